@@ -1,0 +1,219 @@
+-- SystemConfig: the school programme, the installation's settings and its users.
+-- Dates are ISO text (Gregorian); Yes/No columns hold 1 or 0.
+CREATE TABLE InitialSetup (
+  Province_Code TEXT COLLATE NOCASE,
+  Cup_Code TEXT COLLATE NOCASE,
+  Cup_Name TEXT COLLATE NOCASE,
+  ComputerNumber TEXT COLLATE NOCASE,
+  Province_Name TEXT COLLATE NOCASE,
+  UserName TEXT COLLATE NOCASE,
+  UserNo TEXT COLLATE NOCASE
+);
+CREATE TABLE CupDetail (
+  ID INTEGER,
+  Province TEXT COLLATE NOCASE,
+  Cup_Detail TEXT COLLATE NOCASE,
+  Cup_Type TEXT COLLATE NOCASE,
+  Cup_Code TEXT COLLATE NOCASE,
+  Cup_Name TEXT COLLATE NOCASE,
+  Province_Code TEXT COLLATE NOCASE,
+  Province_Name TEXT COLLATE NOCASE
+);
+CREATE INDEX CupDetail_Cup_Code ON CupDetail (Cup_Code);
+CREATE INDEX CupDetail_Province_Code ON CupDetail (Province_Code);
+CREATE TABLE BasicData (
+  UserName TEXT COLLATE NOCASE,
+  UserID TEXT COLLATE NOCASE,
+  UserRight TEXT COLLATE NOCASE,
+  AdminRight INTEGER DEFAULT 0,
+  StockRight INTEGER DEFAULT 0,
+  Password TEXT COLLATE NOCASE
+);
+CREATE TABLE DentistDetail (
+  PermitNo TEXT COLLATE NOCASE CONSTRAINT PK_PermitNo PRIMARY KEY,
+  DentistName TEXT COLLATE NOCASE
+);
+CREATE TABLE GeneralHistory (
+  PID TEXT COLLATE NOCASE,
+  RecordDate TEXT,
+  PatientName TEXT COLLATE NOCASE,
+  PatientAge INTEGER,
+  BirthDate TEXT,
+  PatientGender TEXT COLLATE NOCASE,
+  School TEXT COLLATE NOCASE,
+  SchoolCode TEXT COLLATE NOCASE,
+  SchoolClass TEXT COLLATE NOCASE,
+  S_Tel TEXT COLLATE NOCASE,
+  P_Address TEXT COLLATE NOCASE,
+  P_Moo TEXT COLLATE NOCASE,
+  P_Soi TEXT COLLATE NOCASE,
+  P_Road TEXT COLLATE NOCASE,
+  P_Tambon TEXT COLLATE NOCASE,
+  P_Amphur TEXT COLLATE NOCASE,
+  P_Province TEXT COLLATE NOCASE,
+  P_Zip TEXT COLLATE NOCASE,
+  ExamDate TEXT,
+  ParentName TEXT COLLATE NOCASE,
+  PatientPhone TEXT COLLATE NOCASE,
+  [16] TEXT COLLATE NOCASE,
+  [26] TEXT COLLATE NOCASE,
+  [36] TEXT COLLATE NOCASE,
+  [46] TEXT COLLATE NOCASE,
+  Scaling INTEGER,
+  Filling INTEGER,
+  Extraction INTEGER,
+  Exam_Fname TEXT COLLATE NOCASE,
+  Exam_Lname TEXT COLLATE NOCASE,
+  CUP_ID TEXT COLLATE NOCASE,
+  Dent_ID TEXT COLLATE NOCASE,
+  Modify_Date TEXT,
+  Modify_By TEXT COLLATE NOCASE,
+  UserName TEXT COLLATE NOCASE,
+  Cup_Code TEXT COLLATE NOCASE,
+  ExportFlag INTEGER DEFAULT 0,
+  ExportDate TEXT,
+  [17] TEXT COLLATE NOCASE,
+  [27] TEXT COLLATE NOCASE,
+  [37] TEXT COLLATE NOCASE,
+  [47] TEXT COLLATE NOCASE,
+  years TEXT COLLATE NOCASE,
+  FlagDelete TEXT COLLATE NOCASE DEFAULT '1',
+  FlagEdit TEXT COLLATE NOCASE,
+  EditPerson TEXT COLLATE NOCASE,
+  EditDate TEXT,
+  ReportFlag TEXT COLLATE NOCASE,
+  ReportDate TEXT
+);
+CREATE INDEX GeneralHistory_PID ON GeneralHistory (PID);
+CREATE TABLE ToothExamination (
+  PID TEXT COLLATE NOCASE,
+  ExamDate TEXT,
+  UserName TEXT COLLATE NOCASE,
+  Cup_Code TEXT COLLATE NOCASE,
+  RecordDate TEXT,
+  [18] TEXT COLLATE NOCASE,
+  [17] TEXT COLLATE NOCASE,
+  [16] TEXT COLLATE NOCASE,
+  [15] TEXT COLLATE NOCASE,
+  [14] TEXT COLLATE NOCASE,
+  [13] TEXT COLLATE NOCASE,
+  [12] TEXT COLLATE NOCASE,
+  [11] TEXT COLLATE NOCASE,
+  [21] TEXT COLLATE NOCASE,
+  [22] TEXT COLLATE NOCASE,
+  [23] TEXT COLLATE NOCASE,
+  [24] TEXT COLLATE NOCASE,
+  [25] TEXT COLLATE NOCASE,
+  [26] TEXT COLLATE NOCASE,
+  [27] TEXT COLLATE NOCASE,
+  [28] TEXT COLLATE NOCASE,
+  [38] TEXT COLLATE NOCASE,
+  [37] TEXT COLLATE NOCASE,
+  [36] TEXT COLLATE NOCASE,
+  [35] TEXT COLLATE NOCASE,
+  [34] TEXT COLLATE NOCASE,
+  [33] TEXT COLLATE NOCASE,
+  [32] TEXT COLLATE NOCASE,
+  [31] TEXT COLLATE NOCASE,
+  [41] TEXT COLLATE NOCASE,
+  [42] TEXT COLLATE NOCASE,
+  [43] TEXT COLLATE NOCASE,
+  [44] TEXT COLLATE NOCASE,
+  [45] TEXT COLLATE NOCASE,
+  [46] TEXT COLLATE NOCASE,
+  [47] TEXT COLLATE NOCASE,
+  [48] TEXT COLLATE NOCASE,
+  TopicalFluoride INTEGER,
+  Food INTEGER,
+  CleanTooth INTEGER,
+  OHI INTEGER,
+  ExportFlag INTEGER DEFAULT 0,
+  years TEXT COLLATE NOCASE,
+  SchoolClass TEXT COLLATE NOCASE,
+  School TEXT COLLATE NOCASE,
+  ExportDate TEXT,
+  FlagDelete TEXT COLLATE NOCASE DEFAULT '1',
+  FlagEdit TEXT COLLATE NOCASE,
+  EditPerson TEXT COLLATE NOCASE,
+  EditDate TEXT,
+  ReportFlag TEXT COLLATE NOCASE,
+  ReportDate TEXT
+);
+CREATE INDEX ToothExamination_PID ON ToothExamination (PID, SchoolClass);
+CREATE TABLE VivirozHistory (
+  PatientPID TEXT COLLATE NOCASE,
+  ArtID TEXT COLLATE NOCASE,
+  ToothNumber TEXT COLLATE NOCASE,
+  DentistName TEXT COLLATE NOCASE,
+  PermitNo TEXT COLLATE NOCASE,
+  ClinicName TEXT COLLATE NOCASE,
+  ClinicCode TEXT COLLATE NOCASE,
+  VivirozDate TEXT,
+  VivirozHistory TEXT COLLATE NOCASE,
+  PayFlag TEXT COLLATE NOCASE,
+  UserName TEXT COLLATE NOCASE,
+  Cup_Code TEXT COLLATE NOCASE,
+  ExportFlag INTEGER DEFAULT 0,
+  ExportDate TEXT,
+  RecordDate TEXT,
+  years TEXT COLLATE NOCASE,
+  FlagDelete TEXT COLLATE NOCASE DEFAULT '1',
+  FlagEdit TEXT COLLATE NOCASE,
+  EditDate TEXT,
+  ReportFlag TEXT COLLATE NOCASE,
+  ReportDate TEXT,
+  ReportPeriod INTEGER
+);
+CREATE INDEX VivirozHistory_PatientPID ON VivirozHistory (PatientPID, ToothNumber);
+CREATE TABLE Filling_History (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  PID TEXT COLLATE NOCASE,
+  Cup_Code TEXT COLLATE NOCASE,
+  SchoolClass TEXT COLLATE NOCASE,
+  Operate_Date TEXT,
+  Operator TEXT COLLATE NOCASE,
+  ToothNumber_Filling TEXT COLLATE NOCASE,
+  ToothNumber_Extraction TEXT COLLATE NOCASE,
+  Scaling TEXT COLLATE NOCASE,
+  CompleteCase TEXT COLLATE NOCASE,
+  Years TEXT COLLATE NOCASE,
+  ExportFlag INTEGER DEFAULT 0,
+  ExportDate TEXT,
+  CompleteDate TEXT,
+  Filling_History TEXT COLLATE NOCASE,
+  Extraction_History TEXT COLLATE NOCASE,
+  Scaling_History TEXT COLLATE NOCASE,
+  Pulp_Treatment TEXT COLLATE NOCASE,
+  ToothNumber_PulpTreatment TEXT COLLATE NOCASE,
+  Pulp_History TEXT COLLATE NOCASE,
+  TopicalFluoride TEXT COLLATE NOCASE,
+  TopicalFluoride_History TEXT COLLATE NOCASE,
+  Food TEXT COLLATE NOCASE,
+  Food_History TEXT COLLATE NOCASE,
+  CleanTooth TEXT COLLATE NOCASE,
+  CleanTooth_History TEXT COLLATE NOCASE,
+  OHI TEXT COLLATE NOCASE,
+  OHI_History TEXT COLLATE NOCASE
+);
+CREATE INDEX Filling_History_PID ON Filling_History (PID);
+CREATE TABLE Accpid (
+  PID TEXT COLLATE NOCASE
+);
+
+-- Reference rows.
+INSERT INTO CupDetail (ID, Province, Cup_Detail, Cup_Type, Cup_Code, Cup_Name, Province_Code, Province_Name) VALUES (1, '8000-นครศรีธรรมราช', '10701-โรงพยาบาลบ้านนาเดิม', 'ในสังกัด สป.', '10701', 'โรงพยาบาลบ้านนาเดิม', '8000', 'นครศรีธรรมราช');
+INSERT INTO CupDetail (ID, Province, Cup_Detail, Cup_Type, Cup_Code, Cup_Name, Province_Code, Province_Name) VALUES (2, '8000-นครศรีธรรมราช', '10702-โรงพยาบาลเขาพนม', 'ในสังกัด สป.', '10702', 'โรงพยาบาลเขาพนม', '8000', 'นครศรีธรรมราช');
+INSERT INTO CupDetail (ID, Province, Cup_Detail, Cup_Type, Cup_Code, Cup_Name, Province_Code, Province_Name) VALUES (3, '8000-นครศรีธรรมราช', '10703-โรงพยาบาลทุ่งใหญ่', 'ในสังกัด สป.', '10703', 'โรงพยาบาลทุ่งใหญ่', '8000', 'นครศรีธรรมราช');
+INSERT INTO CupDetail (ID, Province, Cup_Detail, Cup_Type, Cup_Code, Cup_Name, Province_Code, Province_Name) VALUES (4, '9000-สงขลา', '10801-โรงพยาบาลคลองหอย', 'ในสังกัด สป.', '10801', 'โรงพยาบาลคลองหอย', '9000', 'สงขลา');
+INSERT INTO CupDetail (ID, Province, Cup_Detail, Cup_Type, Cup_Code, Cup_Name, Province_Code, Province_Name) VALUES (5, '9000-สงขลา', '10802-โรงพยาบาลนาหม่อม', 'ในสังกัด สป.', '10802', 'โรงพยาบาลนาหม่อม', '9000', 'สงขลา');
+INSERT INTO CupDetail (ID, Province, Cup_Detail, Cup_Type, Cup_Code, Cup_Name, Province_Code, Province_Name) VALUES (6, '9000-สงขลา', '10803-โรงพยาบาลสทิงพระ', 'ในสังกัด สป.', '10803', 'โรงพยาบาลสทิงพระ', '9000', 'สงขลา');
+INSERT INTO CupDetail (ID, Province, Cup_Detail, Cup_Type, Cup_Code, Cup_Name, Province_Code, Province_Name) VALUES (7, '9000-สงขลา', '10804-โรงพยาบาลระโนด', 'ในสังกัด สป.', '10804', 'โรงพยาบาลระโนด', '9000', 'สงขลา');
+INSERT INTO CupDetail (ID, Province, Cup_Detail, Cup_Type, Cup_Code, Cup_Name, Province_Code, Province_Name) VALUES (8, '5000-เชียงใหม่', '10901-โรงพยาบาลสันทราย', 'ในสังกัด สป.', '10901', 'โรงพยาบาลสันทราย', '5000', 'เชียงใหม่');
+INSERT INTO CupDetail (ID, Province, Cup_Detail, Cup_Type, Cup_Code, Cup_Name, Province_Code, Province_Name) VALUES (9, '5000-เชียงใหม่', '10902-โรงพยาบาลแม่ริม', 'ในสังกัด สป.', '10902', 'โรงพยาบาลแม่ริม', '5000', 'เชียงใหม่');
+INSERT INTO CupDetail (ID, Province, Cup_Detail, Cup_Type, Cup_Code, Cup_Name, Province_Code, Province_Name) VALUES (10, '5000-เชียงใหม่', '10903-โรงพยาบาลดอยสะเก็ด', 'ในสังกัด สป.', '10903', 'โรงพยาบาลดอยสะเก็ด', '5000', 'เชียงใหม่');
+INSERT INTO Accpid (PID) VALUES ('1100000000012');
+INSERT INTO Accpid (PID) VALUES ('3100100000015');
+INSERT INTO Accpid (PID) VALUES ('5800200000039');
+
+-- The first administrator: name "admin", password "admin" (enciphered).
+INSERT INTO BasicData (UserName, UserID, UserRight, AdminRight, StockRight, Password) VALUES ('admin', '', 'ผู้ดูแลระบบ', 1, 0, 'ฆทมปท');

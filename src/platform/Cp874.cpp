@@ -1,0 +1,83 @@
+#include "platform/Cp874.h"
+
+#include <array>
+#include <unordered_map>
+
+namespace cp874 {
+namespace {
+
+constexpr char16_t kUndefinedBase = 0xF700;
+
+std::array<char16_t, 256> buildTable()
+{
+    std::array<char16_t, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[b] = char16_t(kUndefinedBase + b);
+    for (int b = 0; b < 0x80; ++b)
+        t[b] = char16_t(b);
+    t[0x80] = 0x20AC;
+    t[0x85] = 0x2026;
+    const char16_t quotes[] = {0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014};
+    for (int i = 0; i < 7; ++i)
+        t[0x91 + i] = quotes[i];
+    t[0xA0] = 0x00A0;
+    for (int b = 0xA1; b <= 0xDA; ++b)
+        t[b] = char16_t(0x0E01 + (b - 0xA1));
+    for (int b = 0xDF; b <= 0xFB; ++b)
+        t[b] = char16_t(0x0E3F + (b - 0xDF));
+    return t;
+}
+
+const std::array<char16_t, 256>& table()
+{
+    static const auto t = buildTable();
+    return t;
+}
+
+const std::unordered_map<char16_t, unsigned char>& reverse()
+{
+    static const auto r = [] {
+        std::unordered_map<char16_t, unsigned char> m;
+        const auto& t = table();
+        for (int b = 0; b < 256; ++b)
+            m.emplace(t[b], static_cast<unsigned char>(b));
+        return m;
+    }();
+    return r;
+}
+
+} // namespace
+
+QChar toUnicode(unsigned char byte)
+{
+    return QChar(table()[byte]);
+}
+
+int fromUnicode(QChar ch)
+{
+    const auto& r = reverse();
+    auto it = r.find(ch.unicode());
+    return it == r.end() ? -1 : it->second;
+}
+
+QString decode(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (char c : bytes)
+        out.append(toUnicode(static_cast<unsigned char>(c)));
+    return out;
+}
+
+QByteArray encode(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar ch : text) {
+        const int b = fromUnicode(ch);
+        out.append(b < 0 ? '?' : static_cast<char>(b));
+    }
+    return out;
+}
+
+} // namespace cp874

@@ -1,0 +1,203 @@
+#include "platform/Database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlError>
+#include <QUrl>
+
+namespace Db {
+namespace {
+
+QString canonicalKey(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+QHash<QString, QString>& openConnections() // file -> connection name
+{
+    static QHash<QString, QString> m;
+    return m;
+}
+
+QString describe(const QSqlError& e)
+{
+    QString s = e.databaseText();
+    if (s.isEmpty())
+        s = e.text();
+    return s;
+}
+
+QString resolve(const QString& connectionStringOrPath)
+{
+    if (connectionStringOrPath.contains(QLatin1Char('=')))
+        return dataSource(connectionStringOrPath);
+    return connectionStringOrPath;
+}
+
+} // namespace
+
+Error::Error(const QString& message)
+    : std::runtime_error(message.toStdString())
+    , m_message(message)
+{
+}
+
+QString dataSource(const QString& connectionString)
+{
+    const auto parts = connectionString.split(QLatin1Char(';'));
+    for (const QString& part : parts) {
+        const int eq = part.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        if (part.left(eq).trimmed().compare(QLatin1String("Data Source"), Qt::CaseInsensitive) == 0)
+            return part.mid(eq + 1).trimmed();
+    }
+    return {};
+}
+
+QSqlDatabase connection(const QString& connectionStringOrPath)
+{
+    const QString path = resolve(connectionStringOrPath);
+    if (path.isEmpty())
+        throw Error(QStringLiteral("ไม่ได้ระบุแฟ้มฐานข้อมูล"));
+    const QString key = canonicalKey(path);
+    auto& open = openConnections();
+    if (auto it = open.find(key); it != open.end()) {
+        QSqlDatabase db = QSqlDatabase::database(it.value(), false);
+        if (db.isOpen())
+            return db;
+    }
+    if (!QFileInfo(key).isFile())
+        throw Error(QStringLiteral("ไม่พบแฟ้มฐานข้อมูล %1").arg(QDir::toNativeSeparators(key)));
+
+    const QString name = QStringLiteral("db:") + key;
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    // mode=rw: a missing file is an error, never a new empty database.
+    QUrl url = QUrl::fromLocalFile(key);
+    url.setQuery(QStringLiteral("mode=rw"));
+    db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open())
+        throw Error(QStringLiteral("ไม่สามารถเปิดฐานข้อมูล %1 ได้: %2")
+                        .arg(QDir::toNativeSeparators(key), describe(db.lastError())));
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    // A file that is not a database opens without error; the first read fails.
+    if (!pragma.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const QString why = describe(pragma.lastError());
+        pragma = QSqlQuery();
+        db.close();
+        throw Error(QStringLiteral("ไม่สามารถเปิดฐานข้อมูล %1 ได้: %2").arg(QDir::toNativeSeparators(key), why));
+    }
+    open.insert(key, name);
+    return db;
+}
+
+void close(const QString& connectionStringOrPath)
+{
+    const QString key = canonicalKey(resolve(connectionStringOrPath));
+    auto& open = openConnections();
+    auto it = open.find(key);
+    if (it == open.end())
+        return;
+    const QString name = it.value();
+    open.erase(it);
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void closeAll()
+{
+    const auto keys = openConnections().keys();
+    for (const QString& key : keys)
+        close(key);
+}
+
+QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw Error(QStringLiteral("คำสั่งฐานข้อมูลผิดพลาด: %1").arg(describe(q.lastError())));
+    for (const QVariant& v : params)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw Error(QStringLiteral("คำสั่งฐานข้อมูลผิดพลาด: %1").arg(describe(q.lastError())));
+    return q;
+}
+
+bool tryExec(const QSqlDatabase& db, const QString& sql, const QVariantList& params)
+{
+    try {
+        exec(db, sql, params);
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+std::optional<QVariant> scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = exec(db, sql, params);
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0);
+}
+
+QList<QSqlRecord> rows(const QSqlDatabase& db, const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = exec(db, sql, params);
+    QList<QSqlRecord> out;
+    while (q.next())
+        out.append(q.record());
+    return out;
+}
+
+bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = exec(db, sql, params);
+    return q.next();
+}
+
+bool tableExists(const QSqlDatabase& db, const QString& table)
+{
+    return exists(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"),
+                  {table});
+}
+
+bool columnExists(const QSqlDatabase& db, const QString& table, const QString& column)
+{
+    return exists(db, QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                  {table, column});
+}
+
+Transaction::Transaction(const QSqlDatabase& db)
+    : m_db(db)
+{
+    if (!m_db.transaction())
+        throw Error(QStringLiteral("ไม่สามารถเริ่มรายการบันทึกได้: %1").arg(describe(m_db.lastError())));
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done)
+        m_db.rollback();
+}
+
+void Transaction::commit()
+{
+    if (!m_db.commit()) {
+        const QString why = describe(m_db.lastError());
+        m_db.rollback();
+        m_done = true;
+        throw Error(QStringLiteral("ไม่สามารถบันทึกข้อมูลได้: %1").arg(why));
+    }
+    m_done = true;
+}
+
+} // namespace Db

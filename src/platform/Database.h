@@ -1,0 +1,69 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QList>
+
+#include <optional>
+#include <stdexcept>
+
+// Database access in place of the original's connection strings and
+// recordsets: one SQLite connection per file for the whole program, opened
+// on first use, never creating a missing file; every value bound.
+namespace Db {
+
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& message);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The file named by a connection text's "Data Source=" (the original's
+// connection strings are kept as text).
+QString dataSource(const QString& connectionString);
+
+// The program's connection to the file of a connection text (or a plain
+// path). Throws Error when the file is missing or cannot be opened.
+QSqlDatabase connection(const QString& connectionStringOrPath);
+
+// Closes the program's connection to one file (before a copy or compaction).
+void close(const QString& connectionStringOrPath);
+void closeAll();
+
+// Runs one statement with bound values; throws Error on failure.
+QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
+// Same, reporting failure by return value instead (for statements whose
+// failure is expected and ignored, such as schema upgrades).
+bool tryExec(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
+
+// The first column of the first row, or nullopt without rows.
+std::optional<QVariant> scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
+QList<QSqlRecord> rows(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
+bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
+
+bool tableExists(const QSqlDatabase& db, const QString& table);
+bool columnExists(const QSqlDatabase& db, const QString& table, const QString& column);
+
+// One transaction; rolls back unless commit() was reached. Never keep one
+// open across a modal message box.
+class Transaction {
+public:
+    explicit Transaction(const QSqlDatabase& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    QSqlDatabase m_db;
+    bool m_done = false;
+};
+
+} // namespace Db

@@ -1,0 +1,41 @@
+#pragma once
+#include <QLineEdit>
+
+// The original's masked edit box for citizen IDs ("#-####-#####-##-#") and
+// phone numbers ("#-####-####"), blank as the prompt character.
+// maskText() is the original's Text: every position, blanks kept, so the
+// digit positions never shift. Enter is reported even while incomplete.
+class MaskEdBox : public QLineEdit {
+    Q_OBJECT
+public:
+    static QString citizenIdMask() { return QStringLiteral("#-####-#####-##-#"); }
+    static QString phoneMask() { return QStringLiteral("#-####-####"); }
+
+    explicit MaskEdBox(QWidget* parent = nullptr);
+
+    // The original's mask, '#' for a digit position.
+    void setMask(const QString& mask);
+    QString mask() const { return m_mask; }
+
+    // Full text with blanks at unfilled digit positions.
+    QString maskText() const;
+    // Puts a text in as the original's assignment does: digits fill the
+    // digit positions in order.
+    void setMaskText(const QString& text);
+    // Only the digits typed, in order.
+    QString digits() const;
+    void clearDigits();
+
+    // For a citizen-ID box: the 13 digits taken from their positions of the
+    // text, and whether the trimmed text is shorter than 13 characters.
+    static QString citizenIdDigits(const QString& maskText);
+
+signals:
+    void enterPressed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString m_mask;
+};

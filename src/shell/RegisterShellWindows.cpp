@@ -1,0 +1,7 @@
+#include "shell/RegisterShellWindows.h"
+
+#include "shell/WindowRegistry.h"
+
+void registerShellWindows()
+{
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+// The routines every window shares.
+
+// Moves a window to the middle of its screen.
+void CenterForm(QWidget* window);
+
+// Additive cipher with a repeating upper-cased key over code-page-874 bytes:
+// character i (from 1) is shifted by key character (i mod L) + 1.
+QString EncryptText(const QString& text, const QString& key);
+QString DecryptText(const QString& text, const QString& key);
+
+// The key the users' passwords are enciphered with.
+QString passwordKey();
+
+// Every occurrence replaced, case-sensitively. An empty search text, or a
+// replacement that holds the search text, would never end: the source is
+// returned unchanged then.
+QString ReplaceAll(const QString& source, const QString& search, const QString& replacement);
+
+// Whether a 13-digit citizen ID is valid: not a placeholder, a right check
+// digit, or listed in Accpid. Every failure is False.
+bool CheckPID(const QString& id);
+
+// Removes every CR LF from the caller's text itself and returns it without
+// tabs as well. A lone CR or LF stays.
+QString RemoveLineBreaks(QString& text);
+
+// The empty text for Null, the value as text otherwise.
+QString NullToEmpty(const QVariant& value);

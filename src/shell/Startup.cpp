@@ -1,0 +1,145 @@
+#include "shell/Startup.h"
+
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/ThaiDate.h"
+#include "shell/DatabaseFiles.h"
+#include "shell/ProgramState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Startup {
+namespace {
+
+QSqlDatabase mainDb()
+{
+    return Db::connection(SystemConfigConnection);
+}
+
+void runIgnoringFailures(const QStringList& statements)
+{
+    QSqlDatabase db;
+    try {
+        db = mainDb();
+    } catch (const Db::Error&) {
+        return;
+    }
+    for (const QString& sql : statements)
+        Db::tryExec(db, sql);
+}
+
+const QString kText = QStringLiteral("TEXT COLLATE NOCASE");
+
+} // namespace
+
+bool TableExists(const QString& table)
+{
+    const QSqlDatabase db = mainDb(); // a failure here reaches the caller
+    return Db::tableExists(db, table);
+}
+
+void CreateDentistDetail()
+{
+    runIgnoringFailures({QStringLiteral("CREATE TABLE DentistDetail (PermitNo %1 CONSTRAINT PK_PermitNo PRIMARY KEY, "
+                                        "DentistName %1)")
+                             .arg(kText)});
+}
+
+const QStringList& upgradeStatements()
+{
+    static const QStringList statements = [] {
+        QStringList s;
+        s << QStringLiteral("CREATE TABLE Filling_History (ID INTEGER PRIMARY KEY AUTOINCREMENT, PID %1, Cup_Code %1, "
+                            "SchoolClass %1, Operate_Date TEXT, Operator %1, ToothNumber_Filling %1, "
+                            "ToothNumber_Extraction %1, Scaling %1, CompleteCase %1, Years %1, "
+                            "ExportFlag INTEGER DEFAULT 0, ExportDate TEXT, CompleteDate TEXT, "
+                            "Filling_History %1, Extraction_History %1, Scaling_History %1, Pulp_Treatment %1, "
+                            "ToothNumber_PulpTreatment %1, Pulp_History %1)")
+                 .arg(kText);
+        for (const char* column : {"Filling_History", "Extraction_History", "Scaling_History", "Pulp_Treatment",
+                                   "ToothNumber_PulpTreatment", "Pulp_History", "TopicalFluoride",
+                                   "TopicalFluoride_History", "Food", "Food_History", "CleanTooth",
+                                   "CleanTooth_History", "OHI", "OHI_History"})
+            s << QStringLiteral("ALTER TABLE Filling_History ADD COLUMN %1 %2").arg(QLatin1String(column), kText);
+        for (const char* column : {"TopicalFluoride", "Food", "CleanTooth", "OHI"})
+            s << QStringLiteral("ALTER TABLE ToothExamination ADD COLUMN %1 INTEGER").arg(QLatin1String(column));
+        for (const char* tooth : {"16", "26", "36", "46", "17", "27", "37", "47"})
+            s << QStringLiteral("ALTER TABLE GeneralHistory ADD COLUMN [%1] %2").arg(QLatin1String(tooth), kText);
+        return s;
+    }();
+    return statements;
+}
+
+const QStringList& yearColumnStatements()
+{
+    static const QStringList statements = {
+        QStringLiteral("ALTER TABLE GeneralHistory ADD COLUMN years %1").arg(kText),
+        QStringLiteral("ALTER TABLE ToothExamination ADD COLUMN years %1").arg(kText),
+        QStringLiteral("ALTER TABLE VivirozHistory ADD COLUMN years %1").arg(kText),
+        QStringLiteral("ALTER TABLE ToothExamination ADD COLUMN SchoolClass %1").arg(kText),
+        QStringLiteral("ALTER TABLE ToothExamination ADD COLUMN School %1").arg(kText),
+    };
+    return statements;
+}
+
+void UpgradeDatabase()
+{
+    runIgnoringFailures(upgradeStatements());
+}
+
+void AddYearColumns()
+{
+    runIgnoringFailures(yearColumnStatements());
+}
+
+bool AddDefaultUnit()
+{
+    const QSqlDatabase db = mainDb();
+    if (Db::exists(db, QStringLiteral("SELECT 1 FROM CupDetail WHERE Cup_Code = ?"), {QStringLiteral("12425")}))
+        return false;
+    Db::exec(db,
+             QStringLiteral("INSERT INTO CupDetail (ID, Province, Cup_Detail, Cup_Type, Cup_Code, Cup_Name, "
+                            "Province_Code, Province_Name) SELECT COALESCE(MAX(ID), 0) + 1, ?, ?, ?, ?, ?, ?, ? "
+                            "FROM CupDetail"),
+             {QStringLiteral("8000-นครศรีธรรมราช"), QStringLiteral("12425-Farrowgate"),
+              QStringLiteral("ในสังกัด สป."), QStringLiteral("12425"), QStringLiteral("Farrowgate"),
+              QStringLiteral("8000"), QStringLiteral("นครศรีธรรมราช")});
+    return true;
+}
+
+QString BackupSystemConfig()
+{
+    const QString folder = ProgramState::path(QStringLiteral("Backup"));
+    if (!QFileInfo(folder).isDir())
+        return {};
+    const QString target = QDir(folder).filePath(
+        QStringLiteral("SystemConfig") + ThaiDate::stamp(Clock::now(), QStringLiteral("_yyyyMMdd_HHmm"), true));
+    return DatabaseFiles::copyClosed(Db::dataSource(SystemConfigConnection), target) ? target : QString();
+}
+
+bool CompactSystemConfig()
+{
+    const QString source = Db::dataSource(SystemConfigConnection);
+    return DatabaseFiles::compactInPlace(source, source + QStringLiteral("1"));
+}
+
+void Main()
+{
+    ProgramState::setConnectionStrings();
+    if (!TableExists(QStringLiteral("DentistDetail")))
+        CreateDentistDetail();
+    UpgradeDatabase();
+    // From here every failure is skipped and the start goes on.
+    try {
+        AddDefaultUnit();
+    } catch (const Db::Error&) {
+    }
+    BackupSystemConfig();
+    CompactSystemConfig();
+    AddYearColumns();
+    ProjectYear = QStringLiteral("2554");
+}
+
+} // namespace Startup

@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// What runs once before any window: the connection texts, the schema
+// upgrade of an older SystemConfig, the default unit, the backup, the
+// compaction and the programme year.
+namespace Startup {
+
+// Whether the table can be read. Throws Db::Error when SystemConfig itself
+// cannot be opened.
+bool TableExists(const QString& table);
+void CreateDentistDetail();
+// The schema upgrade of Filling_History, ToothExamination and
+// GeneralHistory; a statement whose table or column exists fails and is
+// skipped, so a second start changes nothing.
+void UpgradeDatabase();
+void AddYearColumns();
+const QStringList& upgradeStatements();
+const QStringList& yearColumnStatements();
+
+// Adds the default unit "12425" when its code is missing; true when added.
+bool AddDefaultUnit();
+
+// Copies SystemConfig to Backup/SystemConfig_yyyyMMdd_HHmm (Buddhist-era
+// year). No Backup folder: no copy. Returns the copy's path, or empty.
+QString BackupSystemConfig();
+
+// Compacts SystemConfig into SystemConfig1, checks it, then replaces
+// SystemConfig by an atomic rename. Any failure leaves SystemConfig as it
+// was; SystemConfig1 stays on disk after success.
+bool CompactSystemConfig();
+
+// The whole start in its order. Throws Db::Error when SystemConfig is
+// missing or cannot be opened; every later failure is ignored.
+void Main();
+
+} // namespace Startup

@@ -1,0 +1,106 @@
+#include "shell/WindowRegistry.h"
+
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+WindowRegistry& WindowRegistry::instance()
+{
+    static WindowRegistry registry;
+    return registry;
+}
+
+void WindowRegistry::add(const QString& name, Factory factory, Show show)
+{
+    m_entries.insert(name, Entry{std::move(factory), show});
+}
+
+bool WindowRegistry::has(const QString& name) const
+{
+    return m_entries.contains(name);
+}
+
+QWidget* WindowRegistry::find(const QString& name) const
+{
+    auto it = m_open.find(name);
+    return it == m_open.end() ? nullptr : it.value().data();
+}
+
+QWidget* WindowRegistry::open(const QString& name)
+{
+    auto entry = m_entries.find(name);
+    if (entry == m_entries.end())
+        return nullptr;
+
+    if (QWidget* w = find(name)) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+            if (m_area)
+                m_area->setActiveSubWindow(sub);
+            sub->show();
+            sub->raise();
+        } else {
+            w->show();
+            w->raise();
+            w->activateWindow();
+        }
+        return w;
+    }
+
+    QWidget* w = entry->factory();
+    if (!w)
+        return nullptr;
+    if (w->objectName().isEmpty())
+        w->setObjectName(name);
+
+    if (entry->show == Show::Modal) {
+        if (auto* dialog = qobject_cast<QDialog*>(w)) {
+            m_open.insert(name, w);
+            dialog->exec();
+            delete dialog;
+            m_open.remove(name);
+            return nullptr;
+        }
+    }
+
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    m_open.insert(name, w);
+    if (m_area) {
+        QMdiSubWindow* sub = m_area->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        if (entry->show == Show::MdiMaximized)
+            sub->showMaximized();
+        else
+            sub->show();
+        m_area->setActiveSubWindow(sub);
+    } else {
+        if (entry->show == Show::MdiMaximized)
+            w->showMaximized();
+        else
+            w->show();
+    }
+    return w;
+}
+
+void WindowRegistry::setMdiArea(QMdiArea* area)
+{
+    m_area = area;
+}
+
+void WindowRegistry::closeAll()
+{
+    const auto open = m_open;
+    for (const auto& w : open)
+        if (w) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+                sub->close();
+            else
+                w->close();
+        }
+    m_open.clear();
+}
+
+void WindowRegistry::clear()
+{
+    closeAll();
+    m_entries.clear();
+}

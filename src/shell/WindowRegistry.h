@@ -1,0 +1,50 @@
+#pragma once
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QMdiArea;
+
+// Every window of the system is opened by name through here: one instance
+// per name, created on first use, brought to the front while open, loaded
+// afresh after it was closed. Subsystem libraries register their windows at
+// start; a name nobody registered opens nothing.
+class WindowRegistry {
+public:
+    enum class Show {
+        Mdi,          // modeless child of the main window
+        MdiMaximized, // the same, maximized
+        Modal,        // a dialog run with exec()
+    };
+    using Factory = std::function<QWidget*()>;
+
+    static WindowRegistry& instance();
+
+    void add(const QString& name, Factory factory, Show show = Show::Mdi);
+    bool has(const QString& name) const;
+
+    // Opens the window; returns it (for a modal one, after it closed: null),
+    // or null when no window of that name is registered.
+    QWidget* open(const QString& name);
+    // The open instance, or null.
+    QWidget* find(const QString& name) const;
+
+    void setMdiArea(QMdiArea* area);
+    QMdiArea* mdiArea() const { return m_area; }
+
+    // Closes every open instance (tests, and the main window's close).
+    void closeAll();
+    void clear(); // forgets registrations too (tests)
+
+private:
+    struct Entry {
+        Factory factory;
+        Show show = Show::Mdi;
+    };
+    QHash<QString, Entry> m_entries;
+    QHash<QString, QPointer<QWidget>> m_open;
+    QPointer<QMdiArea> m_area;
+};

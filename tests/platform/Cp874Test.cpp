@@ -1,0 +1,63 @@
+#include "platform/Cp874.h"
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+namespace {
+
+// glibc's converter as an oracle for the bytes the code page defines.
+QString iconvDecode(unsigned char byte, bool* defined)
+{
+    iconv_t cd = iconv_open("UTF-16LE", "CP874");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        *defined = false;
+        return {};
+    }
+    char in[1] = {static_cast<char>(byte)};
+    char out[8] = {};
+    char* inp = in;
+    char* outp = out;
+    size_t inLeft = 1, outLeft = sizeof out;
+    const size_t r = iconv(cd, &inp, &inLeft, &outp, &outLeft);
+    iconv_close(cd);
+    *defined = r != static_cast<size_t>(-1);
+    if (!*defined)
+        return {};
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(out), int((sizeof out - outLeft) / 2));
+}
+
+} // namespace
+
+TEST(Cp874, AgreesWithIconvOnEveryDefinedByte)
+{
+    int defined = 0;
+    for (int b = 0; b < 256; ++b) {
+        bool isDefined = false;
+        const QString expected = iconvDecode(static_cast<unsigned char>(b), &isDefined);
+        if (!isDefined) {
+            EXPECT_EQ(cp874::toUnicode(b).unicode(), 0xF700 + b) << "undefined byte " << b;
+            continue;
+        }
+        ++defined;
+        ASSERT_EQ(expected.size(), 1) << b;
+        EXPECT_EQ(cp874::toUnicode(b), expected.at(0)) << "byte " << b;
+        EXPECT_EQ(cp874::fromUnicode(expected.at(0)), b) << "byte " << b;
+    }
+    EXPECT_EQ(defined, 256 - 31);
+}
+
+TEST(Cp874, EveryByteRoundTrips)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(static_cast<char>(b));
+    EXPECT_EQ(cp874::encode(cp874::decode(all)), all);
+}
+
+TEST(Cp874, ThaiTextAndUnmappableCharacters)
+{
+    EXPECT_EQ(cp874::encode(QStringLiteral("กข")), QByteArray("\xA1\xA2"));
+    EXPECT_EQ(cp874::encode(QStringLiteral("a\u00E9b")), QByteArray("a?b"));
+    EXPECT_EQ(cp874::decode(QByteArray("\x80\x85\xA0")), QStringLiteral("\u20AC\u2026\u00A0"));
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include "ScriptedMessageBoxes.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A fresh program folder for each test: copies of the shipped databases,
+// the data folders, the program-wide values set as after start-up, and
+// scripted message boxes.
+class ProgramFolderFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString folder() const { return m_dir->path(); }
+    QString path(const QString& name) const;
+    // The program's connection to SystemConfig.
+    QSqlDatabase mainDb() const;
+    QSqlDatabase controlDb() const;
+
+    // Sets the installation as a unit or provincial office (writes
+    // InitialSetup and the program-wide values).
+    void setUpInstallation(const QString& cupCode = QStringLiteral("10701"),
+                           const QString& provinceCode = QStringLiteral("8000"));
+
+    // Runs a statement on SystemConfig, failing the test on error.
+    void sql(const QString& statement, const QVariantList& params = {}) const;
+    QVariant value(const QString& query, const QVariantList& params = {}) const;
+
+    ScriptedMessageBoxes& boxes() { return *m_boxes; }
+
+    static QString shippedDatabase(const QString& name);
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedMessageBoxes> m_boxes;
+};

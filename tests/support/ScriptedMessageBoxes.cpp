@@ -1,0 +1,24 @@
+#include "ScriptedMessageBoxes.h"
+
+ScriptedMessageBoxes::ScriptedMessageBoxes()
+{
+    Msg::setResponder([this](const Msg::Call& call) {
+        m_calls.append(call);
+        if (!m_answers.isEmpty())
+            return m_answers.takeFirst();
+        return Msg::defaultAnswer(call.flags);
+    });
+}
+
+ScriptedMessageBoxes::~ScriptedMessageBoxes()
+{
+    Msg::resetResponder();
+}
+
+QStringList ScriptedMessageBoxes::prompts() const
+{
+    QStringList out;
+    for (const auto& c : m_calls)
+        out.append(c.prompt);
+    return out;
+}
