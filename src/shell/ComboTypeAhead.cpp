@@ -10,6 +10,8 @@ ComboTypeAhead::ComboTypeAhead(QWidget* parent)
     setInsertPolicy(QComboBox::NoInsert);
     // Qt's own completer would fight the rule below.
     setCompleter(nullptr);
+    // Keys typed straight into the line edit do not pass keyPressEvent.
+    lineEdit()->installEventFilter(this);
     connect(this, &QComboBox::editTextChanged, this, &ComboTypeAhead::onTextChanged);
 }
 
@@ -35,11 +37,23 @@ void ComboTypeAhead::completeNow()
     m_lastKeyDeleted = saved;
 }
 
-void ComboTypeAhead::keyPressEvent(QKeyEvent* event)
+void ComboTypeAhead::noteKey(const QKeyEvent* event)
 {
     if (m_skipAfterDeletion)
         m_lastKeyDeleted = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+}
+
+void ComboTypeAhead::keyPressEvent(QKeyEvent* event)
+{
+    noteKey(event);
     QComboBox::keyPressEvent(event);
+}
+
+bool ComboTypeAhead::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress)
+        noteKey(static_cast<QKeyEvent*>(event));
+    return QComboBox::eventFilter(watched, event);
 }
 
 void ComboTypeAhead::onTextChanged(const QString& text)

@@ -29,9 +29,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onTextChanged(const QString& text);
+    void noteKey(const QKeyEvent* event);
 
     bool m_skipAfterDeletion = true;
     bool m_exactMatchFirst = false;

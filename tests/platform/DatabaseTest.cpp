@@ -1,0 +1,110 @@
+#include "platform/Database.h"
+#include "platform/SqlScript.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        file = dir.filePath(QStringLiteral("SystemConfig"));
+        SqlScript::createDatabase(file, QStringLiteral("CREATE TABLE T (A TEXT COLLATE NOCASE, B INTEGER);"
+                                                        "INSERT INTO T VALUES ('x', 1);"));
+        connectionText = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file;
+    }
+    void TearDown() override { Db::closeAll(); }
+
+    QTemporaryDir dir;
+    QString file;
+    QString connectionText;
+};
+
+} // namespace
+
+TEST_F(DatabaseTest, DataSourceIsTakenFromTheConnectionText)
+{
+    EXPECT_EQ(Db::dataSource(connectionText), file);
+    EXPECT_EQ(Db::dataSource(QStringLiteral("Provider=X;Persist Security Info=False;Data Source=/a/b;")),
+              QStringLiteral("/a/b"));
+}
+
+TEST_F(DatabaseTest, OneConnectionPerFile)
+{
+    QSqlDatabase a = Db::connection(connectionText);
+    QSqlDatabase b = Db::connection(file);
+    EXPECT_EQ(a.connectionName(), b.connectionName());
+}
+
+TEST_F(DatabaseTest, MissingFileIsAnErrorAndIsNotCreated)
+{
+    const QString missing = dir.filePath(QStringLiteral("Nothing"));
+    EXPECT_THROW(Db::connection(missing), Db::Error);
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST_F(DatabaseTest, AFileThatIsNotADatabaseIsRefused)
+{
+    const QString junk = dir.filePath(QStringLiteral("Junk"));
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'z'));
+    f.close();
+    EXPECT_THROW(Db::connection(junk), Db::Error);
+}
+
+TEST_F(DatabaseTest, ValuesAreBoundNotPasted)
+{
+    const QSqlDatabase db = Db::connection(file);
+    const QString nasty = QStringLiteral("O'Brien'); DROP TABLE T; --");
+    Db::exec(db, QStringLiteral("INSERT INTO T (A, B) VALUES (?, ?)"), {nasty, 2});
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT A FROM T WHERE B = ?"), {2})->toString(), nasty);
+    EXPECT_TRUE(Db::tableExists(db, QStringLiteral("t")));
+    // Text compares without case, as the original's database did.
+    EXPECT_TRUE(Db::exists(db, QStringLiteral("SELECT 1 FROM T WHERE A = ?"), {QStringLiteral("X")}));
+}
+
+TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted)
+{
+    const QSqlDatabase db = Db::connection(file);
+    try {
+        Db::Transaction tx(db);
+        Db::exec(db, QStringLiteral("INSERT INTO T (A, B) VALUES ('y', 3)"));
+        Db::exec(db, QStringLiteral("INSERT INTO Missing VALUES (1)"));
+        tx.commit();
+        FAIL() << "the second statement must fail";
+    } catch (const Db::Error&) {
+    }
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT count(*) FROM T"))->toInt(), 1);
+    {
+        Db::Transaction tx(db);
+        Db::exec(db, QStringLiteral("INSERT INTO T (A, B) VALUES ('y', 3)"));
+        tx.commit();
+    }
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT count(*) FROM T"))->toInt(), 2);
+}
+
+TEST_F(DatabaseTest, CloseLetsTheFileBeReplacedAndReopened)
+{
+    Db::connection(file);
+    Db::close(connectionText);
+    ASSERT_TRUE(QFile::remove(file));
+    SqlScript::createDatabase(file, QStringLiteral("CREATE TABLE U (C TEXT);"));
+    EXPECT_TRUE(Db::tableExists(Db::connection(file), QStringLiteral("U")));
+    EXPECT_TRUE(Db::columnExists(Db::connection(file), QStringLiteral("U"), QStringLiteral("c")));
+}
+
+TEST(SqlScript, SplitsOnlyOutsideQuotesBracketsAndComments)
+{
+    const auto parts = SqlScript::split(QStringLiteral(
+        "CREATE TABLE [a;b] (x TEXT); -- a comment; with a semicolon\n"
+        "INSERT INTO [a;b] VALUES ('it''s; fine');\nSELECT \"q;\" ;"));
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(parts.at(1), QStringLiteral("INSERT INTO [a;b] VALUES ('it''s; fine')"));
+}
