@@ -1,0 +1,204 @@
+#include "ProgramFolderFixture.h"
+
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/SqlScript.h"
+#include "shell/DatabaseFiles.h"
+#include "shell/ProgramState.h"
+#include "shell/Startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlRecord>
+
+namespace {
+
+// Every table with its columns, types and defaults, in a comparable form.
+QString schemaOf(const QString& file)
+{
+    const QSqlDatabase db = Db::connection(file);
+    QString out;
+    for (const auto& t : Db::rows(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"))) {
+        const QString table = t.value(0).toString();
+        out += table + QLatin1Char(':');
+        for (const auto& c : Db::rows(db, QStringLiteral("SELECT name, type, dflt_value FROM pragma_table_info(?)"), {table}))
+            out += c.value(0).toString() + QLatin1Char(' ') + c.value(1).toString() + QLatin1Char('=') +
+                   c.value(2).toString() + QLatin1Char(',');
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+class StartupTest : public ProgramFolderFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        Clock::setFixed(QDateTime(QDate(2011, 5, 4), QTime(9, 30, 15)));
+    }
+    QString configFile() const { return path(QStringLiteral("SystemConfig")); }
+    QStringList backups() const
+    {
+        return QDir(path(QStringLiteral("Backup"))).entryList(QDir::Files, QDir::Name);
+    }
+};
+
+} // namespace
+
+TEST_F(StartupTest, FreshShippedDatabase)
+{
+    sql(QStringLiteral("INSERT INTO GeneralHistory (PID, PatientName) VALUES ('1100000000016', 'ด.ช.ทดสอบ')"));
+    ProgramState::resetAll();
+    ProgramState::setProgramFolder(folder());
+
+    Startup::Main();
+
+    EXPECT_EQ(SystemConfigConnection, QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + configFile());
+    EXPECT_EQ(Db::dataSource(SystemControlConnection), path(QStringLiteral("SystemControl")));
+    EXPECT_EQ(ProjectYear, QStringLiteral("2554"));
+    EXPECT_EQ(backups(), QStringList{QStringLiteral("SystemConfig_25540504_0930")});
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("SystemConfig1"))));
+    EXPECT_TRUE(DatabaseFiles::sameContent(configFile(), path(QStringLiteral("SystemConfig1"))));
+    // The data survived the compaction.
+    EXPECT_EQ(value(QStringLiteral("SELECT PatientName FROM GeneralHistory WHERE PID = '1100000000016'")).toString(),
+              QStringLiteral("ด.ช.ทดสอบ"));
+    // New rows are live at once and not yet sent.
+    EXPECT_EQ(value(QStringLiteral("SELECT FlagDelete || '/' || ExportFlag FROM GeneralHistory")).toString(),
+              QStringLiteral("1/0"));
+}
+
+TEST_F(StartupTest, DefaultUnitIsAddedOnceWithTheNextId)
+{
+    const int maxId = value(QStringLiteral("SELECT MAX(ID) FROM CupDetail")).toInt();
+    sql(QStringLiteral("UPDATE CupDetail SET ID = 500 WHERE ID = 1")); // not the last row in order
+    Startup::Main();
+    Startup::Main();
+    const auto rows = Db::rows(mainDb(), QStringLiteral("SELECT * FROM CupDetail WHERE Cup_Code = '12425'"));
+    ASSERT_EQ(rows.size(), 1);
+    const QSqlRecord& r = rows.first();
+    EXPECT_EQ(r.value(QStringLiteral("ID")).toInt(), qMax(maxId, 500) + 1);
+    EXPECT_EQ(r.value(QStringLiteral("Province")).toString(), QStringLiteral("8000-นครศรีธรรมราช"));
+    EXPECT_EQ(r.value(QStringLiteral("Cup_Detail")).toString(), QStringLiteral("12425-Farrowgate"));
+    EXPECT_EQ(r.value(QStringLiteral("Cup_Type")).toString(), QStringLiteral("ในสังกัด สป."));
+    EXPECT_EQ(r.value(QStringLiteral("Cup_Name")).toString(), QStringLiteral("Farrowgate"));
+    EXPECT_EQ(r.value(QStringLiteral("Province_Code")).toString(), QStringLiteral("8000"));
+    EXPECT_EQ(r.value(QStringLiteral("Province_Name")).toString(), QStringLiteral("นครศรีธรรมราช"));
+}
+
+TEST_F(StartupTest, AnExistingDefaultUnitIsNeverChanged)
+{
+    sql(QStringLiteral("INSERT INTO CupDetail (ID, Cup_Code, Cup_Name) VALUES (77, '12425', 'ของเดิม')"));
+    Startup::Main();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) || Cup_Name || ID FROM CupDetail WHERE Cup_Code = '12425'")).toString(),
+              QStringLiteral("1ของเดิม77"));
+}
+
+TEST_F(StartupTest, OlderFileIsUpgradedAndASecondStartChangesNothing)
+{
+    Db::closeAll();
+    QFile::remove(configFile());
+    const QString T = QStringLiteral("TEXT COLLATE NOCASE");
+    SqlScript::createDatabase(
+        configFile(),
+        QStringLiteral("CREATE TABLE InitialSetup (Province_Code %1, Cup_Code %1, Cup_Name %1, ComputerNumber %1, "
+                       "Province_Name %1, UserName %1, UserNo %1);"
+                       "CREATE TABLE CupDetail (ID INTEGER, Province %1, Cup_Detail %1, Cup_Type %1, Cup_Code %1, "
+                       "Cup_Name %1, Province_Code %1, Province_Name %1);"
+                       "INSERT INTO CupDetail (ID, Cup_Code) VALUES (1, '10701');"
+                       "CREATE TABLE BasicData (UserName %1, UserID %1, UserRight %1, AdminRight INTEGER, "
+                       "StockRight INTEGER, Password %1);"
+                       "CREATE TABLE GeneralHistory (PID %1, PatientName %1, [16] %1, ExportFlag INTEGER DEFAULT 0, "
+                       "FlagDelete %1);"
+                       "INSERT INTO GeneralHistory (PID, PatientName) VALUES ('1100000000016', 'เก่า');"
+                       "CREATE TABLE ToothExamination (PID %1, [11] %1, ExportFlag INTEGER DEFAULT 0, FlagDelete %1);"
+                       "CREATE TABLE VivirozHistory (PatientPID %1, ToothNumber %1, ExportFlag INTEGER DEFAULT 0, "
+                       "FlagDelete %1);"
+                       "CREATE TABLE Accpid (PID %1);")
+            .arg(T));
+
+    Startup::Main();
+    const QString first = schemaOf(configFile());
+    Startup::Main();
+    const QString second = schemaOf(configFile());
+    EXPECT_EQ(first, second);
+
+    const QSqlDatabase db = mainDb();
+    EXPECT_TRUE(Db::tableExists(db, QStringLiteral("DentistDetail")));
+    EXPECT_TRUE(Db::tableExists(db, QStringLiteral("Filling_History")));
+    for (const char* column : {"Filling_History", "Pulp_Treatment", "ToothNumber_PulpTreatment", "OHI_History",
+                               "CleanTooth", "TopicalFluoride_History", "ExportFlag", "CompleteDate"})
+        EXPECT_TRUE(Db::columnExists(db, QStringLiteral("Filling_History"), QLatin1String(column))) << column;
+    for (const char* column : {"TopicalFluoride", "Food", "CleanTooth", "OHI", "years", "SchoolClass", "School"})
+        EXPECT_TRUE(Db::columnExists(db, QStringLiteral("ToothExamination"), QLatin1String(column))) << column;
+    for (const char* column : {"16", "26", "36", "46", "17", "27", "37", "47", "years"})
+        EXPECT_TRUE(Db::columnExists(db, QStringLiteral("GeneralHistory"), QLatin1String(column))) << column;
+    EXPECT_TRUE(Db::columnExists(db, QStringLiteral("VivirozHistory"), QStringLiteral("years")));
+    // A new plan row takes ExportFlag 0 and a numbered ID.
+    Db::exec(db, QStringLiteral("INSERT INTO Filling_History (PID) VALUES ('1')"));
+    EXPECT_EQ(value(QStringLiteral("SELECT ID || '/' || ExportFlag FROM Filling_History")).toString(), QStringLiteral("1/0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT PatientName FROM GeneralHistory")).toString(), QStringLiteral("เก่า"));
+}
+
+TEST_F(StartupTest, AShippedFileAlreadyHasTheWholeSchema)
+{
+    const QString before = schemaOf(configFile());
+    Startup::Main();
+    EXPECT_EQ(schemaOf(configFile()), before);
+}
+
+TEST_F(StartupTest, BackupFolderMissingOrSameMinute)
+{
+    Startup::Main();
+    sql(QStringLiteral("INSERT INTO Accpid (PID) VALUES ('second start')"));
+    Clock::setFixed(QDateTime(QDate(2011, 5, 4), QTime(9, 30, 59)));
+    Startup::Main();
+    // One copy for the minute: the second start's.
+    ASSERT_EQ(backups(), QStringList{QStringLiteral("SystemConfig_25540504_0930")});
+    const QString backup = path(QStringLiteral("Backup/SystemConfig_25540504_0930"));
+    EXPECT_TRUE(Db::exists(Db::connection(backup), QStringLiteral("SELECT 1 FROM Accpid WHERE PID = 'second start'")));
+    Db::close(backup);
+
+    ASSERT_TRUE(QDir(path(QStringLiteral("Backup"))).removeRecursively());
+    Clock::setFixed(QDateTime(QDate(2011, 5, 4), QTime(10, 0)));
+    Startup::Main();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Backup"))));
+    EXPECT_EQ(ProjectYear, QStringLiteral("2554"));
+}
+
+TEST_F(StartupTest, FailedCompactionLeavesSystemConfigAsItWas)
+{
+    sql(QStringLiteral("INSERT INTO Accpid (PID) VALUES ('keep me')"));
+    // A work file that cannot be removed stops the compaction before it starts.
+    ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("SystemConfig1/blocker")));
+    EXPECT_FALSE(Startup::CompactSystemConfig());
+    EXPECT_TRUE(Db::exists(mainDb(), QStringLiteral("SELECT 1 FROM Accpid WHERE PID = 'keep me'")));
+
+    // The start goes on past the failure.
+    Startup::Main();
+    EXPECT_EQ(ProjectYear, QStringLiteral("2554"));
+    EXPECT_TRUE(Db::exists(mainDb(), QStringLiteral("SELECT 1 FROM Accpid WHERE PID = 'keep me'")));
+}
+
+TEST_F(StartupTest, CompactionReplacesTheFileOnlyWithASoundCopy)
+{
+    sql(QStringLiteral("CREATE TABLE Big (x TEXT)"));
+    sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                       "INSERT INTO Big SELECT printf('%.500c', 'x') FROM n"));
+    sql(QStringLiteral("DELETE FROM Big"));
+    const qint64 before = QFileInfo(configFile()).size();
+    EXPECT_TRUE(Startup::CompactSystemConfig());
+    EXPECT_LT(QFileInfo(configFile()).size(), before);
+    EXPECT_TRUE(DatabaseFiles::sameContent(configFile(), path(QStringLiteral("SystemConfig1"))));
+    // The program's connection reopens on the new file.
+    EXPECT_TRUE(Db::tableExists(mainDb(), QStringLiteral("Big")));
+}
+
+TEST_F(StartupTest, MissingSystemConfigStopsTheStartAndCreatesNothing)
+{
+    Db::closeAll();
+    ASSERT_TRUE(QFile::remove(configFile()));
+    EXPECT_THROW(Startup::Main(), Db::Error);
+    EXPECT_FALSE(QFile::exists(configFile()));
+    EXPECT_TRUE(backups().isEmpty());
+}
