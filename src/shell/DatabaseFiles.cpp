@@ -70,7 +70,7 @@ bool sameContent(const QString& original, const QString& copy)
 {
     try {
         const QSqlDatabase db = Db::connection(copy);
-        const auto check = Db::scalar(db, QStringLiteral("PRAGMA integrity_check"));
+        const auto check = Db::scalar(db, QStringLiteral("PRAGMA quick_check"));
         if (!check || check->toString() != QLatin1String("ok"))
             return false;
         return tableCounts(original) == tableCounts(copy);
