@@ -1,6 +1,4 @@
 #include "platform/Application.h"
-#include "platform/Database.h"
-#include "platform/MessageBox.h"
 #include "shell/MDIfrmNewMenu.h"
 #include "shell/RegisterShellWindows.h"
 #include "shell/Startup.h"
@@ -23,13 +21,8 @@ int main(int argc, char** argv)
     Application app(argc, argv);
     Application::setApplicationName(QStringLiteral("Viviroz"));
 
-    try {
-        Startup::Main();
-    } catch (const Db::Error& e) {
-        Msg::box(QStringLiteral("ไม่สามารถเปิดฐานข้อมูลหลักของโปรแกรมได้ โปรแกรมจะปิดตัวลง\r\n") + e.message(),
-                 Msg::OKOnly | Msg::Critical, QStringLiteral("คำเตือน"));
+    if (!Startup::MainOrExplain())
         return 1;
-    }
 
     registerShellWindows();
 #ifdef SEALANT_HAS_VIVIROZ

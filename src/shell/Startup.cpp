@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/MessageBox.h"
 #include "platform/ThaiDate.h"
 #include "shell/DatabaseFiles.h"
 #include "shell/ProgramState.h"
@@ -140,6 +141,23 @@ void Main()
     CompactSystemConfig();
     AddYearColumns();
     ProjectYear = QStringLiteral("2554");
+}
+
+} // namespace Startup
+
+namespace Startup {
+
+bool MainOrExplain()
+{
+    try {
+        Main();
+        return true;
+    } catch (const Db::Error& e) {
+        Msg::box(QStringLiteral("ไม่สามารถเปิดฐานข้อมูลหลักของโปรแกรม (SystemConfig) ได้ โปรแกรมจะปิดตัวลง\r\n") +
+                     e.message(),
+                 Msg::OKOnly | Msg::Critical, QStringLiteral("คำเตือน"));
+        return false;
+    }
 }
 
 } // namespace Startup

@@ -35,4 +35,9 @@ bool CompactSystemConfig();
 // missing or cannot be opened; every later failure is ignored.
 void Main();
 
+// Main, with the stop explained: when SystemConfig is missing or cannot be
+// opened the user sees why and the result is false (the program ends with
+// a non-zero exit before any window).
+bool MainOrExplain();
+
 } // namespace Startup

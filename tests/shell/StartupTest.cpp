@@ -201,4 +201,10 @@ TEST_F(StartupTest, MissingSystemConfigStopsTheStartAndCreatesNothing)
     EXPECT_THROW(Startup::Main(), Db::Error);
     EXPECT_FALSE(QFile::exists(configFile()));
     EXPECT_TRUE(backups().isEmpty());
+
+    EXPECT_FALSE(Startup::MainOrExplain());
+    ASSERT_EQ(boxes().calls().size(), 1);
+    EXPECT_TRUE(boxes().last().contains(QStringLiteral("SystemConfig")));
+    EXPECT_EQ(boxes().calls().at(0).flags, Msg::OKOnly | Msg::Critical);
+    EXPECT_FALSE(QFile::exists(configFile()));
 }
