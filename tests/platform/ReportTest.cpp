@@ -183,6 +183,8 @@ TEST_F(ReportTest, LongReportsBreakIntoNumberedPagesWithHeadingsOnEach)
     ASSERT_GE(pages, 3);
     EXPECT_TRUE(text.contains(baseLetters(QStringLiteral("หน้า %1/%1").arg(pages))));
     EXPECT_EQ(text.count(baseLetters(QStringLiteral("รายงานการจ่ายเงินชดเชย"))), pages);
+    // The group that runs on carries its heading on every further page.
+    EXPECT_EQ(text.count(baseLetters(QStringLiteral("จังหวัด: ยะลา (ต่อ)"))), pages - 1);
     EXPECT_TRUE(text.contains(QStringLiteral("U149")));
     EXPECT_TRUE(text.contains(QStringLiteral("1,500.00")));
 }

@@ -31,6 +31,7 @@ struct Geometry {
     double height = 0;
     double line = 0;      // height of one band
     double pad = 0;       // space inside a cell
+    double headingHeight = 0; // the column headings, one or two lines
     double headerHeight = 0;
     double footerHeight = 0;
     QList<double> left;   // left edge of each column
@@ -46,8 +47,6 @@ Geometry measure(const Report& report, QPagedPaintDevice* device)
     const QFontMetricsF title(reportFont(14, true), device);
     g.line = body.height() * 1.35;
     g.pad = body.averageCharWidth() * 0.6;
-    const int parameterLines = report.parameterLines().isEmpty() ? 0 : 1;
-    g.headerHeight = title.height() * 1.5 + parameterLines * g.line + g.line * 1.4 + g.line * 0.3;
     g.footerHeight = g.line * 1.5;
 
     double weights = 0;
@@ -60,6 +59,14 @@ Geometry measure(const Report& report, QPagedPaintDevice* device)
         g.widths.append(w);
         x += w;
     }
+    // A heading wider than its column takes a second line.
+    const QFontMetricsF bold(reportFont(10, true), device);
+    bool twoLines = false;
+    for (int i = 0; i < g.widths.size(); ++i)
+        twoLines = twoLines || bold.horizontalAdvance(report.definition().columns.at(i).heading) > g.widths.at(i) - 2 * g.pad;
+    g.headingHeight = twoLines ? g.line * 2.2 : g.line * 1.4;
+    const int parameterLines = report.parameterLines().isEmpty() ? 0 : 1;
+    g.headerHeight = title.height() * 1.5 + parameterLines * g.line + g.line * 0.3 + g.headingHeight;
     return g;
 }
 
@@ -88,14 +95,13 @@ void drawHeader(QPainter& p, const Report& report, const Geometry& g)
     }
 
     y += g.line * 0.3;
-    const double headingHeight = g.line * 1.4;
+    const double headingHeight = g.headingHeight;
     p.setFont(reportFont(10, true));
     p.fillRect(QRectF(0, y, g.width, headingHeight), QColor(230, 230, 230));
     p.drawRect(QRectF(0, y, g.width, headingHeight));
     for (int i = 0; i < def.columns.size(); ++i) {
         const QRectF cell(g.left.at(i) + g.pad, y, g.widths.at(i) - 2 * g.pad, headingHeight);
-        const QString shown = p.fontMetrics().elidedText(def.columns.at(i).heading, Qt::ElideRight, int(cell.width()));
-        p.drawText(cell, int(def.columns.at(i).align | Qt::AlignVCenter), shown);
+        p.drawText(cell, int(def.columns.at(i).align | Qt::AlignVCenter) | Qt::TextWordWrap, def.columns.at(i).heading);
     }
     p.setFont(reportFont(10));
 }
@@ -171,13 +177,29 @@ int paint(const Report& report, QPagedPaintDevice* device)
 
     const double usable = g.height - g.headerHeight - g.footerHeight;
     const int perPage = qMax(1, int(usable / g.line));
-    // A group heading is never left alone at the foot of a page.
-    QList<QList<Band>> pages{{}};
+    // A group heading is never left alone at the foot of a page, and a group
+    // that runs on to a new page has its heading repeated there.
+    QList<QList<Band>> pages{QList<Band>()};
+    QList<Band> open; // the headings of the groups being printed, by level
     for (int i = 0; i < bands.size(); ++i) {
+        const Band& band = bands.at(i);
         const bool lastLine = pages.last().size() == perPage - 1;
-        if (pages.last().size() >= perPage || (lastLine && bands.at(i).kind == Band::GroupHeader && i + 1 < bands.size()))
+        if (pages.last().size() >= perPage || (lastLine && band.kind == Band::GroupHeader && i + 1 < bands.size())) {
             pages.append(QList<Band>());
-        pages.last().append(bands.at(i));
+            const int levels = band.kind == Band::GroupHeader ? band.level : int(open.size());
+            for (int l = 0; l < levels && l < open.size(); ++l) {
+                Band heading = open.at(l);
+                heading.text += QStringLiteral(" (ต่อ)");
+                pages.last().append(heading);
+            }
+        }
+        pages.last().append(band);
+        if (band.kind == Band::GroupHeader) {
+            open = open.mid(0, band.level);
+            open.append(band);
+        } else if (band.kind == Band::GroupFooter) {
+            open = open.mid(0, band.level);
+        }
     }
 
     for (int page = 0; page < pages.size(); ++page) {
