@@ -25,6 +25,9 @@ frmEncrypt::frmEncrypt(QWidget* parent)
     ui->DTPickerEncryptDate->setDate(Clock::today());
     ui->DTPickerSendDate->setEnabled(false);
     ui->DTPickerEncryptDate->setEnabled(false);
+    // Enter moves on to the next field.
+    for (QLineEdit* box : {ui->txtPassword, ui->txtDestination, ui->txtBookNo})
+        connect(box, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     connect(ui->chkSendDate, &QCheckBox::toggled, this, &frmEncrypt::chkSendDate_Click);
     connect(ui->chkEncryptDate, &QCheckBox::toggled, this, &frmEncrypt::chkEncryptDate_Click);
     connect(ui->cmdEncrypt, &QPushButton::clicked, this, &frmEncrypt::cmdEncrypt_Click);
