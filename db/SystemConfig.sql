@@ -217,3 +217,18 @@ INSERT INTO Accpid (PID) VALUES ('5800200000039');
 
 -- The first administrator: name "admin", password "admin" (enciphered).
 INSERT INTO BasicData (UserName, UserID, UserRight, AdminRight, StockRight, Password) VALUES ('admin', '', 'ผู้ดูแลระบบ', 1, 0, 'ฆทมปท');
+
+-- The payment report of the About box and the payment window: payment
+-- details per unit, filled from outside the program.
+CREATE TABLE VivirozPayDetail (
+  Province_Code TEXT COLLATE NOCASE,
+  Province_Name TEXT COLLATE NOCASE,
+  Cup_Code TEXT COLLATE NOCASE,
+  Cup_Name TEXT COLLATE NOCASE,
+  PayPeriod TEXT COLLATE NOCASE,
+  TotalCase INTEGER,
+  TotalTeeth INTEGER,
+  PayRate REAL,
+  PayAmount REAL,
+  PayDate TEXT
+);

@@ -27,6 +27,11 @@ void ProgramFolderFixture::SetUp()
     for (const char* sub : {"Backup", "Export", "ExportHistory", "ExportDenture", "ExportDentureHistory",
                             "ImportHistory", "ImportDentureHistory"})
         QDir(folder()).mkpath(QLatin1String(sub));
+    // The report definitions, as the installation places them.
+    const QDir reports(QStringLiteral(SEALANT_SOURCE_DIR "/reports"));
+    QDir(folder()).mkpath(QStringLiteral("reports"));
+    for (const QString& file : reports.entryList(QDir::Files))
+        QFile::copy(reports.filePath(file), path(QStringLiteral("reports/") + file));
     ProgramState::resetAll();
     ProgramState::setProgramFolder(folder());
     ProgramState::setConnectionStrings();

@@ -1,0 +1,196 @@
+#include "platform/report/Report.h"
+
+#include "platform/Database.h"
+#include "platform/NumberFormat.h"
+#include "platform/ThaiDate.h"
+
+#include <QSqlRecord>
+
+namespace Rpt {
+
+Report::Report(Definition definition)
+    : m_def(std::move(definition))
+{
+}
+
+std::shared_ptr<Report> Report::load(const QString& file)
+{
+    return std::make_shared<Report>(Definition::fromFile(file));
+}
+
+void Report::setDataSource(QSqlQuery& query)
+{
+    m_fields.clear();
+    m_rows.clear();
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i)
+        m_fields.append(record.fieldName(i));
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(m_fields.size());
+        for (int i = 0; i < m_fields.size(); ++i)
+            row.append(query.value(i));
+        m_rows.append(row);
+    }
+    m_fetched = true;
+}
+
+void Report::setDataSource(const QSqlDatabase& db, const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = Db::exec(db, sql, params);
+    setDataSource(q);
+}
+
+void Report::setRows(const QStringList& fields, const QList<QVariantList>& rows)
+{
+    m_fields = fields;
+    m_rows = rows;
+    m_fetched = true;
+}
+
+void Report::pointAtDatabase(const QString& file)
+{
+    m_database = file;
+    m_fetched = false;
+}
+
+void Report::fetch()
+{
+    if (m_fetched || m_database.isEmpty() || m_def.query.isEmpty())
+        return;
+    setDataSource(Db::connection(m_database), m_def.query);
+}
+
+void Report::setParameter(int position, const QVariant& value)
+{
+    m_parameters.insert(position, value);
+}
+
+QVariant Report::parameter(int position) const
+{
+    return m_parameters.value(position);
+}
+
+QStringList Report::parameterLines() const
+{
+    QStringList lines;
+    for (int i = 0; i < m_def.parameters.size(); ++i) {
+        const Parameter& p = m_def.parameters.at(i);
+        const QString value = formatValue(parameter(i + 1), p.format);
+        lines.append(p.label.isEmpty() ? value : p.label + QStringLiteral(": ") + value);
+    }
+    return lines;
+}
+
+QVariant Report::value(int row, const QString& field) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    // Field names compare case-insensitively, as the database's do.
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
+            return m_rows.at(row).value(i);
+    return {};
+}
+
+QString Report::formatValue(const QVariant& value, const QString& format)
+{
+    if (value.isNull())
+        return {};
+    if (format == QLatin1String("date"))
+        return ThaiDate::shortDate(ThaiDate::fromStorage(value).date());
+    if (format == QLatin1String("datetime"))
+        return ThaiDate::shortDateTime(ThaiDate::fromStorage(value));
+    if (!format.isEmpty()) {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (ok)
+            return NumberFormat::format(number, format);
+    }
+    return value.toString();
+}
+
+double Report::totalOver(const Column& column, const QList<int>& rows) const
+{
+    if (column.total == QLatin1String("count"))
+        return rows.size();
+    double sum = 0;
+    for (int r : rows)
+        sum += value(r, column.field).toDouble();
+    return sum;
+}
+
+double Report::total(const QString& field) const
+{
+    QList<int> all;
+    for (int i = 0; i < m_rows.size(); ++i)
+        all.append(i);
+    for (const Column& c : m_def.columns)
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0 && !c.total.isEmpty())
+            return totalOver(c, all);
+    Column sum;
+    sum.field = field;
+    sum.total = QStringLiteral("sum");
+    return totalOver(sum, all);
+}
+
+Band Report::totalBand(Band::Kind kind, int level, const QString& label, const QList<int>& rows) const
+{
+    Band band{kind, level, label, {}};
+    for (const Column& c : m_def.columns) {
+        if (c.total.isEmpty())
+            band.cells.append(QString());
+        else
+            band.cells.append(formatValue(totalOver(c, rows), c.total == QLatin1String("count") ? QStringLiteral("#,##0") : c.format));
+    }
+    return band;
+}
+
+void Report::addBands(QList<Band>& out, int level, const QList<int>& rows) const
+{
+    if (level >= m_def.groups.size()) {
+        for (int r : rows) {
+            Band band{Band::Detail, level, {}, {}};
+            for (const Column& c : m_def.columns)
+                band.cells.append(formatValue(value(r, c.field), c.format));
+            out.append(band);
+        }
+        return;
+    }
+    // Rows of one group are gathered in the order the groups first appear,
+    // so that the query's own order decides the order of the groups.
+    const Group& group = m_def.groups.at(level);
+    QStringList keys;
+    QMap<QString, QList<int>> members;
+    for (int r : rows) {
+        const QString key = value(r, group.field).toString();
+        if (!members.contains(key))
+            keys.append(key);
+        members[key].append(r);
+    }
+    for (const QString& key : keys) {
+        const QString heading = group.label.isEmpty() ? key : group.label + QStringLiteral(": ") + key;
+        out.append(Band{Band::GroupHeader, level, heading, {}});
+        addBands(out, level + 1, members.value(key));
+        if (m_def.hasTotals())
+            out.append(totalBand(Band::GroupFooter, level, QStringLiteral("รวม ") + key, members.value(key)));
+    }
+}
+
+QList<Band> Report::bands() const
+{
+    QList<Band> out;
+    if (m_rows.isEmpty()) {
+        out.append(Band{Band::NoData, 0, QStringLiteral("ไม่มีข้อมูล"), {}});
+        return out;
+    }
+    QList<int> all;
+    for (int i = 0; i < m_rows.size(); ++i)
+        all.append(i);
+    addBands(out, 0, all);
+    if (m_def.hasTotals())
+        out.append(totalBand(Band::GrandTotal, 0, m_def.totalLabel, all));
+    return out;
+}
+
+} // namespace Rpt

@@ -1,0 +1,78 @@
+#pragma once
+#include "platform/report/ReportDefinition.h"
+
+#include <QList>
+#include <QMap>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+namespace Rpt {
+
+// One line of the laid-out report, in printing order.
+struct Band {
+    enum Kind { GroupHeader, Detail, GroupFooter, GrandTotal, NoData };
+    Kind kind = Detail;
+    int level = 0;     // group level (0 = outermost)
+    QString text;      // group heading, or the label of a total line
+    QStringList cells; // one text per column; empty where a total line has none
+};
+
+// A report: a definition, its rows and its parameter values. The rows come
+// from a query the caller ran, or from the definition's own query once the
+// report is pointed at a database file.
+class Report {
+public:
+    explicit Report(Definition definition);
+    // Loads a definition file; throws Error.
+    static std::shared_ptr<Report> load(const QString& file);
+
+    const Definition& definition() const { return m_def; }
+
+    // Row sources.
+    void setDataSource(QSqlQuery& query);
+    void setDataSource(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
+    void setRows(const QStringList& fields, const QList<QVariantList>& rows);
+    // The definition's own query will read this database file.
+    void pointAtDatabase(const QString& file);
+    QString database() const { return m_database; }
+    // Reads the definition's own query when the report points at a database
+    // and has not read it yet; throws Db::Error.
+    void fetch();
+
+    // Parameter values by position, from 1.
+    void setParameter(int position, const QVariant& value);
+    QVariant parameter(int position) const;
+    // "เดือน: มกราคม" for every parameter of the definition.
+    QStringList parameterLines() const;
+
+    const QStringList& fields() const { return m_fields; }
+    const QList<QVariantList>& rows() const { return m_rows; }
+    int rowCount() const { return int(m_rows.size()); }
+    QVariant value(int row, const QString& field) const;
+
+    // Total of a column over all rows (its "sum" or "count").
+    double total(const QString& field) const;
+    QList<Band> bands() const;
+
+    // A cell as printed under a column's format.
+    static QString formatValue(const QVariant& value, const QString& format);
+
+private:
+    double totalOver(const Column& column, const QList<int>& rows) const;
+    void addBands(QList<Band>& out, int level, const QList<int>& rows) const;
+    Band totalBand(Band::Kind kind, int level, const QString& label, const QList<int>& rows) const;
+
+    Definition m_def;
+    QStringList m_fields;
+    QList<QVariantList> m_rows;
+    QMap<int, QVariant> m_parameters;
+    QString m_database;
+    bool m_fetched = false;
+};
+
+} // namespace Rpt
