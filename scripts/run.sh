@@ -5,7 +5,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
-sh scripts/build.sh -DSEALANT_BUILD_TESTS=OFF
+sh scripts/build.sh sealant shipped_databases
 PROGRAM_DIR=$(sh scripts/install-program.sh "$@")
 cd "$PROGRAM_DIR"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
