@@ -83,7 +83,6 @@ void MDIfrmNewMenu::buildMenu()
             connect(menu, &QMenu::aboutToShow, this, [this, key] { xMenu1_ItemClick(key); });
         } else if (item.caption == QLatin1String("-")) {
             action = menus[item.level - 1]->addSeparator();
-            action->setText(item.caption);
         } else {
             action = menus[item.level - 1]->addAction(item.caption);
             const QString key = item.key;

@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "shell/MDIfrmNewMenu.h"
 #include "shell/ProgramState.h"
+#include "shell/EnterMovesFocus.h"
 #include "shell/SharedRoutines.h"
 
 #include <QMdiSubWindow>
@@ -30,6 +31,8 @@ frmBasicData::frmBasicData(QWidget* parent)
     , ui(std::make_unique<Ui::frmBasicData>())
 {
     ui->setupUi(this);
+    for (QWidget* field : {ui->txtBasicDataName, ui->txtUserID, ui->txtBasicDataPassword})
+        enterMovesFocus(field);
     buildToolbar();
     ui->txtBasicDataName->installEventFilter(this);
     ui->txtUserID->installEventFilter(this);

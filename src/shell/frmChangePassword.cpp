@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "shell/MDIfrmNewMenu.h"
 #include "shell/ProgramState.h"
+#include "shell/EnterMovesFocus.h"
 #include "shell/SharedRoutines.h"
 #include "shell/UserAccounts.h"
 
@@ -14,6 +15,10 @@ frmChangePassword::frmChangePassword(QWidget* parent)
     , ui(std::make_unique<Ui::frmChangePassword>())
 {
     ui->setupUi(this);
+    for (QWidget* field : {static_cast<QWidget*>(ui->cmbRiskRecorderName), static_cast<QWidget*>(ui->txtPassword0),
+                           static_cast<QWidget*>(ui->txtPassword1),
+                           static_cast<QWidget*>(ui->txtPassword2)})
+        enterMovesFocus(field);
     // No key-down half here: completion runs after Delete and Backspace too.
     ui->cmbRiskRecorderName->setSkipAfterDeletion(false);
     connect(ui->cmdChangePasswordOK, &QPushButton::clicked, this, &frmChangePassword::cmdChangePasswordOK_Click);

@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "shell/Installation.h"
 #include "shell/MDIfrmNewMenu.h"
+#include "shell/EnterMovesFocus.h"
 #include "shell/SharedRoutines.h"
 #include "shell/UnitPicker.h"
 
@@ -44,6 +45,8 @@ frmInitialSetup::frmInitialSetup(QWidget* parent)
     , ui(std::make_unique<Ui::frmInitialSetup>())
 {
     ui->setupUi(this);
+    for (QWidget* field : {ui->txtComputerNo, ui->txtUserName, ui->txtArtNo, ui->txtMain})
+        enterMovesFocus(field);
     // No key-down half here: completion runs after Delete and Backspace too.
     ui->cmbProvince->setSkipAfterDeletion(false);
     ui->cmbProvince->setProperty("Tag", QStringLiteral("0"));

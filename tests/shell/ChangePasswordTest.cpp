@@ -133,3 +133,18 @@ TEST_F(ChangePasswordTest, NameBoxCompletesEvenAfterBackspace)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChangePasswordTest, EnterMovesToTheNextBox)
+{
+    auto w = open();
+    QApplication::setActiveWindow(w.get());
+    auto* first = child<QLineEdit>(w.get(), "txtPassword0");
+    first->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(first, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(w.get(), "txtPassword1"));
+    EXPECT_TRUE(boxes().calls().isEmpty());
+}
+
+} // namespace
