@@ -229,8 +229,21 @@ void frmInitialSetup::cmdExit_Click()
     closeWindow();
 }
 
+void frmInitialSetup::reject()
+{
+    if (!m_closing) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            m_closing = true;
+            sub->close();
+            return;
+        }
+    }
+    QDialog::reject();
+}
+
 void frmInitialSetup::closeWindow()
 {
+    m_closing = true;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->close();
     else

@@ -20,6 +20,9 @@ public:
     explicit frmInitialSetup(QWidget* parent = nullptr);
     ~frmInitialSetup() override;
 
+    // Escape closes the whole window also inside the main window.
+    void reject() override;
+
 public slots:
     void cmdSearch_Click();
     void cmdRecord_Click();
@@ -39,6 +42,7 @@ private:
 
     std::unique_ptr<Ui::frmInitialSetup> ui;
     QString SelectedProvinceCode;
+    bool m_closing = false;
     // This window's own copies of the codes behind its two lists, so that
     // another window refilling the shared lists cannot change what is saved.
     QVector<ServicePointEntry> m_provinceCodes;

@@ -264,6 +264,15 @@ TEST_F(InitialSetupTest, MenuOpensItInTheMainWindowForAnAdministrator)
     QApplication::processEvents();
     EXPECT_EQ(WindowRegistry::instance().find(QStringLiteral("frmInitialSetup")), nullptr);
     EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
+
+    // Escape closes it as a whole too.
+    loginWith(QStringLiteral("admin"), QStringLiteral("admin"));
+    main.xMenu1_ItemClick(QStringLiteral("keyInitial"));
+    w = WindowRegistry::instance().find(QStringLiteral("frmInitialSetup"));
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
     WindowRegistry::instance().clear();
 }
 
