@@ -46,8 +46,15 @@ int main(int argc, char** argv)
 #endif
 
     MDIfrmNewMenu window;
-    if (!window.MDIForm_Load())
-        return 0;
+    try {
+        // False: the set-up was not completed or the login was cancelled.
+        if (!window.MDIForm_Load())
+            return 0;
+    } catch (const Db::Error& e) {
+        Msg::box(QStringLiteral("ไม่สามารถเปิดฐานข้อมูลหลักของโปรแกรมได้ โปรแกรมจะปิดตัวลง\r\n") + e.message(),
+                 Msg::OKOnly | Msg::Critical, QStringLiteral("คำเตือน"));
+        return 1;
+    }
     window.show();
     return app.exec();
 }
