@@ -1,4 +1,6 @@
 #include "platform/Application.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
 #include "shell/MDIfrmNewMenu.h"
 #include "shell/RegisterShellWindows.h"
 #include "shell/Startup.h"
@@ -38,9 +40,20 @@ int main(int argc, char** argv)
     registerElderlyWindows();
 #endif
 
+    // The first-start set-up and the login run before the main window is
+    // shown; closing them must not end the program as the last window.
+    Application::setQuitOnLastWindowClosed(false);
     MDIfrmNewMenu window;
-    if (!window.MDIForm_Load())
-        return 0;
+    try {
+        // False: the set-up was not completed or the login was cancelled.
+        if (!window.MDIForm_Load())
+            return 0;
+    } catch (const Db::Error& e) {
+        Msg::box(QStringLiteral("ไม่สามารถเปิดฐานข้อมูลหลักของโปรแกรมได้ โปรแกรมจะปิดตัวลง\r\n") + e.message(),
+                 Msg::OKOnly | Msg::Critical, QStringLiteral("คำเตือน"));
+        return 1;
+    }
     window.show();
+    Application::setQuitOnLastWindowClosed(true);
     return app.exec();
 }
