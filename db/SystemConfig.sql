@@ -217,3 +217,8 @@ INSERT INTO Accpid (PID) VALUES ('5800200000039');
 
 -- The first administrator: name "admin", password "admin" (enciphered).
 INSERT INTO BasicData (UserName, UserID, UserRight, AdminRight, StockRight, Password) VALUES ('admin', '', 'ผู้ดูแลระบบ', 1, 0, 'ฆทมปท');
+
+-- The sealant window's school list: each school name typed there, once.
+CREATE TABLE SchoolDetail (
+  School TEXT COLLATE NOCASE
+);
