@@ -489,6 +489,7 @@ bool frmViviroz::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::FocusIn: {
         m_focused = watched;
+        m_keyDownBox = nullptr;
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         const auto it = m_layoutOf.find(watched);
         if (it != m_layoutOf.end() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
@@ -522,19 +523,34 @@ bool frmViviroz::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (const auto it = m_toothOf.find(watched); it != m_toothOf.end()) {
-            m_keyDownInChart = true;
-            if (isEnter(key))
+            if (isEnter(key)) {
+                m_keyDownBox = nullptr;
                 txtToothNumber_KeyPress(it->second);
-            break;
+                break;
+            }
+            // A code typed into an empty box moves on at once, so that the
+            // next key of a fast typist lands in the next box instead of
+            // being refused by the full one.
+            auto* toothBox = static_cast<QLineEdit*>(watched);
+            const bool wasEmpty = toothBox->text().isEmpty();
+            m_keyDownBox = watched;
+            toothBox->event(event);
+            if (wasEmpty && !toothBox->text().isEmpty()) {
+                m_keyDownBox = nullptr;
+                focusNextTooth(it->second);
+            }
+            return true;
         }
-        m_keyDownInChart = false;
         if (fieldKeyPress(static_cast<QWidget*>(watched), key))
             return true;
         break;
     }
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (const auto it = m_toothOf.find(watched); it != m_toothOf.end() && !key->isAutoRepeat() && m_keyDownInChart)
+        // Only the release of a key pressed in the same box counts: the
+        // release of a key that moved the focus here is not a new key.
+        if (const auto it = m_toothOf.find(watched);
+            it != m_toothOf.end() && !key->isAutoRepeat() && m_keyDownBox == watched)
             txtToothNumber_KeyUp(it->second);
         break;
     }
@@ -834,9 +850,6 @@ void frmViviroz::cmbSchool_LostFocus()
 
 void frmViviroz::cmdTurn_Click()
 {
-    // The Enter that pressed the button is released in the chart: that
-    // release must not move past the first box.
-    m_keyDownInChart = false;
     ui->SSTabViviroz->setCurrentIndex(1);
     // The chart is typed next; the keyboard goes with the page.
     txtToothNumber.at(ToothChart::chartOrder().first())->setFocus(Qt::OtherFocusReason);

@@ -101,6 +101,6 @@ private:
     // the echo of a focus change made inside a handler and is not a leave.
     QObject* m_focused = nullptr;
     bool m_finding = false;
-    // Whether the key now released went down in a chart box.
-    bool m_keyDownInChart = false;
+    // The chart box in which the key now held went down.
+    QObject* m_keyDownBox = nullptr;
 };

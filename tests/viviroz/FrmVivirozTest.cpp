@@ -1,156 +1,4 @@
-#include "ProgramFolderFixture.h"
-#include "VivirozTestSupport.h"
-
-#include "platform/BuddhistDateEdit.h"
-#include "platform/Clock.h"
-#include "platform/Database.h"
-#include "platform/KeyboardLayout.h"
-#include "platform/MaskEdBox.h"
-#include "platform/MessageBox.h"
-#include "shell/ComboTypeAhead.h"
-#include "shell/ProgramState.h"
-#include "shell/WindowRegistry.h"
-#include "viviroz/RegisterVivirozWindows.h"
-#include "viviroz/SealantTab.h"
-#include "viviroz/ToothChart.h"
-#include "viviroz/frmViviroz.h"
-
-#include <QApplication>
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSqlRecord>
-#include <QTabWidget>
-#include <QTest>
-
-namespace {
-
-const QString kNewChild = validPid(QStringLiteral("110170012345"));
-const QString kKnownChild = validPid(QStringLiteral("310010055512"));
-
-class FrmVivirozTest : public ProgramFolderFixture {
-protected:
-    void SetUp() override
-    {
-        ProgramFolderFixture::SetUp();
-        setUpInstallation(QStringLiteral("10701"), QStringLiteral("8000"));
-        RecorderName = QStringLiteral("nurse1");
-        Clock::setFixed(QDateTime(QDate(2011, 7, 15), QTime(9, 30)));
-        openWindow();
-    }
-
-    void TearDown() override
-    {
-        delete w;
-        ProgramFolderFixture::TearDown();
-    }
-
-    void openWindow()
-    {
-        w = new frmViviroz;
-        w->resize(1200, 800);
-        w->show();
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
-
-    template <class T = QWidget>
-    T* c(const QString& name) const
-    {
-        T* found = w->findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
-    QLineEdit* box(int tooth) const { return c<QLineEdit>(QStringLiteral("txtToothNumber_%1").arg(tooth)); }
-    QString focusName() const
-    {
-        QWidget* f = QApplication::focusWidget();
-        return f ? f->objectName() : QString();
-    }
-
-    // One key as the keyboard sends it: the press to the focused box, the
-    // release to whichever box has the focus by then.
-    static void key(Qt::Key code, const QString& text = QString())
-    {
-        QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), code, text, Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), code, text, Qt::NoModifier);
-    }
-    static void type(const QString& text)
-    {
-        for (QChar ch : text) {
-            Qt::Key code = Qt::Key_unknown;
-            if (ch.isDigit())
-                code = Qt::Key(Qt::Key_0 + (ch.unicode() - '0'));
-            else if (ch.unicode() < 128 && ch.isLetter())
-                code = Qt::Key(Qt::Key_A + (ch.toUpper().unicode() - 'A'));
-            else if (ch == QLatin1Char(' '))
-                code = Qt::Key_Space;
-            else if (ch == QLatin1Char('/'))
-                code = Qt::Key_Slash;
-            key(code, QString(ch));
-        }
-    }
-    static void enter() { key(Qt::Key_Return, QStringLiteral("\r")); }
-    static void tab() { key(Qt::Key_Tab, QStringLiteral("\t")); }
-    static void space() { key(Qt::Key_Space, QStringLiteral(" ")); }
-
-    void focus(const QString& name) { c(name)->setFocus(Qt::MouseFocusReason); }
-
-    // Types a chart from box 18 on, as the nurse does: a code per box,
-    // Enter over a box that keeps its "8" (the release then passes the next
-    // filled box too).
-    void typeChart(const QString& codes)
-    {
-        for (QChar ch : codes) {
-            if (ch == QLatin1Char('>'))
-                enter();
-            else
-                type(QString(ch));
-        }
-    }
-
-    // A child recorded in grade 1 with molar 16 sealed and 36 marked.
-    void storeKnownChild(const QString& grade = QStringLiteral("1"))
-    {
-        sql(QStringLiteral("INSERT INTO GeneralHistory (PID, PatientName, PatientAge, PatientGender, School, SchoolClass, "
-                           "ExamDate, BirthDate, ParentName, PatientPhone, Scaling, Filling, Extraction, Exam_Fname, "
-                           "Exam_Lname, Dent_ID, [16], [26], [36], [46], [17], [27], [37], [47], S_Tel, P_Address, "
-                           "P_Moo, P_Tambon, P_Zip, UserName, Cup_Code, years, ExportFlag) VALUES (?, 'เด็กหญิงสมศรี มีสุข', 7, "
-                           "'F', 'โรงเรียนบ้านนา', ?, '2009-06-10', '2002-03-04', 'นายสมหมาย มีสุข', '812345678', 1, 3, 1, "
-                           "'สุดา', 'ใจงาม', '12345', '2', '0', '1', '0', '0', '0', '0', '0', '075123456', '9/1', '4', "
-                           "'ท่าศาลา', '80160', 'old', '10701', '2552', 1)"),
-            {kKnownChild, grade});
-        sql(QStringLiteral("INSERT INTO ToothExamination (PID, SchoolClass, [18], [17], [16], [15], [14], [13], [12], [11], "
-                           "[21], [22], [23], [24], [25], [26], [27], [28], [31], [32], [33], [34], [35], [36], [37], [38], "
-                           "[41], [42], [43], [44], [45], [46], [47], [48], TopicalFluoride, Food, CleanTooth, years) VALUES "
-                           "(?, ?, '1', '8', '5', 'A', 'B', 'C', 'D', 'E', 'A', 'A', 'A', 'A', 'A', '0', '8', '2', 'A', "
-                           "'A', 'A', 'A', 'A', '0', '8', '3', 'A', 'A', 'A', 'A', 'A', '6', '8', '4', 1, 0, 1, '2552')"),
-            {kKnownChild, grade});
-        sql(QStringLiteral("INSERT INTO VivirozHistory (PatientPID, ToothNumber, VivirozHistory) VALUES (?, '16', '1')"),
-            {kKnownChild});
-    }
-
-    void findChild(const QString& pid)
-    {
-        focus(QStringLiteral("MaskEdBoxID"));
-        type(pid);
-        enter();
-    }
-
-    QSqlRecord onlyRow(const QString& table) const
-    {
-        const auto rows = Db::rows(mainDb(), QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY rowid"));
-        EXPECT_EQ(rows.size(), 1) << table.toStdString();
-        return rows.isEmpty() ? QSqlRecord() : rows.last();
-    }
-
-    frmViviroz* w = nullptr;
-};
-
-} // namespace
+#include "FrmVivirozFixture.h"
 
 TEST_F(FrmVivirozTest, OpensWithDesignValues)
 {
@@ -232,8 +80,8 @@ TEST_F(FrmVivirozTest, NurseRecordsANewChildWithTheKeyboard)
     EXPECT_EQ(c<QTabWidget>(QStringLiteral("SSTabViviroz"))->currentIndex(), 1);
     ASSERT_EQ(focusName(), QStringLiteral("txtToothNumber_18"));
 
-    // 18 and 17 keep "8"; 16 to 11, 21 to 26; 27, 28 and 38, 37 keep "8".
-    typeChart(QStringLiteral(">0ab000" "00000" "6>" ">1000a1" "1000" "00>"));
+    // Enter passes over the boxes that keep their "8": 18, 17, 27, 28, 38, 37, 47.
+    typeChart(QStringLiteral(">>0ab000" "00000" "6>>" ">>1000a1" "1000" "00>"));
     EXPECT_TRUE(boxes().calls().isEmpty()) << boxes().last().toStdString();
     ASSERT_EQ(focusName(), QStringLiteral("txtToothNumber_48"));
     EXPECT_EQ(box(14)->text(), QStringLiteral("B"));
@@ -348,4 +196,29 @@ TEST_F(FrmVivirozTest, NurseRecordsANewChildWithTheKeyboard)
     EXPECT_EQ(school->currentText(), QString());
     EXPECT_EQ(school->count(), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT School FROM SchoolDetail")).toString(), QStringLiteral("โรงเรียนวัดใหม่"));
+}
+
+TEST_F(FrmVivirozTest, FastTypingKeepsEveryCodeInItsBox)
+{
+    // The next key goes down before the last one comes up.
+    focus(QStringLiteral("txtToothNumber_16"));
+    QWidget* first = QApplication::focusWidget();
+    QTest::sendKeyEvent(QTest::Press, first, Qt::Key_0, QStringLiteral("0"), Qt::NoModifier);
+    QWidget* second = QApplication::focusWidget();
+    QTest::sendKeyEvent(QTest::Press, second, Qt::Key_1, QStringLiteral("1"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), Qt::Key_0, QStringLiteral("0"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), Qt::Key_1, QStringLiteral("1"), Qt::NoModifier);
+    type(QStringLiteral("2"));
+    EXPECT_EQ(box(16)->text(), QStringLiteral("0"));
+    EXPECT_EQ(box(15)->text(), QStringLiteral("1"));
+    EXPECT_EQ(box(14)->text(), QStringLiteral("2"));
+    EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_13"));
+
+    // A key released in a filled box moves on; Enter moves one box.
+    focus(QStringLiteral("txtToothNumber_17"));
+    key(Qt::Key_Shift);
+    EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_16"));
+    focus(QStringLiteral("txtToothNumber_18"));
+    enter();
+    EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_17"));
 }
