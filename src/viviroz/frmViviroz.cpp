@@ -176,6 +176,8 @@ frmViviroz::frmViviroz(QWidget* parent)
     setupFieldHandlers();
 
     Form_Load();
+    // The first stop of the tab order takes the keyboard when the window opens.
+    ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
 }
 
 frmViviroz::~frmViviroz()
@@ -1059,4 +1061,7 @@ void frmViviroz::cmdSave_Click()
         txtToothNumber.at(tooth)->setText(QStringLiteral("8"));
     }
     ui->fraVivirozChecking7->hide();
+    // The next child starts at the ID box, without reaching for the mouse.
+    ui->SSTabViviroz->setCurrentIndex(0);
+    ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
 }

@@ -179,7 +179,9 @@ TEST_F(FrmVivirozTest, NurseRecordsANewChildWithTheKeyboard)
     EXPECT_EQ(te.value("Cup_Code").toString(), QStringLiteral("10701"));
     EXPECT_EQ(te.value("years").toString(), QStringLiteral("2554"));
 
-    // Ready for the next child of the same school.
+    // Ready for the next child of the same school, typed from the ID box.
+    EXPECT_EQ(c<QTabWidget>(QStringLiteral("SSTabViviroz"))->currentIndex(), 0);
+    EXPECT_EQ(focusName(), QStringLiteral("MaskEdBoxID"));
     EXPECT_TRUE(w->state().CurrentPID.isEmpty());
     EXPECT_EQ(w->state().CurrentClass, QStringLiteral("1"));
     EXPECT_EQ(c<MaskEdBox>(QStringLiteral("MaskEdBoxID"))->maskText(), QStringLiteral(" -    -     -  - "));
