@@ -164,6 +164,9 @@ frmViviroz::frmViviroz(QWidget* parent)
     gender->addButton(ui->optGender_1, 1);
 
     ui->Text1->setPlainText(instructionText());
+    // Read-only notes stay out of the keyboard's way.
+    ui->Text1->setFocusPolicy(Qt::NoFocus);
+    ui->txtHint->setFocusPolicy(Qt::NoFocus);
     ui->txtHint->setPlainText(hintText());
     ui->txtHint->hide();
     ui->fraBlock->hide();

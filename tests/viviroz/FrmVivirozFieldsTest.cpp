@@ -92,6 +92,10 @@ TEST_F(FrmVivirozTest, DigitFiltersWarnAndKeepTheCharacter)
     type(QStringLiteral("7"));
     enter();
     EXPECT_EQ(focusName(), QStringLiteral("txtExamName"));
+    // The examination date leads back into the chain at the parent's name.
+    focus(QStringLiteral("DTPickerExamDate"));
+    enter();
+    EXPECT_EQ(focusName(), QStringLiteral("txtParentName"));
     EXPECT_EQ(boxes().calls().size(), 1);
 }
 
