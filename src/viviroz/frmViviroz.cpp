@@ -17,6 +17,7 @@
 #include "viviroz/VivirozPictures.h"
 #include "viviroz/VivirozRecords.h"
 #include "viviroz/VivirozWidgets.h"
+#include "viviroz/frmVivirozShared.h"
 
 #include "ui_SealantTab.h"
 #include "ui_ServicesTab.h"
@@ -31,16 +32,11 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
+using VivirozShared::remember;
 using VivirozWidgets::setBackground;
 
 namespace {
-
-const QString kWarningTitle = QStringLiteral("คำเตือน");
-
-void remember(int answer)
-{
-    MsgResult = QString::number(answer);
-}
+const QString& kWarningTitle = VivirozShared::warningTitle();
 
 QString instructionText()
 {
@@ -69,53 +65,6 @@ QString hintText()
         .join(QLatin1Char('\n'));
 }
 
-QString foundNotice(const QString& idText)
-{
-    return QStringList{
-        QStringLiteral("มีข้อมูลการตรวจฟันของนักเรียน หมายเลขบัตรประชาชน = ") + idText + QStringLiteral(" เรียบร้อยแล้ว"),
-        QStringLiteral("        ระบบจะแสดงข้อมูลเดิมให้ทราบ.........    "),
-        QStringLiteral(" "),
-        QStringLiteral("กรณีประวัติเดิมเป็นข้อมูลในขณะที่เด็กอยู่ชั้น ป.1 และต้องการบันทึกข้อมูลผลการตรวจในชั้น ป.3               "),
-        QStringLiteral("                    ให้กดปุ่ม 'ปรับเป็นประถม 3' ที่มุมบนด้านขวามือ ")}
-        .join(QStringLiteral("\r\n"));
-}
-
-QString sealedMolarNotice(int tooth)
-{
-    return QStringLiteral("ฟันซี่ #%1 ได้ทำการเคลือบหลุมร่องฟันเรียบร้อยแล้ว ไม่สามารถเปลี่ยนรหัสการวินิจฉัยได้        ").arg(tooth)
-        + QStringLiteral("\r\n")
-        + QStringLiteral("หากต้องการเปลี่ยนรหัสการวินิจฉัย ต้องลบข้อมูลผู้ป่วยรายนี้ก่อน และเริ่มต้นบันทึกข้อมูลใหม่อีกครั้ง");
-}
-
-QString cancelMarkWarning()
-{
-    return QStringLiteral("หากมีการเปลี่ยนรหัสจาก 0 หรือ 6 เป็นรหัสอื่น      ") + QStringLiteral("\r\n")
-        + QStringLiteral("ระบบจะยกเลิกการเลือกซี่ฟันที่ต้องการเคลือบหลุมร่องฟันให้โดยอัตโนมัติ       ");
-}
-
-// A stored phone number shown through "0-####-####".
-QString phoneForBox(const QString& stored)
-{
-    QString digits;
-    for (QChar c : stored)
-        if (c.isDigit())
-            digits += c;
-    if (digits.size() < 9)
-        digits = QString(9 - digits.size(), QLatin1Char('0')) + digits;
-    return digits;
-}
-
-bool isNull(const QSqlRecord& r, const QString& column)
-{
-    return r.value(column).isNull();
-}
-
-// Yes/No columns are stored as 1 or 0 and tested as "not 0".
-bool isYes(const QVariant& v)
-{
-    return !v.isNull() && v.toString() != QLatin1String("0") && !v.toString().isEmpty();
-}
-
 bool isTyped(const QKeyEvent* e)
 {
     const QString t = e->text();
@@ -141,6 +90,7 @@ void warnDigitsOnly()
 }
 
 } // namespace
+
 
 frmViviroz::frmViviroz(QWidget* parent)
     : QWidget(parent)
@@ -295,6 +245,20 @@ void frmViviroz::setupFieldHandlers()
         m_layoutOf[w] = KeyboardLayout::English;
     for (const auto& [tooth, box] : txtToothNumber)
         m_layoutOf[box] = KeyboardLayout::English;
+
+    // Where Enter moves the focus from the plain boxes; the digit boxes,
+    // the school and the masked boxes have rules of their own.
+    m_enterChain = {{ui->txtName, ui->cmbSchool},
+                    {ui->DTPickerExamDate, ui->txtParentName},
+                    {ui->txtParentName, ui->txtAddress},
+                    {ui->txtAddress, ui->txtMoo},
+                    {ui->txtSoi, ui->txtRoad},
+                    {ui->txtRoad, ui->txtTambon},
+                    {ui->txtTambon, ui->txtAmphur},
+                    {ui->txtAmphur, ui->txtProvince},
+                    {ui->txtProvince, ui->txtZipCode},
+                    {ui->txtExamName, ui->txtExamLname},
+                    {ui->txtPermanentFilling, ui->txtPermanentExtraction}};
 
     connect(ui->MaskEdBoxID, &MaskEdBox::enterPressed, this, &frmViviroz::MaskEdBoxID_KeyPress);
     connect(ui->MaskEdBoxPhoneNumber, &MaskEdBox::enterPressed, this, &frmViviroz::MaskEdBoxPhoneNumber_KeyPress);
@@ -590,481 +554,12 @@ bool frmViviroz::fieldKeyPress(QWidget* field, QKeyEvent* e)
             warnDigitsOnly();
         }
     } else if (enter) {
-        static const auto chain = [](Ui::frmViviroz* u) {
-            return std::map<QWidget*, QWidget*>{
-                {u->txtName, u->cmbSchool},           {u->DTPickerExamDate, u->txtParentName},
-                {u->txtParentName, u->txtAddress},    {u->txtAddress, u->txtMoo},
-                {u->txtSoi, u->txtRoad},              {u->txtRoad, u->txtTambon},
-                {u->txtTambon, u->txtAmphur},         {u->txtAmphur, u->txtProvince},
-                {u->txtProvince, u->txtZipCode},      {u->txtExamName, u->txtExamLname},
-                {u->txtPermanentFilling, u->txtPermanentExtraction}};
-        };
-        const auto links = chain(ui);
         if (field == ui->cmbSchool) {
             moveTo(ui->MaskEdBoxTel);
             return true;
         }
-        if (const auto it = links.find(field); it != links.end())
+        if (const auto it = m_enterChain.find(field); it != m_enterChain.end())
             moveTo(it->second);
     }
     return false;
-}
-
-// ---------------------------------------------------------------- finding a child
-
-void frmViviroz::MaskEdBoxID_KeyPress()
-{
-    for (int molar : {16, 26, 36, 46}) {
-        toothCheck.at(molar)->hide();
-        toothViviroz.at(molar)->hide();
-    }
-    FindPatient();
-}
-
-void frmViviroz::MaskEdBoxID_LostFocus()
-{
-    if (ui->txtAge->text().isEmpty())
-        FindPatient();
-}
-
-void frmViviroz::MaskEdBoxPhoneNumber_KeyPress()
-{
-    ui->txtArt->setFocus(Qt::OtherFocusReason);
-}
-
-void frmViviroz::MaskEdBoxTel_KeyPress()
-{
-    ui->txtParentName->setFocus(Qt::OtherFocusReason);
-}
-
-void frmViviroz::FindPatient()
-{
-    // Moving the focus inside the look-up must not start it again.
-    if (m_finding)
-        return;
-    const QScopedValueRollback<bool> guard(m_finding, true);
-
-    const QString idText = ui->MaskEdBoxID->maskText();
-    const QString id = MaskEdBox::citizenIdDigits(idText);
-    const QString trimmed = id.trimmed();
-    if (!trimmed.isEmpty() && trimmed.size() < 13) {
-        remember(Msg::box(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบ 13 หลัก        "), Msg::OKOnly | Msg::Critical,
-                          kWarningTitle));
-        ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    if (trimmed.isEmpty())
-        return;
-    if (!CheckPID(id)) {
-        remember(Msg::box(QStringLiteral("หมายเลขบัตรประชาชนไม่พบในฐานทะเบียนราฎษร์     "), Msg::OKOnly | Msg::Critical,
-                          QStringLiteral("Information")));
-        return;
-    }
-    const auto row = VivirozRecords().liveGeneralHistory(id);
-    if (row) {
-        remember(Msg::box(foundNotice(idText), Msg::OKOnly | Msg::Critical, kWarningTitle));
-        ui->cmdChange->show();
-        ShowPatient(*row);
-        ui->txtAge->setFocus(Qt::OtherFocusReason);
-    }
-    m_sealant->ui->MaskEdBoxVivirozPID->setMaskText(idText);
-}
-
-void frmViviroz::ShowPatient(const QSqlRecord& gh)
-{
-    // Everything is read before any control changes, so that a failed read
-    // leaves the window as it was.
-    VivirozRecords records;
-    const QString pid = gh.value(QStringLiteral("PID")).toString();
-    const QString examClass = isNull(gh, QStringLiteral("SchoolClass")) ? ui->txtClass->text()
-                                                                        : gh.value(QStringLiteral("SchoolClass")).toString();
-    const auto sealings = records.liveSealings(pid);
-    const auto exam = records.liveToothExamination(pid, examClass);
-
-    auto text = [&](const char* column) { return NullToEmpty(gh.value(QLatin1String(column))); };
-    auto setIfPresent = [&](QLineEdit* box, const char* column) {
-        if (!isNull(gh, QLatin1String(column)))
-            box->setText(gh.value(QLatin1String(column)).toString());
-    };
-    auto setDateIfPresent = [&](QDateEdit* box, const char* column) {
-        const QDateTime d = ThaiDate::fromStorage(gh.value(QLatin1String(column)));
-        if (d.isValid())
-            box->setDate(d.date());
-    };
-    auto notZero = [&](int molar) { return gh.value(QStringLiteral("%1").arg(molar)).toString() != QLatin1String("0"); };
-
-    m_sealant->ui->lblPatientName->setText(QStringLiteral("ชื่อผู้ป่วย = ") + text("PatientName"));
-    ui->MaskEdBoxID->setMaskText(pid);
-    ui->txtName->setText(text("PatientName"));
-    ui->txtAge->setText(text("PatientAge"));
-    const QString gender = text("PatientGender");
-    if (gender == QLatin1String("M"))
-        ui->optGender_0->setChecked(true);
-    else if (gender == QLatin1String("F"))
-        ui->optGender_1->setChecked(true);
-    {
-        // The stored name is shown as stored, not completed from the list.
-        const QSignalBlocker block(ui->cmbSchool);
-        ui->cmbSchool->setEditText(text("School"));
-    }
-    setDateIfPresent(ui->DTPickerExamDate, "ExamDate");
-    setDateIfPresent(ui->DTPickerBirthDate, "BirthDate");
-    ui->txtParentName->setText(text("ParentName"));
-    setIfPresent(ui->txtClass, "SchoolClass");
-    if (!text("PatientPhone").trimmed().isEmpty())
-        ui->MaskEdBoxPhoneNumber->setMaskText(phoneForBox(text("PatientPhone")));
-    ui->chkScaling->setChecked(isYes(gh.value(QStringLiteral("Scaling"))));
-    setIfPresent(ui->txtPermanentFilling, "Filling");
-    setIfPresent(ui->txtPermanentExtraction, "Extraction");
-    ui->txtExamName->setText(text("Exam_Fname"));
-    ui->txtExamLname->setText(text("Exam_Lname"));
-    ui->txtArt->setText(text("Dent_ID"));
-    for (int molar : {16, 26, 36, 46})
-        toothViviroz.at(molar)->setVisible(notZero(molar));
-    ui->fraVivirozChecking7->setVisible(ui->txtClass->text().trimmed() == QLatin1String("6"));
-    for (int molar : {17, 27, 37, 47})
-        toothViviroz.at(molar)->setVisible(notZero(molar));
-    if (!text("S_Tel").trimmed().isEmpty())
-        ui->MaskEdBoxTel->setMaskText(phoneForBox(text("S_Tel")));
-    setIfPresent(ui->txtAddress, "P_Address");
-    setIfPresent(ui->txtMoo, "P_Moo");
-    setIfPresent(ui->txtSoi, "P_Soi");
-    setIfPresent(ui->txtRoad, "P_Road");
-    setIfPresent(ui->txtTambon, "P_Tambon");
-    setIfPresent(ui->txtAmphur, "P_Amphur");
-    setIfPresent(ui->txtProvince, "P_Province");
-    setIfPresent(ui->txtZipCode, "P_Zip");
-    for (int molar : ToothChart::sealableMolars())
-        m_sealant->chkToothPass.at(molar)->setVisible(notZero(molar));
-
-    m_state.CurrentPID = MaskEdBox::citizenIdDigits(ui->MaskEdBoxID->maskText());
-
-    if (gh.value(QStringLiteral("SchoolClass")).toString() == QLatin1String("6"))
-        m_sealant->ui->fraToothDetail_7->show();
-    for (const auto& sealing : sealings) {
-        bool numberOk = false;
-        const int tooth = sealing.toothNumber.toString().trimmed().toInt(&numberOk);
-        bool valueOk = false;
-        const double value = sealing.value.toString().trimmed().toDouble(&valueOk);
-        const bool sealed = numberOk && !sealing.value.isNull() && valueOk && value != 0;
-        if (!sealed || !toothCheck.count(tooth))
-            continue;
-        toothCheck.at(tooth)->show();
-        m_sealant->cmdRepair.at(tooth)->show();
-        m_sealant->chkToothPass.at(tooth)->hide();
-    }
-    ui->cmdSave->setEnabled(true);
-
-    if (exam) {
-        // All 32 boxes, the third molars included: a later correction
-        // writes every box back.
-        for (int tooth : ToothChart::storedOrder()) {
-            const QVariant v = exam->value(QString::number(tooth));
-            if (!v.isNull())
-                txtToothNumber.at(tooth)->setText(v.toString());
-            if (ToothChart::isFirstMolar(tooth))
-                m_state.LoadedTooth[tooth] = txtToothNumber.at(tooth)->text();
-        }
-        ui->chkTopicalFluoride->setChecked(isYes(exam->value(QStringLiteral("TopicalFluoride"))));
-        ui->chkOHI1->setChecked(isYes(exam->value(QStringLiteral("Food"))));
-        ui->chkOHI2->setChecked(isYes(exam->value(QStringLiteral("CleanTooth"))));
-    }
-    ui->cmdSave->hide();
-}
-
-// ---------------------------------------------------------------- general history
-
-void frmViviroz::txtAge_LostFocus()
-{
-    const QString age = ui->txtAge->text().trimmed();
-    if (age.isEmpty())
-        return;
-    const int years = age.toInt();
-    if (!ExaminationCheck::isWholeNumber(age) || years > 12 || years < 5)
-        remember(Msg::box(ExaminationCheck::ageWarning(), Msg::OKOnly | Msg::Information, kWarningTitle));
-}
-
-void frmViviroz::setFrameForGradeSix(bool six)
-{
-    for (int tooth : {17, 27, 37, 47}) {
-        QLineEdit* box = txtToothNumber.at(tooth);
-        if (six) {
-            box->clear();
-            setBackground(box, 255, 128, 128);
-        } else {
-            box->setText(QStringLiteral("8"));
-            setBackground(box, 255, 255, 192);
-        }
-    }
-    ui->fraVivirozChecking7->setVisible(six);
-}
-
-void frmViviroz::txtClass_LostFocus()
-{
-    const QString grade = ui->txtClass->text();
-    if (grade.trimmed().isEmpty())
-        return;
-    if (grade.trimmed() != QLatin1String("1") && grade.trimmed() != QLatin1String("3")
-        && grade.trimmed() != QLatin1String("6")) {
-        remember(Msg::box(QStringLiteral("ต้องเป็นนักเรียนประถม 1 ประถม 3 หรือประถม 6 เท่านั้น         "),
-                          Msg::OKOnly | Msg::Information, kWarningTitle));
-        ui->txtClass->setFocus(Qt::OtherFocusReason);
-    }
-    const bool six = grade == QLatin1String("6");
-    setFrameForGradeSix(six);
-    if (six) {
-        m_sealant->ui->fraToothDetail->hide();
-        m_sealant->ui->fraToothDetail_7->show();
-        ui->fraVivirozChecking->hide();
-        ui->fraVivirozChecking7->show();
-    } else if (grade == QLatin1String("1")) {
-        m_sealant->ui->fraToothDetail->show();
-        ui->fraVivirozChecking->show();
-        m_sealant->ui->fraToothDetail_7->hide();
-        ui->fraVivirozChecking7->hide();
-    }
-}
-
-void frmViviroz::DTPickerExamDate_LostFocus()
-{
-    if (ui->DTPickerExamDate->date() < ExaminationCheck::fieldDateFloor()) {
-        remember(Msg::box(QStringLiteral("ให้บริการก่อนวันที่ 1 มิถุนายน 2549 ไม่สามารถเบิกได้     "), Msg::OKOnly | Msg::Critical,
-                          kWarningTitle));
-        ui->DTPickerExamDate->setDate(Clock::today());
-    }
-}
-
-void frmViviroz::txtPermanentFilling_LostFocus()
-{
-    const QString count = ui->txtPermanentFilling->text().trimmed();
-    if (!count.isEmpty() && (!ExaminationCheck::isWholeNumber(count) || count.toInt() > 32))
-        remember(Msg::box(ExaminationCheck::fillingWarning(), Msg::OKOnly | Msg::Critical, kWarningTitle));
-}
-
-void frmViviroz::txtPermanentExtraction_LostFocus()
-{
-    const QString count = ui->txtPermanentExtraction->text().trimmed();
-    if (!count.isEmpty() && (!ExaminationCheck::isWholeNumber(count) || count.toInt() > 32))
-        remember(Msg::box(ExaminationCheck::extractionWarning(), Msg::OKOnly | Msg::Critical, kWarningTitle));
-}
-
-void frmViviroz::cmbSchool_LostFocus()
-{
-    ui->cmbSchool->completeNow();
-}
-
-void frmViviroz::cmdTurn_Click()
-{
-    ui->SSTabViviroz->setCurrentIndex(1);
-    // The chart is typed next; the keyboard goes with the page.
-    txtToothNumber.at(ToothChart::chartOrder().first())->setFocus(Qt::OtherFocusReason);
-}
-
-// ---------------------------------------------------------------- chart
-
-void frmViviroz::focusNextTooth(int tooth)
-{
-    const int next = ToothChart::nextTooth(tooth);
-    if (next)
-        txtToothNumber.at(next)->setFocus(Qt::OtherFocusReason);
-}
-
-void frmViviroz::txtToothNumber_KeyPress(int tooth)
-{
-    focusNextTooth(tooth);
-}
-
-void frmViviroz::txtToothNumber_KeyUp(int tooth)
-{
-    if (!txtToothNumber.at(tooth)->text().isEmpty())
-        focusNextTooth(tooth);
-}
-
-void frmViviroz::txtToothNumber_LostFocus(int tooth)
-{
-    QLineEdit* box = txtToothNumber.at(tooth);
-    box->setText(box->text().toUpper());
-    const QString code = box->text().trimmed();
-    if (!code.isEmpty() && !ToothChart::accepts(tooth, code)) {
-        box->clear();
-        box->setFocus(Qt::OtherFocusReason);
-        remember(Msg::box(ToothChart::wrongCodeMessage(tooth), Msg::OKOnly | Msg::Critical, kWarningTitle));
-    }
-    if (!ToothChart::isFirstMolar(tooth) || m_state.CurrentPID.isEmpty())
-        return;
-    if (VivirozRecords().molarHasSealing(m_state.CurrentPID, tooth)) {
-        remember(Msg::box(sealedMolarNotice(tooth), Msg::OKOnly | Msg::Critical, kWarningTitle));
-        box->setText(m_state.loadedTooth(tooth));
-        return;
-    }
-    const QString loaded = m_state.loadedTooth(tooth);
-    const QString now = box->text();
-    const auto zeroOrSix = [](const QString& c) { return c == QLatin1String("0") || c == QLatin1String("6"); };
-    if (zeroOrSix(loaded) && !zeroOrSix(now)) {
-        remember(Msg::box(cancelMarkWarning(), Msg::OKOnly | Msg::Critical, kWarningTitle));
-        toothViviroz.at(tooth)->hide();
-    }
-}
-
-void frmViviroz::chkTooth_Click(int molar)
-{
-    QCheckBox* box = chkTooth.at(molar);
-    if (!box->isChecked())
-        return;
-    const QString code = txtToothNumber.at(molar)->text();
-    if (code == QLatin1String("0") || code == QLatin1String("6")) {
-        toothViviroz.at(molar)->show();
-    } else if (code.isEmpty()) {
-        remember(Msg::box(QStringLiteral("ไม่สามารถเคลือบหลุมร่องฟันได้ เนื่องจากผลการวินิจฉัยไม่เหมาะสมจะทำการเคลือบหลุมร่องฟัน      "),
-                          Msg::OKOnly | Msg::Critical, kWarningTitle));
-        box->setChecked(false);
-    } else {
-        box->setChecked(false);
-    }
-}
-
-void frmViviroz::chkNewViviroz_Click()
-{
-    for (int molar : ToothChart::sealableMolars())
-        if (toothCheck.at(molar)->isHidden())
-            chkTooth.at(molar)->setEnabled(true);
-}
-
-void frmViviroz::chkOHI_Click()
-{
-    const bool on = ui->chkOHI->isChecked();
-    ui->chkOHI1->setEnabled(on);
-    ui->chkOHI2->setEnabled(on);
-    if (!on) {
-        ui->chkOHI1->setChecked(false);
-        ui->chkOHI2->setChecked(false);
-    }
-}
-
-void frmViviroz::ResetExamChart()
-{
-    ui->DTPickerExamDate->setDate(Clock::today());
-    setBackground(ui->txtClass, 255, 255, 0);
-    for (int molar : {16, 26, 36, 46}) {
-        toothViviroz.at(molar)->hide();
-        m_sealant->cmdRepair.at(molar)->hide();
-        toothCheck.at(molar)->hide();
-    }
-    for (int tooth : {17, 27, 37, 47})
-        txtToothNumber.at(tooth)->setText(QStringLiteral("8"));
-    for (int quadrant : {1, 2, 3, 4})
-        for (int p = 6; p >= 1; --p)
-            txtToothNumber.at(quadrant * 10 + p)->clear();
-    for (int tooth : ToothChart::planTeeth()) {
-        m_plan->chkFilling.at(tooth)->setChecked(false);
-        m_plan->chkExtraction.at(tooth)->setChecked(false);
-    }
-    ui->chkScaling->setChecked(false);
-    ui->txtPermanentFilling->clear();
-    ui->txtPermanentExtraction->clear();
-    for (int molar : {16, 26, 36, 46}) {
-        chkTooth.at(molar)->setEnabled(true);
-        chkTooth.at(molar)->setChecked(false);
-    }
-    m_sealant->ui->lblPatientName->clear();
-}
-
-void frmViviroz::cmdChange_Click()
-{
-    const QString id = ui->MaskEdBoxID->maskText();
-    ResetExamChart();
-    ClearTreatment();
-    ui->MaskEdBoxID->setMaskText(id);
-    ui->txtClass->setText(QStringLiteral("3"));
-    ui->txtAge->setFocus(Qt::OtherFocusReason);
-    m_state.ReexamMode = QStringLiteral("P3");
-    ui->cmdEdit->hide();
-    ui->cmdSave->show();
-    ui->fraVivirozChecking->hide();
-    ui->chkNewViviroz->hide();
-    ui->fraBlock->show();
-}
-
-// ---------------------------------------------------------------- saving
-
-void frmViviroz::cmdSave_Click()
-{
-    ExaminationEntry e;
-    e.idMaskText = ui->MaskEdBoxID->maskText();
-    e.age = ui->txtAge->text();
-    e.male = ui->optGender_0->isChecked();
-    e.female = ui->optGender_1->isChecked();
-    e.schoolClass = ui->txtClass->text();
-    e.name = ui->txtName->text();
-    e.birthDate = ui->DTPickerBirthDate->date();
-    e.school = ui->cmbSchool->currentText();
-    e.schoolPhoneMaskText = ui->MaskEdBoxTel->maskText();
-    e.examDate = ui->DTPickerExamDate->date();
-    e.parentName = ui->txtParentName->text();
-    e.address = ui->txtAddress->text();
-    e.moo = ui->txtMoo->text();
-    e.soi = ui->txtSoi->text();
-    e.road = ui->txtRoad->text();
-    e.tambon = ui->txtTambon->text();
-    e.amphur = ui->txtAmphur->text();
-    e.province = ui->txtProvince->text();
-    e.zip = ui->txtZipCode->text();
-    e.parentPhoneMaskText = ui->MaskEdBoxPhoneNumber->maskText();
-    e.dentId = ui->txtArt->text();
-    e.examFname = ui->txtExamName->text();
-    e.examLname = ui->txtExamLname->text();
-    for (const auto& [tooth, box] : txtToothNumber)
-        e.teeth[tooth] = box->text();
-    for (int molar : ToothChart::sealableMolars())
-        e.molarMarks[molar] = !toothViviroz.at(molar)->isHidden();
-    e.scaling = ui->chkScaling->isChecked();
-    e.filling = ui->txtPermanentFilling->text();
-    e.extraction = ui->txtPermanentExtraction->text();
-    e.topicalFluoride = ui->chkTopicalFluoride->isChecked();
-    e.food = ui->chkOHI1->isChecked();
-    e.cleanTooth = ui->chkOHI2->isChecked();
-
-    m_state.CurrentPID = e.pid();
-    if (const auto problem = ExaminationCheck::firstProblem(e)) {
-        remember(Msg::box(problem->prompt, problem->flags, problem->title));
-        return;
-    }
-
-    VivirozRecords::SaveOutcome outcome;
-    try {
-        outcome = VivirozRecords().saveNewExamination(
-            e, VivirozRecords::Stamp{RecorderName, CupCode, ProjectYear, Clock::today()});
-    } catch (const Db::Error& error) {
-        remember(Msg::box(QStringLiteral("บันทึกข้อมูลไม่สำเร็จ ข้อมูลของนักเรียนรายนี้ยังไม่ถูกบันทึก กรุณาลองใหม่อีกครั้ง\r\n")
-                              + error.message(),
-                          Msg::OKOnly | Msg::Critical, kWarningTitle));
-        return;
-    }
-    if (outcome == VivirozRecords::SaveOutcome::AlreadyExamined) {
-        remember(Msg::box(QStringLiteral("มีข้อมูลการตรวจฟันของนักเรียนรายนี้ในชั้นประถมศึกษาปีที่ ") + e.schoolClass.trimmed()
-                              + QStringLiteral(" บันทึกไว้แล้ว ระบบไม่ได้บันทึกข้อมูลครั้งนี้\r\n")
-                              + QStringLiteral("หากต้องการเปลี่ยนแปลงข้อมูล กรุณาเรียกข้อมูลขึ้นมาแล้วบันทึกการแก้ไข"),
-                          Msg::OKOnly | Msg::Critical, kWarningTitle));
-        return;
-    }
-    m_state.CurrentClass = ui->txtClass->text();
-
-    LoadSchoolList();
-    remember(Msg::box(QStringLiteral("บันทึกข้อมูลการตรวจฟันเรียบร้อยแล้ว      "), Msg::OKOnly | Msg::Information,
-                      QStringLiteral("Information")));
-    ClearForm();
-    ui->cmdChange->hide();
-    m_state.ReexamMode.clear();
-    setBackground(ui->txtClass, 255, 255, 255);
-    ui->fraVivirozChecking->show();
-    ui->chkNewViviroz->show();
-    ui->fraBlock->hide();
-    for (int tooth : {17, 27, 37, 47}) {
-        setBackground(txtToothNumber.at(tooth), 255, 255, 192);
-        txtToothNumber.at(tooth)->setText(QStringLiteral("8"));
-    }
-    ui->fraVivirozChecking7->hide();
-    // The next child starts at the ID box, without reaching for the mouse.
-    ui->SSTabViviroz->setCurrentIndex(0);
-    ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
 }

@@ -97,6 +97,7 @@ private:
     VivirozFormState m_state;
     std::map<QObject*, int> m_toothOf;
     std::map<QObject*, int> m_layoutOf;
+    std::map<QWidget*, QWidget*> m_enterChain;
     // The box that last took the focus: a focus-out of any other box is
     // the echo of a focus change made inside a handler and is not a leave.
     QObject* m_focused = nullptr;
