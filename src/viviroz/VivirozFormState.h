@@ -1,4 +1,5 @@
 #pragma once
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,11 @@ public:
     virtual void FindPatient() = 0;
     // The hint box beside the tabs.
     virtual void showHint() = 0;
+    // Loads a child's live general history (and the examination of its
+    // grade and its sealings) into the tabs.
+    virtual void ShowPatient(const QSqlRecord& generalHistory) = 0;
+    // Resets the sealant tab's choices, dentist, clinic code and total.
+    virtual void ClearTreatment() = 0;
     virtual void ClearForm() = 0;
     virtual void selectTab(int index) = 0;
     // The grade box's text.

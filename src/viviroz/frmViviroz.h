@@ -1,4 +1,5 @@
 #pragma once
+#include "viviroz/ExaminationEntry.h"
 #include "viviroz/VivirozFormState.h"
 
 #include <QSqlRecord>
@@ -25,9 +26,6 @@ public:
     explicit frmViviroz(QWidget* parent = nullptr);
     ~frmViviroz() override;
 
-    // Resets the sealant tab's choices, dentist, clinic code and total.
-    void ClearTreatment();
-
     const VivirozFormState& state() const { return m_state; }
     SealantTab* sealantTab() const { return m_sealant; }
     TreatmentPlanTab* planTab() const { return m_plan; }
@@ -41,6 +39,11 @@ public:
     void selectTab(int index) override;
     QString schoolClassText() const override;
     void showHint() override;
+    void ShowPatient(const QSqlRecord& generalHistory) override;
+    void ClearTreatment() override;
+
+    // What the general-history and examination tabs hold now.
+    ExaminationEntry gatherEntry() const;
 
     // Control arrays, indexed by tooth number.
     std::map<int, QLineEdit*> txtToothNumber;
@@ -81,7 +84,6 @@ private:
     void buildChart();
     void buildMolarMarks();
     void setupFieldHandlers();
-    void ShowPatient(const QSqlRecord& generalHistory);
     void ResetExamChart();
     void LoadSchoolList();
     // A character typed into a field of the general-history tab; true when

@@ -231,7 +231,7 @@ void frmViviroz::ShowPatient(const QSqlRecord& gh)
 
 // ---------------------------------------------------------------- saving
 
-void frmViviroz::cmdSave_Click()
+ExaminationEntry frmViviroz::gatherEntry() const
 {
     ExaminationEntry e;
     e.idMaskText = ui->MaskEdBoxID->maskText();
@@ -268,6 +268,12 @@ void frmViviroz::cmdSave_Click()
     e.food = ui->chkOHI1->isChecked();
     e.cleanTooth = ui->chkOHI2->isChecked();
 
+    return e;
+}
+
+void frmViviroz::cmdSave_Click()
+{
+    const ExaminationEntry e = gatherEntry();
     m_state.CurrentPID = e.pid();
     if (const auto problem = ExaminationCheck::firstProblem(e)) {
         remember(Msg::box(problem->prompt, problem->flags, problem->title));
