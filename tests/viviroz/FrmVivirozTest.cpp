@@ -198,6 +198,15 @@ TEST_F(FrmVivirozTest, NurseRecordsANewChildWithTheKeyboard)
     EXPECT_EQ(school->currentText(), QString());
     EXPECT_EQ(school->count(), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT School FROM SchoolDetail")).toString(), QStringLiteral("โรงเรียนวัดใหม่"));
+
+    // The child just saved is on record at once.
+    boxes().clear();
+    type(kNewChild);
+    enter();
+    ASSERT_EQ(boxes().calls().size(), 1);
+    EXPECT_TRUE(boxes().last().contains(dashed(kNewChild)));
+    EXPECT_EQ(text("txtName"), QStringLiteral("เด็กชายสมชาย ใจดี"));
+    EXPECT_TRUE(c(QStringLiteral("cmdSave"))->isHidden());
 }
 
 TEST_F(FrmVivirozTest, FastTypingKeepsEveryCodeInItsBox)
