@@ -232,3 +232,8 @@ CREATE TABLE VivirozPayDetail (
   PayAmount REAL,
   PayDate TEXT
 );
+
+-- The sealant window's school list: each school name typed there, once.
+CREATE TABLE SchoolDetail (
+  School TEXT COLLATE NOCASE
+);

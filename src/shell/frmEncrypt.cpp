@@ -4,7 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
-#include "platform/ThaiDateEdit.h"
+#include "platform/BuddhistDateEdit.h"
 #include "shell/CitizenIdEncryption.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
@@ -37,12 +37,12 @@ frmEncrypt::frmEncrypt(QWidget* parent)
 
 frmEncrypt::~frmEncrypt() = default;
 
-ThaiDateEdit* frmEncrypt::DTPickerSendDate() const
+BuddhistDateEdit* frmEncrypt::DTPickerSendDate() const
 {
     return ui->DTPickerSendDate;
 }
 
-ThaiDateEdit* frmEncrypt::DTPickerEncryptDate() const
+BuddhistDateEdit* frmEncrypt::DTPickerEncryptDate() const
 {
     return ui->DTPickerEncryptDate;
 }

@@ -6,7 +6,7 @@
 namespace Ui {
 class frmEncrypt;
 }
-class ThaiDateEdit;
+class BuddhistDateEdit;
 
 // Enciphers the citizen IDs of EncryptData.mdb for an outside agency and
 // records each run; restores them with the same key.
@@ -18,8 +18,8 @@ public:
 
     void Form_Load();
 
-    ThaiDateEdit* DTPickerSendDate() const;
-    ThaiDateEdit* DTPickerEncryptDate() const;
+    BuddhistDateEdit* DTPickerSendDate() const;
+    BuddhistDateEdit* DTPickerEncryptDate() const;
 
 public slots:
     void chkSendDate_Click();

@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Database.h"
-#include "platform/ThaiDateEdit.h"
+#include "platform/BuddhistDateEdit.h"
 #include "shell/CitizenIdEncryption.h"
 #include "shell/ProgramState.h"
 #include "shell/RegisterToolWindows.h"

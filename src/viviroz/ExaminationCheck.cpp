@@ -1,0 +1,114 @@
+#include "viviroz/ExaminationEntry.h"
+
+#include "platform/MaskEdBox.h"
+#include "platform/MessageBox.h"
+#include "platform/ThaiDate.h"
+#include "shell/SharedRoutines.h"
+#include "viviroz/ToothChart.h"
+
+QString ExaminationEntry::pid() const
+{
+    return MaskEdBox::citizenIdDigits(idMaskText);
+}
+
+QString phoneDigits(const QString& maskText)
+{
+    // Characters 1, 3 to 6 and 8 to 11 of the box.
+    QString out;
+    for (int p : {1, 3, 4, 5, 6, 8, 9, 10, 11})
+        if (p - 1 < maskText.size())
+            out += maskText.at(p - 1);
+    return out.trimmed();
+}
+
+namespace ExaminationCheck {
+
+namespace {
+const QString kInformation = QStringLiteral("Information");
+const QString kWarning = QStringLiteral("คำเตือน");
+
+EntryProblem critical(const QString& prompt, const QString& title = kInformation)
+{
+    return {prompt, Msg::OKOnly | Msg::Critical, title};
+}
+} // namespace
+
+bool isWholeNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+QString ageWarning()
+{
+    return QStringLiteral("อายุไม่สอดคล้องกับชั้นเรียน กรุณาตรวจสอบข้อมูลอีกครั้ง    ");
+}
+
+QString fillingWarning()
+{
+    return QStringLiteral("โปรดตรวจสอบจำนวนซี่ฟันที่ต้องอุด เนื่องจากมีจำนวนเกินกว่าจำนวนฟันแท้ในปาก    ");
+}
+
+QString extractionWarning()
+{
+    return QStringLiteral("โปรดตรวจสอบจำนวนซี่ฟันที่ต้องถอน เนื่องจากมีจำนวนเกินกว่าจำนวนฟันแท้ในปาก    ");
+}
+
+QString wrongDigitWarning()
+{
+    return QStringLiteral("กรอกเฉพาะตัวเลขเท่านั้น         ");
+}
+
+QDate saveDateFloor()
+{
+    return ThaiDate::parseShortDate(QStringLiteral("1/6/2548"));
+}
+
+QDate fieldDateFloor()
+{
+    return ThaiDate::parseShortDate(QStringLiteral("1/6/2549"));
+}
+
+std::optional<EntryProblem> firstProblem(const ExaminationEntry& e)
+{
+    const QString pid = e.pid();
+    if (pid.trimmed().isEmpty())
+        return critical(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนก่อนบันทึกข้อมูล     "));
+    if (pid.trimmed().size() < 13)
+        return critical(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบ 13 หลัก     "));
+    if (!CheckPID(pid))
+        return critical(QStringLiteral("หมายเลขบัตรประชาชนไม่พบในฐานทะเบียนราฎษร์     "));
+    if (!e.male && !e.female)
+        return critical(QStringLiteral("กรุณาเลือกเพศนักเรียนก่อนบันทึกข้อมูล     "));
+    if (e.name.trimmed().isEmpty())
+        return critical(QStringLiteral("กรุณากรอกชื่อนักเรียนก่อนบันทึกข้อมูล     "));
+    if (e.schoolClass.trimmed().isEmpty())
+        return critical(QStringLiteral("กรุณากรอกชั้นเรียนก่อนบันทึกข้อมูล     "));
+    if (e.school.trimmed().isEmpty())
+        return critical(QStringLiteral("กรุณากรอกชื่อโรงเรียนก่อนบันทึกข้อมูล     "));
+    if (e.examDate < saveDateFloor())
+        return critical(QStringLiteral("ให้บริการก่อนวันที่ 1 มิถุนายน 2548 ไม่สามารถเบิกได้     "), kWarning);
+    for (int tooth : ToothChart::requiredOrder()) {
+        const auto it = e.teeth.find(tooth);
+        if (it == e.teeth.end() || it->second.trimmed().isEmpty())
+            return EntryProblem{QStringLiteral("กรุณากรอกข้อมูลการตรวจฟันซี่ #") + QString::number(tooth)
+                                    + QStringLiteral(" ให้ครบถ้วน          "),
+                                Msg::OKOnly | Msg::Information, kWarning};
+    }
+    // A value that is not a number would be stored as text in a numeric
+    // column: refuse it with the field's own warning.
+    if (!e.age.trimmed().isEmpty() && !isWholeNumber(e.age))
+        return EntryProblem{ageWarning(), Msg::OKOnly | Msg::Information, kWarning};
+    if (!e.filling.trimmed().isEmpty() && !isWholeNumber(e.filling))
+        return critical(fillingWarning(), kWarning);
+    if (!e.extraction.trimmed().isEmpty() && !isWholeNumber(e.extraction))
+        return critical(extractionWarning(), kWarning);
+    return std::nullopt;
+}
+
+} // namespace ExaminationCheck

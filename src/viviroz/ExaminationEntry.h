@@ -1,0 +1,68 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <map>
+#include <optional>
+
+// What the general-history and examination tabs hold for one child, as the
+// window reads it from its controls (texts as typed, not yet trimmed).
+struct ExaminationEntry {
+    QString idMaskText;      // the citizen-ID box's full text, blanks kept
+    QString age;
+    bool male = false;
+    bool female = false;
+    QString schoolClass;
+    QString name;
+    QDate birthDate;
+    QString school;
+    QString schoolPhoneMaskText;
+    QDate examDate;
+    QString parentName;
+    QString address, moo, soi, road, tambon, amphur, province, zip;
+    QString parentPhoneMaskText;
+    QString dentId, examFname, examLname;
+
+    std::map<int, QString> teeth;    // every chart box by tooth number
+    std::map<int, bool> molarMarks;  // to-be-sealed mark of the eight molars
+    bool scaling = false;
+    QString filling, extraction;
+    bool topicalFluoride = false, food = false, cleanTooth = false;
+
+    // The 13 characters at the digit positions of the ID box.
+    QString pid() const;
+};
+
+// The message a refused save shows.
+struct EntryProblem {
+    QString prompt;
+    int flags = 0;
+    QString title;
+};
+
+namespace ExaminationCheck {
+
+// The checks of a new examination in their order; the first that fails, or
+// nothing. CheckPID is consulted for the ID (it may read Accpid).
+std::optional<EntryProblem> firstProblem(const ExaminationEntry& entry);
+
+// A count or an age must be a whole number when it is given.
+bool isWholeNumber(const QString& text);
+
+// The warnings of the fields (shown when they are left, and refusing the
+// save when the value is not a number).
+QString ageWarning();
+QString fillingWarning();
+QString extractionWarning();
+QString wrongDigitWarning();
+
+// The earliest examination date a save accepts, and the one the date
+// field accepts when it is left.
+QDate saveDateFloor();
+QDate fieldDateFloor();
+
+} // namespace ExaminationCheck
+
+// The nine digits of a phone box ("#-####-####"), trimmed.
+QString phoneDigits(const QString& maskText);

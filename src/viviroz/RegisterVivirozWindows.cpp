@@ -1,0 +1,10 @@
+#include "viviroz/RegisterVivirozWindows.h"
+
+#include "shell/WindowRegistry.h"
+#include "viviroz/frmViviroz.h"
+
+void registerVivirozWindows()
+{
+    WindowRegistry::instance().add(
+        QStringLiteral("frmViviroz"), [] { return new frmViviroz; }, WindowRegistry::Show::MdiMaximized);
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the sealant windows with the window registry.
+void registerVivirozWindows();

@@ -1,0 +1,35 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+// The rules of the 32-box examination chart that need no window.
+namespace ToothChart {
+
+// The order the boxes follow one another (also their tab order):
+// clockwise around the chart as the user faces it.
+const QList<int>& chartOrder();
+// The box after a tooth in chart order, or 0 after the last (48).
+int nextTooth(int tooth);
+
+// The teeth the save stores, in the order of the stored columns.
+const QList<int>& storedOrder();
+// The order the save tests for blank boxes (third molars may stay blank).
+const QList<int>& requiredOrder();
+
+// The eight molars that can be sealed, first molars first.
+const QList<int>& sealableMolars();
+bool isFirstMolar(int tooth);
+
+// Positions that a primary tooth can take (11-16, 21-26, 31-36, 41-46).
+bool takesPrimaryCodes(int tooth);
+// Whether a code (already in capitals, trimmed) is accepted at a position.
+bool accepts(int tooth, const QString& code);
+// The wrong-code warning of a position.
+QString wrongCodeMessage(int tooth);
+
+// The plan and services tabs' teeth: permanent 18..11, 28..21, 38..31,
+// 48..41, then primary 55..51, 65..61, 75..71, 85..81.
+const QList<int>& planTeeth();
+bool isPrimary(int tooth);
+
+} // namespace ToothChart

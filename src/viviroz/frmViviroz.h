@@ -1,0 +1,109 @@
+#pragma once
+#include "viviroz/ExaminationEntry.h"
+#include "viviroz/VivirozFormState.h"
+
+#include <QSqlRecord>
+#include <QWidget>
+
+#include <map>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QKeyEvent;
+class SealantTab;
+class ServicesTab;
+class TreatmentPlanTab;
+namespace Ui {
+class frmViviroz;
+}
+
+// The sealant window: a schoolchild's general history, examination chart,
+// sealants, treatment plan and services, one child at a time.
+class frmViviroz : public QWidget, public VivirozWindowHost {
+    Q_OBJECT
+public:
+    explicit frmViviroz(QWidget* parent = nullptr);
+    ~frmViviroz() override;
+
+    const VivirozFormState& state() const { return m_state; }
+    SealantTab* sealantTab() const { return m_sealant; }
+    TreatmentPlanTab* planTab() const { return m_plan; }
+    ServicesTab* servicesTab() const { return m_services; }
+
+    // VivirozWindowHost
+    VivirozFormState& formState() override { return m_state; }
+    void setGeneralIdText(const QString& idMaskText) override;
+    void FindPatient() override;
+    void ClearForm() override;
+    void selectTab(int index) override;
+    QString schoolClassText() const override;
+    void showHint() override;
+    void ShowPatient(const QSqlRecord& generalHistory) override;
+    void ClearTreatment() override;
+
+    // What the general-history and examination tabs hold now.
+    ExaminationEntry gatherEntry() const;
+
+    // Control arrays, indexed by tooth number.
+    std::map<int, QLineEdit*> txtToothNumber;
+    std::map<int, QLabel*> Tooth;
+    std::map<int, QLabel*> toothViviroz;
+    std::map<int, QLabel*> toothCheck;
+    std::map<int, QCheckBox*> chkTooth;
+
+public slots:
+    void cmdNext_Click();
+    void cmdExit_Click();
+    void SSTabViviroz_Click();
+    void MaskEdBoxID_KeyPress();
+    void MaskEdBoxID_LostFocus();
+    void MaskEdBoxPhoneNumber_KeyPress();
+    void MaskEdBoxTel_KeyPress();
+    void txtAge_LostFocus();
+    void txtClass_LostFocus();
+    void DTPickerExamDate_LostFocus();
+    void txtPermanentFilling_LostFocus();
+    void txtPermanentExtraction_LostFocus();
+    void cmbSchool_LostFocus();
+    void cmdTurn_Click();
+    void txtToothNumber_KeyPress(int tooth);
+    void txtToothNumber_KeyUp(int tooth);
+    void txtToothNumber_LostFocus(int tooth);
+    void chkTooth_Click(int molar);
+    void chkNewViviroz_Click();
+    void chkOHI_Click();
+    void cmdChange_Click();
+    void cmdSave_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Load();
+    void buildChart();
+    void buildMolarMarks();
+    void setupFieldHandlers();
+    void ResetExamChart();
+    void LoadSchoolList();
+    // A character typed into a field of the general-history tab; true when
+    // the key is consumed.
+    bool fieldKeyPress(QWidget* field, QKeyEvent* event);
+    void focusNextTooth(int tooth);
+    void setFrameForGradeSix(bool six);
+
+    Ui::frmViviroz* ui;
+    SealantTab* m_sealant;
+    TreatmentPlanTab* m_plan;
+    ServicesTab* m_services;
+    VivirozFormState m_state;
+    std::map<QObject*, int> m_toothOf;
+    std::map<QObject*, int> m_layoutOf;
+    std::map<QWidget*, QWidget*> m_enterChain;
+    // The box that last took the focus: a focus-out of any other box is
+    // the echo of a focus change made inside a handler and is not a leave.
+    QObject* m_focused = nullptr;
+    bool m_finding = false;
+    // The chart box in which the key now held went down.
+    QObject* m_keyDownBox = nullptr;
+};

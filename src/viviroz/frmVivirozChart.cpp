@@ -1,0 +1,258 @@
+// The general-history fields and the examination chart.
+#include "viviroz/frmViviroz.h"
+
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/MaskEdBox.h"
+#include "platform/MessageBox.h"
+#include "platform/ThaiDate.h"
+#include "shell/ProgramState.h"
+#include "shell/SharedRoutines.h"
+#include "ui_frmViviroz.h"
+#include "ui_SealantTab.h"
+#include "ui_TreatmentPlanTab.h"
+#include "viviroz/ExaminationEntry.h"
+#include "viviroz/SealantTab.h"
+#include "viviroz/ToothChart.h"
+#include "viviroz/TreatmentPlanTab.h"
+#include "viviroz/VivirozRecords.h"
+#include "viviroz/VivirozWidgets.h"
+#include "viviroz/frmVivirozShared.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+
+using VivirozShared::remember;
+using VivirozWidgets::setBackground;
+
+namespace {
+const QString& kWarningTitle = VivirozShared::warningTitle();
+
+QString sealedMolarNotice(int tooth)
+{
+    return QStringLiteral("ฟันซี่ #%1 ได้ทำการเคลือบหลุมร่องฟันเรียบร้อยแล้ว ไม่สามารถเปลี่ยนรหัสการวินิจฉัยได้        ").arg(tooth)
+        + QStringLiteral("\r\n")
+        + QStringLiteral("หากต้องการเปลี่ยนรหัสการวินิจฉัย ต้องลบข้อมูลผู้ป่วยรายนี้ก่อน และเริ่มต้นบันทึกข้อมูลใหม่อีกครั้ง");
+}
+
+QString cancelMarkWarning()
+{
+    return QStringLiteral("หากมีการเปลี่ยนรหัสจาก 0 หรือ 6 เป็นรหัสอื่น      ") + QStringLiteral("\r\n")
+        + QStringLiteral("ระบบจะยกเลิกการเลือกซี่ฟันที่ต้องการเคลือบหลุมร่องฟันให้โดยอัตโนมัติ       ");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- general history
+
+void frmViviroz::txtAge_LostFocus()
+{
+    const QString age = ui->txtAge->text().trimmed();
+    if (age.isEmpty())
+        return;
+    const int years = age.toInt();
+    if (!ExaminationCheck::isWholeNumber(age) || years > 12 || years < 5)
+        remember(Msg::box(ExaminationCheck::ageWarning(), Msg::OKOnly | Msg::Information, kWarningTitle));
+}
+
+void frmViviroz::setFrameForGradeSix(bool six)
+{
+    for (int tooth : {17, 27, 37, 47}) {
+        QLineEdit* box = txtToothNumber.at(tooth);
+        if (six) {
+            box->clear();
+            setBackground(box, 255, 128, 128);
+        } else {
+            box->setText(QStringLiteral("8"));
+            setBackground(box, 255, 255, 192);
+        }
+    }
+    ui->fraVivirozChecking7->setVisible(six);
+}
+
+void frmViviroz::txtClass_LostFocus()
+{
+    const QString grade = ui->txtClass->text();
+    if (grade.trimmed().isEmpty())
+        return;
+    if (grade.trimmed() != QLatin1String("1") && grade.trimmed() != QLatin1String("3")
+        && grade.trimmed() != QLatin1String("6")) {
+        remember(Msg::box(QStringLiteral("ต้องเป็นนักเรียนประถม 1 ประถม 3 หรือประถม 6 เท่านั้น         "),
+                          Msg::OKOnly | Msg::Information, kWarningTitle));
+        ui->txtClass->setFocus(Qt::OtherFocusReason);
+    }
+    const bool six = grade == QLatin1String("6");
+    setFrameForGradeSix(six);
+    if (six) {
+        m_sealant->ui->fraToothDetail->hide();
+        m_sealant->ui->fraToothDetail_7->show();
+        ui->fraVivirozChecking->hide();
+        ui->fraVivirozChecking7->show();
+    } else if (grade == QLatin1String("1")) {
+        m_sealant->ui->fraToothDetail->show();
+        ui->fraVivirozChecking->show();
+        m_sealant->ui->fraToothDetail_7->hide();
+        ui->fraVivirozChecking7->hide();
+    }
+}
+
+void frmViviroz::DTPickerExamDate_LostFocus()
+{
+    if (ui->DTPickerExamDate->date() < ExaminationCheck::fieldDateFloor()) {
+        remember(Msg::box(QStringLiteral("ให้บริการก่อนวันที่ 1 มิถุนายน 2549 ไม่สามารถเบิกได้     "), Msg::OKOnly | Msg::Critical,
+                          kWarningTitle));
+        ui->DTPickerExamDate->setDate(Clock::today());
+    }
+}
+
+void frmViviroz::txtPermanentFilling_LostFocus()
+{
+    const QString count = ui->txtPermanentFilling->text().trimmed();
+    if (!count.isEmpty() && (!ExaminationCheck::isWholeNumber(count) || count.toInt() > 32))
+        remember(Msg::box(ExaminationCheck::fillingWarning(), Msg::OKOnly | Msg::Critical, kWarningTitle));
+}
+
+void frmViviroz::txtPermanentExtraction_LostFocus()
+{
+    const QString count = ui->txtPermanentExtraction->text().trimmed();
+    if (!count.isEmpty() && (!ExaminationCheck::isWholeNumber(count) || count.toInt() > 32))
+        remember(Msg::box(ExaminationCheck::extractionWarning(), Msg::OKOnly | Msg::Critical, kWarningTitle));
+}
+
+void frmViviroz::cmbSchool_LostFocus()
+{
+    ui->cmbSchool->completeNow();
+}
+
+void frmViviroz::cmdTurn_Click()
+{
+    ui->SSTabViviroz->setCurrentIndex(1);
+    // The chart is typed next; the keyboard goes with the page.
+    txtToothNumber.at(ToothChart::chartOrder().first())->setFocus(Qt::OtherFocusReason);
+}
+
+// ---------------------------------------------------------------- chart
+
+void frmViviroz::focusNextTooth(int tooth)
+{
+    const int next = ToothChart::nextTooth(tooth);
+    if (next)
+        txtToothNumber.at(next)->setFocus(Qt::OtherFocusReason);
+}
+
+void frmViviroz::txtToothNumber_KeyPress(int tooth)
+{
+    focusNextTooth(tooth);
+}
+
+void frmViviroz::txtToothNumber_KeyUp(int tooth)
+{
+    if (!txtToothNumber.at(tooth)->text().isEmpty())
+        focusNextTooth(tooth);
+}
+
+void frmViviroz::txtToothNumber_LostFocus(int tooth)
+{
+    QLineEdit* box = txtToothNumber.at(tooth);
+    box->setText(box->text().toUpper());
+    const QString code = box->text().trimmed();
+    if (!code.isEmpty() && !ToothChart::accepts(tooth, code)) {
+        box->clear();
+        box->setFocus(Qt::OtherFocusReason);
+        remember(Msg::box(ToothChart::wrongCodeMessage(tooth), Msg::OKOnly | Msg::Critical, kWarningTitle));
+    }
+    if (!ToothChart::isFirstMolar(tooth) || m_state.CurrentPID.isEmpty())
+        return;
+    if (VivirozRecords().molarHasSealing(m_state.CurrentPID, tooth)) {
+        remember(Msg::box(sealedMolarNotice(tooth), Msg::OKOnly | Msg::Critical, kWarningTitle));
+        box->setText(m_state.loadedTooth(tooth));
+        return;
+    }
+    const QString loaded = m_state.loadedTooth(tooth);
+    const QString now = box->text();
+    const auto zeroOrSix = [](const QString& c) { return c == QLatin1String("0") || c == QLatin1String("6"); };
+    if (zeroOrSix(loaded) && !zeroOrSix(now)) {
+        remember(Msg::box(cancelMarkWarning(), Msg::OKOnly | Msg::Critical, kWarningTitle));
+        toothViviroz.at(tooth)->hide();
+    }
+}
+
+void frmViviroz::chkTooth_Click(int molar)
+{
+    QCheckBox* box = chkTooth.at(molar);
+    if (!box->isChecked())
+        return;
+    const QString code = txtToothNumber.at(molar)->text();
+    if (code == QLatin1String("0") || code == QLatin1String("6")) {
+        toothViviroz.at(molar)->show();
+    } else if (code.isEmpty()) {
+        remember(Msg::box(QStringLiteral("ไม่สามารถเคลือบหลุมร่องฟันได้ เนื่องจากผลการวินิจฉัยไม่เหมาะสมจะทำการเคลือบหลุมร่องฟัน      "),
+                          Msg::OKOnly | Msg::Critical, kWarningTitle));
+        box->setChecked(false);
+    } else {
+        box->setChecked(false);
+    }
+}
+
+void frmViviroz::chkNewViviroz_Click()
+{
+    for (int molar : ToothChart::sealableMolars())
+        if (toothCheck.at(molar)->isHidden())
+            chkTooth.at(molar)->setEnabled(true);
+}
+
+void frmViviroz::chkOHI_Click()
+{
+    const bool on = ui->chkOHI->isChecked();
+    ui->chkOHI1->setEnabled(on);
+    ui->chkOHI2->setEnabled(on);
+    if (!on) {
+        ui->chkOHI1->setChecked(false);
+        ui->chkOHI2->setChecked(false);
+    }
+}
+
+void frmViviroz::ResetExamChart()
+{
+    ui->DTPickerExamDate->setDate(Clock::today());
+    setBackground(ui->txtClass, 255, 255, 0);
+    for (int molar : {16, 26, 36, 46}) {
+        toothViviroz.at(molar)->hide();
+        m_sealant->cmdRepair.at(molar)->hide();
+        toothCheck.at(molar)->hide();
+    }
+    for (int tooth : {17, 27, 37, 47})
+        txtToothNumber.at(tooth)->setText(QStringLiteral("8"));
+    for (int quadrant : {1, 2, 3, 4})
+        for (int p = 6; p >= 1; --p)
+            txtToothNumber.at(quadrant * 10 + p)->clear();
+    for (int tooth : ToothChart::planTeeth()) {
+        m_plan->chkFilling.at(tooth)->setChecked(false);
+        m_plan->chkExtraction.at(tooth)->setChecked(false);
+    }
+    ui->chkScaling->setChecked(false);
+    ui->txtPermanentFilling->clear();
+    ui->txtPermanentExtraction->clear();
+    for (int molar : {16, 26, 36, 46}) {
+        chkTooth.at(molar)->setEnabled(true);
+        chkTooth.at(molar)->setChecked(false);
+    }
+    m_sealant->ui->lblPatientName->clear();
+}
+
+void frmViviroz::cmdChange_Click()
+{
+    const QString id = ui->MaskEdBoxID->maskText();
+    ResetExamChart();
+    ClearTreatment();
+    ui->MaskEdBoxID->setMaskText(id);
+    ui->txtClass->setText(QStringLiteral("3"));
+    ui->txtAge->setFocus(Qt::OtherFocusReason);
+    m_state.ReexamMode = QStringLiteral("P3");
+    ui->cmdEdit->hide();
+    ui->cmdSave->show();
+    ui->fraVivirozChecking->hide();
+    ui->chkNewViviroz->hide();
+    ui->fraBlock->show();
+}

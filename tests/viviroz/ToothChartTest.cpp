@@ -1,0 +1,48 @@
+#include "viviroz/ToothChart.h"
+
+#include <gtest/gtest.h>
+
+TEST(ToothChart, AcceptedCodesByPosition)
+{
+    struct Case {
+        int tooth;
+        const char* accepted;
+        const char* refused;
+    };
+    // Letters only where a primary tooth can stand; "7" nowhere.
+    const Case cases[] = {
+        {11, "0123456890ABCDEFG", "7HZ-a "},
+        {15, "0123456890ABCDEFG", "7H"},
+        {16, "0123456890ABCDEFG", "7H"},
+        {26, "ABCDEFG0", "7"},
+        {46, "G6", "7"},
+        {17, "012345689", "7ABCDEFG"},
+        {18, "012345689", "7ABCDEFG"},
+        {28, "8", "7A"},
+        {38, "9", "B"},
+        {47, "0", "G7"},
+    };
+    for (const Case& c : cases) {
+        for (const char* p = c.accepted; *p; ++p)
+            EXPECT_TRUE(ToothChart::accepts(c.tooth, QString(QLatin1Char(*p)))) << c.tooth << " " << *p;
+        for (const char* p = c.refused; *p; ++p)
+            EXPECT_FALSE(ToothChart::accepts(c.tooth, QString(QLatin1Char(*p)))) << c.tooth << " " << *p;
+    }
+    EXPECT_FALSE(ToothChart::accepts(11, QStringLiteral("00")));
+}
+
+TEST(ToothChart, WrongCodeMessageDependsOnPosition)
+{
+    EXPECT_EQ(ToothChart::wrongCodeMessage(15),
+              QStringLiteral("ท่านกรอกรหัสผิด กรุณากรอกรหัสเฉพาะที่ปรากฎในคำแนะนำเท่านั้น !!!!      "));
+    EXPECT_EQ(ToothChart::wrongCodeMessage(17),
+              QStringLiteral("ท่านกรอกรหัสผิด กรุณากรอกเฉพาะรหัสฟันแท้ที่กำหนดให้เท่านั้น !!!!      "));
+}
+
+TEST(ToothChart, ChartOrderRunsClockwise)
+{
+    const std::pair<int, int> steps[] = {{18, 17}, {11, 21}, {28, 38}, {31, 41}, {47, 48}, {48, 0}};
+    for (const auto& [from, to] : steps)
+        EXPECT_EQ(ToothChart::nextTooth(from), to) << from;
+    EXPECT_EQ(ToothChart::chartOrder().size(), 32);
+}
