@@ -217,3 +217,12 @@ INSERT INTO Accpid (PID) VALUES ('5800200000039');
 
 -- The first administrator: name "admin", password "admin" (enciphered).
 INSERT INTO BasicData (UserName, UserID, UserRight, AdminRight, StockRight, Password) VALUES ('admin', '', 'ผู้ดูแลระบบ', 1, 0, 'ฆทมปท');
+
+-- The export windows' period counters (frmExport): one row, updated in place.
+CREATE TABLE MaxNumber (
+  GeneralMaxNumber INTEGER,
+  GeneralLastExportDate TEXT,
+  GeneralDentureMaxNumber INTEGER,
+  GeneralDentureMaxNumberDate TEXT
+);
+INSERT INTO MaxNumber (GeneralMaxNumber, GeneralLastExportDate, GeneralDentureMaxNumber, GeneralDentureMaxNumberDate) VALUES (0, NULL, 0, NULL);
