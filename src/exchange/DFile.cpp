@@ -74,17 +74,66 @@ QString trimBlanks(const QString& text)
     return (start == 0 && end == text.size()) ? text : text.mid(start, end - start);
 }
 
+namespace {
+
+// Reads n digits at pos; -1 when any is not a digit.
+int digits(const QString& s, int pos, int n)
+{
+    int v = 0;
+    for (int i = pos; i < pos + n; ++i) {
+        const char16_t c = s.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// The stored ISO forms, read without the time-zone machinery of QDateTime
+// (which costs a file look-up per value); other forms go the long way.
+QString storedDateText(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        const QString s = value.toString();
+        if ((s.size() == 10 || (s.size() == 19 && (s.at(10) == u' ' || s.at(10) == u'T'))) && s.at(4) == u'-'
+            && s.at(7) == u'-') {
+            const int y = digits(s, 0, 4);
+            const int m = digits(s, 5, 2);
+            const int d = digits(s, 8, 2);
+            const QDate date(y, m, d);
+            if (y >= 0 && m >= 0 && d >= 0 && date.isValid()) {
+                QString out = QString::number(d) + u'/' + QString::number(m) + u'/'
+                    + QString::number(y + ThaiDate::kEraOffset);
+                if (s.size() == 19 && s.at(13) == u':' && s.at(16) == u':') {
+                    const int hh = digits(s, 11, 2);
+                    const int mm = digits(s, 14, 2);
+                    const int ss = digits(s, 17, 2);
+                    if (hh < 0 || mm < 0 || ss < 0 || !QTime::isValid(hh, mm, ss))
+                        return s;
+                    if (hh || mm || ss)
+                        out += u' ' + QString::number(hh) + u':' + s.mid(14, 2) + u':' + s.mid(17, 2);
+                } else if (s.size() == 19) {
+                    return s;
+                }
+                return out;
+            }
+        }
+    }
+    const QDateTime dt = ThaiDate::fromStorage(value);
+    return dt.isValid() ? ThaiDate::shortDateTime(dt) : value.toString();
+}
+
+} // namespace
+
 QString valueText(const QVariant& value, FieldKind kind, bool trim)
 {
     if (value.isNull() || !value.isValid())
         return QString();
     QString text;
     switch (kind) {
-    case FieldKind::Date: {
-        const QDateTime dt = ThaiDate::fromStorage(value);
-        text = dt.isValid() ? ThaiDate::shortDateTime(dt) : value.toString();
+    case FieldKind::Date:
+        text = storedDateText(value);
         break;
-    }
     case FieldKind::YesNo: {
         bool ok = false;
         const qlonglong n = value.toLongLong(&ok);

@@ -39,6 +39,11 @@ TEST(DFileValues, TextOfEveryKindOfValue)
         {QStringLiteral("2011-12-31 00:00:00"), FieldKind::Date, false, "31/12/2554"},
         {QStringLiteral("2011-05-02 10:15:30"), FieldKind::Date, false, "2/5/2554 10:15:30"},
         {QStringLiteral("2011-05-02 08:05:09"), FieldKind::Date, false, "2/5/2554 8:05:09"},
+        {QStringLiteral("2011-05-02T10:15:30"), FieldKind::Date, false, "2/5/2554 10:15:30"},
+        {QDate(2011, 5, 4), FieldKind::Date, false, "4/5/2554"},
+        // What cannot be read as a day is written as stored.
+        {QStringLiteral("2011-02-30"), FieldKind::Date, false, "2011-02-30"},
+        {QStringLiteral("2011-05-02 25:00:00"), FieldKind::Date, false, "2011-05-02 25:00:00"},
         {QStringLiteral("ไม่ใช่วันที่"), FieldKind::Date, false, "ไม่ใช่วันที่"},
         {qlonglong(1), FieldKind::YesNo, false, "True"},
         {qlonglong(-1), FieldKind::YesNo, false, "True"},
