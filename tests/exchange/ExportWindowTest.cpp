@@ -335,8 +335,52 @@ TEST_F(ExportWindowTest, PickingAPastDayListsItAndTheNextRunSendsItAgain)
     EXPECT_EQ(grid->item(1, 2)->text(), "1000000000002");
     EXPECT_EQ(child<QLineEdit>(w, "txtDue")->text(), "3");
 
+    // A failed run keeps the chosen day for the next try.
+    sql(QStringLiteral("CREATE TRIGGER NoMark BEFORE UPDATE ON GeneralHistory BEGIN SELECT RAISE(ABORT, 'x'); END"));
+    QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
+    EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("มีข้อผิดพลาดเกิดขึ้น")));
+    EXPECT_EQ(w->chosenExportDate(), QDate(2011, 4, 20));
+    sql(QStringLiteral("DROP TRIGGER NoMark"));
+
     QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
     EXPECT_EQ(value("SELECT group_concat(ExportFlag || ' ' || ifnull(ExportDate, ''), ',') FROM "
                     "(SELECT ExportFlag, ExportDate FROM GeneralHistory ORDER BY rowid)"),
               "2 2011-05-04,1 2011-05-04,1 2011-04-20,0 ");
+}
+
+TEST_F(ExportWindowTest, DuringARunNothingCanStartASecondRunOrCloseTheWindow)
+{
+    for (int i = 0; i < 150; ++i)
+        pupil(QStringLiteral("9%1").arg(i, 12, 10, QLatin1Char('0')));
+    QPointer<frmExport> w = openExport();
+    ASSERT_TRUE(w);
+    bool checked = false;
+    // Fires in the run's first progress pause (after 100 rows).
+    QTimer::singleShot(0, [&] {
+        checked = true;
+        EXPECT_EQ(child<QLabel>(w, "lblWarning")->text(), QStringLiteral("ข้อมูลทั่วไป 100 จาก 150"));
+        for (const char* name : {"cmdExportGeneralHistory", "cmdExportHistory", "cmdPatientHistoryExit"})
+            EXPECT_FALSE(child<QPushButton>(w, name)->isEnabled()) << name;
+        w->cmdExportGeneralHistory_Click();
+        EXPECT_FALSE(w->close());
+    });
+    QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
+    EXPECT_TRUE(checked);
+    // One run, one set of files, one summary.
+    EXPECT_EQ(QDir(path("Export")).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(boxes().calls().size(), 1);
+    EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory WHERE ExportFlag = 1"), 150);
+}
+
+TEST_F(ExportWindowTest, AMissingPeriodCounterIsReportedAndTheListStillShows)
+{
+    sql(QStringLiteral("DELETE FROM MaxNumber"));
+    pupil("1000000000001");
+    frmExport* w = openExport();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(boxes().calls().size(), 1);
+    EXPECT_EQ(boxes().last(), QStringLiteral("ไม่พบเลขงวดล่าสุดในตาราง MaxNumber\r\nกรุณากรอกงวดที่ส่งรายงานเอง"));
+    EXPECT_EQ(boxes().calls()[0].title, "คำเตือน");
+    EXPECT_TRUE(child<QLineEdit>(w, "txtDue")->text().isEmpty());
+    EXPECT_EQ(child<QTableWidget>(w, "MSFlexGridAll")->rowCount(), 1);
 }
