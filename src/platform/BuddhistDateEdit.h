@@ -12,4 +12,11 @@ protected:
     QString textFromDateTime(const QDateTime& dateTime) const override;
     QDateTime dateTimeFromText(const QString& text) const override;
     QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // Takes the typed text as the value, or shows the value again.
+    void commitText();
 };

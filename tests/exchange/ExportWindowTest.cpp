@@ -384,3 +384,30 @@ TEST_F(ExportWindowTest, AMissingPeriodCounterIsReportedAndTheListStillShows)
     EXPECT_TRUE(child<QLineEdit>(w, "txtDue")->text().isEmpty());
     EXPECT_EQ(child<QTableWidget>(w, "MSFlexGridAll")->rowCount(), 1);
 }
+
+TEST(BuddhistDateEditTest, ShowsAndTakesBuddhistEraYears)
+{
+    BuddhistDateEdit edit;
+    edit.setDate(QDate(2011, 5, 4));
+    EXPECT_EQ(edit.text(), "4/5/2554");
+    edit.show();
+    edit.setFocus();
+    edit.selectAll();
+    QTest::keyClicks(&edit, "15/6/2553");
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(edit.date(), QDate(2010, 6, 15));
+    EXPECT_EQ(edit.text(), "15/6/2553");
+}
+
+TEST(BuddhistDateEditTest, UnreadableTextFallsBackToTheValue)
+{
+    BuddhistDateEdit edit;
+    edit.setDate(QDate(2011, 5, 4));
+    edit.show();
+    edit.setFocus();
+    edit.selectAll();
+    QTest::keyClicks(&edit, "31/2/2554");
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(edit.date(), QDate(2011, 5, 4));
+    EXPECT_EQ(edit.text(), "4/5/2554");
+}
