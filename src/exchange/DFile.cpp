@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlRecord>
 
 namespace exchange {
 
@@ -20,7 +19,7 @@ ExportError::ExportError(const QString& message)
 QStringList FileKind::columns() const
 {
     QStringList out;
-    for (const FieldSpec& f : fields)
+    for (const FieldDef& f : fields)
         if (f.kind != FieldKind::ExportDay && f.kind != FieldKind::ExportStamp)
             out.append(f.column);
     return out;
@@ -159,7 +158,7 @@ QString RecordLineBuilder::line(const QVector<QVariant>& columnValues) const
     QString out;
     out.reserve(256);
     int column = 0;
-    for (const FieldSpec& f : m_kind.fields) {
+    for (const FieldDef& f : m_kind.fields) {
         switch (f.kind) {
         case FieldKind::ExportDay:
             out += m_exportDay;

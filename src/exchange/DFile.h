@@ -42,7 +42,7 @@ enum class FieldKind {
     ExportStamp, // year, month, day and period number
 };
 
-struct FieldSpec {
+struct FieldDef {
     QString column; // empty for ExportDay and ExportStamp
     FieldKind kind = FieldKind::Value;
 };
@@ -56,7 +56,7 @@ struct FileKind {
     QString trailerWords; // trailer: words + count + unit
     QString trailerUnit;
     bool trimValues = false; // leading and trailing blanks removed from values
-    QVector<FieldSpec> fields;
+    QVector<FieldDef> fields;
 
     // The table columns of the record, in line order (no ExportDay/Stamp).
     QStringList columns() const;

@@ -14,23 +14,23 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-FieldSpec v(const char* column)
+FieldDef v(const char* column)
 {
     return {QString::fromLatin1(column), FieldKind::Value};
 }
-FieldSpec date(const char* column)
+FieldDef date(const char* column)
 {
     return {QString::fromLatin1(column), FieldKind::Date};
 }
-FieldSpec yesNo(const char* column)
+FieldDef yesNo(const char* column)
 {
     return {QString::fromLatin1(column), FieldKind::YesNo};
 }
-const FieldSpec kDay{QString(), FieldKind::ExportDay};
-const FieldSpec kStamp{QString(), FieldKind::ExportStamp};
+const FieldDef kDay{QString(), FieldKind::ExportDay};
+const FieldDef kStamp{QString(), FieldKind::ExportStamp};
 
 FileKind makeKind(const char* suffix, const char* tag, const QString& trailerWords, bool trim,
-                  QVector<FieldSpec> fields)
+                  QVector<FieldDef> fields)
 {
     FileKind k;
     k.prefix = QStringLiteral("Viviroz");
