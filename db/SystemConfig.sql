@@ -237,3 +237,12 @@ CREATE TABLE VivirozPayDetail (
 CREATE TABLE SchoolDetail (
   School TEXT COLLATE NOCASE
 );
+
+-- The export windows' period counters (frmExport): one row, updated in place.
+CREATE TABLE MaxNumber (
+  GeneralMaxNumber INTEGER,
+  GeneralLastExportDate TEXT,
+  GeneralDentureMaxNumber INTEGER,
+  GeneralDentureMaxNumberDate TEXT
+);
+INSERT INTO MaxNumber (GeneralMaxNumber, GeneralLastExportDate, GeneralDentureMaxNumber, GeneralDentureMaxNumberDate) VALUES (0, NULL, 0, NULL);

@@ -1,0 +1,12 @@
+#include "exchange/RegisterExchangeWindows.h"
+
+#include "exchange/frmExport.h"
+#include "exchange/frmNewExport.h"
+#include "shell/WindowRegistry.h"
+
+void registerExchangeWindows()
+{
+    auto& registry = WindowRegistry::instance();
+    registry.add(QStringLiteral("frmExport"), [] { return new frmExport; });
+    registry.add(QStringLiteral("frmNewExport"), [] { return new frmNewExport; });
+}

@@ -1,0 +1,57 @@
+#include "exchange/frmNewExport.h"
+#include "ui_frmNewExport.h"
+
+#include "exchange/ExportList.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "shell/ProgramState.h"
+#include "shell/SharedRoutines.h"
+
+#include <QMdiSubWindow>
+
+frmNewExport::frmNewExport(QWidget* parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::frmNewExport>())
+{
+    ui->setupUi(this);
+    // The elderly programme's button stays hidden for the window's life.
+    ui->cmdNewDentureExport->hide();
+    connect(ui->cmdNewVivirozExport, &QPushButton::clicked, this, &frmNewExport::cmdNewVivirozExport_Click);
+    connect(ui->cmdExit, &QPushButton::clicked, this, &frmNewExport::cmdExit_Click);
+    Form_Load();
+}
+
+frmNewExport::~frmNewExport() = default;
+
+void frmNewExport::Form_Load()
+{
+    CenterForm(this);
+}
+
+void frmNewExport::cmdNewVivirozExport_Click()
+{
+    MsgResult = QString::number(Msg::box(QStringLiteral("ระบบจะปรับข้อมูลเพื่อส่งออก เฉพาะปีข้อมูลในปีงบประมาณ ")
+                                             + ProjectYear + QStringLiteral(" เท่านั้น       "),
+                                         Msg::OKOnly | Msg::Information, QStringLiteral("Information")));
+    try {
+        exchange::resetSchoolExportMarks(Db::connection(SystemConfigConnection), ProjectYear);
+    } catch (const Db::Error& e) {
+        MsgResult = QString::number(
+            Msg::box(QStringLiteral("มีข้อผิดพลาดเกิดขึ้น\r\n") + e.message(), Msg::OKOnly | Msg::Critical));
+        return;
+    }
+    const QString crlf = QStringLiteral("\r\n");
+    MsgResult = QString::number(Msg::box(
+        QStringLiteral("ปรับปรุงฐานข้อมูลเรียบร้อยแล้ว        ") + crlf
+            + QStringLiteral("     หากต้องการส่งออกข้อมูลทั้งหมดใหม่ กรุณาไปที่เมนู ส่งออก และทำการส่งออกตามปกติ ") + crlf
+            + QStringLiteral("     เมื่อได้แฟ้มส่งออก (D1, D2, D3 ให้ส่งไปยัง สสจ เพื่อนำเข้าฐานของ สสจ ต่อไป          "),
+        Msg::OKOnly | Msg::Information));
+}
+
+void frmNewExport::cmdExit_Click()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class frmNewExport;
+}
+
+// Sets the school programme's export marks of the programme year back to
+// "not sent", so that the next export sends every record again.
+class frmNewExport : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmNewExport(QWidget* parent = nullptr);
+    ~frmNewExport() override;
+
+public slots:
+    void cmdNewVivirozExport_Click();
+    void cmdExit_Click();
+
+private:
+    void Form_Load();
+
+    std::unique_ptr<Ui::frmNewExport> ui;
+};
