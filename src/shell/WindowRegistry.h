@@ -1,12 +1,12 @@
 #pragma once
 #include <QHash>
+#include <QMdiArea>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 
-class QMdiArea;
 
 // Every window of the system is opened by name through here: one instance
 // per name, created on first use, brought to the front while open, loaded
