@@ -237,3 +237,11 @@ CREATE TABLE VivirozPayDetail (
 CREATE TABLE SchoolDetail (
   School TEXT COLLATE NOCASE
 );
+
+-- The sealant window's clinic list: a clinic's licence code (or a public
+-- hospital's HCode, up to 50 characters) and its name (up to 255); one row
+-- per code, kept by the window.
+CREATE TABLE ClinicDetail (
+  ClinicCode TEXT COLLATE NOCASE,
+  ClinicName TEXT COLLATE NOCASE
+);
