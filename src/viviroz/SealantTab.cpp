@@ -94,7 +94,8 @@ SealantTab::SealantTab(VivirozWindowHost* host, SealantWindowHost* window, QWidg
     ui->cmdVivirozSave->hide();
 
     for (QObject* o : {static_cast<QObject*>(ui->txtPermitNo), static_cast<QObject*>(ui->txtClinicNo),
-                       static_cast<QObject*>(ui->cmbClinicName), static_cast<QObject*>(ui->cmbDentistName)})
+                       static_cast<QObject*>(ui->cmbClinicName), static_cast<QObject*>(ui->cmbDentistName),
+                       static_cast<QObject*>(ui->DTPickerTreatmentDate)})
         o->installEventFilter(this);
 
     connect(ui->chkVivirozDetail, &QCheckBox::toggled, this, &SealantTab::chkVivirozDetail_Click);
@@ -436,7 +437,8 @@ bool SealantTab::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn: {
         m_focused = watched;
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (watched != ui->DTPickerTreatmentDate && reason != Qt::ActiveWindowFocusReason
+            && reason != Qt::PopupFocusReason) {
             const bool name = watched == ui->cmbClinicName || watched == ui->cmbDentistName;
             KeyboardLayout::request(static_cast<QWidget*>(watched), name ? KeyboardLayout::Thai : KeyboardLayout::English);
         }
@@ -464,6 +466,16 @@ bool SealantTab::eventFilter(QObject* watched, QEvent* event)
         }
         if (watched == ui->cmbClinicName) {
             cmbClinicName_KeyPress();
+            return true;
+        }
+        // The dentist's name and the service date have no Enter rule of
+        // their own: Enter moves on as in every window.
+        if (watched == ui->cmbDentistName) {
+            ui->cmbClinicName->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (watched == ui->DTPickerTreatmentDate) {
+            ui->cmdVivirozSave->setFocus(Qt::TabFocusReason);
             return true;
         }
         break;

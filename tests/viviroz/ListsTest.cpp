@@ -89,6 +89,7 @@ protected:
         // The entry's inputs as an opened entry shows them.
         w->selectTab(2);
         ui->fraDentistDetail->show();
+        ui->cmdVivirozSave->show();
     }
 
     std::unique_ptr<SealantControls> tab;
@@ -150,6 +151,12 @@ TEST_F(ListsWindowTest, ClinicByCodeAndDentistByLicence)
     enter();
     EXPECT_EQ(focusName(), QStringLiteral("cmbDentistName"));
     EXPECT_EQ(ui->cmbDentistName->currentText(), QStringLiteral("ทพญ.ดาว"));
+    // The name's Enter moves on to the clinic, the date's to the save button.
+    enter();
+    EXPECT_EQ(focusName(), QStringLiteral("cmbClinicName"));
+    ui->DTPickerTreatmentDate->setFocus(Qt::MouseFocusReason);
+    enter();
+    EXPECT_EQ(focusName(), QStringLiteral("cmdVivirozSave"));
     // Choosing a dentist leaves the number alone.
     ui->cmbDentistName->setCurrentIndex(0);
     EXPECT_EQ(ui->txtPermitNo->text(), QStringLiteral("1234 "));
