@@ -148,6 +148,46 @@ TEST_F(SealantTabTest, FirstSealingsAreStoredWithDentistClinicAndTheirMarks)
     EXPECT_FALSE(pass(26)->isChecked());
 }
 
+TEST_F(SealantTabTest, MolarsMarkedAtTheExaminationAreSealedLater)
+{
+    // A new child examined with 16 and 46 marked.
+    findChild(kNewChild);
+    c<QLineEdit>(QStringLiteral("txtAge"))->setText(QStringLiteral("7"));
+    c<QRadioButton>(QStringLiteral("optGender_1"))->setChecked(true);
+    c<QLineEdit>(QStringLiteral("txtName"))->setText(QStringLiteral("เด็กหญิงบี"));
+    c<ComboTypeAhead>(QStringLiteral("cmbSchool"))->setEditText(QStringLiteral("โรงเรียนวัดใหม่"));
+    for (int tooth : ToothChart::requiredOrder())
+        if (box(tooth)->text().isEmpty())
+            box(tooth)->setText(tooth == 46 ? QStringLiteral("6") : QStringLiteral("0"));
+    c<QCheckBox>(QStringLiteral("chkTooth_16"))->setChecked(true);
+    c<QCheckBox>(QStringLiteral("chkTooth_46"))->setChecked(true);
+    QTest::mouseClick(c(QStringLiteral("cmdSave")), Qt::LeftButton);
+    ASSERT_EQ(value(QStringLiteral("SELECT [16] || [26] || [46] FROM GeneralHistory")).toString(), QStringLiteral("101"));
+
+    // Found again and sealed on the sealant tab.
+    findChild(kNewChild);
+    openEntry();
+    pass(46)->setChecked(true);
+    pass(16)->setChecked(true);
+    fillDentistAndClinic();
+    boxes().clear();
+    save();
+    ASSERT_EQ(boxes().last(), kDone);
+    EXPECT_EQ(value(QStringLiteral("SELECT [16] || [26] || [46] FROM GeneralHistory")).toString(), QStringLiteral("202"));
+    const auto rows = Db::rows(mainDb(), QStringLiteral("SELECT ToothNumber, VivirozHistory, PatientPID FROM VivirozHistory ORDER BY rowid"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value(0).toString(), QStringLiteral("16"));
+    EXPECT_EQ(rows[1].value(0).toString(), QStringLiteral("46"));
+    EXPECT_EQ(rows[1].value(1).toString(), QStringLiteral("1"));
+    EXPECT_EQ(rows[1].value(2).toString(), kNewChild);
+
+    // Loaded again, both show as sealed and offer a re-sealing only.
+    findChild(kNewChild);
+    EXPECT_FALSE(c(QStringLiteral("toothCheck_46"))->isHidden());
+    EXPECT_FALSE(repair(16)->isHidden());
+    EXPECT_TRUE(pass(16)->isHidden());
+}
+
 TEST_F(SealantTabTest, ReSealingTurnsTheEarlierSealingIntoTwoAndAddsNoRow)
 {
     storeKnownChild();
