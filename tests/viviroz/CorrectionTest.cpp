@@ -150,6 +150,22 @@ TEST_F(CorrectionTest, RefusalsWriteNothing)
     EXPECT_EQ(boxes().last(), kCorrected);
 }
 
+TEST_F(CorrectionTest, FailingWriteLeavesBothRowsAsTheyWere)
+{
+    loadChild();
+    const QString before = generalHistoryText();
+    c<QLineEdit>(QStringLiteral("txtName"))->setText(QStringLiteral("ชื่อใหม่"));
+    sql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON ToothExamination BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    correct();
+    ASSERT_EQ(boxes().calls().size(), 1);
+    EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("บันทึกการแก้ไขไม่สำเร็จ")));
+    EXPECT_EQ(generalHistoryText(), before);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM SchoolDetail")).toInt(), 0);
+    // Nothing typed is lost; the child stays loaded.
+    EXPECT_EQ(text("txtName"), QStringLiteral("ชื่อใหม่"));
+    EXPECT_EQ(w->state().CurrentPID, kKnownChild);
+}
+
 TEST_F(CorrectionTest, CorrectionButtonReturnsForTheNextLoadedChildAfterAGradeThreeSwitch)
 {
     loadChild();
