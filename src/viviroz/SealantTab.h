@@ -63,7 +63,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The opening once the box is ticked; false when it stopped early.
+    // The opening once the box is ticked.
     void openEntry();
     void fillDefaults();
 
