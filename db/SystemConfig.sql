@@ -246,3 +246,11 @@ CREATE TABLE MaxNumber (
   GeneralDentureMaxNumberDate TEXT
 );
 INSERT INTO MaxNumber (GeneralMaxNumber, GeneralLastExportDate, GeneralDentureMaxNumber, GeneralDentureMaxNumberDate) VALUES (0, NULL, 0, NULL);
+
+-- The sealant window's clinic list: a clinic's licence code (or a public
+-- hospital's HCode, up to 50 characters) and its name (up to 255); one row
+-- per code, kept by the window.
+CREATE TABLE ClinicDetail (
+  ClinicCode TEXT COLLATE NOCASE,
+  ClinicName TEXT COLLATE NOCASE
+);

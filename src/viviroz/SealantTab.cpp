@@ -1,16 +1,66 @@
 #include "viviroz/SealantTab.h"
 
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/KeyboardLayout.h"
+#include "platform/MaskEdBox.h"
+#include "platform/MessageBox.h"
+#include "shell/ProgramState.h"
+#include "shell/SharedRoutines.h"
 #include "ui_SealantTab.h"
+#include "viviroz/ExaminationEntry.h"
+#include "viviroz/SealantRecords.h"
 #include "viviroz/ToothChart.h"
+#include "viviroz/VivirozLists.h"
+#include "viviroz/VivirozRecords.h"
+#include "viviroz/VivirozWidgets.h"
+#include "viviroz/frmVivirozShared.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
-SealantTab::SealantTab(VivirozWindowHost* host, QWidget* parent)
+using VivirozShared::remember;
+
+namespace {
+const QString& kWarningTitle = VivirozShared::warningTitle();
+const QString kInformation = QStringLiteral("Information");
+
+int box(const QString& prompt, int flags, const QString& title)
+{
+    const int answer = Msg::box(prompt, flags, title);
+    remember(answer);
+    return answer;
+}
+
+void warn(const QString& prompt, int icon = Msg::Critical, const QString& title = kWarningTitle)
+{
+    box(prompt, Msg::OKOnly | icon, title);
+}
+
+bool isEnter(const QKeyEvent* e)
+{
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+const QString kIncompleteId = QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบ 13 หลัก     ");
+const QString kRejectedId = QStringLiteral("หมายเลขบัตรประชาชนไม่พบในฐานทะเบียนราฎษร์     ");
+
+QString failureMessage(const QString& what, const Db::Error& error)
+{
+    return what + QStringLiteral("\r\n") + error.message();
+}
+
+} // namespace
+
+SealantTab::SealantTab(VivirozWindowHost* host, SealantWindowHost* window, QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::SealantTab)
     , m_host(host)
+    , m_window(window)
 {
     ui->setupUi(this);
     ui->MaskEdBoxVivirozPID->setMask(MaskEdBox::citizenIdMask());
@@ -23,12 +73,15 @@ SealantTab::SealantTab(VivirozWindowHost* host, QWidget* parent)
         pass->setObjectName(QStringLiteral("chkToothPass_%1").arg(molar));
         auto* repair = new QPushButton(QStringLiteral("ซ่อม"), cell);
         repair->setObjectName(QStringLiteral("cmdRepair_%1").arg(molar));
+        repair->setToolTip(QStringLiteral("กดเพื่อบันทึกการเคลือบหลุมร่องฟันซ้ำ"));
         repair->hide();
         v->addWidget(pass);
         v->addWidget(repair);
         frame->layout()->addWidget(cell);
         chkToothPass[molar] = pass;
         cmdRepair[molar] = repair;
+        connect(pass, &QCheckBox::toggled, this, [this, molar] { chkToothPass_Click(molar); });
+        connect(repair, &QPushButton::clicked, this, [this, molar] { cmdRepair_Click(molar); });
     }
     // Closed until a child's sealant entry is opened.
     ui->lblWarning->hide();
@@ -40,13 +93,23 @@ SealantTab::SealantTab(VivirozWindowHost* host, QWidget* parent)
     ui->lblbl_1->hide();
     ui->cmdVivirozSave->hide();
 
+    for (QObject* o : {static_cast<QObject*>(ui->txtPermitNo), static_cast<QObject*>(ui->txtClinicNo),
+                       static_cast<QObject*>(ui->cmbClinicName), static_cast<QObject*>(ui->cmbDentistName),
+                       static_cast<QObject*>(ui->DTPickerTreatmentDate)})
+        o->installEventFilter(this);
+
     connect(ui->chkVivirozDetail, &QCheckBox::toggled, this, &SealantTab::chkVivirozDetail_Click);
+    connect(ui->cmdVivirozSave, &QPushButton::clicked, this, &SealantTab::cmdVivirozSave_Click);
+    // After the box's own completion, which is connected first.
+    connect(ui->cmbClinicName, &QComboBox::editTextChanged, this, &SealantTab::cmbClinicName_Change);
 }
 
 SealantTab::~SealantTab()
 {
     delete ui;
 }
+
+// ---------------------------------------------------------------- clearing
 
 void SealantTab::ClearTreatment()
 {
@@ -61,12 +124,363 @@ void SealantTab::ClearTreatment()
         cmdRepair.at(molar)->hide();
 }
 
+// ---------------------------------------------------------------- opening the entry
+
 void SealantTab::chkVivirozDetail_Click()
 {
-    if (ui->chkVivirozDetail->isChecked())
-        return; // opening the entry is the sealant entry's own work
-    ui->fraDentistDetail->hide();
-    ui->fraToothDetail->hide();
+    const bool ticked = ui->chkVivirozDetail->isChecked();
+    if (ticked && m_host->formState().ReexamMode == QLatin1String("P3")) {
+        warn(QStringLiteral("สำหรับนักเรียนชั้น ป.3 ไม่ต้องบันทึกผลการเคลือบหลุมร่องฟัน       "));
+        ui->chkVivirozDetail->setChecked(false);
+        return;
+    }
     for (int molar : {16, 26, 36, 46})
         cmdRepair.at(molar)->hide();
+    if (!ticked) {
+        ui->fraDentistDetail->hide();
+        ui->fraToothDetail->hide();
+        return;
+    }
+    openEntry();
+}
+
+void SealantTab::openEntry()
+{
+    const QString id = MaskEdBox::citizenIdDigits(ui->MaskEdBoxVivirozPID->maskText());
+    m_host->formState().CurrentPID = id;
+    if (id.trimmed().isEmpty()) {
+        warn(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนก่อน กรอกข้อมูลการเคลือบหลุมร่องฟัน      "), Msg::Information);
+        return;
+    }
+    if (id.trimmed().size() < 13) {
+        warn(kIncompleteId, Msg::Critical, kInformation);
+        return;
+    }
+    if (!CheckPID(id)) {
+        warn(kRejectedId, Msg::Critical, kInformation);
+        return;
+    }
+
+    std::optional<QSqlRecord> general;
+    try {
+        general = VivirozRecords().liveGeneralHistory(id);
+    } catch (const Db::Error& error) {
+        warn(failureMessage(QStringLiteral("ไม่สามารถอ่านข้อมูลของนักเรียนรายนี้ได้ กรุณาลองใหม่อีกครั้ง"), error));
+        ui->chkVivirozDetail->setChecked(false);
+        return;
+    }
+    if (!general) {
+        warn(QStringLiteral("ไม่พบข้อมูลหมายเลขบัตรประชาชนที่ท่านต้องการในฐานข้อมูล        "), Msg::Information);
+        ui->chkVivirozDetail->setChecked(false);
+        fillDefaults();
+        return;
+    }
+    m_host->ShowPatient(*general);
+    m_window->enableFirstMolarMarks(false);
+    if (m_host->schoolClassText().trimmed() == QLatin1String("3")) {
+        ui->lblWarning->show();
+        return;
+    }
+    ui->fraDentistDetail->show();
+    ui->fraToothDetail->show();
+    ui->cmdVivirozSave->show();
+    const bool office = LoginStatus == 3;
+    ui->txtTotalPay->setVisible(office);
+    ui->lblbl_0->setVisible(office);
+    ui->lblbl_1->setVisible(office);
+    m_window->enableGeneralSave(false);
+    fillDefaults();
+}
+
+void SealantTab::fillDefaults()
+{
+    try {
+        if (const auto own = SealantRecords().installationClinic()) {
+            ui->cmbClinicName->setEditText(own->name.toString());
+            ui->txtClinicNo->setText(own->code.toString());
+        }
+        if (const auto earlier = SealantRecords().earlierSealing(m_host->formState().CurrentPID)) {
+            // A missing value leaves its box as it was.
+            if (!earlier->artId.isNull())
+                ui->txtPermitNo->setText(earlier->artId.toString());
+            if (!earlier->clinicName.isNull())
+                ui->cmbClinicName->setEditText(earlier->clinicName.toString());
+            if (!earlier->dentistName.isNull())
+                ui->cmbDentistName->setEditText(earlier->dentistName.toString());
+        }
+    } catch (const Db::Error& error) {
+        warn(failureMessage(QStringLiteral("ไม่สามารถอ่านข้อมูลทันตแพทย์และสถานบริการเดิมได้"), error));
+    }
+}
+
+// ---------------------------------------------------------------- molars and total
+
+void SealantTab::chkToothPass_Click(int molar)
+{
+    QCheckBox* pass = chkToothPass.at(molar);
+    const bool ticked = pass->isChecked();
+    double total = SealantRecords::parseTotal(ui->txtTotalPay->text());
+    if (m_window->molarMarked(molar)) {
+        m_window->showSealedMark(molar, ticked);
+        if (cmdRepair.at(molar)->isHidden())
+            total += ticked ? SealantRecords::kCompensation : -SealantRecords::kCompensation;
+        ui->txtTotalPay->setText(SealantRecords::formatTotal(total));
+    } else if (ticked) {
+        warn(QStringLiteral("ฟันซี่ #") + QString::number(molar) + QStringLiteral(" ไม่มีประวัติการตรวจ ไม่สามารถเบิกได้ "));
+        pass->setChecked(false);
+    }
+}
+
+void SealantTab::cmdRepair_Click(int molar)
+{
+    QCheckBox* pass = chkToothPass.at(molar);
+    pass->setVisible(pass->isHidden());
+}
+
+// ---------------------------------------------------------------- saving
+
+void SealantTab::cmdVivirozSave_Click()
+{
+    if (ui->txtPermitNo->text().trimmed().isEmpty()) {
+        warn(QStringLiteral("กรุณากรอกหมายเลขใบประกอบโรคศิลป์ทันตแพทย์ที่ทำการเคลือบหลุมร่องฟันให้ครบถ้วน     "));
+        return;
+    }
+    if (ui->cmbClinicName->currentIndex() < 0 && ui->cmbClinicName->currentText().isEmpty()) {
+        warn(QStringLiteral("กรุณาเลือกชื่อคลินิกที่ให้บริการเคลือบหลุมร่องฟัน      "));
+        return;
+    }
+    if (ui->txtClinicNo->text().trimmed().isEmpty()) {
+        warn(QStringLiteral("กรุณากรอกหมายเลขใบอนุญาตเปิดสถานพยาบาลให้ครบถ้วน     "));
+        return;
+    }
+    if (ui->DTPickerTreatmentDate->date() < ExaminationCheck::saveDateFloor()) {
+        warn(QStringLiteral("ให้บริการก่อนวันที่ 1 มิถุนายน 2548 ไม่สามารถเบิกได้     "));
+        return;
+    }
+    QList<int> molars;
+    for (int molar : ToothChart::sealableMolars())
+        if (chkToothPass.at(molar)->isChecked())
+            molars.append(molar);
+    // A shown re-seal button is only an offer: without a ticked molar there
+    // is nothing to record.
+    if (molars.isEmpty()) {
+        warn(QStringLiteral("กรุณาเลือกซี่ฟันที่ทำการเคลือบหลุมร่องฟัน         "));
+        return;
+    }
+    // The lists' columns are this wide; a longer text is not cut silently.
+    const std::pair<QString, std::pair<int, QString>> widths[] = {
+        {ui->txtPermitNo->text(), {VivirozLists::kDentistWidth, QStringLiteral("หมายเลขใบประกอบโรคศิลป์")}},
+        {ui->cmbDentistName->currentText(), {VivirozLists::kDentistWidth, QStringLiteral("ชื่อทันตแพทย์")}},
+        {ui->cmbClinicName->currentText(), {VivirozLists::kClinicNameWidth, QStringLiteral("ชื่อคลินิก")}},
+        {ui->txtClinicNo->text(), {VivirozLists::kClinicCodeWidth, QStringLiteral("เลขใบอนุญาตเปิดสถานพยาบาล")}}};
+    for (const auto& [text, rule] : widths)
+        if (const auto problem = VivirozLists::tooLong(text, rule.first, rule.second)) {
+            warn(*problem);
+            return;
+        }
+
+    const QString confirm =
+        QStringLiteral("กรุณาตรวจสอบข้อมูลก่อนการบันทึกข้อมูล หากบันทึกแล้วจะไม่สามารถบันทึกหรือแก้ไขได้ ") + QStringLiteral("\r\n")
+        + QString(20, QLatin1Char(' '))
+        + QStringLiteral("หากยืนยันว่าข้อมูลถูกต้องกด Yes และถ้าต้องการแก้ไขข้อมูลกรุณากด No ");
+    if (box(confirm, Msg::YesNo | Msg::Information, kWarningTitle) == 7)
+        return;
+
+    const QString id = MaskEdBox::citizenIdDigits(ui->MaskEdBoxVivirozPID->maskText());
+    if (id.trimmed().isEmpty()) {
+        warn(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบถ้วน     "), Msg::Information);
+        return;
+    }
+    if (id.trimmed().size() < 13) {
+        warn(kIncompleteId, Msg::Critical, kInformation);
+        return;
+    }
+    if (!CheckPID(id)) {
+        warn(kRejectedId, Msg::Critical, kInformation);
+        return;
+    }
+
+    SealantRecords::Service service;
+    service.pid = id;
+    service.molars = molars;
+    service.permitNo = ui->txtPermitNo->text();
+    service.dentistName = ui->cmbDentistName->currentText();
+    service.clinicName = ui->cmbClinicName->currentText();
+    service.clinicCode = ui->txtClinicNo->text();
+    service.serviceDate = ui->DTPickerTreatmentDate->date();
+    try {
+        SealantRecords().save(service, {RecorderName, CupCode, ProjectYear, Clock::today()});
+    } catch (const Db::Error& error) {
+        warn(failureMessage(QStringLiteral("บันทึกผลการเคลือบหลุมร่องฟันไม่สำเร็จ ข้อมูลครั้งนี้ยังไม่ถูกบันทึก กรุณาลองใหม่อีกครั้ง"),
+                            error));
+        return;
+    }
+    LoadClinicList();
+    LoadDentistList();
+    warn(QStringLiteral("บันทึกผลการเคลือบหลุมร่องฟันเรียบร้อยแล้ว    "), Msg::Information, kInformation);
+
+    m_window->enableGeneralSave(true);
+    ClearTreatment();
+    m_host->ClearForm();
+    m_window->sealantSaveDone();
+}
+
+// ---------------------------------------------------------------- clinic and dentist lists
+
+void SealantTab::LoadClinicList()
+{
+    QList<VivirozLists::Clinic> clinics;
+    try {
+        clinics = VivirozLists().clinics();
+    } catch (const Db::Error& error) {
+        warn(failureMessage(QStringLiteral("ไม่สามารถอ่านรายชื่อคลินิกได้"), error));
+        return;
+    }
+    if (clinics.isEmpty())
+        return;
+    // Refilling the list is not typing: the text and the code stay.
+    const QSignalBlocker block(ui->cmbClinicName);
+    const QString text = ui->cmbClinicName->currentText();
+    ui->cmbClinicName->clear();
+    QStringList codes;
+    for (const auto& clinic : clinics) {
+        ui->cmbClinicName->addItem(clinic.name);
+        codes.append(clinic.code);
+    }
+    ui->cmbClinicName->setCurrentIndex(-1);
+    ui->cmbClinicName->setEditText(text);
+    m_host->formState().ClinicCodes = codes;
+}
+
+void SealantTab::LoadDentistList()
+{
+    QList<VivirozLists::Dentist> dentists;
+    try {
+        dentists = VivirozLists().dentists();
+    } catch (const Db::Error& error) {
+        warn(failureMessage(QStringLiteral("ไม่สามารถอ่านรายชื่อทันตแพทย์ได้"), error));
+        return;
+    }
+    if (dentists.isEmpty())
+        return;
+    const QString text = ui->cmbDentistName->currentText();
+    ui->cmbDentistName->clear();
+    for (const auto& dentist : dentists)
+        ui->cmbDentistName->addItem(dentist.name);
+    ui->cmbDentistName->setCurrentIndex(-1);
+    ui->cmbDentistName->setEditText(text);
+}
+
+void SealantTab::cmbClinicName_Change()
+{
+    // The box's completion has run; a selected item brings its code along.
+    auto* combo = ui->cmbClinicName;
+    if (combo->deletionFlag() == QLatin1String("1"))
+        return;
+    const int index = combo->currentIndex();
+    const QStringList& codes = m_host->formState().ClinicCodes;
+    if (index < 0 || index >= codes.size())
+        return;
+    if (combo->itemText(index).compare(combo->currentText(), Qt::CaseInsensitive) != 0)
+        return;
+    ui->txtClinicNo->setText(codes.at(index));
+}
+
+void SealantTab::cmbClinicName_KeyPress()
+{
+    ui->DTPickerTreatmentDate->setFocus(Qt::OtherFocusReason);
+}
+
+void SealantTab::cmbClinicName_LostFocus()
+{
+    // Leaving completes as a change would, not right after Delete or Backspace.
+    if (ui->cmbClinicName->deletionFlag() == QLatin1String("0"))
+        ui->cmbClinicName->completeNow();
+}
+
+void SealantTab::txtClinicNo_KeyPress()
+{
+    std::optional<QString> name;
+    try {
+        name = VivirozLists().clinicNameByCode(ui->txtClinicNo->text());
+    } catch (const Db::Error& error) {
+        warn(failureMessage(QStringLiteral("ไม่สามารถค้นหาคลินิกได้"), error));
+        return;
+    }
+    if (!name) {
+        warn(QStringLiteral("ไม่พบรายชื่อคลินิกตามหมายเลขที่ท่านกรอกข้างต้น           "), Msg::Information, QStringLiteral("ค้นหา"));
+        return;
+    }
+    ui->cmbClinicName->setEditText(*name);
+}
+
+void SealantTab::txtPermitNo_KeyPress()
+{
+    ui->cmbDentistName->setFocus(Qt::OtherFocusReason);
+}
+
+void SealantTab::txtPermitNo_LostFocus()
+{
+    std::optional<QString> name;
+    try {
+        name = VivirozLists().dentistNameByPermit(ui->txtPermitNo->text());
+    } catch (const Db::Error& error) {
+        warn(failureMessage(QStringLiteral("ไม่สามารถค้นหาชื่อทันตแพทย์ได้"), error));
+        return;
+    }
+    ui->cmbDentistName->setEditText(name.value_or(QString()));
+}
+
+bool SealantTab::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+        m_focused = watched;
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (watched != ui->DTPickerTreatmentDate && reason != Qt::ActiveWindowFocusReason
+            && reason != Qt::PopupFocusReason) {
+            const bool name = watched == ui->cmbClinicName || watched == ui->cmbDentistName;
+            KeyboardLayout::request(static_cast<QWidget*>(watched), name ? KeyboardLayout::Thai : KeyboardLayout::English);
+        }
+        break;
+    }
+    case QEvent::FocusOut:
+        if (m_focused != watched || !VivirozWidgets::isLeaving(event))
+            break;
+        m_focused = nullptr;
+        if (watched == ui->txtPermitNo)
+            txtPermitNo_LostFocus();
+        else if (watched == ui->cmbClinicName)
+            cmbClinicName_LostFocus();
+        break;
+    case QEvent::KeyPress:
+        if (!isEnter(static_cast<QKeyEvent*>(event)))
+            break;
+        if (watched == ui->txtPermitNo) {
+            txtPermitNo_KeyPress();
+            return true;
+        }
+        if (watched == ui->txtClinicNo) {
+            txtClinicNo_KeyPress();
+            return true;
+        }
+        if (watched == ui->cmbClinicName) {
+            cmbClinicName_KeyPress();
+            return true;
+        }
+        // The dentist's name and the service date have no Enter rule of
+        // their own: Enter moves on as in every window.
+        if (watched == ui->cmbDentistName) {
+            ui->cmbClinicName->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (watched == ui->DTPickerTreatmentDate) {
+            ui->cmdVivirozSave->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }

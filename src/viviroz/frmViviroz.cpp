@@ -99,7 +99,7 @@ frmViviroz::frmViviroz(QWidget* parent)
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmViviroz"));
 
-    m_sealant = new SealantTab(this, ui->tabSealant);
+    m_sealant = new SealantTab(this, this, ui->tabSealant);
     ui->layoutSealantPage->addWidget(m_sealant);
     m_plan = new TreatmentPlanTab(this, ui->tabPlan);
     ui->layoutPlanPage->addWidget(m_plan);
@@ -269,6 +269,8 @@ void frmViviroz::setupFieldHandlers()
     connect(ui->cmdTurn, &QPushButton::clicked, this, &frmViviroz::cmdTurn_Click);
     connect(ui->cmdSave, &QPushButton::clicked, this, &frmViviroz::cmdSave_Click);
     connect(ui->cmdChange, &QPushButton::clicked, this, &frmViviroz::cmdChange_Click);
+    connect(ui->cmdEdit, &QPushButton::clicked, this, &frmViviroz::cmdEdit_Click);
+    connect(ui->cmdDelete, &QPushButton::clicked, this, &frmViviroz::cmdDelete_Click);
     connect(ui->chkNewViviroz, &QCheckBox::toggled, this, &frmViviroz::chkNewViviroz_Click);
     connect(ui->chkOHI, &QCheckBox::toggled, this, &frmViviroz::chkOHI_Click);
 }
@@ -286,12 +288,15 @@ void frmViviroz::Form_Load()
     m_state.CurrentClass.clear();
 
     LoadSchoolList();
+    m_sealant->LoadClinicList();
+    m_sealant->LoadDentistList();
     ui->DTPickerExamDate->setDate(Clock::today());
     m_sealant->ui->DTPickerTreatmentDate->setDate(Clock::today());
     ui->cmdSave->setEnabled(true);
     ui->SSTabViviroz->setCurrentIndex(0);
     ui->txtProvince->setText(VivirozRecords().installationProvinceName());
     m_state.LoadedTooth.clear();
+    m_loadedPid.clear();
     m_plan->ui->DTPickerServiceDate->setDate(Clock::today());
     m_services->ui->S_DTPickerCompleteCase->setDate(Clock::today());
     m_services->ui->S_DTPickerServiceDate->setDate(Clock::today());
@@ -402,6 +407,11 @@ void frmViviroz::cmdNext_Click()
 void frmViviroz::cmdExit_Click()
 {
     ui->fraBlock->hide();
+    closeWindow();
+}
+
+void frmViviroz::closeWindow()
+{
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->close();
     else

@@ -1,5 +1,6 @@
 #pragma once
 #include "viviroz/ExaminationEntry.h"
+#include "viviroz/SealantTab.h"
 #include "viviroz/VivirozFormState.h"
 
 #include <QSqlRecord>
@@ -11,7 +12,6 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QKeyEvent;
-class SealantTab;
 class ServicesTab;
 class TreatmentPlanTab;
 namespace Ui {
@@ -20,7 +20,7 @@ class frmViviroz;
 
 // The sealant window: a schoolchild's general history, examination chart,
 // sealants, treatment plan and services, one child at a time.
-class frmViviroz : public QWidget, public VivirozWindowHost {
+class frmViviroz : public QWidget, public VivirozWindowHost, public SealantWindowHost {
     Q_OBJECT
 public:
     explicit frmViviroz(QWidget* parent = nullptr);
@@ -41,6 +41,13 @@ public:
     void showHint() override;
     void ShowPatient(const QSqlRecord& generalHistory) override;
     void ClearTreatment() override;
+
+    // SealantWindowHost
+    bool molarMarked(int molar) const override;
+    void showSealedMark(int molar, bool shown) override;
+    void enableFirstMolarMarks(bool enabled) override;
+    void enableGeneralSave(bool enabled) override;
+    void sealantSaveDone() override;
 
     // What the general-history and examination tabs hold now.
     ExaminationEntry gatherEntry() const;
@@ -75,6 +82,8 @@ public slots:
     void chkOHI_Click();
     void cmdChange_Click();
     void cmdSave_Click();
+    void cmdEdit_Click();
+    void cmdDelete_Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -91,6 +100,9 @@ private:
     bool fieldKeyPress(QWidget* field, QKeyEvent* event);
     void focusNextTooth(int tooth);
     void setFrameForGradeSix(bool six);
+    // Puts the loaded child's ID back into the ID box and shows tab 0.
+    void restoreLoadedId();
+    void closeWindow();
 
     Ui::frmViviroz* ui;
     SealantTab* m_sealant;
@@ -104,6 +116,8 @@ private:
     // the echo of a focus change made inside a handler and is not a leave.
     QObject* m_focused = nullptr;
     bool m_finding = false;
+    // The child whose examination the first molars' loaded codes came from.
+    QString m_loadedPid;
     // The chart box in which the key now held went down.
     QObject* m_keyDownBox = nullptr;
 };

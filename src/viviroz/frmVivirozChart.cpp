@@ -122,7 +122,9 @@ void frmViviroz::txtPermanentExtraction_LostFocus()
 
 void frmViviroz::cmbSchool_LostFocus()
 {
-    ui->cmbSchool->completeNow();
+    // Leaving completes as a change would, not right after Delete or Backspace.
+    if (ui->cmbSchool->deletionFlag() == QLatin1String("0"))
+        ui->cmbSchool->completeNow();
 }
 
 void frmViviroz::cmdTurn_Click()
@@ -164,12 +166,13 @@ void frmViviroz::txtToothNumber_LostFocus(int tooth)
     }
     if (!ToothChart::isFirstMolar(tooth) || m_state.CurrentPID.isEmpty())
         return;
+    // The codes loaded for another child say nothing about this one.
+    const QString loaded = m_loadedPid == m_state.CurrentPID ? m_state.loadedTooth(tooth) : QString();
     if (VivirozRecords().molarHasSealing(m_state.CurrentPID, tooth)) {
         remember(Msg::box(sealedMolarNotice(tooth), Msg::OKOnly | Msg::Critical, kWarningTitle));
-        box->setText(m_state.loadedTooth(tooth));
+        box->setText(loaded);
         return;
     }
-    const QString loaded = m_state.loadedTooth(tooth);
     const QString now = box->text();
     const auto zeroOrSix = [](const QString& c) { return c == QLatin1String("0") || c == QLatin1String("6"); };
     if (zeroOrSix(loaded) && !zeroOrSix(now)) {

@@ -15,6 +15,7 @@
 #include "viviroz/SealantTab.h"
 #include "viviroz/ToothChart.h"
 #include "viviroz/TreatmentPlanTab.h"
+#include "viviroz/VivirozLists.h"
 #include "viviroz/VivirozRecords.h"
 #include "viviroz/VivirozWidgets.h"
 #include "viviroz/frmVivirozShared.h"
@@ -225,8 +226,12 @@ void frmViviroz::ShowPatient(const QSqlRecord& gh)
         ui->chkTopicalFluoride->setChecked(isYes(exam->value(QStringLiteral("TopicalFluoride"))));
         ui->chkOHI1->setChecked(isYes(exam->value(QStringLiteral("Food"))));
         ui->chkOHI2->setChecked(isYes(exam->value(QStringLiteral("CleanTooth"))));
+        m_loadedPid = pid;
     }
     ui->cmdSave->hide();
+    // The correction button sits under the save button; a grade-3 switch
+    // may have hidden it.
+    ui->cmdEdit->show();
 }
 
 // ---------------------------------------------------------------- saving
@@ -277,6 +282,11 @@ void frmViviroz::cmdSave_Click()
     m_state.CurrentPID = e.pid();
     if (const auto problem = ExaminationCheck::firstProblem(e)) {
         remember(Msg::box(problem->prompt, problem->flags, problem->title));
+        return;
+    }
+    // The school list keeps names of this width; a longer one is not cut.
+    if (const auto tooLong = VivirozLists::tooLong(e.school, VivirozLists::kSchoolWidth, QStringLiteral("ชื่อโรงเรียน"))) {
+        remember(Msg::box(*tooLong, Msg::OKOnly | Msg::Critical, kWarningTitle));
         return;
     }
 

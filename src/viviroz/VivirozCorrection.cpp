@@ -1,0 +1,181 @@
+#include "viviroz/VivirozCorrection.h"
+
+#include "platform/Database.h"
+#include "platform/MaskEdBox.h"
+#include "platform/MessageBox.h"
+#include "platform/ThaiDate.h"
+#include "shell/ProgramState.h"
+#include "shell/SharedRoutines.h"
+#include "viviroz/ToothChart.h"
+#include "viviroz/VivirozLists.h"
+
+namespace {
+const QString kInformation = QStringLiteral("Information");
+const QString kWarning = QStringLiteral("คำเตือน");
+
+VivirozCorrection::Problem critical(const QString& prompt, const QString& title = kInformation)
+{
+    return {{prompt, Msg::OKOnly | Msg::Critical, title}, false};
+}
+
+QString asTypedOrEmpty(const QString& text)
+{
+    return text.trimmed().isEmpty() ? QString(QLatin1String("")) : text;
+}
+
+int countValue(const QString& text)
+{
+    return text.trimmed().isEmpty() ? 0 : text.trimmed().toInt();
+}
+
+QVariant ageValue(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QVariant(QMetaType::fromType<int>());
+    return t.toInt();
+}
+
+QString bracket(int tooth)
+{
+    return QLatin1Char('[') + QString::number(tooth) + QLatin1Char(']');
+}
+
+} // namespace
+
+VivirozCorrection::VivirozCorrection() = default;
+
+VivirozCorrection::VivirozCorrection(const QSqlDatabase& db)
+    : m_db(db)
+{
+}
+
+QSqlDatabase VivirozCorrection::connection() const
+{
+    return m_db ? *m_db : Db::connection(SystemConfigConnection);
+}
+
+QString VivirozCorrection::idChangedMessage()
+{
+    return QStringList{
+        QStringLiteral("ขออภัยในความไม่สะดวก!!     ท่านกำลังทำการแก้ไขหมายเลขบัตรประชนซึ่งระบบไม่สามารถแก้ไขได้ เนื่องจากใช้เป็นหมายเลขอ้างอิง"),
+        QStringLiteral("หากต้องการแก้ไข ท่านจะต้องทำการลบหมายเลขบัตรประชาชนเดิมก่อน (เลขที่ผิด) โดยใช้ปุ่มลบข้อมูล (สีชมพู) "),
+        QStringLiteral("จากนั้นจึงทำการกรอกข้อมูลใหม่ทั้งหมดอีกครั้ง ...."),
+        QStringLiteral("   ขณะนี้ระบบจะนำหมายเลขบัตรประชาชนเดิมแสดงตามเดิม เพื่อให้ท่านได้ลบข้อมูลก่อน ")}
+        .join(QStringLiteral("\r\n"));
+}
+
+std::optional<VivirozCorrection::Problem> VivirozCorrection::firstProblem(const ExaminationEntry& e,
+                                                                          const QString& currentPid)
+{
+    if (currentPid.isEmpty())
+        return critical(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนก่อนบันทึกข้อมูล     "));
+    if (currentPid.trimmed().size() < 13)
+        return critical(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบ 13 หลัก     "));
+    if (!CheckPID(currentPid))
+        return critical(QStringLiteral("หมายเลขบัตรประชาชนไม่พบในฐานทะเบียนราฎษร์     "));
+    if (e.pid() != currentPid)
+        return Problem{{idChangedMessage(), Msg::OKOnly | Msg::Critical, kWarning}, true};
+    if (!e.male && !e.female)
+        return critical(QStringLiteral("กรุณาเลือกเพศนักเรียนก่อนบันทึกข้อมูล     "));
+    if (e.name.trimmed().isEmpty())
+        return critical(QStringLiteral("กรุณากรอกชื่อนักเรียนก่อนบันทึกข้อมูล     "));
+    if (e.age.trimmed().isEmpty())
+        return critical(QStringLiteral("กรุณากรอกอายุนักเรียนก่อนบันทึกข้อมูล     "));
+    if (e.schoolClass.trimmed().isEmpty())
+        return critical(QStringLiteral("กรุณากรอกชั้นเรียนก่อนบันทึกข้อมูล     "));
+    if (e.school.trimmed().isEmpty())
+        return critical(QStringLiteral("กรุณากรอกชื่อโรงเรียนก่อนบันทึกข้อมูล     "));
+    for (int tooth : ToothChart::requiredOrder()) {
+        const auto it = e.teeth.find(tooth);
+        if (it == e.teeth.end() || it->second.trimmed().isEmpty())
+            return Problem{{QStringLiteral("กรุณากรอกข้อมูลการตรวจฟันซี่ #") + QString::number(tooth)
+                                + QStringLiteral(" ให้ครบถ้วน          "),
+                            Msg::OKOnly | Msg::Information, kWarning},
+                           false};
+    }
+    // Numbers go into numeric columns; a long school name would not fit.
+    if (!ExaminationCheck::isWholeNumber(e.age))
+        return Problem{{ExaminationCheck::ageWarning(), Msg::OKOnly | Msg::Information, kWarning}, false};
+    if (!e.filling.trimmed().isEmpty() && !ExaminationCheck::isWholeNumber(e.filling))
+        return critical(ExaminationCheck::fillingWarning(), kWarning);
+    if (!e.extraction.trimmed().isEmpty() && !ExaminationCheck::isWholeNumber(e.extraction))
+        return critical(ExaminationCheck::extractionWarning(), kWarning);
+    if (const auto tooLong = VivirozLists::tooLong(e.school, VivirozLists::kSchoolWidth, QStringLiteral("ชื่อโรงเรียน")))
+        return critical(*tooLong, kWarning);
+    return std::nullopt;
+}
+
+VivirozCorrection::Outcome VivirozCorrection::correct(const ExaminationEntry& e, const QString& pid,
+                                                      const Stamp& stamp) const
+{
+    const QSqlDatabase db = connection();
+    const QString examDate = ThaiDate::toStorage(e.examDate);
+    const QString today = ThaiDate::toStorage(stamp.today);
+    const QString schoolClass = e.schoolClass.trimmed();
+
+    Db::Transaction tx(db);
+    const auto general = Db::rows(db,
+                                  QStringLiteral("SELECT rowid, [16], [26], [36], [46], [17], [27], [37], [47] FROM GeneralHistory "
+                                                 "WHERE PID = ? AND FlagDelete = '1' ORDER BY rowid LIMIT 1"),
+                                  {pid});
+    if (general.isEmpty())
+        return Outcome::NoGeneralHistory;
+    const auto exam = Db::scalar(db,
+                                 QStringLiteral("SELECT rowid FROM ToothExamination WHERE PID = ? AND FlagDelete = '1' "
+                                                "AND SchoolClass = ? AND years = ? ORDER BY rowid LIMIT 1"),
+                                 {pid, schoolClass, stamp.projectYear});
+    if (!exam)
+        return Outcome::NoExamination;
+    const QSqlRecord& stored = general.first();
+
+    QStringList sets = {QStringLiteral("PatientName = ?"), QStringLiteral("PatientAge = ?"), QStringLiteral("School = ?"),
+                        QStringLiteral("ExamDate = ?"),    QStringLiteral("PatientGender = ?"), QStringLiteral("ParentName = ?"),
+                        QStringLiteral("SchoolClass = ?"), QStringLiteral("PatientPhone = ?")};
+    QVariantList values = {e.name.trimmed(), ageValue(e.age), e.school.trimmed(), examDate,
+                           e.male ? QStringLiteral("M") : QStringLiteral("F"), e.parentName.trimmed(), schoolClass,
+                           phoneDigits(e.parentPhoneMaskText)};
+    for (int molar : ToothChart::sealableMolars()) {
+        const auto it = e.molarMarks.find(molar);
+        const bool marked = it != e.molarMarks.end() && it->second;
+        const bool sealed = stored.value(QString::number(molar)).toString() == QLatin1String("2");
+        sets.append(bracket(molar) + QStringLiteral(" = ?"));
+        values.append(!marked ? QStringLiteral("0") : sealed ? QStringLiteral("2") : QStringLiteral("1"));
+    }
+    sets << QStringLiteral("Scaling = ?") << QStringLiteral("Filling = ?") << QStringLiteral("Extraction = ?")
+         << QStringLiteral("Exam_Fname = ?") << QStringLiteral("Exam_Lname = ?") << QStringLiteral("Dent_ID = ?")
+         << QStringLiteral("S_Tel = ?") << QStringLiteral("P_Address = ?") << QStringLiteral("P_Moo = ?")
+         << QStringLiteral("P_Soi = ?") << QStringLiteral("P_Road = ?") << QStringLiteral("P_Tambon = ?")
+         << QStringLiteral("P_Amphur = ?") << QStringLiteral("P_Province = ?") << QStringLiteral("P_Zip = ?")
+         << QStringLiteral("Modify_Date = ?") << QStringLiteral("FlagEdit = '0'") << QStringLiteral("EditPerson = ?")
+         << QStringLiteral("EditDate = ?") << QStringLiteral("years = ?") << QStringLiteral("UserName = ?");
+    values << (e.scaling ? 1 : 0) << countValue(e.filling) << countValue(e.extraction) << asTypedOrEmpty(e.examFname)
+           << asTypedOrEmpty(e.examLname) << asTypedOrEmpty(e.dentId) << phoneDigits(e.schoolPhoneMaskText)
+           << asTypedOrEmpty(e.address) << asTypedOrEmpty(e.moo) << asTypedOrEmpty(e.soi) << asTypedOrEmpty(e.road)
+           << asTypedOrEmpty(e.tambon) << asTypedOrEmpty(e.amphur) << asTypedOrEmpty(e.province) << asTypedOrEmpty(e.zip)
+           << examDate << stamp.userName << today << stamp.projectYear << stamp.userName;
+    values << stored.value(0);
+    Db::exec(db, QStringLiteral("UPDATE GeneralHistory SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?"),
+             values);
+
+    QStringList examSets = {QStringLiteral("ExamDate = ?")};
+    QVariantList examValues = {examDate};
+    for (int tooth : ToothChart::storedOrder()) {
+        examSets.append(bracket(tooth) + QStringLiteral(" = ?"));
+        const auto it = e.teeth.find(tooth);
+        examValues.append(it == e.teeth.end() ? QString(QLatin1String("")) : it->second);
+    }
+    examSets << QStringLiteral("UserName = ?") << QStringLiteral("FlagEdit = '0'") << QStringLiteral("EditPerson = ?")
+             << QStringLiteral("EditDate = ?") << QStringLiteral("TopicalFluoride = ?") << QStringLiteral("Food = ?")
+             << QStringLiteral("CleanTooth = ?");
+    examValues << stamp.userName << stamp.userName << today << (e.topicalFluoride ? 1 : 0) << (e.food ? 1 : 0)
+               << (e.cleanTooth ? 1 : 0) << *exam;
+    Db::exec(db,
+             QStringLiteral("UPDATE ToothExamination SET ") + examSets.join(QStringLiteral(", "))
+                 + QStringLiteral(" WHERE rowid = ?"),
+             examValues);
+
+    VivirozLists::keepSchool(db, e.school);
+    tx.commit();
+    return Outcome::Corrected;
+}
