@@ -22,6 +22,8 @@ using Service = TreatmentPlanRecords::Service;
 
 const QString kInformation = QStringLiteral("Information");
 const QString kWarning = QStringLiteral("คำเตือน");
+const QString kOtherChildShown =
+    QStringLiteral("หมายเลขบัตรประชาชนที่กรอกไม่ตรงกับข้อมูลที่แสดงอยู่ กรุณากดปุ่มแสดงข้อมูลเดิมอีกครั้ง     ");
 
 void remember(int answer)
 {
@@ -307,8 +309,7 @@ void TreatmentPlanTab::deleteTooth(int tooth, bool filling)
         return;
     }
     if (*m_shownPid != boxId()) {
-        stop(QStringLiteral("หมายเลขบัตรประชาชนที่กรอกไม่ตรงกับข้อมูลที่แสดงอยู่ กรุณากดปุ่มแสดงข้อมูลเดิมอีกครั้งก่อนลบข้อมูล     "),
-             kInformation);
+        stop(kOtherChildShown, kInformation);
         return;
     }
     const QString id = *m_shownPid;
@@ -364,6 +365,11 @@ void TreatmentPlanTab::cmdSaveOther_Click()
     }
     if (!CheckPID(id)) {
         stop(QStringLiteral("หมายเลขบัตรประชาชนไม่พบในฐานทะเบียนราษฎร์     "), kInformation);
+        return;
+    }
+    // The ticks on the tab may be another child's stored plan.
+    if (m_shownPid && !m_shownPid->trimmed().isEmpty() && *m_shownPid != id) {
+        stop(kOtherChildShown, kInformation);
         return;
     }
     if (!ui->CheckFillAll->isChecked() && !ui->CheckExtractAll->isChecked() && !ui->chkScalingService->isChecked()

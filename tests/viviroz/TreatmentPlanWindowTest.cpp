@@ -329,6 +329,13 @@ TEST_F(PlanWindowTest, DeleteActsOnlyOnTheChildWhosePlanIsShown)
     EXPECT_EQ(boxes().calls().last().flags, Msg::OKOnly | Msg::Critical);
     EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("หมายเลขบัตรประชาชนที่กรอกไม่ตรงกับข้อมูลที่แสดงอยู่")));
     EXPECT_EQ(rowCount(), 2);
+
+    // Nor is the shown plan saved as the other child's.
+    boxes().clear();
+    click(QStringLiteral("cmdSaveOther"));
+    ASSERT_EQ(boxes().calls().size(), 1);
+    EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("หมายเลขบัตรประชาชนที่กรอกไม่ตรงกับข้อมูลที่แสดงอยู่")));
+    EXPECT_EQ(rowCount(), 2);
 }
 
 } // namespace
