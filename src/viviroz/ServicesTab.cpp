@@ -1,16 +1,56 @@
 #include "viviroz/ServicesTab.h"
 
+#include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "shell/ProgramState.h"
 #include "ui_ServicesTab.h"
+#include "ui_TreatmentPlanTab.h"
+#include "viviroz/ServiceRecords.h"
 #include "viviroz/ToothChart.h"
+#include "viviroz/TreatmentPlanRecords.h"
+#include "viviroz/TreatmentPlanTab.h"
 #include "viviroz/VivirozRecords.h"
 #include "viviroz/VivirozWidgets.h"
 
 #include <QCheckBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QGridLayout>
+
+namespace {
+
+using Service = TreatmentPlanRecords::Service;
+
+const QString kInformation = QStringLiteral("Information");
+const QString kWarning = QStringLiteral("คำเตือน");
+const QString kNotComplete = QStringLiteral("ไม่สามารถบันทึก Complete Case ได้ เนื่องจากยังไม่ได้บันทึก");
+
+void remember(int answer)
+{
+    MsgResult = QString::number(answer);
+}
+
+void stop(const QString& prompt, const QString& title)
+{
+    remember(Msg::box(prompt, Msg::OKOnly | Msg::Critical, title));
+}
+
+int chartRow(int tooth)
+{
+    switch (tooth / 10) {
+    case 1:
+    case 2:
+        return 0;
+    case 5:
+    case 6:
+        return 1;
+    case 8:
+    case 7:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+} // namespace
 
 ServicesTab::ServicesTab(VivirozWindowHost* host, QWidget* parent)
     : QWidget(parent)
@@ -20,13 +60,27 @@ ServicesTab::ServicesTab(VivirozWindowHost* host, QWidget* parent)
     ui->setupUi(this);
     ui->S_MaskEdBoxPID->setMask(MaskEdBox::citizenIdMask());
     buildTeeth();
+    resetShownServices();
+    ui->S_CheckFillAll->hide();
+    ui->S_CheckExtractAll->hide();
     ui->S_DTPickerCompleteCase->hide();
 
     connect(ui->S_MaskEdBoxPID, &MaskEdBox::enterPressed, this, &ServicesTab::S_MaskEdBoxPID_Enter);
+    // Every key typed into the box names the child to look up.
+    connect(ui->S_MaskEdBoxPID, &QLineEdit::textEdited, this, [this] {
+        m_host->formState().ServicePID.clear();
+        m_host->formState().ServicePID = boxId();
+    });
     ui->S_MaskEdBoxPID->installEventFilter(this);
     connect(ui->S_cmdShowHistory, &QPushButton::clicked, this, &ServicesTab::S_cmdShowHistory_Click);
     connect(ui->S_cmdSaveOther, &QPushButton::clicked, this, &ServicesTab::S_cmdSaveOther_Click);
-    connect(ui->S_chkCompleteCase, &QCheckBox::toggled, this, &ServicesTab::S_chkCompleteCase_Click);
+    connect(ui->cmdCompleteCase, &QPushButton::clicked, this, &ServicesTab::cmdCompleteCase_Click);
+    // The pre-check answers the user's tick only: a reset that unticks the
+    // box has nothing to report.
+    connect(ui->S_chkCompleteCase, &QCheckBox::clicked, this, [this](bool ticked) {
+        if (ticked)
+            S_chkCompleteCase_Click();
+    });
 }
 
 ServicesTab::~ServicesTab()
@@ -36,55 +90,90 @@ ServicesTab::~ServicesTab()
 
 void ServicesTab::buildTeeth()
 {
-    auto* grid = ui->gridServiceTeeth;
-    grid->setSpacing(2);
+    auto addTooth = [](QGridLayout* grid, QWidget* frame, int tooth, const QString& name,
+                       std::map<int, QCheckBox*>& boxes) {
+        const int index = tooth * 10;
+        auto* box = new QCheckBox(QString::number(tooth), frame);
+        box->setObjectName(name + QLatin1Char('_') + QString::number(index));
+        QSizePolicy policy = box->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        box->setSizePolicy(policy);
+        boxes[index] = box;
+        grid->addWidget(box, chartRow(tooth), VivirozWidgets::chartColumn(tooth));
+        return box;
+    };
+    for (QGridLayout* grid : {ui->gridServiceFilling, ui->gridServiceExtraction, ui->gridServicePulp})
+        grid->setSpacing(2);
     for (int tooth : ToothChart::planTeeth()) {
         const int index = tooth * 10;
-        const int quadrant = tooth / 10;
-        const int row = (quadrant == 1 || quadrant == 2) ? 0 : (quadrant == 4 || quadrant == 3) ? 1
-                        : (quadrant == 5 || quadrant == 6)                     ? 2
-                                                                               : 3;
-        auto* cell = new QWidget(ui->fraServiceTeeth);
-        auto* v = new QVBoxLayout(cell);
-        v->setContentsMargins(1, 1, 1, 1);
-        v->setSpacing(0);
-        auto* number = new QLabel(QString::number(tooth), cell);
-        number->setAlignment(Qt::AlignCenter);
-        v->addWidget(number);
-        auto addBox = [&](const QString& name, const QString& caption, std::map<int, QCheckBox*>& array) {
-            auto* box = new QCheckBox(caption, cell);
-            box->setObjectName(name + QLatin1Char('_') + QString::number(index));
-            array[index] = box;
-            v->addWidget(box);
-            return box;
-        };
-        QCheckBox* filling = addBox(QStringLiteral("chkFilling"), QStringLiteral("อ"), chkFilling);
-        QCheckBox* extraction = addBox(QStringLiteral("chkExtraction"), QStringLiteral("ถ"), chkExtraction);
+        QCheckBox* filling =
+            addTooth(ui->gridServiceFilling, ui->S_FrameFilling, tooth, QStringLiteral("chkFilling"), chkFilling);
+        QCheckBox* extraction = addTooth(ui->gridServiceExtraction, ui->S_FrameExtraction, tooth,
+                                         QStringLiteral("chkExtraction"), chkExtraction);
         if (ToothChart::isPrimary(tooth))
-            addBox(QStringLiteral("chkPulp"), QStringLiteral("ร"), chkPulp);
-        v->addStretch();
+            addTooth(ui->gridServicePulp, ui->S_FramePulpTreatment, tooth, QStringLiteral("chkPulp"), chkPulp);
         connect(filling, &QCheckBox::toggled, this, [this, index] { chkFilling_Click(index); });
         connect(extraction, &QCheckBox::toggled, this, [this, index] { chkExtraction_Click(index); });
-        grid->addWidget(cell, row, VivirozWidgets::chartColumn(tooth));
     }
 }
 
 bool ServicesTab::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->S_MaskEdBoxPID && VivirozWidgets::isLeaving(event))
+    // A box whose tab is being put away is not left by the user.
+    if (watched == ui->S_MaskEdBoxPID && VivirozWidgets::isLeaving(event) && ui->S_MaskEdBoxPID->isVisible())
         S_MaskEdBoxPID_LostFocus();
     return QWidget::eventFilter(watched, event);
 }
+
+QString ServicesTab::boxId() const
+{
+    return MaskEdBox::citizenIdDigits(ui->S_MaskEdBoxPID->maskText());
+}
+
+void ServicesTab::formCleared()
+{
+    m_shownPid.reset();
+}
+
+void ServicesTab::resetShownServices()
+{
+    m_given.clear();
+    for (auto* boxes : {&chkFilling, &chkExtraction, &chkPulp})
+        for (auto& [index, box] : *boxes) {
+            box->setChecked(false);
+            box->setEnabled(true);
+            box->hide();
+        }
+    ui->S_FrameFilling->hide();
+    ui->S_FrameFilling->setEnabled(false);
+    ui->S_FrameExtraction->hide();
+    ui->S_FrameExtraction->setEnabled(false);
+    ui->S_FramePulpTreatment->hide();
+    for (QCheckBox* box : {ui->S_chkScalingService, ui->S_ChkTFluoride, ui->S_chkOralHygiene, ui->S_chkFood,
+                           ui->S_chkToothBrush}) {
+        box->setChecked(false);
+        box->setEnabled(true);
+        box->hide();
+    }
+    ui->Frame29->show();
+    // Another child's pulp text would be written back for this one.
+    ui->chkPulPotomy->setChecked(false);
+    ui->chkPulPotomy->hide();
+    ui->txtPulpotomy->clear();
+    ui->txtPulpotomy->hide();
+}
+
+// ------------------------------------------------------------ look-up
 
 void ServicesTab::S_MaskEdBoxPID_Enter()
 {
     VivirozFormState& state = m_host->formState();
     state.ServicePID.clear();
-    state.ServicePID = MaskEdBox::citizenIdDigits(ui->S_MaskEdBoxPID->maskText());
+    state.ServicePID = boxId();
     m_host->setGeneralIdText(ui->S_MaskEdBoxPID->maskText());
     if (!VivirozRecords().anyGeneralHistory(state.ServicePID)) {
-        MsgResult = QString::number(Msg::box(QStringLiteral("กรุณาบันทึกประวัติทั่วไปและประวัติการตรวจสุขภาพฟันก่อน        "),
-                                             Msg::OKOnly | Msg::Information | Msg::Critical, QStringLiteral("คำเตือน")));
+        remember(Msg::box(QStringLiteral("กรุณาบันทึกประวัติทั่วไปและประวัติการตรวจสุขภาพฟันก่อน        "),
+                          Msg::OKOnly | Msg::Information | Msg::Critical, kWarning));
         m_host->selectTab(0);
         return;
     }
@@ -94,19 +183,237 @@ void ServicesTab::S_MaskEdBoxPID_Enter()
 
 void ServicesTab::S_MaskEdBoxPID_LostFocus()
 {
-    m_host->formState().CurrentPID = MaskEdBox::citizenIdDigits(ui->S_MaskEdBoxPID->maskText());
+    const QString id = boxId();
+    m_host->formState().CurrentPID = id;
+    const qsizetype typed = id.trimmed().size();
+    if (typed >= 1 && typed <= 12) {
+        stop(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบ 13 หลัก        "), kWarning);
+        ui->S_MaskEdBoxPID->setFocus();
+    }
 }
+
+// ------------------------------------------------------------ display
 
 void ServicesTab::S_cmdShowHistory_Click()
 {
-    // The services recorded for ServicePID are listed by the services tab's own display.
-    m_host->showHint();
+    VivirozFormState& state = m_host->formState();
+    ServiceRecords records;
+    ServiceRecords::Shown shown;
+    try {
+        if (!records.hasPlan(state.ServicePID)) {
+            remember(Msg::box(QStringLiteral("ยังไม่ได้บันทึก Treatment Plan กรุณาไปบันทึก Treatment Plan ก่อน  "),
+                              Msg::OKOnly | Msg::Information, kInformation));
+            return;
+        }
+        m_host->showHint();
+        if (m_plan) {
+            m_plan->ui->CheckFillAll->setChecked(true);
+            m_plan->ui->CheckExtractAll->setChecked(true);
+        }
+        state.ServicePID = boxId();
+        if (state.ServicePID.trimmed().isEmpty())
+            remember(Msg::box(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนที่ต้องการค้นหาข้อมูล     "),
+                              Msg::OKOnly | Msg::Information, kInformation));
+        shown = records.shown(state.ServicePID);
+    } catch (const Db::Error& error) {
+        stop(QStringLiteral("อ่านข้อมูลการให้บริการไม่สำเร็จ\r\n") + error.message(), kInformation);
+        return;
+    }
+
+    // Another child's boxes, locks and pulp text would be saved or
+    // completed for this one.
+    const QString id = state.ServicePID;
+    if (m_shownPid != id)
+        resetShownServices();
+    if (id.trimmed().isEmpty())
+        m_shownPid.reset();
+    else
+        m_shownPid = id;
+
+    const struct {
+        const std::map<int, bool>& planned;
+        std::map<int, QCheckBox*>& boxes;
+        QWidget* frame;
+    } passes[] = {{shown.fillings, chkFilling, ui->S_FrameFilling},
+                  {shown.extractions, chkExtraction, ui->S_FrameExtraction},
+                  {shown.pulps, chkPulp, ui->S_FramePulpTreatment}};
+    for (const auto& pass : passes) {
+        const QList<int>& order = &pass.boxes == &chkPulp ? TreatmentPlanRecords::pulpCheckOrder()
+                                                          : TreatmentPlanRecords::checkOrder();
+        for (int tooth : order) {
+            const auto it = pass.planned.find(tooth);
+            if (it == pass.planned.end())
+                continue;
+            pass.frame->setEnabled(true);
+            pass.frame->show();
+            QCheckBox* box = pass.boxes.at(tooth * 10);
+            box->show();
+            if (it->second) {
+                box->setEnabled(false);
+                box->setChecked(true);
+                m_given.insert(box);
+            }
+        }
+    }
+    if (shown.scaling) {
+        ui->S_chkScalingService->show();
+        if (*shown.scaling) {
+            ui->S_chkScalingService->setEnabled(false);
+            ui->S_chkScalingService->setChecked(true);
+            m_given.insert(ui->S_chkScalingService);
+        }
+    }
+    if (shown.pulpText) {
+        ui->chkPulPotomy->setChecked(true);
+        ui->txtPulpotomy->setText(*shown.pulpText);
+    }
+    const std::pair<Service, QCheckBox*> services[] = {{Service::TopicalFluoride, ui->S_ChkTFluoride},
+                                                       {Service::OHI, ui->S_chkOralHygiene},
+                                                       {Service::Food, ui->S_chkFood},
+                                                       {Service::CleanTooth, ui->S_chkToothBrush}};
+    for (const auto& [service, box] : services)
+        if (shown.services.count(service))
+            box->show();
+}
+
+// ------------------------------------------------------------ save
+
+std::optional<QString> ServicesTab::shownChild() const
+{
+    if (!m_shownPid) {
+        stop(QStringLiteral("ยังไม่ได้แสดงข้อมูลการให้บริการของนักเรียน กรุณากรอกหมายเลขบัตรประชาชนแล้วกดปุ่มแสดงข้อมูลเดิมก่อน     "),
+             kInformation);
+        return std::nullopt;
+    }
+    if (*m_shownPid != boxId()) {
+        stop(QStringLiteral("หมายเลขบัตรประชาชนที่กรอกไม่ตรงกับข้อมูลที่แสดงอยู่ กรุณากดปุ่มแสดงข้อมูลเดิมอีกครั้ง     "),
+             kInformation);
+        return std::nullopt;
+    }
+    return m_shownPid;
 }
 
 void ServicesTab::S_cmdSaveOther_Click()
 {
-    // The services' save writes its rows with the services themselves.
+    const std::optional<QString> id = shownChild();
+    if (!id)
+        return;
+
+    ServiceRecords::Given given;
+    const struct {
+        std::map<int, QCheckBox*>& boxes;
+        std::set<int>& teeth;
+    } passes[] = {{chkFilling, given.fillings}, {chkExtraction, given.extractions}, {chkPulp, given.pulps}};
+    for (const auto& pass : passes)
+        for (auto& [index, box] : pass.boxes)
+            if (!box->isHidden() && box->isChecked())
+                pass.teeth.insert(index / 10);
+    given.scaling = !ui->S_chkScalingService->isHidden() && ui->S_chkScalingService->isChecked();
+    given.pulpText = ui->txtPulpotomy->text();
+    const std::pair<Service, QCheckBox*> services[] = {{Service::TopicalFluoride, ui->S_ChkTFluoride},
+                                                       {Service::OHI, ui->S_chkOralHygiene},
+                                                       {Service::Food, ui->S_chkFood},
+                                                       {Service::CleanTooth, ui->S_chkToothBrush}};
+    for (const auto& [service, box] : services)
+        if (box->isChecked())
+            given.services.insert(service);
+
+    const ServiceRecords::PulpRowStamp stamp{CupCode, m_host->formState().CurrentClass,
+                                             m_plan ? m_plan->ui->DTPickerServiceDate->date() : QDate(), ProjectYear};
+    ServiceRecords::SaveOutcome outcome;
+    try {
+        outcome = ServiceRecords().save(*id, given, stamp);
+    } catch (const Db::Error& error) {
+        stop(QStringLiteral("บันทึกข้อมูลไม่สำเร็จ ข้อมูลการให้บริการของนักเรียนรายนี้ยังไม่ถูกบันทึก กรุณาลองใหม่อีกครั้ง\r\n")
+                 + error.message(),
+             kInformation);
+        return;
+    }
+    if (outcome == ServiceRecords::SaveOutcome::NoPupil) {
+        stop(QStringLiteral("หมายเลขบัตรประชาชนไม่ถูกต้อง ระบบไม่ได้บันทึกข้อมูลการให้บริการ     "), kInformation);
+        return;
+    }
+
+    remember(Msg::box(QStringLiteral("บันทึกข้อมูลเรียบร้อยแล้ว "), Msg::OKOnly | Msg::Information,
+                      QStringLiteral("บันทึก")));
+    m_host->ClearForm();
+    ui->S_FrameFilling->hide();
+    ui->S_FramePulpTreatment->hide();
+    ui->S_FrameExtraction->hide();
+    for (const auto& [service, box] : services)
+        box->setChecked(false);
+    ui->Frame29->hide();
+    ui->S_CheckFillAll->setChecked(false);
+    ui->S_CheckExtractAll->setChecked(false);
 }
+
+// ------------------------------------------------------------ completion
+
+bool ServicesTab::missing(QCheckBox* box) const
+{
+    // A tooth planned for both kinds and given shows only one of its two
+    // boxes ticked; the other was locked as given all the same.
+    return !box->isHidden() && !box->isChecked() && !m_given.count(box);
+}
+
+int ServicesTab::firstMissing(const std::map<int, QCheckBox*>& boxes) const
+{
+    for (int tooth : TreatmentPlanRecords::checkOrder())
+        if (missing(boxes.at(tooth * 10)))
+            return tooth;
+    return 0;
+}
+
+void ServicesTab::cmdCompleteCase_Click()
+{
+    const std::optional<QString> id = shownChild();
+    if (!id)
+        return;
+    if (int tooth = firstMissing(chkFilling)) {
+        stop(kNotComplete + QStringLiteral("การให้บริการอุดฟันซี่ #") + QString::number(tooth), kInformation);
+        return;
+    }
+    if (int tooth = firstMissing(chkExtraction)) {
+        stop(kNotComplete + QStringLiteral("การให้บริการถอนฟันซี่ #") + QString::number(tooth), kInformation);
+        return;
+    }
+    if (missing(ui->S_chkScalingService)) {
+        stop(kNotComplete + QStringLiteral("การให้บริการขูดหินปูน"), kInformation);
+        return;
+    }
+    ui->S_DTPickerCompleteCase->show();
+    try {
+        ServiceRecords().completeCase(*id, ui->S_DTPickerCompleteCase->date());
+    } catch (const Db::Error& error) {
+        stop(QStringLiteral("บันทึก Complete Case ไม่สำเร็จ ระบบยังไม่ได้บันทึกข้อมูลใด ๆ กรุณาลองใหม่อีกครั้ง\r\n")
+                 + error.message(),
+             kInformation);
+    }
+}
+
+void ServicesTab::S_chkCompleteCase_Click()
+{
+    if (int tooth = firstMissing(chkFilling)) {
+        stop(kNotComplete + QStringLiteral("การให้บริการอุดฟันซี่ #") + QString::number(tooth), kInformation);
+        return;
+    }
+    if (missing(ui->S_ChkTFluoride)) {
+        stop(kNotComplete + QStringLiteral("การให้ Topical Fluoride "), kInformation);
+        return;
+    }
+    const QString pid = m_shownPid ? *m_shownPid : m_host->formState().CurrentPID;
+    bool sealed = false;
+    try {
+        sealed = ServiceRecords().anySealedMolar(pid, m_host->schoolClassText());
+    } catch (const Db::Error& error) {
+        stop(QStringLiteral("อ่านข้อมูลการเคลือบหลุมร่องฟันไม่สำเร็จ\r\n") + error.message(), kInformation);
+        return;
+    }
+    if (!sealed)
+        stop(kNotComplete + QStringLiteral("การเคลือบหลุมร่องฟันตามที่ได้ระบุไว้ทั้งหมด"), kInformation);
+}
+
+// ------------------------------------------------------------ boxes
 
 void ServicesTab::chkFilling_Click(int index)
 {
@@ -118,8 +425,4 @@ void ServicesTab::chkExtraction_Click(int index)
 {
     if (chkExtraction.at(index)->isChecked())
         chkFilling.at(index)->setChecked(false);
-}
-
-void ServicesTab::S_chkCompleteCase_Click()
-{
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
 
 class QCheckBox;
 class QPushButton;
@@ -29,11 +30,18 @@ public:
     std::map<int, QPushButton*> cmdHistoryExtractiionDelete;
     std::map<int, QPushButton*> cmdHistoryPulpDelete; // primary teeth only
 
+    // The window was cleared: no child's plan is on the tab any more.
+    void formCleared();
+    // The ID whose stored plan the tab shows, if any.
+    std::optional<QString> shownPid() const { return m_shownPid; }
+
 public slots:
     void MaskEdBoxPIDD_Enter();
     void MaskEdBoxPIDD_LostFocus();
     void cmdShowHistory_Click();
     void cmdSaveOther_Click();
+    void cmdHistoryDelete_Click(int tooth);
+    void cmdHistoryExtractiionDelete_Click(int tooth);
     void chkFilling_Click(int index);
     void chkExtraction_Click(int index);
     void chkCompleteCase_Click();
@@ -46,6 +54,12 @@ protected:
 
 private:
     void buildTeeth();
+    QString boxId() const;
+    // Back to the state the window opened with, before another child's plan
+    // is shown.
+    void resetShownPlan();
+    void deleteTooth(int tooth, bool filling);
 
     VivirozWindowHost* m_host;
+    std::optional<QString> m_shownPid;
 };

@@ -105,6 +105,7 @@ frmViviroz::frmViviroz(QWidget* parent)
     ui->layoutPlanPage->addWidget(m_plan);
     m_services = new ServicesTab(this, ui->tabServices);
     ui->layoutServicesPage->addWidget(m_services);
+    m_services->setPlanTab(m_plan);
 
     ui->MaskEdBoxID->setMask(MaskEdBox::citizenIdMask());
     ui->MaskEdBoxTel->setMask(MaskEdBox::phoneMask());
@@ -374,6 +375,8 @@ void frmViviroz::ClearForm()
     m_services->ui->S_chkScalingService->setChecked(false);
     m_services->ui->S_chkCompleteCase->setChecked(false);
     m_services->ui->S_DTPickerCompleteCase->hide();
+    m_plan->formCleared();
+    m_services->formCleared();
 
     m_sealant->ui->fraToothDetail_7->hide();
 }

@@ -275,6 +275,8 @@ TEST_F(FrmVivirozTest, NewSealantChoiceAndOralHygieneBoxes)
 TEST_F(FrmVivirozTest, PlanAndServicesIdBoxesHandTheChildToTheWindow)
 {
     storeKnownChild();
+    // The services tab shows its hint only for a child with a plan.
+    sql(QStringLiteral("INSERT INTO Filling_History (PID, Scaling) VALUES (?, '1')"), {kKnownChild});
     auto* tabs = c<QTabWidget>(QStringLiteral("SSTabViviroz"));
     tabs->setCurrentIndex(3);
     EXPECT_EQ(focusName(), QStringLiteral("MaskEdBoxPIDD"));
