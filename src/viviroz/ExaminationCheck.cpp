@@ -21,6 +21,33 @@ QString phoneDigits(const QString& maskText)
     return out.trimmed();
 }
 
+namespace StoredValue {
+
+QString asTypedOrEmpty(const QString& text)
+{
+    return text.trimmed().isEmpty() ? QString(QLatin1String("")) : text;
+}
+
+int count(const QString& text)
+{
+    return text.trimmed().isEmpty() ? 0 : text.trimmed().toInt();
+}
+
+QVariant age(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QVariant(QMetaType::fromType<int>());
+    return t.toInt();
+}
+
+QString toothColumn(int tooth)
+{
+    return QLatin1Char('[') + QString::number(tooth) + QLatin1Char(']');
+}
+
+} // namespace StoredValue
+
 namespace ExaminationCheck {
 
 namespace {

@@ -66,3 +66,16 @@ QDate fieldDateFloor();
 
 // The nine digits of a phone box ("#-####-####"), trimmed.
 QString phoneDigits(const QString& maskText);
+
+// How the entry's texts are stored, shared by the first save and the
+// correction so that both write a child's row alike.
+namespace StoredValue {
+// An empty box stores the empty text; anything else as typed.
+QString asTypedOrEmpty(const QString& text);
+// A count: 0 when empty, else its (checked) whole number.
+int count(const QString& text);
+// An age: Null when empty, else its (checked) whole number.
+QVariant age(const QString& text);
+// A tooth's column name, bracketed because it is a number.
+QString toothColumn(int tooth);
+} // namespace StoredValue

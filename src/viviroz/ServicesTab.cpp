@@ -33,23 +33,6 @@ void stop(const QString& prompt, const QString& title)
     remember(Msg::box(prompt, Msg::OKOnly | Msg::Critical, title));
 }
 
-int chartRow(int tooth)
-{
-    switch (tooth / 10) {
-    case 1:
-    case 2:
-        return 0;
-    case 5:
-    case 6:
-        return 1;
-    case 8:
-    case 7:
-        return 2;
-    default:
-        return 3;
-    }
-}
-
 } // namespace
 
 ServicesTab::ServicesTab(VivirozWindowHost* host, QWidget* parent)
@@ -99,7 +82,7 @@ void ServicesTab::buildTeeth()
         policy.setRetainSizeWhenHidden(true);
         box->setSizePolicy(policy);
         boxes[index] = box;
-        grid->addWidget(box, chartRow(tooth), VivirozWidgets::chartColumn(tooth));
+        grid->addWidget(box, VivirozWidgets::chartRow(tooth), VivirozWidgets::chartColumn(tooth));
         return box;
     };
     for (QGridLayout* grid : {ui->gridServiceFilling, ui->gridServiceExtraction, ui->gridServicePulp})

@@ -35,24 +35,6 @@ void stop(const QString& prompt, const QString& title)
     remember(Msg::box(prompt, Msg::OKOnly | Msg::Critical, title));
 }
 
-// Upper permanent, upper primary, lower primary, lower permanent.
-int chartRow(int tooth)
-{
-    switch (tooth / 10) {
-    case 1:
-    case 2:
-        return 0;
-    case 5:
-    case 6:
-        return 1;
-    case 8:
-    case 7:
-        return 2;
-    default:
-        return 3;
-    }
-}
-
 QString duplicateToothPrompt(Kind kind, int tooth)
 {
     QString prefix;
@@ -142,7 +124,7 @@ void TreatmentPlanTab::buildTeeth()
         buttons[tooth] = button;
         h->addWidget(box);
         h->addWidget(button);
-        grid->addWidget(cell, chartRow(tooth), VivirozWidgets::chartColumn(tooth));
+        grid->addWidget(cell, VivirozWidgets::chartRow(tooth), VivirozWidgets::chartColumn(tooth));
         return std::pair{box, button};
     };
     for (QGridLayout* grid : {ui->gridFilling, ui->gridExtraction, ui->gridPulp})

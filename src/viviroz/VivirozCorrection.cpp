@@ -6,6 +6,7 @@
 #include "platform/ThaiDate.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
+#include "viviroz/ExaminationEntry.h"
 #include "viviroz/ToothChart.h"
 #include "viviroz/VivirozLists.h"
 
@@ -16,29 +17,6 @@ const QString kWarning = QStringLiteral("คำเตือน");
 VivirozCorrection::Problem critical(const QString& prompt, const QString& title = kInformation)
 {
     return {{prompt, Msg::OKOnly | Msg::Critical, title}, false};
-}
-
-QString asTypedOrEmpty(const QString& text)
-{
-    return text.trimmed().isEmpty() ? QString(QLatin1String("")) : text;
-}
-
-int countValue(const QString& text)
-{
-    return text.trimmed().isEmpty() ? 0 : text.trimmed().toInt();
-}
-
-QVariant ageValue(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return QVariant(QMetaType::fromType<int>());
-    return t.toInt();
-}
-
-QString bracket(int tooth)
-{
-    return QLatin1Char('[') + QString::number(tooth) + QLatin1Char(']');
 }
 
 } // namespace
@@ -132,14 +110,14 @@ VivirozCorrection::Outcome VivirozCorrection::correct(const ExaminationEntry& e,
     QStringList sets = {QStringLiteral("PatientName = ?"), QStringLiteral("PatientAge = ?"), QStringLiteral("School = ?"),
                         QStringLiteral("ExamDate = ?"),    QStringLiteral("PatientGender = ?"), QStringLiteral("ParentName = ?"),
                         QStringLiteral("SchoolClass = ?"), QStringLiteral("PatientPhone = ?")};
-    QVariantList values = {e.name.trimmed(), ageValue(e.age), e.school.trimmed(), examDate,
+    QVariantList values = {e.name.trimmed(), StoredValue::age(e.age), e.school.trimmed(), examDate,
                            e.male ? QStringLiteral("M") : QStringLiteral("F"), e.parentName.trimmed(), schoolClass,
                            phoneDigits(e.parentPhoneMaskText)};
     for (int molar : ToothChart::sealableMolars()) {
         const auto it = e.molarMarks.find(molar);
         const bool marked = it != e.molarMarks.end() && it->second;
         const bool sealed = stored.value(QString::number(molar)).toString() == QLatin1String("2");
-        sets.append(bracket(molar) + QStringLiteral(" = ?"));
+        sets.append(StoredValue::toothColumn(molar) + QStringLiteral(" = ?"));
         values.append(!marked ? QStringLiteral("0") : sealed ? QStringLiteral("2") : QStringLiteral("1"));
     }
     sets << QStringLiteral("Scaling = ?") << QStringLiteral("Filling = ?") << QStringLiteral("Extraction = ?")
@@ -149,10 +127,10 @@ VivirozCorrection::Outcome VivirozCorrection::correct(const ExaminationEntry& e,
          << QStringLiteral("P_Amphur = ?") << QStringLiteral("P_Province = ?") << QStringLiteral("P_Zip = ?")
          << QStringLiteral("Modify_Date = ?") << QStringLiteral("FlagEdit = '0'") << QStringLiteral("EditPerson = ?")
          << QStringLiteral("EditDate = ?") << QStringLiteral("years = ?") << QStringLiteral("UserName = ?");
-    values << (e.scaling ? 1 : 0) << countValue(e.filling) << countValue(e.extraction) << asTypedOrEmpty(e.examFname)
-           << asTypedOrEmpty(e.examLname) << asTypedOrEmpty(e.dentId) << phoneDigits(e.schoolPhoneMaskText)
-           << asTypedOrEmpty(e.address) << asTypedOrEmpty(e.moo) << asTypedOrEmpty(e.soi) << asTypedOrEmpty(e.road)
-           << asTypedOrEmpty(e.tambon) << asTypedOrEmpty(e.amphur) << asTypedOrEmpty(e.province) << asTypedOrEmpty(e.zip)
+    values << (e.scaling ? 1 : 0) << StoredValue::count(e.filling) << StoredValue::count(e.extraction) << StoredValue::asTypedOrEmpty(e.examFname)
+           << StoredValue::asTypedOrEmpty(e.examLname) << StoredValue::asTypedOrEmpty(e.dentId) << phoneDigits(e.schoolPhoneMaskText)
+           << StoredValue::asTypedOrEmpty(e.address) << StoredValue::asTypedOrEmpty(e.moo) << StoredValue::asTypedOrEmpty(e.soi) << StoredValue::asTypedOrEmpty(e.road)
+           << StoredValue::asTypedOrEmpty(e.tambon) << StoredValue::asTypedOrEmpty(e.amphur) << StoredValue::asTypedOrEmpty(e.province) << StoredValue::asTypedOrEmpty(e.zip)
            << examDate << stamp.userName << today << stamp.projectYear << stamp.userName;
     values << stored.value(0);
     Db::exec(db, QStringLiteral("UPDATE GeneralHistory SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?"),
@@ -161,7 +139,7 @@ VivirozCorrection::Outcome VivirozCorrection::correct(const ExaminationEntry& e,
     QStringList examSets = {QStringLiteral("ExamDate = ?")};
     QVariantList examValues = {examDate};
     for (int tooth : ToothChart::storedOrder()) {
-        examSets.append(bracket(tooth) + QStringLiteral(" = ?"));
+        examSets.append(StoredValue::toothColumn(tooth) + QStringLiteral(" = ?"));
         const auto it = e.teeth.find(tooth);
         examValues.append(it == e.teeth.end() ? QString(QLatin1String("")) : it->second);
     }

@@ -3,36 +3,8 @@
 #include "platform/Database.h"
 #include "platform/ThaiDate.h"
 #include "shell/ProgramState.h"
+#include "viviroz/ExaminationEntry.h"
 #include "viviroz/ToothChart.h"
-
-namespace {
-
-// An empty box stores the empty text; anything else as typed.
-QString asTypedOrEmpty(const QString& text)
-{
-    return text.trimmed().isEmpty() ? QString(QLatin1String("")) : text;
-}
-
-// A count: 0 when empty, else its (checked) whole number.
-int countValue(const QString& text)
-{
-    return text.trimmed().isEmpty() ? 0 : text.trimmed().toInt();
-}
-
-QVariant ageValue(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return QVariant(QMetaType::fromType<int>());
-    return t.toInt();
-}
-
-QString bracket(int tooth)
-{
-    return QLatin1Char('[') + QString::number(tooth) + QLatin1Char(']');
-}
-
-} // namespace
 
 VivirozRecords::VivirozRecords() = default;
 
@@ -136,7 +108,7 @@ VivirozRecords::SaveOutcome VivirozRecords::saveNewExamination(const Examination
                                QStringLiteral("PatientPhone")};
         QVariantList values = {pid,
                                e.name.trimmed(),
-                               ageValue(e.age),
+                               StoredValue::age(e.age),
                                e.school.trimmed(),
                                schoolClass,
                                examDate,
@@ -145,7 +117,7 @@ VivirozRecords::SaveOutcome VivirozRecords::saveNewExamination(const Examination
                                e.parentName.trimmed(),
                                phoneDigits(e.parentPhoneMaskText)};
         for (int molar : ToothChart::sealableMolars()) {
-            columns.append(bracket(molar));
+            columns.append(StoredValue::toothColumn(molar));
             const auto it = e.molarMarks.find(molar);
             values.append(it != e.molarMarks.end() && it->second ? QStringLiteral("1") : QStringLiteral("0"));
         }
@@ -156,11 +128,11 @@ VivirozRecords::SaveOutcome VivirozRecords::saveNewExamination(const Examination
                 << QStringLiteral("P_Amphur") << QStringLiteral("P_Province") << QStringLiteral("P_Zip")
                 << QStringLiteral("Modify_Date") << QStringLiteral("UserName") << QStringLiteral("Cup_Code")
                 << QStringLiteral("RecordDate") << QStringLiteral("years");
-        values << (e.scaling ? 1 : 0) << countValue(e.filling) << countValue(e.extraction)
-               << asTypedOrEmpty(e.examFname) << asTypedOrEmpty(e.examLname) << asTypedOrEmpty(e.dentId)
-               << phoneDigits(e.schoolPhoneMaskText) << asTypedOrEmpty(e.address) << asTypedOrEmpty(e.moo)
-               << asTypedOrEmpty(e.soi) << asTypedOrEmpty(e.road) << asTypedOrEmpty(e.tambon)
-               << asTypedOrEmpty(e.amphur) << asTypedOrEmpty(e.province) << asTypedOrEmpty(e.zip) << examDate
+        values << (e.scaling ? 1 : 0) << StoredValue::count(e.filling) << StoredValue::count(e.extraction)
+               << StoredValue::asTypedOrEmpty(e.examFname) << StoredValue::asTypedOrEmpty(e.examLname) << StoredValue::asTypedOrEmpty(e.dentId)
+               << phoneDigits(e.schoolPhoneMaskText) << StoredValue::asTypedOrEmpty(e.address) << StoredValue::asTypedOrEmpty(e.moo)
+               << StoredValue::asTypedOrEmpty(e.soi) << StoredValue::asTypedOrEmpty(e.road) << StoredValue::asTypedOrEmpty(e.tambon)
+               << StoredValue::asTypedOrEmpty(e.amphur) << StoredValue::asTypedOrEmpty(e.province) << StoredValue::asTypedOrEmpty(e.zip) << examDate
                << stamp.userName << stamp.cupCode << today << stamp.projectYear;
         QStringList marks;
         for (qsizetype i = 0; i < columns.size(); ++i)
@@ -177,15 +149,15 @@ VivirozRecords::SaveOutcome VivirozRecords::saveNewExamination(const Examination
                  QStringLiteral("UPDATE GeneralHistory SET SchoolClass = ?, ExamDate = ?, ExportFlag = 0, RecordDate = ?, "
                                 "UserName = ?, Scaling = ?, Filling = ?, Extraction = ?, PatientAge = ?, years = ? "
                                 "WHERE rowid = ?"),
-                 {e.schoolClass, examDate, today, stamp.userName, e.scaling ? 1 : 0, countValue(e.filling),
-                  countValue(e.extraction), ageValue(e.age), stamp.projectYear, *rowid});
+                 {e.schoolClass, examDate, today, stamp.userName, e.scaling ? 1 : 0, StoredValue::count(e.filling),
+                  StoredValue::count(e.extraction), StoredValue::age(e.age), stamp.projectYear, *rowid});
         outcome = SaveOutcome::Rewritten;
     }
 
     QStringList columns = {QStringLiteral("PID"), QStringLiteral("ExamDate"), QStringLiteral("RecordDate")};
     QVariantList values = {pid, examDate, today};
     for (int tooth : ToothChart::storedOrder()) {
-        columns.append(bracket(tooth));
+        columns.append(StoredValue::toothColumn(tooth));
         const auto it = e.teeth.find(tooth);
         values.append(it == e.teeth.end() ? QString(QLatin1String("")) : it->second);
     }

@@ -41,3 +41,20 @@ void setBackground(QWidget* box, int red, int green, int blue)
 }
 
 } // namespace VivirozWidgets
+
+int VivirozWidgets::chartRow(int tooth)
+{
+    switch (tooth / 10) {
+    case 1:
+    case 2:
+        return 0;
+    case 5:
+    case 6:
+        return 1;
+    case 7:
+    case 8:
+        return 2;
+    default:
+        return 3;
+    }
+}

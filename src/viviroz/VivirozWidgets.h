@@ -17,6 +17,9 @@ void clearMaskBox(QWidget* box, const QString& mask);
 
 // The grid cell of a tooth on a chart drawn as the dentist faces the child.
 int chartColumn(int tooth);
+// The grid row of a tooth on the plan and services charts: upper
+// permanent, upper primary, lower primary, lower permanent.
+int chartRow(int tooth);
 
 void setBackground(QWidget* box, int red, int green, int blue);
 
