@@ -143,6 +143,12 @@ QString valueText(const QVariant& value, FieldKind kind, bool trim)
         text = value.toString();
         break;
     }
+    // The office splits lines at line breaks and fields at "@": one inside
+    // a value would shift every later field of the record into the wrong
+    // column there, so neither may reach the file.
+    text.remove(QLatin1Char('@'));
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
     return trim ? trimBlanks(text) : text;
 }
 

@@ -31,8 +31,10 @@ TEST(DFileValues, TextOfEveryKindOfValue)
         {QVariant(QMetaType(QMetaType::QString)), FieldKind::Date, false, ""},
         {QStringLiteral("  ด.ญ. สมใจ "), FieldKind::Value, true, "ด.ญ. สมใจ"},
         {QStringLiteral("  ด.ญ. สมใจ "), FieldKind::Value, false, "  ด.ญ. สมใจ "},
-        // Only blanks are trimmed; a tab or a line break is left for the line rule.
-        {QStringLiteral("\tก \r\n"), FieldKind::Value, true, "\tก \r\n"},
+        // Only blanks are trimmed; a tab is left for the line rule. Line
+        // breaks and "@" would split the record at the office: never written.
+        {QStringLiteral("\tก \r\n"), FieldKind::Value, true, "\tก"},
+        {QStringLiteral("ซอย 5\nบ้าน@นา\r"), FieldKind::Value, false, "ซอย 5บ้านนา"},
         {qlonglong(7), FieldKind::Value, true, "7"},
         {12.5, FieldKind::Value, false, "12.5"},
         {QStringLiteral("2011-05-04"), FieldKind::Date, false, "4/5/2554"},
@@ -83,8 +85,12 @@ TEST(DFileValues, RecordLineEndsEveryFieldWithAt)
                    {QString(), FieldKind::ExportStamp}};
     EXPECT_EQ(kind.columns(), QStringList({"a", "b", "c"}));
     const RecordLineBuilder builder(kind, QStringLiteral("4/5/2554"), QStringLiteral("2011050403"));
-    EXPECT_EQ(builder.line({QStringLiteral(" x@y "), QVariant(), QStringLiteral("z")}),
-              QStringLiteral("x@y@4/5/2554@@z@2011050403@"));
+    EXPECT_EQ(builder.line({QStringLiteral(" x "), QVariant(), QStringLiteral("z")}),
+              QStringLiteral("x@4/5/2554@@z@2011050403@"));
+    // An "@" inside a value would make one field two at the office.
+    const QString withAt = builder.line({QStringLiteral("a@b"), QVariant(), QStringLiteral("c\nd")});
+    EXPECT_EQ(withAt.count(QLatin1Char('@')), kind.fields.size());
+    EXPECT_EQ(withAt, QStringLiteral("ab@4/5/2554@@cd@2011050403@"));
 }
 
 class DFileWriterTest : public ProgramFolderFixture {
