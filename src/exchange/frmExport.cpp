@@ -84,6 +84,9 @@ void frmExport::FillExportGrid()
     const int widths[] = {100, 500, 1500, 1600, 1400, 1600, 500, 500, 500, 500, 500, 500, 500, 500};
     for (int c = 0; c < 14; ++c)
         grid->setColumnWidth(c, widths[c] / kTwipsPerPixel);
+    // The whole citizen ID must show; the given width assumed a smaller font.
+    const int idWidth = grid->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 12;
+    grid->setColumnWidth(2, qMax(grid->columnWidth(2), idWidth));
 
     QVector<QStringList> rows;
     try {
