@@ -126,8 +126,11 @@ QString storedDateText(const QVariant& value)
 
 QString valueText(const QVariant& value, FieldKind kind, bool trim)
 {
+    // A Yes/No column holds True or False, never nothing: a row stored
+    // before the column was filled in counts as False, and the office
+    // cannot read an empty field back into a Yes/No value.
     if (value.isNull() || !value.isValid())
-        return QString();
+        return kind == FieldKind::YesNo ? QStringLiteral("False") : QString();
     QString text;
     switch (kind) {
     case FieldKind::Date:

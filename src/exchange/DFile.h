@@ -37,7 +37,7 @@ public:
 enum class FieldKind {
     Value,       // text as stored, a number as its decimal text
     Date,        // Thai short date, with the time of day only where one is held
-    YesNo,       // "True" / "False"
+    YesNo,       // "True" / "False" (Null too is False)
     ExportDay,   // the day of the run
     ExportStamp, // year, month, day and period number
 };

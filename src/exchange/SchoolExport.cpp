@@ -60,7 +60,7 @@ const FileKind& schoolKindD1()
          v("P_Address"),  v("P_Moo"),       v("P_Soi"),       v("P_Road"),      v("P_Tambon"),
          v("P_Amphur"),   v("P_Province"),  v("P_Zip"),       date("ExamDate"), v("ParentName"),
          v("PatientPhone"), v("16"),        v("26"),          v("36"),          v("46"),
-         v("Scaling"),    v("Filling"),     v("Extraction"),  v("Exam_Fname"),  v("Exam_Lname"),
+         yesNo("Scaling"), v("Filling"),    v("Extraction"),  v("Exam_Fname"),  v("Exam_Lname"),
          v("CUP_ID"),     v("Dent_ID"),     date("Modify_Date"), v("Modify_By"), v("UserName"),
          v("Cup_Code"),   v("ExportFlag"),  kDay,             v("17"),          v("27"),
          v("37"),         v("47"),          kStamp});
@@ -248,7 +248,8 @@ QString SchoolExport::runStep(const Step& step, const SchoolExportOptions& optio
         stamp = QString::number(exportDate.year()) + two(today.month()) + two(exportDate.day());
         break;
     }
-    stamp += options.period;
+    // The period is typed: like any value, it must not split the record.
+    stamp += valueText(options.period, FieldKind::Value, false);
 
     DFileWriter writer(m_exportFolder, m_historyFolder);
     try {

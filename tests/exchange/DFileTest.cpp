@@ -50,7 +50,9 @@ TEST(DFileValues, TextOfEveryKindOfValue)
         {qlonglong(1), FieldKind::YesNo, false, "True"},
         {qlonglong(-1), FieldKind::YesNo, false, "True"},
         {qlonglong(0), FieldKind::YesNo, false, "False"},
-        {QVariant(QMetaType(QMetaType::LongLong)), FieldKind::YesNo, false, ""},
+        // No Yes/No value is ever missing: a Null one counts as False.
+        {QVariant(QMetaType(QMetaType::LongLong)), FieldKind::YesNo, false, "False"},
+        {QVariant(), FieldKind::YesNo, true, "False"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(valueText(c.value, c.kind, c.trim), c.expected) << c.value.toString().toStdString();

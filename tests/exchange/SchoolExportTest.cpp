@@ -171,13 +171,13 @@ TEST_F(SchoolExportTest, NewExportWritesTheFourFilesByteForByteAndMarksWhatItWro
     const QByteArray d1 = fileBytes(
         {QStringLiteral("D1") + kHeadRest + QStringLiteral("GeneralHistory"),
          QStringLiteral("1234567890123@2/5/2554@ด.ญ. สมใจ ใจดี@7@15/1/2547@F@โรงเรียนบ้านนา@101@1@@123@4@@ถนนสุข@"
-                        "ท่างิ้ว@เมือง@นครศรีธรรมราช@80000@2/5/2554@นาย ก@0-7531-1234@2@1@0@2@1@0@0@สมชาย@ฟันดี@10701@"
+                        "ท่างิ้ว@เมือง@นครศรีธรรมราช@80000@2/5/2554@นาย ก@0-7531-1234@2@1@0@2@True@0@0@สมชาย@ฟันดี@10701@"
                         "ท.1234@2/5/2554 10:15:30@admin@admin@10701@0@4/5/2554@@@@1@201105043@"),
          QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น 1 ราย")});
     const QByteArray d2 = fileBytes(
         {QStringLiteral("D2") + kHeadRest + QStringLiteral("ToothExamination"),
          QStringLiteral("1234567890123@2/5/2554@admin @10701@2/5/2554 8:00:00@0@0@2@0@0@0@0@0@0@0@0@0@0@1@0@0@"
-                        "0@0@0@0@0@0@0@0@0@0@0@0@0@0@0@@True@False@@True@0@4/5/2554@201105043@"),
+                        "0@0@0@0@0@0@0@0@0@0@0@0@0@0@0@@True@False@False@True@0@4/5/2554@201105043@"),
          QStringLiteral("ส่งข้อมูลทั้งสิ้น 1 ราย")});
     const QString tooth = QStringLiteral("1234567890123@ท.1234@%1@ทพ.สมชาย @1234@คลินิกโรงเรียน@001@3/5/2554@%2@@admin@"
                                          "10701@%3@4/5/2554@201105043@");
@@ -253,8 +253,10 @@ TEST_F(SchoolExportTest, ResendOfAPastDayWritesThatDaysRowsAndCountsNullAsNone)
     EXPECT_EQ(result.fileNames, QStringList({kBase + "D1", "", kBase + "D3", kBase + "D4"}));
 
     auto line = [](const QString& pid, const QString& count) {
-        return fields(QStringList{pid, "", "ด.ช. ทดสอบ", "", "", "", "โรงเรียนทดสอบ"} + blanks(29)
-                      + QStringList{count, "4/5/2554"} + blanks(4) + QStringList{"201105047"});
+        // Scaling (field 25) is a Yes/No value: never stored here, so False.
+        return fields(QStringList{pid, "", "ด.ช. ทดสอบ", "", "", "", "โรงเรียนทดสอบ"} + blanks(18)
+                      + QStringList{"False"} + blanks(10) + QStringList{count, "4/5/2554"} + blanks(4)
+                      + QStringList{"201105047"});
     };
     EXPECT_FILE(readAll(exportPath(kBase + "D1")),
               fileBytes({QStringLiteral("D1") + kHeadRest + QStringLiteral("GeneralHistory"),
@@ -316,6 +318,18 @@ TEST_F(SchoolExportTest, StampsAndNamesTakeTheirDatesAsEachFileKindDoes)
     EXPECT_EQ(lastField(1), "2012010212"); // today
     EXPECT_EQ(lastField(2), "2011012812"); // export date's year and day, today's month
     EXPECT_EQ(lastField(3), "2011012812");
+}
+
+TEST_F(SchoolExportTest, ATypedAtSignInThePeriodDoesNotSplitTheRecords)
+{
+    pupil(QStringLiteral("5000000000002"));
+    sql(QStringLiteral("INSERT INTO VivirozHistory (PatientPID, ExportFlag, years, FlagDelete) VALUES ('5', 0, '2554', '1')"));
+    const SchoolExportResult r = run(options(QStringLiteral("1@")));
+    for (int i : {0, 2}) {
+        const QString record = cp874::decode(readAll(exportPath(r.fileNames[i]))).split("\r\n").at(1);
+        EXPECT_EQ(record.count(QLatin1Char('@')), i == 0 ? 43 : 15) << record.toStdString();
+        EXPECT_TRUE(record.endsWith(QStringLiteral("@201105041@"))) << record.toStdString();
+    }
 }
 
 TEST_F(SchoolExportTest, ProgressEveryHundredRowsAndAfterTheLast)
