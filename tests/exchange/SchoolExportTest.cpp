@@ -119,6 +119,7 @@ protected:
         pupil(QStringLiteral("2000000000002"), QStringLiteral("years"), {QStringLiteral("2553")});
         pupil(QStringLiteral("2000000000003"), QStringLiteral("ExportFlag, ExportDate"), {1, QStringLiteral("2011-04-01")});
 
+        // Yes/No values 1, 0, Null (never stored, as OHI always is) and -1.
         sql(QStringLiteral(
             "INSERT INTO ToothExamination (PID, ExamDate, UserName, Cup_Code, RecordDate, [18], [17], [16], [15], [14], "
             "[13], [12], [11], [21], [22], [23], [24], [25], [26], [27], [28], [38], [37], [36], [35], [34], [33], [32], "
