@@ -48,6 +48,9 @@ bool isEnter(const QKeyEvent* e)
 
 const QString kIncompleteId = QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบ 13 หลัก     ");
 const QString kRejectedId = QStringLiteral("หมายเลขบัตรประชาชนไม่พบในฐานทะเบียนราฎษร์     ");
+const QString kOtherChild =
+    QStringLiteral("หมายเลขบัตรประชาชนไม่ตรงกับนักเรียนที่เปิดข้อมูลการเคลือบหลุมร่องฟันไว้ ระบบไม่ได้บันทึกข้อมูลครั้งนี้     \r\n")
+    + QStringLiteral("กรุณายกเลิกแล้วเลือกช่อง \"กรอกข้อมูลการเคลือบหลุมร่องฟัน\" ใหม่ เพื่อเรียกข้อมูลของนักเรียนรายนี้");
 
 QString failureMessage(const QString& what, const Db::Error& error)
 {
@@ -175,6 +178,12 @@ void SealantTab::openEntry()
         fillDefaults();
         return;
     }
+    if (id != m_openedFor) {
+        // Molars ticked for another child are no choice for this one.
+        for (int molar : ToothChart::sealableMolars())
+            chkToothPass.at(molar)->setChecked(false);
+        ui->txtTotalPay->clear();
+    }
     m_host->ShowPatient(*general);
     m_window->enableFirstMolarMarks(false);
     if (m_host->schoolClassText().trimmed() == QLatin1String("3")) {
@@ -189,6 +198,7 @@ void SealantTab::openEntry()
     ui->lblbl_0->setVisible(office);
     ui->lblbl_1->setVisible(office);
     m_window->enableGeneralSave(false);
+    m_openedFor = id;
     fillDefaults();
 }
 
@@ -297,6 +307,12 @@ void SealantTab::cmdVivirozSave_Click()
     }
     if (!CheckPID(id)) {
         warn(kRejectedId, Msg::Critical, kInformation);
+        return;
+    }
+    // The ticked molars belong to the child the entry was opened for; an ID
+    // changed since would receive another child's sealings.
+    if (id != m_openedFor) {
+        warn(kOtherChild);
         return;
     }
 

@@ -70,4 +70,7 @@ private:
     VivirozWindowHost* m_host;
     SealantWindowHost* m_window;
     QObject* m_focused = nullptr;
+    // The child whose entry was last opened: the molars ticked were checked
+    // against that child's chart, so they are saved for that child only.
+    QString m_openedFor;
 };

@@ -307,6 +307,7 @@ void frmViviroz::ClearForm()
 {
     const QString idMask = MaskEdBox::citizenIdMask();
     m_state.CurrentPID.clear();
+    m_reexamPid.clear();
 
     VivirozWidgets::clearMaskBox(ui->MaskEdBoxID, idMask);
     VivirozWidgets::clearMaskBox(m_services->ui->S_MaskEdBoxPID, idMask);

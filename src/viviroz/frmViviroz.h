@@ -118,6 +118,9 @@ private:
     bool m_finding = false;
     // The child whose examination the first molars' loaded codes came from.
     QString m_loadedPid;
+    // The child switched to the grade-3 re-examination: only that child's
+    // row may take the switched form's name, school and address.
+    QString m_reexamPid;
     // The chart box in which the key now held went down.
     QObject* m_keyDownBox = nullptr;
 };

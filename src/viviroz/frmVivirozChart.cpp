@@ -253,6 +253,7 @@ void frmViviroz::cmdChange_Click()
     ui->txtClass->setText(QStringLiteral("3"));
     ui->txtAge->setFocus(Qt::OtherFocusReason);
     m_state.ReexamMode = QStringLiteral("P3");
+    m_reexamPid = m_state.CurrentPID;
     ui->cmdEdit->hide();
     ui->cmdSave->show();
     ui->fraVivirozChecking->hide();

@@ -15,6 +15,7 @@
 #include "viviroz/SealantTab.h"
 #include "viviroz/ToothChart.h"
 #include "viviroz/TreatmentPlanTab.h"
+#include "viviroz/VivirozCorrection.h"
 #include "viviroz/VivirozLists.h"
 #include "viviroz/VivirozRecords.h"
 #include "viviroz/VivirozWidgets.h"
@@ -228,6 +229,7 @@ void frmViviroz::ShowPatient(const QSqlRecord& gh)
         ui->chkOHI2->setChecked(isYes(exam->value(QStringLiteral("CleanTooth"))));
         m_loadedPid = pid;
     }
+    m_reexamPid.clear();
     ui->cmdSave->hide();
     // The correction button sits under the save button; a grade-3 switch
     // may have hidden it.
@@ -279,6 +281,14 @@ ExaminationEntry frmViviroz::gatherEntry() const
 void frmViviroz::cmdSave_Click()
 {
     const ExaminationEntry e = gatherEntry();
+    // An ID typed over the re-examined child would receive that child's
+    // name, school and address: the ID cannot be changed here either.
+    if (!m_reexamPid.isEmpty() && e.pid() != m_reexamPid) {
+        remember(Msg::box(VivirozCorrection::idChangedMessage(), Msg::OKOnly | Msg::Critical, kWarningTitle));
+        setGeneralIdText(m_reexamPid);
+        ui->SSTabViviroz->setCurrentIndex(0);
+        return;
+    }
     m_state.CurrentPID = e.pid();
     if (const auto problem = ExaminationCheck::firstProblem(e)) {
         remember(Msg::box(problem->prompt, problem->flags, problem->title));

@@ -172,6 +172,41 @@ TEST_F(FrmVivirozTest, SecondExaminationOfAGradeIsRefusedAndWritesNothing)
     EXPECT_EQ(w->state().ReexamMode, QStringLiteral("P3"));
 }
 
+TEST_F(FrmVivirozTest, ReexaminationIsStoredOnlyForTheSwitchedChild)
+{
+    storeKnownChild();
+    findChild(kKnownChild);
+    QTest::mouseClick(c(QStringLiteral("cmdChange")), Qt::LeftButton);
+    for (int tooth : ToothChart::requiredOrder())
+        if (box(tooth)->text().isEmpty())
+            box(tooth)->setText(QStringLiteral("0"));
+
+    // Another ID typed over the switched child: refused, the child's ID back.
+    w->selectTab(1);
+    c<MaskEdBox>(QStringLiteral("MaskEdBoxID"))->setMaskText(kNewChild);
+    boxes().clear();
+    QTest::mouseClick(c(QStringLiteral("cmdSave")), Qt::LeftButton);
+    ASSERT_EQ(boxes().calls().size(), 1);
+    EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("ขออภัยในความไม่สะดวก!!     ")));
+    EXPECT_EQ(boxes().calls().last().flags, Msg::OKOnly | Msg::Critical);
+    EXPECT_EQ(boxes().calls().last().title, QStringLiteral("คำเตือน"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM GeneralHistory WHERE PID = ?"), {kNewChild}).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ToothExamination")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT SchoolClass FROM GeneralHistory")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(c<MaskEdBox>(QStringLiteral("MaskEdBoxID"))->maskText(), dashed(kKnownChild));
+    EXPECT_EQ(c<QTabWidget>(QStringLiteral("SSTabViviroz"))->currentIndex(), 0);
+
+    // With its own ID the re-examination is stored.
+    boxes().clear();
+    QTest::mouseClick(c(QStringLiteral("cmdSave")), Qt::LeftButton);
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("บันทึกข้อมูลการตรวจฟันเรียบร้อยแล้ว      ")});
+    EXPECT_EQ(value(QStringLiteral("SELECT SchoolClass FROM GeneralHistory")).toString(), QStringLiteral("3"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ToothExamination WHERE PID = ?"), {kKnownChild}).toInt(), 2);
+
+    // The next child, typed afresh, is a new record as ever.
+    EXPECT_TRUE(w->state().CurrentPID.isEmpty());
+}
+
 TEST_F(FrmVivirozTest, FirstMolarRulesForALoadedChild)
 {
     storeKnownChild();

@@ -444,6 +444,51 @@ TEST_F(SealantTabTest, SaveChecksInTheirOrderWriteNothing)
     EXPECT_EQ(ui->txtPermitNo->text(), QStringLiteral("ท1"));
 }
 
+TEST_F(SealantTabTest, MolarsTickedForOneChildAreNeverSavedForAnother)
+{
+    loadKnownChildWithTwoMarks();
+    openEntry();
+    pass(26)->setChecked(true);
+    fillDentistAndClinic();
+
+    // The next child is looked up on the first tab while the entry is open:
+    // the sealant ID box follows, the ticks do not belong to that child.
+    w->selectTab(0);
+    c<MaskEdBox>(QStringLiteral("MaskEdBoxID"))->setMaskText(kNewChild);
+    focus(QStringLiteral("MaskEdBoxID"));
+    enter();
+    ASSERT_EQ(MaskEdBox::citizenIdDigits(tabUi()->MaskEdBoxVivirozPID->maskText()), kNewChild);
+    w->selectTab(2);
+    boxes().clear();
+    save();
+    ASSERT_EQ(boxes().calls().size(), 2);
+    EXPECT_EQ(boxes().prompts().first(), kConfirm);
+    EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("หมายเลขบัตรประชาชนไม่ตรงกับนักเรียนที่เปิดข้อมูลการเคลือบหลุมร่องฟันไว้")));
+    EXPECT_EQ(boxes().calls().last().flags, Msg::OKOnly | Msg::Critical);
+    EXPECT_EQ(boxes().calls().last().title, QStringLiteral("คำเตือน"));
+    EXPECT_EQ(count(QStringLiteral("VivirozHistory")), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM VivirozHistory WHERE PatientPID = ?"), {kNewChild}).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT [26] FROM GeneralHistory")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(count(QStringLiteral("ClinicDetail")), 0);
+
+    // Opened for another child on record, the entry starts without the
+    // first child's ticks.
+    const QString other = validPid(QStringLiteral("310010055513"));
+    sql(QStringLiteral("INSERT INTO GeneralHistory (PID, PatientName, SchoolClass, [16], [26], [36], [46]) "
+                       "VALUES (?, 'เด็กชายสอง', '1', '0', '0', '0', '0')"),
+        {other});
+    tabUi()->chkVivirozDetail->setChecked(false);
+    tabUi()->MaskEdBoxVivirozPID->setMaskText(other);
+    boxes().clear();
+    tabUi()->chkVivirozDetail->setChecked(true);
+    EXPECT_TRUE(boxes().calls().isEmpty());
+    EXPECT_FALSE(pass(26)->isChecked());
+    EXPECT_EQ(tabUi()->txtTotalPay->text(), QString());
+    save();
+    EXPECT_EQ(boxes().prompts(), QStringList{kNoMolar});
+    EXPECT_EQ(count(QStringLiteral("VivirozHistory")), 1);
+}
+
 TEST_F(SealantTabTest, FailingSaveStoresNothingAndSaysSo)
 {
     loadKnownChildWithTwoMarks();
