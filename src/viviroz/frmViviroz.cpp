@@ -313,6 +313,41 @@ void frmViviroz::ClearForm()
     VivirozWidgets::clearMaskBox(m_services->ui->S_MaskEdBoxPID, idMask);
     VivirozWidgets::clearMaskBox(m_plan->ui->MaskEdBoxPIDD, idMask);
     VivirozWidgets::clearMaskBox(m_sealant->ui->MaskEdBoxVivirozPID, idMask);
+    clearChildControls();
+
+    for (int tooth : ToothChart::planTeeth()) {
+        m_plan->chkFilling.at(tooth)->setChecked(false);
+        m_services->chkFilling.at(tooth * 10)->setChecked(false);
+        m_plan->chkExtraction.at(tooth)->setChecked(false);
+        m_services->chkExtraction.at(tooth * 10)->setChecked(false);
+        if (ToothChart::isPrimary(tooth)) {
+            m_plan->chkPulp.at(tooth)->setChecked(false);
+            m_services->chkPulp.at(tooth * 10)->setChecked(false);
+        }
+        m_plan->cmdHistoryDelete.at(tooth)->hide();
+        m_plan->cmdHistoryExtractiionDelete.at(tooth)->hide();
+        if (ToothChart::isPrimary(tooth))
+            m_plan->cmdHistoryPulpDelete.at(tooth)->hide();
+    }
+    m_plan->ui->cmdHistoryCompleteCase->hide();
+    m_plan->ui->cmdHistoryScaling->hide();
+
+    for (QCheckBox* box : {m_plan->ui->chkScalingService, m_plan->ui->chkCompleteCase, m_plan->ui->CheckFillAll,
+                           m_plan->ui->CheckExtractAll, m_plan->ui->chkPulpAll, m_plan->ui->ChkTFluoride,
+                           m_plan->ui->chkOralHygiene, m_plan->ui->chkFood, m_plan->ui->chkToothBrush})
+        box->setChecked(false);
+    m_services->ui->chkPulPotomy->setChecked(false);
+    m_services->ui->txtPulpotomy->clear();
+    m_services->ui->S_chkScalingService->setChecked(false);
+    m_services->ui->S_chkCompleteCase->setChecked(false);
+    m_services->ui->S_DTPickerCompleteCase->hide();
+    m_plan->formCleared();
+    m_services->formCleared();
+}
+
+// Tabs 0 to 2 as the clearing routine leaves them, the ID boxes aside.
+void frmViviroz::clearChildControls()
+{
     VivirozWidgets::clearMaskBox(ui->MaskEdBoxPhoneNumber, MaskEdBox::phoneMask());
 
     ui->txtName->clear();
@@ -341,23 +376,6 @@ void frmViviroz::ClearForm()
         for (int p = 6; p >= 1; --p)
             txtToothNumber.at(quadrant * 10 + p)->clear();
 
-    for (int tooth : ToothChart::planTeeth()) {
-        m_plan->chkFilling.at(tooth)->setChecked(false);
-        m_services->chkFilling.at(tooth * 10)->setChecked(false);
-        m_plan->chkExtraction.at(tooth)->setChecked(false);
-        m_services->chkExtraction.at(tooth * 10)->setChecked(false);
-        if (ToothChart::isPrimary(tooth)) {
-            m_plan->chkPulp.at(tooth)->setChecked(false);
-            m_services->chkPulp.at(tooth * 10)->setChecked(false);
-        }
-        m_plan->cmdHistoryDelete.at(tooth)->hide();
-        m_plan->cmdHistoryExtractiionDelete.at(tooth)->hide();
-        if (ToothChart::isPrimary(tooth))
-            m_plan->cmdHistoryPulpDelete.at(tooth)->hide();
-    }
-    m_plan->ui->cmdHistoryCompleteCase->hide();
-    m_plan->ui->cmdHistoryScaling->hide();
-
     ui->chkScaling->setChecked(false);
     ui->txtPermanentFilling->clear();
     ui->txtPermanentExtraction->clear();
@@ -366,20 +384,26 @@ void frmViviroz::ClearForm()
         chkTooth.at(molar)->setChecked(false);
     }
     ui->fraVivirozChecking->setEnabled(true);
-
-    for (QCheckBox* box : {m_plan->ui->chkScalingService, m_plan->ui->chkCompleteCase, m_plan->ui->CheckFillAll,
-                           m_plan->ui->CheckExtractAll, m_plan->ui->chkPulpAll, m_plan->ui->ChkTFluoride,
-                           m_plan->ui->chkOralHygiene, m_plan->ui->chkFood, m_plan->ui->chkToothBrush})
-        box->setChecked(false);
-    m_services->ui->chkPulPotomy->setChecked(false);
-    m_services->ui->txtPulpotomy->clear();
-    m_services->ui->S_chkScalingService->setChecked(false);
-    m_services->ui->S_chkCompleteCase->setChecked(false);
-    m_services->ui->S_DTPickerCompleteCase->hide();
-    m_plan->formCleared();
-    m_services->formCleared();
-
     m_sealant->ui->fraToothDetail_7->hide();
+}
+
+// What a load fills, as a fresh window has it: nothing of the child shown
+// before may stay where the next child's row has no value.
+void frmViviroz::resetForAnotherChild(const QString& provinceName)
+{
+    clearChildControls();
+    ui->DTPickerBirthDate->setDate(Clock::today());
+    ui->txtClass->setText(QStringLiteral("1"));
+    VivirozWidgets::clearMaskBox(ui->MaskEdBoxTel, MaskEdBox::phoneMask());
+    ui->txtTambon->clear();
+    ui->txtAmphur->clear();
+    ui->txtProvince->setText(provinceName);
+    ui->txtZipCode->clear();
+    for (int tooth : {18, 28, 38, 48})
+        txtToothNumber.at(tooth)->setText(QStringLiteral("8"));
+    ui->chkTopicalFluoride->setChecked(false);
+    ui->chkOHI1->setChecked(false);
+    ui->chkOHI2->setChecked(false);
 }
 
 void frmViviroz::ClearTreatment()

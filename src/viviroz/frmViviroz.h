@@ -94,6 +94,8 @@ private:
     void buildMolarMarks();
     void setupFieldHandlers();
     void ResetExamChart();
+    void clearChildControls();
+    void resetForAnotherChild(const QString& provinceName);
     void LoadSchoolList();
     // A character typed into a field of the general-history tab; true when
     // the key is consumed.
@@ -116,6 +118,8 @@ private:
     // the echo of a focus change made inside a handler and is not a leave.
     QObject* m_focused = nullptr;
     bool m_finding = false;
+    // The child whose stored rows the controls last received.
+    QString m_heldPid;
     // The child whose examination the first molars' loaded codes came from.
     QString m_loadedPid;
     // The child switched to the grade-3 re-examination: only that child's

@@ -135,10 +135,19 @@ void frmViviroz::ShowPatient(const QSqlRecord& gh)
     // leaves the window as it was.
     VivirozRecords records;
     const QString pid = gh.value(QStringLiteral("PID")).toString();
-    const QString examClass = isNull(gh, QStringLiteral("SchoolClass")) ? ui->txtClass->text()
+    // A missing value keeps what the controls hold only for the child they
+    // hold; another child starts from a fresh window.
+    const bool anotherChild = pid != m_heldPid;
+    const QString provinceName = anotherChild ? records.installationProvinceName() : QString();
+    const QString shownClass = anotherChild ? QStringLiteral("1") : ui->txtClass->text();
+    const QString examClass = isNull(gh, QStringLiteral("SchoolClass")) ? shownClass
                                                                         : gh.value(QStringLiteral("SchoolClass")).toString();
     const auto sealings = records.liveSealings(pid);
     const auto exam = records.liveToothExamination(pid, examClass);
+
+    if (anotherChild)
+        resetForAnotherChild(provinceName);
+    m_heldPid = pid;
 
     auto text = [&](const char* column) { return NullToEmpty(gh.value(QLatin1String(column))); };
     auto setIfPresent = [&](QLineEdit* box, const char* column) {

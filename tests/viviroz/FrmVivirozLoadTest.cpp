@@ -333,3 +333,83 @@ TEST_F(FrmVivirozTest, PlanAndServicesIdBoxesHandTheChildToTheWindow)
     EXPECT_EQ(text("txtName"), QStringLiteral("เด็กหญิงสมศรี มีสุข"));
     EXPECT_FALSE(c(QStringLiteral("txtHint"))->isHidden());
 }
+
+// A child with gaps in its row (as imported rows may have), looked up
+// straight after a fully recorded child, must show and store nothing of
+// the child before; the same child looked up again keeps what is shown.
+TEST_F(FrmVivirozTest, ChildLoadedAfterAnotherShowsAndStoresNothingOfIt)
+{
+    storeKnownChild();
+    const QString gappy = kNewChild;
+    sql(QStringLiteral("INSERT INTO GeneralHistory (PID, PatientName, PatientAge, School, Exam_Fname, Exam_Lname, Dent_ID, "
+                       "[16], [26], [36], [46], [17], [27], [37], [47], years) VALUES (?, 'เด็กชายสมชาย ใจดี', 8, "
+                       "'โรงเรียนบ้านนา', 'สุดา', 'ใจงาม', '12345', '0', '0', '0', '0', '0', '0', '0', '0', '2554')"),
+        {gappy});
+    sql(QStringLiteral("INSERT INTO ToothExamination (PID, SchoolClass, [17], [16], [15], [14], [13], [12], [11], [21], [22], "
+                       "[23], [24], [25], [26], [27], [31], [32], [33], [34], [35], [36], [37], [41], [42], [43], [44], "
+                       "[45], [46], [47], TopicalFluoride, years) VALUES (?, '1', '8', '1', '0', '0', '0', '0', '0', '0', "
+                       "'0', '0', '0', '0', '1', '8', '0', '0', '0', '0', '0', '1', '8', '0', '0', '0', '0', '0', '1', "
+                       "'8', 0, '2554')"),
+        {gappy});
+
+    findChild(kKnownChild);
+    ASSERT_FALSE(c(QStringLiteral("cmdRepair_16"))->isHidden());
+    c(QStringLiteral("MaskEdBoxID"))->setFocus(Qt::MouseFocusReason);
+    c<MaskEdBox>(QStringLiteral("MaskEdBoxID"))->clear();
+    c<MaskEdBox>(QStringLiteral("MaskEdBoxID"))->setMask(MaskEdBox::citizenIdMask());
+    findChild(gappy);
+
+    ASSERT_EQ(w->state().CurrentPID, gappy);
+    EXPECT_EQ(text("txtName"), QStringLiteral("เด็กชายสมชาย ใจดี"));
+    EXPECT_EQ(c<BuddhistDateEdit>(QStringLiteral("DTPickerExamDate"))->date(), QDate(2011, 7, 15));
+    EXPECT_EQ(c<BuddhistDateEdit>(QStringLiteral("DTPickerBirthDate"))->date(), QDate(2011, 7, 15));
+    EXPECT_EQ(text("txtClass"), QStringLiteral("1"));
+    EXPECT_FALSE(c<QRadioButton>(QStringLiteral("optGender_0"))->isChecked());
+    EXPECT_FALSE(c<QRadioButton>(QStringLiteral("optGender_1"))->isChecked());
+    EXPECT_EQ(c<MaskEdBox>(QStringLiteral("MaskEdBoxPhoneNumber"))->digits(), QString());
+    EXPECT_EQ(c<MaskEdBox>(QStringLiteral("MaskEdBoxTel"))->digits(), QString());
+    for (const char* name : {"txtPermanentFilling", "txtPermanentExtraction", "txtAddress", "txtMoo", "txtTambon",
+                             "txtZipCode", "txtParentName"})
+        EXPECT_EQ(text(name), QString()) << name;
+    EXPECT_EQ(text("txtProvince"), QStringLiteral("นครศรีธรรมราช"));
+    for (int molar : ToothChart::sealableMolars()) {
+        EXPECT_TRUE(c(QStringLiteral("toothCheck_%1").arg(molar))->isHidden()) << molar;
+        EXPECT_TRUE(c(QStringLiteral("cmdRepair_%1").arg(molar))->isHidden()) << molar;
+        EXPECT_TRUE(c(QStringLiteral("toothViviroz_%1").arg(molar))->isHidden()) << molar;
+    }
+    EXPECT_EQ(box(16)->text(), QStringLiteral("1"));
+    for (int tooth : {18, 28, 38, 48})
+        EXPECT_EQ(box(tooth)->text(), QStringLiteral("8")) << tooth;
+    EXPECT_FALSE(c<QCheckBox>(QStringLiteral("chkTopicalFluoride"))->isChecked());
+    EXPECT_FALSE(c<QCheckBox>(QStringLiteral("chkOHI2"))->isChecked());
+
+    // The same child again: what the nurse added where the row is empty stays.
+    c<QLineEdit>(QStringLiteral("txtAddress"))->setText(QStringLiteral("12"));
+    focus(QStringLiteral("MaskEdBoxID"));
+    enter();
+    EXPECT_EQ(text("txtAddress"), QStringLiteral("12"));
+
+    // A correction stores the child's own values only.
+    c<QRadioButton>(QStringLiteral("optGender_0"))->setChecked(true);
+    boxes().clear();
+    QTest::mouseClick(c(QStringLiteral("cmdEdit")), Qt::LeftButton);
+    ASSERT_EQ(boxes().prompts(), QStringList{QStringLiteral("บันทึกแก้ไขข้อมูลการตรวจฟันเรียบร้อยแล้ว      ")});
+    const QSqlRecord gh =
+        Db::rows(mainDb(), QStringLiteral("SELECT * FROM GeneralHistory WHERE PID = ?"), {gappy}).value(0);
+    EXPECT_EQ(gh.value("ExamDate").toString(), QStringLiteral("2011-07-15"));
+    EXPECT_EQ(gh.value("SchoolClass").toString(), QStringLiteral("1"));
+    EXPECT_EQ(gh.value("PatientGender").toString(), QStringLiteral("M"));
+    EXPECT_EQ(gh.value("P_Address").toString(), QStringLiteral("12"));
+    EXPECT_EQ(gh.value("Filling").toInt(), 0);
+    EXPECT_EQ(gh.value("Extraction").toInt(), 0);
+    for (const char* column : {"S_Tel", "PatientPhone", "P_Moo", "P_Tambon", "P_Zip", "ParentName"})
+        EXPECT_TRUE(gh.value(column).toString().isEmpty()) << column << " " << gh.value(column).toString().toStdString();
+    EXPECT_EQ(gh.value("16").toString(), QStringLiteral("0"));
+    const QSqlRecord te =
+        Db::rows(mainDb(), QStringLiteral("SELECT * FROM ToothExamination WHERE PID = ?"), {gappy}).value(0);
+    EXPECT_EQ(te.value("18").toString(), QStringLiteral("8"));
+    EXPECT_EQ(te.value("TopicalFluoride").toInt(), 0);
+    // The first child's rows are as they were.
+    EXPECT_EQ(value(QStringLiteral("SELECT P_Address FROM GeneralHistory WHERE PID = ?"), {kKnownChild}).toString(),
+              QStringLiteral("9/1"));
+}
