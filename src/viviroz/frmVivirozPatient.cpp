@@ -136,8 +136,8 @@ void frmViviroz::ShowPatient(const QSqlRecord& gh)
     VivirozRecords records;
     const QString pid = gh.value(QStringLiteral("PID")).toString();
     // A missing value keeps what the controls hold only for the child they
-    // hold; another child starts from a fresh window.
-    const bool anotherChild = pid != m_heldPid;
+    // hold; a child looked up after another starts from a fresh window.
+    const bool anotherChild = !m_heldPid.isEmpty() && pid != m_heldPid;
     const QString provinceName = anotherChild ? records.installationProvinceName() : QString();
     const QString shownClass = anotherChild ? QStringLiteral("1") : ui->txtClass->text();
     const QString examClass = isNull(gh, QStringLiteral("SchoolClass")) ? shownClass
