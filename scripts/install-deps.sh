@@ -4,7 +4,7 @@
 set -eu
 PACKAGES="build-essential cmake ninja-build ccache pkg-config git
 qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins libgl-dev fonts-thai-tlwg
-googletest libgtest-dev xvfb xauth poppler-utils"
+libsqlite3-dev googletest libgtest-dev xvfb xauth poppler-utils"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,4 +1,5 @@
 #include "platform/Database.h"
+#include "platform/SqliteNative.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -90,6 +91,11 @@ QSqlDatabase connection(const QString& connectionStringOrPath)
         pragma = QSqlQuery();
         db.close();
         throw Error(QStringLiteral("ไม่สามารถเปิดฐานข้อมูล %1 ได้: %2").arg(QDir::toNativeSeparators(key), why));
+    }
+    if (!registerThaiCollation(db)) {
+        pragma = QSqlQuery();
+        db.close();
+        throw Error(QStringLiteral("ไม่สามารถเปิดฐานข้อมูล %1 ได้: ตั้งลำดับอักษรไทยไม่ได้").arg(QDir::toNativeSeparators(key)));
     }
     open.insert(key, name);
     return db;

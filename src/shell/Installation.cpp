@@ -41,7 +41,7 @@ QList<Province> provinces()
     try {
         const auto rows = Db::rows(Db::connection(SystemConfigConnection),
                                    QStringLiteral("SELECT Province_Code, Province_Name FROM CupDetail "
-                                                  "GROUP BY Province_Code, Province_Name ORDER BY Province_Name"));
+                                                  "GROUP BY Province_Code, Province_Name ORDER BY Province_Name COLLATE THAI"));
         for (const auto& r : rows)
             list.append(Province{r.value(0).toString(), r.value(1).toString()});
     } catch (const Db::Error&) {

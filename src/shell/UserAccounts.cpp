@@ -37,7 +37,7 @@ std::optional<User> firstUser(const QString& where, const QVariantList& params)
 
 QStringList namesByName()
 {
-    return names(QStringLiteral("SELECT UserName FROM BasicData ORDER BY UserName, rowid"));
+    return names(QStringLiteral("SELECT UserName FROM BasicData ORDER BY UserName COLLATE THAI, rowid"));
 }
 
 QStringList namesInTableOrder()

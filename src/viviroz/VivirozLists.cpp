@@ -19,7 +19,7 @@ QList<VivirozLists::Clinic> VivirozLists::clinics() const
 {
     QList<Clinic> out;
     for (const QSqlRecord& r :
-         Db::rows(connection(), QStringLiteral("SELECT ClinicCode, ClinicName FROM ClinicDetail ORDER BY ClinicName, rowid")))
+         Db::rows(connection(), QStringLiteral("SELECT ClinicCode, ClinicName FROM ClinicDetail ORDER BY ClinicName COLLATE THAI, rowid")))
         out.append({r.value(0).toString(), r.value(1).toString()});
     return out;
 }

@@ -74,7 +74,7 @@ QString VivirozRecords::installationProvinceName() const
 QStringList VivirozRecords::schoolList() const
 {
     QStringList out;
-    for (const QSqlRecord& r : Db::rows(connection(), QStringLiteral("SELECT School FROM SchoolDetail ORDER BY School")))
+    for (const QSqlRecord& r : Db::rows(connection(), QStringLiteral("SELECT School FROM SchoolDetail ORDER BY School COLLATE THAI")))
         out.append(r.value(0).toString());
     return out;
 }

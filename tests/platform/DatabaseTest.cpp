@@ -108,3 +108,26 @@ TEST(SqlScript, SplitsOnlyOutsideQuotesBracketsAndComments)
     ASSERT_EQ(parts.size(), 3);
     EXPECT_EQ(parts.at(1), QStringLiteral("INSERT INTO [a;b] VALUES ('it''s; fine')"));
 }
+
+TEST_F(DatabaseTest, ThaiNamesSortInDictionaryOrder)
+{
+    QSqlDatabase db = Db::connection(file);
+    Db::exec(db, QStringLiteral("CREATE TABLE Names (Name TEXT COLLATE NOCASE)"));
+    // Stored out of order; leading vowels (เ, โ, ไ) must not decide the place.
+    const QStringList stored{QStringLiteral("สงขลา"),       QStringLiteral("นครศรีธรรมราช"), QStringLiteral("เชียงใหม่"),
+                             QStringLiteral("กรุงเทพมหานคร"), QStringLiteral("ไชยา"),          QStringLiteral("โคราช"),
+                             QStringLiteral("ขอนแก่น"),      QStringLiteral("beta"),          QStringLiteral("Alpha")};
+    for (const QString& name : stored)
+        Db::exec(db, QStringLiteral("INSERT INTO Names VALUES (?)"), {name});
+
+    QStringList sorted;
+    for (const auto& row : Db::rows(db, QStringLiteral("SELECT Name FROM Names ORDER BY Name COLLATE THAI")))
+        sorted << row.value(0).toString();
+
+    const QStringList expected{QStringLiteral("Alpha"),        QStringLiteral("beta"),
+                               QStringLiteral("กรุงเทพมหานคร"), QStringLiteral("ขอนแก่น"),
+                               QStringLiteral("โคราช"),        QStringLiteral("เชียงใหม่"),
+                               QStringLiteral("ไชยา"),         QStringLiteral("นครศรีธรรมราช"),
+                               QStringLiteral("สงขลา")};
+    EXPECT_EQ(sorted.join(u','), expected.join(u','));
+}

@@ -64,9 +64,9 @@ TEST_F(InitialSetupTest, ProvincesByNameAndUnitsInTableOrderWithTheOfficeLast)
 {
     auto w = open();
     EXPECT_EQ(items(province(w.get())),
-              (QStringList{QStringLiteral("นครศรีธรรมราช"), QStringLiteral("สงขลา"), QStringLiteral("เชียงใหม่")}));
+              (QStringList{QStringLiteral("เชียงใหม่"), QStringLiteral("นครศรีธรรมราช"), QStringLiteral("สงขลา")}));
     EXPECT_EQ(ProvinceCodes.size(), 3);
-    EXPECT_EQ(ProvinceCodes.at(1).ProvinceCode, QStringLiteral("9000"));
+    EXPECT_EQ(ProvinceCodes.at(2).ProvinceCode, QStringLiteral("9000"));
     EXPECT_EQ(cup(w.get())->count(), 0);
 
     // Enter in the province box completes and searches.

@@ -1,0 +1,76 @@
+#include "platform/SqliteNative.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+namespace Db {
+namespace {
+
+const QCollator& thaiCollator()
+{
+    static const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::Thai, QLocale::Thailand));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setNumericMode(false);
+        c.setIgnorePunctuation(false);
+        return c;
+    }();
+    return collator;
+}
+
+bool startsWithThai(const QString& s)
+{
+    return !s.isEmpty() && s.at(0).unicode() >= 0x0E00 && s.at(0).unicode() <= 0x0E7F;
+}
+
+int thaiCompareCallback(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    const QString left = QString::fromUtf8(static_cast<const char*>(a), lengthA);
+    const QString right = QString::fromUtf8(static_cast<const char*>(b), lengthB);
+    return compareThai(left, right);
+}
+
+} // namespace
+
+sqlite3* nativeHandle(const QSqlDatabase& db)
+{
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+int compareThai(const QString& a, const QString& b)
+{
+    // Digits and Latin names come before Thai ones, as on a Thai desktop.
+    const bool thaiA = startsWithThai(a);
+    if (thaiA != startsWithThai(b))
+        return thaiA ? 1 : -1;
+    const int byCollator = thaiCollator().compare(a, b);
+    if (byCollator != 0)
+        return byCollator < 0 ? -1 : 1;
+    // Names the collator holds equal (case, ignorable marks) still need one
+    // fixed order, or a list would come out differently from run to run.
+    const int byCase = a.compare(b, Qt::CaseInsensitive);
+    if (byCase != 0)
+        return byCase < 0 ? -1 : 1;
+    const int exact = a.compare(b);
+    return exact < 0 ? -1 : (exact > 0 ? 1 : 0);
+}
+
+bool registerThaiCollation(const QSqlDatabase& db)
+{
+    sqlite3* handle = nativeHandle(db);
+    if (!handle)
+        return false;
+    return sqlite3_create_collation_v2(handle, "THAI", SQLITE_UTF8, nullptr, thaiCompareCallback, nullptr)
+           == SQLITE_OK;
+}
+
+} // namespace Db
