@@ -61,8 +61,9 @@ QString ReplaceAll(const QString& source, const QString& search, const QString& 
     if (search.isEmpty() || replacement.contains(search))
         return source;
     QString out = source;
-    // Each search starts again at the first character, as the original's
-    // did; with a replacement free of the search text this always ends.
+    // Each search starts again at the first character, so that a removal
+    // that joins two halves into a new occurrence removes that one too;
+    // with a replacement free of the search text this always ends.
     for (int at = out.indexOf(search); at >= 0; at = out.indexOf(search))
         out.replace(at, search.size(), replacement);
     return out;
