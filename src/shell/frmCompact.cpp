@@ -59,7 +59,9 @@ void frmCompact::cmdGo_Click()
 
     ui->cmdGo->setEnabled(false);
     ui->ProgressBar1->setVisible(true);
-    const auto outcome = DatabaseRepair::compact(m_database, backup, [this](int p) { setProgress(p); });
+    const auto outcome = DatabaseRepair::compact(
+        m_database, backup, automatic ? DatabaseRepair::BackupName::Automatic : DatabaseRepair::BackupName::Typed,
+        [this](int p) { setProgress(p); });
     if (outcome.ok) {
         Msg::box(QStringLiteral("ฐานข้อมูลของโครงการ Viviroz ได้ทำการบีบอัดและซ่อมแซมฐานข้อมูลเรียบร้อยแล้ว"),
                  Msg::OKOnly | Msg::Information, QStringLiteral("Compact & Repair"));
