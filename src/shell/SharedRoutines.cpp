@@ -45,8 +45,10 @@ public:
     explicit CentreWhenShown(QWidget* window)
         : QObject(window)
     {
+        setObjectName(name());
         window->installEventFilter(this);
     }
+    static QString name() { return QStringLiteral("CentreWhenShown"); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -67,7 +69,7 @@ void CenterForm(QWidget* window)
 {
     if (!window)
         return;
-    if (!window->isVisible() && !window->findChild<CentreWhenShown*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!window->isVisible() && !window->findChild<QObject*>(CentreWhenShown::name(), Qt::FindDirectChildrenOnly))
         new CentreWhenShown(window);
     centreNow(window);
 }

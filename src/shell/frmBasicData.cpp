@@ -259,7 +259,7 @@ void frmBasicData::optBasicDataSave_Click()
         ui->txtBasicDataName->setFocus();
         return;
     case BasicDataRowSet::SaveResult::LastAdministrator:
-        Msg::box(QStringLiteral("ไม่สามารถเปลี่ยนสิทธิของผู้ใช้คนนี้เป็นผู้ใช้ได้ อันเนื่องจากเป็นผู้ดูแลระบบคนสุดท้าย"),
+        Msg::box(QStringLiteral("ไม่สามารถยกเลิกสิทธิผู้ดูแลระบบของผู้ใช้คนนี้ได้ อันเนื่องจากเป็นผู้ดูแลระบบคนสุดท้าย"),
                  Msg::OKOnly | Msg::Critical, errorTitle);
         ui->cmbUserRight->setFocus();
         return;

@@ -14,6 +14,11 @@ frmCompact::frmCompact(QWidget* parent)
     , ui(std::make_unique<Ui::frmCompact>())
 {
     ui->setupUi(this);
+    // The bar keeps its room while hidden, so that showing it during a run
+    // never squeezes the texts above it.
+    QSizePolicy barPolicy = ui->ProgressBar1->sizePolicy();
+    barPolicy.setRetainSizeWhenHidden(true);
+    ui->ProgressBar1->setSizePolicy(barPolicy);
     ui->ProgressBar1->setVisible(false);
     connect(ui->cmdGo, &QPushButton::clicked, this, &frmCompact::cmdGo_Click);
 }

@@ -328,7 +328,7 @@ TEST_F(UserAdminTest, SaveNeverDemotesTheLastAdministrator)
     addUser(QStringLiteral("b"), QStringLiteral("pb"));
     auto w = open(); // shows admin, the only administrator
     const QString refused =
-        QStringLiteral("ไม่สามารถเปลี่ยนสิทธิของผู้ใช้คนนี้เป็นผู้ใช้ได้ อันเนื่องจากเป็นผู้ดูแลระบบคนสุดท้าย");
+        QStringLiteral("ไม่สามารถยกเลิกสิทธิผู้ดูแลระบบของผู้ใช้คนนี้ได้ อันเนื่องจากเป็นผู้ดูแลระบบคนสุดท้าย");
     tool(w.get(), "keyEdit");
     licence(w.get())->setText(QStringLiteral("42"));
     right(w.get())->setCurrentIndex(0);
