@@ -384,6 +384,13 @@ TEST_F(ElderlyExamWindowTest, LookUpRefusesAShortIdIgnoresAnUnknownOneAndOffersA
     EXPECT_EQ(boxes().calls().last().flags, Msg::OKOnly | Msg::Critical);
     EXPECT_EQ(focusName(), QStringLiteral("MaskEdBoxID"));
 
+    // So does an ID with a gap, which no stored row can have.
+    boxes().clear();
+    idBox()->setText(QStringLiteral("3-1001- 0555-12-3"));
+    leave();
+    focus("MaskEdBoxID");
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบ 13 หลัก      ")});
+
     // An untouched box and an unknown ID say nothing.
     boxes().clear();
     idBox()->clear();
