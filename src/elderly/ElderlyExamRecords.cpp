@@ -85,6 +85,15 @@ bool ElderlyExamRecords::isNumberOrBlank(const QString& text)
     return true;
 }
 
+std::optional<QString> ElderlyExamRecords::unitName(const QString& cupCode)
+{
+    const auto name = Db::scalar(Db::connection(SystemConfigConnection),
+                                 QStringLiteral("SELECT Cup_Name FROM CupDetail WHERE Cup_Code = ? ORDER BY rowid"), {cupCode});
+    if (!name)
+        return std::nullopt;
+    return name->toString();
+}
+
 std::optional<StoredElderlyExam> ElderlyExamRecords::find(const QString& pid) const
 {
     // No FlagDelete condition: a withdrawn row is offered like a live one.

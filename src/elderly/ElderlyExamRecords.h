@@ -62,6 +62,10 @@ public:
     // A number box's text is acceptable when blank or whole digits.
     static bool isNumberOrBlank(const QString& text);
 
+    // The name of a unit in SystemConfig's unit table, or nothing when the
+    // table does not know the code.
+    static std::optional<QString> unitName(const QString& cupCode);
+
     // The first row of the ID, whatever its flags.
     std::optional<StoredElderlyExam> find(const QString& pid) const;
 

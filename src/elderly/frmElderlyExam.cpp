@@ -135,10 +135,8 @@ void frmElderlyExam::FillCupCombo()
     UnitPicker::fill(ui->cmbClinicName, ProvinceCode);
     ui->cmbClinicName->setCurrentIndex(-1);
     ui->cmbClinicName->setEditText(QString());
-    const auto own = Db::scalar(Db::connection(SystemConfigConnection),
-                                QStringLiteral("SELECT Cup_Name FROM CupDetail WHERE Cup_Code = ? ORDER BY rowid"), {CupCode});
-    if (own)
-        ui->cmbClinicName->setEditText(own->toString());
+    if (const auto own = ElderlyExamRecords::unitName(CupCode))
+        ui->cmbClinicName->setEditText(*own);
     if (ProvinceCode + QLatin1Char('X') == CupCode)
         ui->cmbClinicName->setEditText(UnitPicker::officeEntryName());
 }
