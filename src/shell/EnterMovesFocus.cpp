@@ -16,9 +16,11 @@ public:
             return false;
         auto* widget = static_cast<QWidget*>(watched);
         if (QWidget* next = widget->nextInFocusChain()) {
-            // Skip what cannot take the focus (labels, hidden boxes).
+            // Skip what cannot take the focus (labels, hidden boxes) and the
+            // field's own parts (an editable combo's line edit), which would
+            // hand the focus straight back.
             while (next != widget && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible()
-                                      || !next->isEnabled()))
+                                      || !next->isEnabled() || widget->isAncestorOf(next)))
                 next = next->nextInFocusChain();
             next->setFocus(Qt::TabFocusReason);
         }
