@@ -5,6 +5,9 @@
 #include "review/ExamIndicators.h"
 
 #include <QMap>
+#include <QSqlQuery>
+
+#include <random>
 
 #include <ostream>
 
@@ -375,4 +378,173 @@ TEST_F(ExamIndicatorsTest, SchoolListsHoldEachSchoolOnceInThaiOrder)
               (QStringList{QStringLiteral("โรงเรียนบ้านบน"), kNewSchool}));
     EXPECT_EQ(ExamIndicators::provinceSchools(mainDb(), kYear),
               (QStringList{kQuotedSchool, QStringLiteral("โรงเรียนบ้านบน"), kNewSchool, QStringLiteral("โรงเรียนสาธิต")}));
+}
+
+namespace {
+
+// A plain reference to check the one-pass counting against: one count
+// statement per figure, each with its own denominator, and the tooth counts
+// by scanning the joined codes row by row.
+class Reference {
+public:
+    Reference(const QSqlDatabase& db, const Scope& scope, Grade grade, const QString& year)
+        : m_db(db)
+        , m_year(year)
+    {
+        const QString k = grade == Grade::Any ? QStringLiteral(" <> ''") : QStringLiteral(" = ?");
+        const QVariantList kp = grade == Grade::Any ? QVariantList{} : QVariantList{ExamIndicators::gradeValue(grade)};
+        const QString exists = QStringLiteral("Exists (Select * From GeneralHistory Where ");
+        const QString samePid = QStringLiteral(" And (ToothExamination.PID=GeneralHistory.PID)");
+        switch (scope.kind) {
+        case Kind::Unit:
+        case Kind::ProvinceUnit:
+            m_exam = QStringLiteral("Cup_Code = ? And ") + exists + QStringLiteral("SchoolClass") + k + samePid
+                + QStringLiteral(" And GeneralHistory.Years = ?)");
+            m_examParams = QVariantList{scope.unitCode} + kp + QVariantList{year};
+            m_history = QStringLiteral("Cup_Code = ? And Years = ? And SchoolClass") + k;
+            m_historyParams = QVariantList{scope.unitCode, year} + kp;
+            break;
+        case Kind::UnitSchool:
+        case Kind::ProvinceSchool: {
+            const bool unit = scope.kind == Kind::UnitSchool;
+            const QString where = QStringLiteral("School = ?") + (unit ? QStringLiteral(" And Cup_Code = ?") : "");
+            QVariantList wp{scope.school};
+            if (unit)
+                wp << scope.unitCode;
+            m_exam = exists + where + QStringLiteral(" And SchoolClass") + k + samePid
+                + QStringLiteral(" And GeneralHistory.Years = ?)");
+            m_examParams = wp + kp + QVariantList{year};
+            m_history = where + QStringLiteral(" And Years = ? And SchoolClass") + k;
+            m_historyParams = wp + QVariantList{year} + kp;
+            break;
+        }
+        case Kind::Province:
+            m_exam = exists + QStringLiteral("SchoolClass") + k + samePid + QLatin1Char(')');
+            m_examParams = kp;
+            m_history = QStringLiteral("Years = ? And SchoolClass") + k;
+            m_historyParams = QVariantList{year} + kp;
+            break;
+        }
+    }
+
+    QStringList texts() const
+    {
+        QStringList all, anyPermanent, anyPrimary;
+        for (int t : kTeeth) {
+            all << QStringLiteral("[%1] in ('0','5','A','F','8')").arg(t);
+            anyPermanent << QStringLiteral("[%1] in ('1','2','3','4','6')").arg(t);
+            if (t % 10 <= 5)
+                anyPrimary << QStringLiteral("[%1] in ('B','C','D','E','G')").arg(t);
+        }
+        auto caries = [](int t) { return QStringLiteral("[%1] in ('1','2','3','4','6')").arg(t); };
+        QStringList out{
+            examRate(all.join(" And ")),
+            examRate(anyPermanent.join(" Or ")),
+            examRate(anyPrimary.join(" Or ")),
+            toothCount({17, 16, 15, 14, 13, 12, 11, 21, 22, 23, 24, 25, 26, 27, 37, 36, 35, 34, 33, 32, 31, 41, 42,
+                        43, 44, 45, 46, 47},
+                       "12346"),
+            toothCount({15, 14, 13, 12, 11, 21, 22, 23, 24, 25, 35, 34, 33, 32, 31, 41, 42, 43, 44, 45}, "BCDEG"),
+            examRate(caries(16) + " Or " + caries(26) + " Or " + caries(36) + " Or " + caries(46)),
+            historyRate(QStringLiteral("Scaling <> 0 Or Filling > 0 Or Extraction > 0")),
+        };
+        for (int t : {16, 26, 36, 46})
+            out << examRate(caries(t));
+        for (int t : {16, 26, 36, 46})
+            out << historyRate(QStringLiteral("[%1] = '1'").arg(t));
+        return out;
+    }
+
+private:
+    qint64 total(const QString& sql, const QVariantList& params) const
+    {
+        return Db::scalar(m_db, sql, params)->toLongLong();
+    }
+    QString examRate(const QString& condition) const
+    {
+        const qint64 d = total("Select Count(*) From ToothExamination Where " + m_exam, m_examParams);
+        const qint64 n = total("Select Count(*) From ToothExamination Where (" + condition + ") And years = ? And "
+                                   + m_exam,
+                               QVariantList{m_year} + m_examParams);
+        return ExamIndicators::percent(n, d);
+    }
+    QString historyRate(const QString& condition) const
+    {
+        const qint64 d = total("Select Count(*) From GeneralHistory Where " + m_history, m_historyParams);
+        const qint64 n = total("Select Count(*) From GeneralHistory Where (" + condition + ") And years = ? And "
+                                   + m_history,
+                               QVariantList{m_year} + m_historyParams);
+        return ExamIndicators::percent(n, d);
+    }
+    QString toothCount(std::initializer_list<int> teeth, const char* codes) const
+    {
+        const qint64 d = total("Select Count(*) From ToothExamination Where " + m_exam, m_examParams);
+        QStringList columns;
+        for (int t : teeth)
+            columns << QStringLiteral("[%1]").arg(t);
+        QSqlQuery q = Db::exec(m_db, "Select (" + columns.join(" || ") + ") From ToothExamination Where " + m_exam,
+                               m_examParams);
+        qint64 n = 0;
+        while (q.next()) {
+            const QString joined = q.value(0).toString();
+            for (const char* c = codes; *c; ++c)
+                n += joined.count(QLatin1Char(*c), Qt::CaseInsensitive);
+        }
+        return ExamIndicators::perPupil(n, d);
+    }
+
+    QSqlDatabase m_db;
+    QString m_year;
+    QString m_exam, m_history;
+    QVariantList m_examParams, m_historyParams;
+};
+
+} // namespace
+
+TEST_F(ExamIndicatorsTest, OnePassGivesTheFiguresOfOneStatementPerFigure)
+{
+    // Pupils of three units and the office, spread over grades, years and
+    // schools, some examined twice, codes from every set in both cases.
+    std::mt19937 random(26);
+    auto pick = [&](const QStringList& from) { return from.at(int(random() % from.size())); };
+    const QStringList units{"10701", "10702", "10703", "8000X"};
+    const QStringList schools{kNewSchool, kQuotedSchool, QStringLiteral("โรงเรียนบ้านบน")};
+    const QStringList grades{"1", "3", "6", "1", ""};
+    const QStringList years{kYear, kYear, kYear, "2553"};
+    const QStringList codes{"0", "0", "0", "5", "8", "A", "a", "F", "f", "1", "2", "3", "4", "6", "7", "9",
+                            "B", "b", "C", "D", "E", "G", "g"};
+    {
+        Db::Transaction tx(mainDb());
+        for (int i = 0; i < 300; ++i) {
+            const QString pid = QStringLiteral("P%1").arg(i);
+            History h;
+            h.cup = pick(units);
+            h.school = pick(schools);
+            h.grade = pick(grades);
+            h.year = pick(years);
+            h.scaling = int(random() % 4 == 0);
+            h.filling = int(random() % 3);
+            h.extraction = int(random() % 5 == 0);
+            for (int t : {16, 26, 36, 46})
+                h.marks.insert(t, pick({"0", "1", "2"}));
+            history(pid, h);
+            for (int e = 0, n = 1 + int(random() % 5 == 0); e < n; ++e) {
+                QMap<int, QVariant> teeth;
+                for (int t : kTeeth)
+                    teeth.insert(t, pick(codes));
+                exam(pid, random() % 6 == 0 ? pick(units) : h.cup, pick(years), teeth);
+            }
+        }
+        tx.commit();
+    }
+
+    for (const Scope& scope : {Scope{Kind::Unit, "10701", ""}, Scope{Kind::UnitSchool, "10702", kQuotedSchool},
+                               Scope{Kind::Province, "", ""}, Scope{Kind::ProvinceUnit, "8000X", ""},
+                               Scope{Kind::ProvinceSchool, "", kNewSchool}})
+        for (Grade grade : {Grade::One, Grade::Three, Grade::Six, Grade::Any}) {
+            const QStringList expected = Reference(mainDb(), scope, grade, kYear).texts();
+            if (grade == Grade::Any)
+                ASSERT_NE(expected.mid(0, 7), zeros().mid(0, 7)) << int(scope.kind); // the fixture reaches it
+            EXPECT_EQ(compute(scope, grade), expected) << int(scope.kind) << " " << int(grade);
+        }
 }
