@@ -5,6 +5,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -17,57 +19,79 @@ constexpr int kPrimaryTeeth[] = {15, 14, 13, 12, 11, 21, 22, 23, 24, 25,
                                  35, 34, 33, 32, 31, 41, 42, 43, 44, 45};
 constexpr int kFirstMolars[] = {16, 26, 36, 46};
 
-// The three code sets; codes compare without case ("b" is "B").
-const char* const kCariesFree = "05AF8";
-const char* const kPermanentCaries = "12346";
-const char* const kPrimaryCaries = "BCDEG";
+// One of the three code sets. A tooth's code is one character, compared
+// without case ("b" is "B"); a Null column reads as empty and is in no set.
+class CodeSet {
+public:
+    constexpr explicit CodeSet(const char* codes)
+        : m_codes(codes)
+    {
+    }
 
-QString quotedSet(const char* codes)
-{
-    QStringList items;
-    for (const char* c = codes; *c; ++c)
-        items << QStringLiteral("'%1'").arg(QLatin1Char(*c));
-    return QLatin1Char('(') + items.join(QLatin1Char(',')) + QLatin1Char(')');
-}
+    bool holds(const QString& code) const { return code.size() == 1 && contains(code.at(0)); }
+    // How many characters of the code belong to the set: what a tooth adds
+    // to a tooth count.
+    int occurrences(const QString& code) const
+    {
+        int n = 0;
+        for (QChar c : code)
+            n += contains(c) ? 1 : 0;
+        return n;
+    }
 
-QString column(int tooth)
-{
-    return QStringLiteral("T.[%1]").arg(tooth);
-}
+private:
+    bool contains(QChar c) const
+    {
+        const char16_t upper = c.toUpper().unicode();
+        for (const char* p = m_codes; *p; ++p)
+            if (upper == char16_t(*p))
+                return true;
+        return false;
+    }
 
-// "T.[16] COLLATE NOCASE IN ('1',...)"; a Null column is in no set.
-QString inSet(int tooth, const char* codes)
-{
-    return column(tooth) + QStringLiteral(" COLLATE NOCASE IN ") + quotedSet(codes);
-}
+    const char* m_codes;
+};
 
-template <typename Teeth>
-QString joinTests(const Teeth& teeth, const char* codes, const QString& glue)
-{
-    QStringList tests;
-    for (int tooth : teeth)
-        tests << inSet(tooth, codes);
-    return QLatin1Char('(') + tests.join(glue) + QLatin1Char(')');
-}
+constexpr CodeSet kCariesFree("05AF8");
+constexpr CodeSet kPermanentCaries("12346");
+constexpr CodeSet kPrimaryCaries("BCDEG");
 
-// The row's codes side by side in upper case; a Null column adds nothing.
-template <typename Teeth>
-QString joinedCodes(const Teeth& teeth)
-{
-    QStringList parts;
-    for (int tooth : teeth)
-        parts << QStringLiteral("coalesce(%1, '')").arg(column(tooth));
-    return QStringLiteral("upper(") + parts.join(QStringLiteral(" || ")) + QLatin1Char(')');
-}
+// The codes of one examination row, by tooth number.
+class Chart {
+public:
+    static constexpr int kTeeth = int(std::size(kAllTeeth));
 
-// How many characters of `text` are among `codes`.
-QString occurrences(const QString& text, const char* codes)
-{
-    QString sql = QStringLiteral("(%1 * length(%2)").arg(qstrlen(codes)).arg(text);
-    for (const char* c = codes; *c; ++c)
-        sql += QStringLiteral(" - length(replace(%1, '%2', ''))").arg(text, QString(QLatin1Char(*c)));
-    return sql + QLatin1Char(')');
-}
+    // Reads the row's 32 codes from the fields from `first` on, in the order
+    // of kAllTeeth.
+    void read(const QSqlQuery& q, int first)
+    {
+        for (int i = 0; i < kTeeth; ++i)
+            m_codes[kAllTeeth[i]] = q.value(first + i).toString();
+    }
+    const QString& code(int tooth) const { return m_codes[tooth]; }
+
+    template <typename Teeth>
+    bool all(const Teeth& teeth, const CodeSet& set) const
+    {
+        return std::all_of(std::begin(teeth), std::end(teeth), [&](int t) { return set.holds(m_codes[t]); });
+    }
+    template <typename Teeth>
+    bool any(const Teeth& teeth, const CodeSet& set) const
+    {
+        return std::any_of(std::begin(teeth), std::end(teeth), [&](int t) { return set.holds(m_codes[t]); });
+    }
+    template <typename Teeth>
+    qint64 occurrences(const Teeth& teeth, const CodeSet& set) const
+    {
+        qint64 n = 0;
+        for (int t : teeth)
+            n += set.occurrences(m_codes[t]);
+        return n;
+    }
+
+private:
+    std::array<QString, 49> m_codes; // indexed by tooth number, 11 to 48
+};
 
 QString hits(const QString& flag)
 {
@@ -179,46 +203,39 @@ ExamIndicators::Population ExamIndicators::unitPopulation(const QString& unitCod
 ExamIndicators::Counts ExamIndicators::count(const QSqlDatabase& db, const Population& population)
 {
     const bool ownYear = !population.numeratorYear.isNull();
-    const QString own = ownYear ? QStringLiteral("T.years = ?") : QStringLiteral("1");
 
-    QStringList flags;
-    flags << QStringLiteral("%1 AS d1").arg(joinTests(kAllTeeth, kCariesFree, QStringLiteral(" AND ")))
-          << QStringLiteral("%1 AS d2").arg(joinTests(kAllTeeth, kPermanentCaries, QStringLiteral(" OR ")))
-          << QStringLiteral("%1 AS d3").arg(joinTests(kPrimaryTeeth, kPrimaryCaries, QStringLiteral(" OR ")))
-          << QStringLiteral("%1 AS d6").arg(joinTests(kFirstMolars, kPermanentCaries, QStringLiteral(" OR ")));
-    for (int tooth : kFirstMolars)
-        flags << QStringLiteral("%1 AS m%2").arg(inSet(tooth, kPermanentCaries)).arg(tooth);
-    const QString dmft = population.dmftWithThirdMolars ? joinedCodes(kAllTeeth) : joinedCodes(kDmftTeeth);
-
-    QStringList sums{QStringLiteral("count(*)"), hits(QStringLiteral("d1")), hits(QStringLiteral("d2")),
-                     hits(QStringLiteral("d3")), hits(QStringLiteral("d6"))};
-    for (int tooth : kFirstMolars)
-        sums << hits(QStringLiteral("m%1").arg(tooth));
-    sums << QStringLiteral("coalesce(sum(%1), 0)").arg(occurrences(QStringLiteral("dm"), kPermanentCaries))
-         << QStringLiteral("coalesce(sum(%1), 0)").arg(occurrences(QStringLiteral("pr"), kPrimaryCaries));
-
-    const QString examSql = QStringLiteral("SELECT %1 FROM (SELECT %2 AS own, %3, %4 AS dm, %5 AS pr "
-                                           "FROM ToothExamination AS T WHERE %6)")
-                                .arg(sums.join(QStringLiteral(", ")), own, flags.join(QStringLiteral(", ")), dmft,
-                                     joinedCodes(kPrimaryTeeth), population.examCondition);
+    // The examined pupils, streamed row by row: denominators and tooth
+    // counts take every row, the other numerators only rows of their year.
+    QStringList columns;
+    for (int tooth : kAllTeeth)
+        columns << QStringLiteral("T.[%1]").arg(tooth);
     QVariantList examParams;
     if (ownYear)
         examParams << population.numeratorYear;
     examParams += population.examParams;
+    const QString examSql = QStringLiteral("SELECT %1, %2 FROM ToothExamination AS T WHERE %3")
+                                .arg(ownYear ? QStringLiteral("T.years = ?") : QStringLiteral("1"),
+                                     columns.join(QStringLiteral(", ")), population.examCondition);
 
     Counts c;
     {
         QSqlQuery q = Db::exec(db, examSql, examParams);
-        q.next(); // an aggregate without GROUP BY always gives one row
-        c.examined = field(q, 0);
-        c.cariesFree = field(q, 1);
-        c.permanentCaries = field(q, 2);
-        c.primaryCaries = field(q, 3);
-        c.firstMolarCaries = field(q, 4);
-        for (int i = 0; i < 4; ++i)
-            c.molarCaries[i] = field(q, 5 + i);
-        c.decayedTeeth = field(q, 9);
-        c.decayedPrimary = field(q, 10);
+        Chart chart;
+        while (q.next()) {
+            chart.read(q, 1);
+            ++c.examined;
+            c.decayedTeeth += population.dmftWithThirdMolars ? chart.occurrences(kAllTeeth, kPermanentCaries)
+                                                             : chart.occurrences(kDmftTeeth, kPermanentCaries);
+            c.decayedPrimary += chart.occurrences(kPrimaryTeeth, kPrimaryCaries);
+            if (q.value(0).toInt() == 0) // another year, or no year at all
+                continue;
+            c.cariesFree += chart.all(kAllTeeth, kCariesFree);
+            c.permanentCaries += chart.any(kAllTeeth, kPermanentCaries);
+            c.primaryCaries += chart.any(kPrimaryTeeth, kPrimaryCaries);
+            c.firstMolarCaries += chart.any(kFirstMolars, kPermanentCaries);
+            for (int i = 0; i < 4; ++i)
+                c.molarCaries[i] += kPermanentCaries.holds(chart.code(kFirstMolars[i]));
+        }
     }
 
     QStringList needs{QStringLiteral("(G.Scaling <> 0 OR G.Filling > 0 OR G.Extraction > 0) AS need")};

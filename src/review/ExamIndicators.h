@@ -10,8 +10,9 @@
 // The fifteen examination indicators (boxes txtD1 to txtD15) of a group of
 // pupils: share free of caries, caries experience, DMFT and dmft, decayed
 // first molars, need for services and for sealants. No widgets here; every
-// value goes in bound, and both tables are read in one aggregate statement
-// each, so memory stays flat however many pupils there are.
+// value goes in bound. The examinations are read in one pass, row by row,
+// and the general histories in one aggregate statement, so memory stays flat
+// however many pupils there are.
 class ExamIndicators {
 public:
     enum class Grade { One, Three, Six, Any };
