@@ -3,11 +3,14 @@
 
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "shell/EnterMovesFocus.h"
 #include "shell/UnitPicker.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace {
 
@@ -42,6 +45,12 @@ frmAnalysis::frmAnalysis(QWidget* parent)
             if (on)
                 optProvCheck_Click();
         });
+    // Enter moves on from an option or a list, as in every window; on a
+    // button (autoDefault) it presses it.
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             ui->optcup_0, ui->optcup_1, ui->cmbSchool_2, ui->optProvCheck_0, ui->optProvCheck_1, ui->cmbCUP,
+             ui->optProvCheck_2, ui->cmbSchool_1, ui->optClass_0, ui->optClass_1, ui->optClass_3, ui->optClass_2})
+        enterMovesFocus(field);
     connect(ui->cmdCheck, &QPushButton::clicked, this, &frmAnalysis::cmdCheck_Click);
     connect(ui->cmdExit, &QPushButton::clicked, this, &frmAnalysis::cmdExit_Click);
     Form_Load();
@@ -53,14 +62,20 @@ void frmAnalysis::Form_Load()
 {
     for (QWidget* w : std::initializer_list<QWidget*>{ui->lblSchoolCup, ui->cmbSchool_2, ui->lblCup, ui->cmbCUP,
                                                       ui->lblSchool, ui->cmbSchool_1, ui->lblShow_0, ui->lblShow_1,
-                                                      ui->SSTabResult})
+                                                      ui->SSTabResult}) {
+        // The window keeps its size: what appears later has its place.
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
         w->hide();
+    }
     const bool office = isProvincialOffice();
     ui->SSTabAnalysis->setCurrentIndex(office ? 1 : 0);
     for (QRadioButton* option : {ui->optcup_0, ui->optcup_1})
         option->setEnabled(!office);
     for (QRadioButton* option : {ui->optProvCheck_0, ui->optProvCheck_1, ui->optProvCheck_2})
         option->setEnabled(office);
+    (office ? ui->optProvCheck_0 : ui->optcup_0)->setFocus();
 }
 
 void frmAnalysis::optcup_Click()
@@ -166,17 +181,21 @@ void frmAnalysis::cmdCheck_Click()
     ui->SSTabResult->show();
     ui->lblShow_0->show();
     ui->lblShow_1->show();
-    ui->cmdCheck->setEnabled(false);
-    // Whatever happens, the waiting note goes and the button comes back.
+    // Whatever happens, the waiting note goes and the button comes back
+    // with the focus it had (disabling it passes the focus on).
     struct Restore {
         frmAnalysis* w;
+        QPointer<QWidget> focused = QApplication::focusWidget();
         ~Restore()
         {
             w->ui->lblShow_0->hide();
             w->ui->lblShow_1->hide();
             w->ui->cmdCheck->setEnabled(true);
+            if (focused)
+                focused->setFocus();
         }
     } restore{this};
+    ui->cmdCheck->setEnabled(false);
     // Paint the note before the counting; no click or key is taken meanwhile.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 

@@ -194,10 +194,15 @@ TEST_F(AnalysisWindowTest, AtAUnitTheUnitOptionsWorkAndTheFiguresAppear)
     check();
     EXPECT_EQ(figures(), (QStringList{"50.00", "50.00", "0.00", "0.50", "0.00", "50.00", "50.00", "50.00", "0.00",
                                     "0.00", "0.00", "100.00", "0.00", "0.00", "0.00"}));
-    // Grade 3 of it: nobody.
+    // Grade 3 of it: nobody. Enter on the button presses it, and the
+    // focus stays there for the next choice.
     choose("optClass_1");
-    check();
+    QPushButton* button = c<QPushButton>(QStringLiteral("cmdCheck"));
+    QApplication::setActiveWindow(w);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
     EXPECT_EQ(figures(), QStringList(15, QStringLiteral("0.00")));
+    EXPECT_TRUE(button->hasFocus());
 }
 
 TEST_F(AnalysisWindowTest, AtAProvincialOfficeTheProvinceOptionsWorkAndAUnitMustBePicked)
