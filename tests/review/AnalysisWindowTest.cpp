@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <ostream>
 
@@ -267,12 +268,19 @@ TEST_F(AnalysisWindowTest, AtAProvincialOfficeTheProvinceOptionsWorkAndAUnitMust
     EXPECT_EQ(figures(), (QStringList{"0.00", "100.00", "0.00", "1.00", "0.00", "100.00", "0.00", "100.00", "0.00",
                                     "0.00", "0.00", "100.00", "0.00", "0.00", "0.00"}));
 
-    // The whole province, all grades: A to E.
+    // The whole province, all grades: A to E. The waiting note is up, and
+    // the button off, while the window paints before the counting.
     choose("optProvCheck_0");
     EXPECT_FALSE(shown("cmbCUP"));
     EXPECT_FALSE(shown("cmbSchool_1"));
     choose("optClass_2");
+    bool noteUp = false;
+    QTimer::singleShot(0, w, [&] {
+        noteUp = shown("lblShow_0") && shown("lblShow_1") && !enabled("cmdCheck") && figures().at(1) == "100.00"; // not yet counted
+    });
     check();
+    EXPECT_TRUE(noteUp);
+    EXPECT_FALSE(shown("lblShow_0"));
     EXPECT_EQ(figures(), (QStringList{"40.00", "60.00", "0.00", "0.60", "0.00", "60.00", "40.00", "60.00", "0.00",
                                     "0.00", "0.00", "100.00", "0.00", "0.00", "0.00"}));
 
