@@ -96,6 +96,8 @@ void frmCmdlg::cmdShowOpen_Click()
 
     ui->txt_0->setText(d.FileName());
     ui->txtFileName->setText(d.Filetitle());
+    // The path from its start: the name has its own box.
+    ui->txt_0->setCursorPosition(0);
 }
 
 void frmCmdlg::cmdImport_Click()
@@ -110,10 +112,16 @@ void frmCmdlg::cmdImport_Click()
 
 void frmCmdlg::setRunning(bool running)
 {
+    // Disabling the focused button moves the focus away; the keyboard user
+    // gets it back on the same button once the run is over.
+    if (running)
+        m_focusBeforeRun = focusWidget();
     m_running = running;
     for (QWidget* w : {static_cast<QWidget*>(ui->cmdShowOpen), static_cast<QWidget*>(ui->cmdImport),
                        static_cast<QWidget*>(ui->cmdExit)})
         w->setEnabled(!running);
+    if (!running && m_focusBeforeRun)
+        m_focusBeforeRun->setFocus();
 }
 
 void frmCmdlg::showError(const QString& description)

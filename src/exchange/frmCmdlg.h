@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -47,4 +48,5 @@ private:
     std::unique_ptr<Cmdlg> m_cmdlg;
     QMenu* m_popup = nullptr;
     bool m_running = false;
+    QPointer<QWidget> m_focusBeforeRun;
 };

@@ -163,7 +163,11 @@ TEST_F(ImportWindowTest, AnImportShowsItsMessagesInOrderAndMovesTheFile)
                 + QStringLiteral(" remark:") + child<QPlainTextEdit>(w, "txtRemark")->toPlainText().trimmed();
         return Msg::OK;
     });
-    // From the keyboard: the import button takes Enter.
+    // From the keyboard: the import button takes Enter, and has the focus
+    // again afterwards.
+    w->window()->show();
+    w->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
     child<QPushButton>(w, "cmdImport")->setFocus();
     QTest::keyClick(child<QPushButton>(w, "cmdImport"), Qt::Key_Return);
     EXPECT_EQ(seen, QStringList({"สรุปผลการนำเข้า warning:shown remark:", "สำเนา warning:hidden remark:" + kName}));
@@ -175,6 +179,7 @@ TEST_F(ImportWindowTest, AnImportShowsItsMessagesInOrderAndMovesTheFile)
     EXPECT_TRUE(QFile::exists(path("ImportHistory/" + kName)));
     EXPECT_EQ(child<QLineEdit>(w, "txtFileName")->text(), kName); // the name stays shown
     EXPECT_TRUE(child<QPushButton>(w, "cmdImport")->isEnabledTo(w));
+    EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(w, "cmdImport"));
 
     // A second click finds the file gone: a message, no log row.
     ScriptedMessageBoxes again;
