@@ -122,16 +122,16 @@ bool parseThaiDateToStorage(QStringView text, QString& out)
 
 bool convertField(ColumnType type, QStringView field, ImportValue& out)
 {
-    out.text.clear();
+    out.text = QStringView();
     out.number = 0;
     switch (type) {
     case ColumnType::Text:
         out.kind = ImportValue::Kind::Text;
-        out.text = field.toString();
+        out.text = field;
         return true;
     case ColumnType::TrimmedText:
         out.kind = ImportValue::Kind::Text;
-        out.text = trimmed(field).toString();
+        out.text = trimmed(field);
         return true;
     default:
         break;
@@ -174,7 +174,10 @@ bool convertField(ColumnType type, QStringView field, ImportValue& out)
         return true;
     case ColumnType::Date:
         out.kind = ImportValue::Kind::Text;
-        return parseThaiDateToStorage(s, out.text);
+        if (!parseThaiDateToStorage(s, out.buffer))
+            return false;
+        out.text = out.buffer;
+        return true;
     default:
         return false;
     }

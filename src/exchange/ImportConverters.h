@@ -17,10 +17,14 @@ enum class ColumnType {
     ExportCount, // the sender's export count plus one; empty counts as 0
 };
 
+// A converted value. Text is a view: into the field itself where the
+// value is the field or part of it, else into `buffer` (dates); it is good
+// while both live and stay unchanged.
 struct ImportValue {
     enum class Kind { Null, Text, Integer } kind = Kind::Null;
-    QString text;
+    QStringView text;
     qint64 number = 0;
+    QString buffer;
 };
 
 // False when the field cannot be stored in a column of that type.

@@ -71,6 +71,12 @@ void bind(Db::NativeStatement& st, int index, const ImportValue& v)
     }
 }
 
+const QString& fieldAt(const QVector<QString>& fields, int i)
+{
+    static const QString none;
+    return i < fields.size() ? fields[i] : none;
+}
+
 QString badValue(qint64 line, const ImportColumn& c, const QString& text)
 {
     return QStringLiteral("ข้อมูลไม่ถูกต้อง บรรทัดที่ %1 ช่องที่ %2 (%3): \"%4\"")
@@ -209,9 +215,9 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
             bool keyOk = true;
             for (size_t k = 0; k < keyAt[l].size(); ++k) {
                 const ImportColumn& c = layout.columns[keyAt[l][k]];
-                if (!convertField(c.type, fields.value(c.field), value)) {
+                if (!convertField(c.type, fieldAt(fields, c.field), value)) {
                     if (info.onError == ImportReaderInfo::OnError::Stop)
-                        throw ImportError(badValue(lines.lineNumber(), c, fields.value(c.field)));
+                        throw ImportError(badValue(lines.lineNumber(), c, fieldAt(fields, c.field)));
                     keyOk = false;
                     break;
                 }
@@ -237,10 +243,10 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
             Db::NativeStatement& insert = *inserts[l];
             int index = 1;
             for (const ImportColumn& c : layout.columns) {
-                if (convertField(c.type, fields.value(c.field), value)) {
+                if (convertField(c.type, fieldAt(fields, c.field), value)) {
                     bind(insert, index, value);
                 } else if (info.onError == ImportReaderInfo::OnError::Stop) {
-                    throw ImportError(badValue(lines.lineNumber(), c, fields.value(c.field)));
+                    throw ImportError(badValue(lines.lineNumber(), c, fieldAt(fields, c.field)));
                 } else {
                     insert.bindNull(index);
                 }

@@ -112,11 +112,13 @@ void NativeStatement::bindNull(int index)
     check(sqlite3_bind_null(m_stmt, index), "bind");
 }
 
-void NativeStatement::bindText(int index, const QString& text)
+void NativeStatement::bindText(int index, QStringView text)
 {
     // SQLITE_TRANSIENT: SQLite keeps its own copy, the caller's text may go.
-    check(sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT),
-          "bind");
+    // An empty view may have no data: it still binds '' (never Null).
+    static const char16_t empty = 0;
+    const void* data = text.isEmpty() ? static_cast<const void*>(&empty) : static_cast<const void*>(text.utf16());
+    check(sqlite3_bind_text16(m_stmt, index, data, int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT), "bind");
 }
 
 void NativeStatement::bindInt(int index, qint64 value)

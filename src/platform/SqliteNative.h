@@ -1,5 +1,6 @@
 #pragma once
 #include <QSqlDatabase>
+#include <QStringView>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -37,7 +38,7 @@ public:
 
     int parameterCount() const;
     void bindNull(int index);
-    void bindText(int index, const QString& text);
+    void bindText(int index, QStringView text);
     void bindInt(int index, qint64 value);
 
     // Runs one step: true while a row is there to read.

@@ -111,8 +111,9 @@ void checkLine(const QString& line, QVector<QString>& fields)
                              ColumnType::Date, ColumnType::ExportCount}) {
             ImportValue v;
             if (convertField(t, f, v) && t == ColumnType::Date && v.kind == ImportValue::Kind::Text) {
-                ASSERT_TRUE(v.text.size() == 10 || v.text.size() == 19) << v.text.toStdString();
-                ASSERT_TRUE(QDate::fromString(v.text.left(10), Qt::ISODate).isValid()) << v.text.toStdString();
+                const QString text = v.text.toString();
+                ASSERT_TRUE(text.size() == 10 || text.size() == 19) << text.toStdString();
+                ASSERT_TRUE(QDate::fromString(text.left(10), Qt::ISODate).isValid()) << text.toStdString();
             }
         }
     }

@@ -119,7 +119,7 @@ TEST(ImportConverters, EachColumnTypeTakesItsFieldOrRefusesIt)
     };
     for (const Case& c : cases) {
         ImportValue v;
-        v.text = QStringLiteral("old");
+        v.buffer = QStringLiteral("old");
         const bool ok = convertField(c.type, c.field, v);
         EXPECT_EQ(ok, c.ok) << int(c.type) << " " << c.field.toStdString();
         if (!ok || !c.ok)
