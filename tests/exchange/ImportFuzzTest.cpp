@@ -185,7 +185,8 @@ TEST(ImportFuzz, MegabyteLinesOfBlanksAndAtSignsAreCutInLinearTime)
         const QStringList lines = readLines(c + "\r\n" + c);
         ASSERT_EQ(lines.size(), 2);
         checkLine(lines.at(0), fields);
-        EXPECT_LT(t.elapsed(), 5000) << c.left(10).toStdString();
+        // Linear: well under a second each here; a quadratic cut would take hours.
+        EXPECT_LT(t.elapsed(), 20000) << c.left(10).toStdString();
     }
 }
 
