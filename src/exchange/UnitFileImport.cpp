@@ -38,6 +38,14 @@ QString importLogUnitCode(const QString& fileName)
     return fileName.right(5);
 }
 
+int layoutForFieldCount(const QVector<ImportLayout>& layouts, qsizetype fieldCount)
+{
+    for (int l = 0; l < layouts.size(); ++l)
+        if (fieldCount >= layouts[l].minFields && fieldCount <= layouts[l].maxFields)
+            return l;
+    return -1;
+}
+
 bool isSkippedLine(ImportReaderInfo::SkipRule rule, QStringView line)
 {
     if (isBlankLine(line))
@@ -198,10 +206,8 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
             if (isSkippedLine(info.skipRule, line))
                 continue;
             m_reader.cut(line, fields);
-            int l = 0;
-            while (l < layouts.size() && !(fields.size() >= layouts[l].minFields && fields.size() <= layouts[l].maxFields))
-                ++l;
-            if (l == layouts.size()) {
+            const int l = layoutForFieldCount(layouts, fields.size());
+            if (l < 0) {
                 // Fields lost or one too many: storing it would put values
                 // into the wrong columns.
                 ++out.malformed;

@@ -131,6 +131,10 @@ private:
 // shorter name its last five, or all of it.
 QString importLogUnitCode(const QString& fileName);
 
+// The layout a line of that many fields is read with, or -1: a line no
+// layout allows has lost fields or gained one and is refused.
+int layoutForFieldCount(const QVector<ImportLayout>& layouts, qsizetype fieldCount);
+
 // The rule of the skip: header, trailer or a line of blanks only.
 bool isSkippedLine(ImportReaderInfo::SkipRule rule, QStringView line);
 

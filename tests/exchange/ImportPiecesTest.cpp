@@ -1,5 +1,6 @@
 #include "exchange/ImportConverters.h"
 #include "exchange/ImportCutters.h"
+#include "exchange/ImportD1File.h"
 #include "exchange/ImportLineReader.h"
 #include "exchange/UnitFileImport.h"
 #include "platform/Cp874.h"
@@ -180,4 +181,19 @@ TEST(ImportLines, HeaderTrailerAndBlankLinesAreSkippedByTheirRule)
     };
     for (const auto& [rule, line, skipped] : cases)
         EXPECT_EQ(isSkippedLine(rule, line), skipped) << line.toStdString();
+}
+
+TEST(ImportLayouts, AD1LineIsReadByItsFieldCount)
+{
+    // From the fields read up to those written: the unit's line (0 to 41
+    // read, 43 written) and the provincial office's (0 to 37, 39).
+    const QVector<ImportLayout>& layouts = ImportD1File().layouts();
+    for (int n = 0; n <= 50; ++n) {
+        const int expected = (n == 42 || n == 43) ? 0 : (n == 38 || n == 39) ? 1 : -1;
+        EXPECT_EQ(layoutForFieldCount(layouts, n), expected) << n;
+    }
+    // Every column of a layout reads a field the line has.
+    for (const ImportLayout& l : layouts)
+        for (const ImportColumn& c : l.columns)
+            EXPECT_LT(c.field, l.minFields) << c.column.toStdString();
 }
