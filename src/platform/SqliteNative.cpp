@@ -1,5 +1,7 @@
 #include "platform/SqliteNative.h"
 
+#include "platform/Database.h"
+
 #include <QCollator>
 #include <QLocale>
 #include <QSqlDriver>
@@ -71,6 +73,75 @@ bool registerThaiCollation(const QSqlDatabase& db)
         return false;
     return sqlite3_create_collation_v2(handle, "THAI", SQLITE_UTF8, nullptr, thaiCompareCallback, nullptr)
            == SQLITE_OK;
+}
+
+} // namespace Db
+
+namespace Db {
+
+NativeStatement::NativeStatement(const QSqlDatabase& db, const QString& sql)
+    : m_db(nativeHandle(db))
+    , m_sql(sql)
+{
+    if (!m_db)
+        throw Error(QStringLiteral("ฐานข้อมูลยังไม่ได้เปิด"));
+    const QByteArray text = sql.toUtf8();
+    check(sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_stmt, nullptr), "prepare");
+}
+
+NativeStatement::~NativeStatement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+int NativeStatement::parameterCount() const
+{
+    return sqlite3_bind_parameter_count(m_stmt);
+}
+
+void NativeStatement::check(int rc, const char* what) const
+{
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE)
+        return;
+    throw Error(QStringLiteral("คำสั่งฐานข้อมูลผิดพลาด (%1): %2\r\n%3")
+                    .arg(QLatin1String(what), QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql));
+}
+
+void NativeStatement::bindNull(int index)
+{
+    check(sqlite3_bind_null(m_stmt, index), "bind");
+}
+
+void NativeStatement::bindText(int index, QStringView text)
+{
+    // SQLITE_TRANSIENT: SQLite keeps its own copy, the caller's text may go.
+    // An empty view may have no data: it still binds '' (never Null).
+    static const char16_t empty = 0;
+    const void* data = text.isEmpty() ? static_cast<const void*>(&empty) : static_cast<const void*>(text.utf16());
+    check(sqlite3_bind_text16(m_stmt, index, data, int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT), "bind");
+}
+
+void NativeStatement::bindInt(int index, qint64 value)
+{
+    check(sqlite3_bind_int64(m_stmt, index, value), "bind");
+}
+
+bool NativeStatement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    check(rc, "step");
+    return rc == SQLITE_ROW;
+}
+
+void NativeStatement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+qint64 NativeStatement::columnInt(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
 }
 
 } // namespace Db
