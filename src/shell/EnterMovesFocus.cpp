@@ -20,7 +20,7 @@ public:
             while (next != widget && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible()
                                       || !next->isEnabled()))
                 next = next->nextInFocusChain();
-            next->setFocus(Qt::TabFocusReason);
+            moveFocusTo(next);
         }
         return true;
     }
@@ -32,4 +32,10 @@ void enterMovesFocus(QWidget* field)
 {
     static EnterFilter filter;
     field->installEventFilter(&filter);
+}
+
+void moveFocusTo(QWidget* field)
+{
+    if (field)
+        field->setFocus(Qt::TabFocusReason);
 }

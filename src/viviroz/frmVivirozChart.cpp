@@ -6,6 +6,7 @@
 #include "platform/MaskEdBox.h"
 #include "platform/MessageBox.h"
 #include "platform/ThaiDate.h"
+#include "shell/EnterMovesFocus.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
 #include "ui_frmViviroz.h"
@@ -131,16 +132,16 @@ void frmViviroz::cmdTurn_Click()
 {
     ui->SSTabViviroz->setCurrentIndex(1);
     // The chart is typed next; the keyboard goes with the page.
-    txtToothNumber.at(ToothChart::chartOrder().first())->setFocus(Qt::OtherFocusReason);
+    moveFocusTo(txtToothNumber.at(ToothChart::chartOrder().first()));
 }
 
 // ---------------------------------------------------------------- chart
 
 void frmViviroz::focusNextTooth(int tooth)
 {
-    const int next = ToothChart::nextTooth(tooth);
-    if (next)
-        txtToothNumber.at(next)->setFocus(Qt::OtherFocusReason);
+    // The next box's code is selected, so that the code typed replaces it.
+    if (const int next = ToothChart::nextTooth(tooth))
+        moveFocusTo(txtToothNumber.at(next));
 }
 
 void frmViviroz::txtToothNumber_KeyPress(int tooth)
@@ -148,7 +149,7 @@ void frmViviroz::txtToothNumber_KeyPress(int tooth)
     focusNextTooth(tooth);
 }
 
-void frmViviroz::txtToothNumber_KeyUp(int tooth)
+void frmViviroz::txtToothNumber_CodeTyped(int tooth)
 {
     if (!txtToothNumber.at(tooth)->text().isEmpty())
         focusNextTooth(tooth);
