@@ -508,9 +508,12 @@ bool frmViviroz::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn: {
         m_focused = watched;
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool entered = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
         const auto it = m_layoutOf.find(watched);
-        if (it != m_layoutOf.end() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (it != m_layoutOf.end() && entered)
             KeyboardLayout::request(static_cast<QWidget*>(watched), it->second);
+        if (watched == ui->txtClass && entered)
+            m_gradeOnEntry = ui->txtClass->text();
         break;
     }
     case QEvent::FocusOut: {

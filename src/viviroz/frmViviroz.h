@@ -121,6 +121,8 @@ private:
     // the echo of a focus change made inside a handler and is not a leave.
     QObject* m_focused = nullptr;
     bool m_finding = false;
+    // The grade box's text when the user entered it.
+    QString m_gradeOnEntry;
     // The child whose stored rows the controls last received.
     QString m_heldPid;
     // The child whose examination the first molars' loaded codes came from.

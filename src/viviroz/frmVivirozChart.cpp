@@ -77,12 +77,17 @@ void frmViviroz::txtClass_LostFocus()
     const QString grade = ui->txtClass->text();
     if (grade.trimmed().isEmpty())
         return;
+    // A grade left as it was changes nothing on the chart: the rule would
+    // put "8" over the codes typed since into the second molars.
+    const bool changed = grade != m_gradeOnEntry;
     if (grade.trimmed() != QLatin1String("1") && grade.trimmed() != QLatin1String("3")
         && grade.trimmed() != QLatin1String("6")) {
         remember(Msg::box(QStringLiteral("ต้องเป็นนักเรียนประถม 1 ประถม 3 หรือประถม 6 เท่านั้น         "),
                           Msg::OKOnly | Msg::Information, kWarningTitle));
         ui->txtClass->setFocus(Qt::OtherFocusReason);
     }
+    if (!changed)
+        return;
     const bool six = grade == QLatin1String("6");
     setFrameForGradeSix(six);
     if (six) {

@@ -138,6 +138,17 @@ TEST_F(FrmVivirozTest, GradeRuleSetsTheSecondMolars)
     tab();
     EXPECT_FALSE(c(QStringLiteral("fraVivirozChecking"))->isHidden());
     EXPECT_TRUE(c(QStringLiteral("fraToothDetail_7"))->isHidden());
+
+    // Passing through the box again without changing the grade keeps the
+    // second molars' codes typed since.
+    box(17)->setText(QStringLiteral("1"));
+    box(47)->setText(QStringLiteral("0"));
+    focus(QStringLiteral("txtName"));
+    backtab();
+    ASSERT_EQ(focusName(), QStringLiteral("txtClass"));
+    tab();
+    EXPECT_EQ(box(17)->text(), QStringLiteral("1"));
+    EXPECT_EQ(box(47)->text(), QStringLiteral("0"));
 }
 
 TEST_F(FrmVivirozTest, ChartRefusesWrongCodesAndKeepsTheFocus)
