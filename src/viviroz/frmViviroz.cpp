@@ -363,6 +363,9 @@ void frmViviroz::clearChildControls()
 
     ui->txtName->clear();
     ui->txtAge->clear();
+    // Another child's birth date is no default for this one: back to today,
+    // which the save refuses until the child's own date is typed.
+    ui->DTPickerBirthDate->setDate(Clock::today());
     ui->DTPickerExamDate->setDate(Clock::today());
     ui->optGender_0->group()->setExclusive(false);
     ui->optGender_0->setChecked(false);
@@ -403,7 +406,6 @@ void frmViviroz::clearChildControls()
 void frmViviroz::resetForAnotherChild(const QString& provinceName)
 {
     clearChildControls();
-    ui->DTPickerBirthDate->setDate(Clock::today());
     ui->txtClass->setText(QStringLiteral("1"));
     VivirozWidgets::clearMaskBox(ui->MaskEdBoxTel, MaskEdBox::phoneMask());
     ui->txtTambon->clear();

@@ -191,6 +191,7 @@ TEST_F(FrmVivirozTest, NurseRecordsANewChildWithTheKeyboard)
     EXPECT_EQ(w->state().CurrentClass, QStringLiteral("1"));
     EXPECT_EQ(c<MaskEdBox>(QStringLiteral("MaskEdBoxID"))->maskText(), QStringLiteral(" -    -     -  - "));
     EXPECT_EQ(c<QLineEdit>(QStringLiteral("txtName"))->text(), QString());
+    EXPECT_EQ(c<BuddhistDateEdit>(QStringLiteral("DTPickerBirthDate"))->date(), QDate(2011, 7, 15));
     EXPECT_EQ(c<QLineEdit>(QStringLiteral("txtAddress"))->text(), QString());
     EXPECT_EQ(c<QLineEdit>(QStringLiteral("txtTambon"))->text(), QStringLiteral("ท่าศาลา"));
     EXPECT_EQ(c<QLineEdit>(QStringLiteral("txtArt"))->text(), QStringLiteral("12345"));
