@@ -1,0 +1,12 @@
+#include "review/RegisterReviewWindows.h"
+
+#include "review/frmChecking.h"
+#include "review/frmCupChecking.h"
+#include "shell/WindowRegistry.h"
+
+void registerReviewWindows()
+{
+    auto& registry = WindowRegistry::instance();
+    registry.add(QStringLiteral("frmChecking"), [] { return new frmChecking; });
+    registry.add(QStringLiteral("frmCupChecking"), [] { return new frmCupChecking; });
+}

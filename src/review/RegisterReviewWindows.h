@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the review windows with the window registry by name.
+void registerReviewWindows();
