@@ -47,6 +47,8 @@ public:
     };
 
     explicit PeriodChoice(const Controls& controls);
+    PeriodChoice(const PeriodChoice&) = delete;
+    PeriodChoice& operator=(const PeriodChoice&) = delete;
 
     // "มกราคม" .. "ธันวาคม", July spelled "กรกฏาคม" as the lists show it.
     static const QStringList& monthItems();
