@@ -208,7 +208,7 @@ QString ReviewGridModel::text(int gridRow, int column) const
     if (column < 0 || column >= columnCount())
         return QString();
     if (gridRow == 0)
-        return column >= 2 ? m_columns.at(column - 2).header : QString();
+        return column >= 2 ? m_columns.at(column - 2).header : column == 1 ? QStringLiteral("ลำดับ") : QString();
     if (gridRow < 0 || gridRow > rowCount())
         return QString();
     if (column == 0)
