@@ -47,9 +47,27 @@ const QList<int>& chartOrder()
 }
 
 ReviewKeys keys(const QString& sql, const QVariantList& params, const QString& table, const QString& identity,
-                const QStringList& select, bool thaiGroups = false)
+                const QStringList& select, const QList<ReviewOrder>& order = {})
 {
-    return ReviewKeys::load(SystemConfigConnection, sql, params, table, identity, select, thaiGroups);
+    return ReviewKeys::load(SystemConfigConnection, sql, params, table, identity, select, order);
+}
+
+// The unit window's order: by school (Thai order) when asked, then citizen
+// ID, then the rows' record order.
+QString sortColumns(const ClassAndOrder& choice, const QString& school, const QString& id, const QString& rowids)
+{
+    return (choice.bySchool ? school + QStringLiteral(", ") : QString()) + id + QStringLiteral(", ") + rowids;
+}
+
+QList<ReviewOrder> sortOrder(const ClassAndOrder& choice, int rowidColumns)
+{
+    QList<ReviewOrder> order;
+    if (choice.bySchool)
+        order << ReviewOrder::Thai;
+    order << ReviewOrder::Text;
+    for (int i = 0; i < rowidColumns; ++i)
+        order << ReviewOrder::Integer;
+    return order;
 }
 
 } // namespace
@@ -130,38 +148,39 @@ QStringList sealantSelect()
 
 ReviewKeys unitGeneralHistory(const Period& period, const ClassAndOrder& choice)
 {
-    const QString sql =
-        QStringLiteral("SELECT rowid, PID, School FROM GeneralHistory WHERE FlagDelete = '1' AND %1%2 "
-                       "ORDER BY %3PID, rowid")
-            .arg(period.condition(QStringLiteral("ExamDate")), classCondition(choice, QStringLiteral("SchoolClass")),
-                 choice.bySchool ? QStringLiteral("School, ") : QString());
+    const QString sql = QStringLiteral("SELECT rowid, PID, %1 FROM GeneralHistory WHERE FlagDelete = '1' AND %2%3")
+                            .arg(sortColumns(choice, QStringLiteral("School"), QStringLiteral("PID"),
+                                             QStringLiteral("rowid")),
+                                 period.condition(QStringLiteral("ExamDate")),
+                                 classCondition(choice, QStringLiteral("SchoolClass")));
     return keys(sql, withClass(period.params(), choice), QStringLiteral("GeneralHistory"), QStringLiteral("PID"),
-                generalHistorySelect(true), choice.bySchool);
+                generalHistorySelect(true), sortOrder(choice, 1));
 }
 
 ReviewKeys unitToothExamination(const Period& period, const ClassAndOrder& choice)
 {
-    const QString sql =
-        QStringLiteral("SELECT t.rowid, t.PID, g.School FROM GeneralHistory g "
-                       "INNER JOIN ToothExamination t ON g.PID = t.PID "
-                       "WHERE g.FlagDelete = '1' AND %1%2 ORDER BY %3g.PID, t.rowid, g.rowid")
-            .arg(period.condition(QStringLiteral("g.ExamDate")), classCondition(choice, QStringLiteral("g.SchoolClass")),
-                 choice.bySchool ? QStringLiteral("g.School, ") : QString());
+    const QString sql = QStringLiteral("SELECT t.rowid, t.PID, %1 FROM GeneralHistory g "
+                                       "INNER JOIN ToothExamination t ON g.PID = t.PID "
+                                       "WHERE g.FlagDelete = '1' AND %2%3")
+                            .arg(sortColumns(choice, QStringLiteral("g.School"), QStringLiteral("g.PID"),
+                                             QStringLiteral("t.rowid, g.rowid")),
+                                 period.condition(QStringLiteral("g.ExamDate")),
+                                 classCondition(choice, QStringLiteral("g.SchoolClass")));
     return keys(sql, withClass(period.params(), choice), QStringLiteral("ToothExamination"), QStringLiteral("PID"),
-                toothExaminationSelect(), choice.bySchool);
+                toothExaminationSelect(), sortOrder(choice, 2));
 }
 
 ReviewKeys unitSealant(const Period& period, const ClassAndOrder& choice)
 {
-    const QString sql =
-        QStringLiteral("SELECT v.rowid, v.PatientPID, g.School FROM VivirozHistory v "
-                       "INNER JOIN GeneralHistory g ON g.PID = v.PatientPID "
-                       "WHERE v.FlagDelete = '1' AND %1%2 ORDER BY %3v.PatientPID, v.rowid, g.rowid")
-            .arg(period.condition(QStringLiteral("v.VivirozDate")),
-                 classCondition(choice, QStringLiteral("g.SchoolClass")),
-                 choice.bySchool ? QStringLiteral("g.School, ") : QString());
+    const QString sql = QStringLiteral("SELECT v.rowid, v.PatientPID, %1 FROM VivirozHistory v "
+                                       "INNER JOIN GeneralHistory g ON g.PID = v.PatientPID "
+                                       "WHERE v.FlagDelete = '1' AND %2%3")
+                            .arg(sortColumns(choice, QStringLiteral("g.School"), QStringLiteral("v.PatientPID"),
+                                             QStringLiteral("v.rowid, g.rowid")),
+                                 period.condition(QStringLiteral("v.VivirozDate")),
+                                 classCondition(choice, QStringLiteral("g.SchoolClass")));
     return keys(sql, withClass(period.params(), choice), QStringLiteral("VivirozHistory"),
-                QStringLiteral("PatientPID"), sealantSelect(), choice.bySchool);
+                QStringLiteral("PatientPID"), sealantSelect(), sortOrder(choice, 2));
 }
 
 ReviewKeys officeGeneralHistory(const QString& cupCode, const Period& period)
@@ -214,24 +233,21 @@ qint64 countSealed(const QString& cupCode, const QString& projectYear, const QSt
 
 QList<CupSummary> allCupSummary(const QString& provinceCode, const QString& projectYear)
 {
-    // Each count is grouped once over its table, then joined to the units.
-    // A unit without rows for a count gets no value there.
+    // Each table is grouped once, then joined to the units; a unit without
+    // rows for a count gets no value there (shown as "0", like a sum of 0).
     static const QString sql = QStringLiteral(
-        "SELECT d.Cup_Code, d.Cup_Name, g1.n, g3.n, g6.n, t1.n, t2.n FROM CupDetail d "
-        "LEFT JOIN (SELECT Cup_Code, COUNT(*) AS n FROM GeneralHistory WHERE SchoolClass = '1' AND years = ? "
-        "GROUP BY Cup_Code) g1 ON g1.Cup_Code = d.Cup_Code "
-        "LEFT JOIN (SELECT Cup_Code, COUNT(*) AS n FROM GeneralHistory WHERE SchoolClass = '3' AND years = ? "
-        "GROUP BY Cup_Code) g3 ON g3.Cup_Code = d.Cup_Code "
-        "LEFT JOIN (SELECT Cup_Code, COUNT(*) AS n FROM GeneralHistory WHERE SchoolClass = '6' AND years = ? "
-        "GROUP BY Cup_Code) g6 ON g6.Cup_Code = d.Cup_Code "
-        "LEFT JOIN (SELECT Cup_Code, COUNT(*) AS n FROM (SELECT PatientPID, Cup_Code FROM VivirozHistory "
-        "WHERE years = ? GROUP BY PatientPID, Cup_Code) GROUP BY Cup_Code) t1 ON t1.Cup_Code = d.Cup_Code "
+        "SELECT d.Cup_Code, d.Cup_Name, g.p1, g.p3, g.p6, t1.n, t2.n FROM CupDetail d "
+        "LEFT JOIN (SELECT Cup_Code, SUM(SchoolClass = '1') AS p1, SUM(SchoolClass = '3') AS p3, "
+        "SUM(SchoolClass = '6') AS p6 FROM GeneralHistory WHERE years = ? GROUP BY Cup_Code) g "
+        "ON g.Cup_Code = d.Cup_Code "
+        "LEFT JOIN (SELECT Cup_Code, COUNT(*) AS n FROM (SELECT Cup_Code, PatientPID FROM VivirozHistory "
+        "WHERE years = ? GROUP BY Cup_Code, PatientPID) GROUP BY Cup_Code) t1 ON t1.Cup_Code = d.Cup_Code "
         "LEFT JOIN (SELECT Cup_Code, COUNT(*) AS n FROM VivirozHistory GROUP BY Cup_Code) t2 "
         "ON t2.Cup_Code = d.Cup_Code "
         "WHERE d.Province_Code = ? ORDER BY d.rowid");
     QList<CupSummary> result;
     const auto rows = Db::rows(Db::connection(SystemConfigConnection), sql,
-                               {projectYear, projectYear, projectYear, projectYear, provinceCode});
+                               {projectYear, projectYear, provinceCode});
     for (const QSqlRecord& r : rows)
         result.append(CupSummary{r.value(0).toString(), r.value(1).toString(), r.value(2), r.value(3), r.value(4),
                                  r.value(5), r.value(6)});

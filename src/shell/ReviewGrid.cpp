@@ -9,15 +9,44 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int kKeptPages = 64;
 
+// Text compares without case in the database; ASCII letters fold alike.
+QByteArray foldAscii(QByteArray text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
+// FNV-1a over the bytes with ASCII letters folded, without a copy.
+uint utf8IdentityHash(QByteArrayView utf8)
+{
+    quint32 h = 2166136261u;
+    for (const char c : utf8) {
+        h ^= quint8(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
+        h *= 16777619u;
+    }
+    return h;
+}
+
+bool hasAsciiUpper(QByteArrayView text)
+{
+    for (const char c : text)
+        if (c >= 'A' && c <= 'Z')
+            return true;
+    return false;
+}
+
 uint identityHash(const QVariant& value)
 {
-    return value.isNull() ? 0u : qHash(value.toString().toCaseFolded());
+    return value.isNull() ? 0u : utf8IdentityHash(value.toString().toUtf8());
 }
 
 quint64 cellKey(int gridRow, int column)
@@ -29,56 +58,90 @@ quint64 cellKey(int gridRow, int column)
 
 ReviewKeys ReviewKeys::load(const QString& connection, const QString& sql, const QVariantList& params,
                             const QString& table, const QString& identityColumn, const QStringList& columns,
-                            bool thaiGroups)
+                            const QList<ReviewOrder>& order)
 {
     ReviewKeys keys;
     keys.table = table;
     keys.identityColumn = identityColumn;
     keys.columns = columns;
-    QSqlQuery query(Db::connection(connection));
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw Db::Error(query.lastError().text());
-    for (const QVariant& p : params)
-        query.addBindValue(p);
-    if (!query.exec())
-        throw Db::Error(query.lastError().text());
-    struct Group {
-        QString name;
-        int from;
-        int to;
-    };
-    QList<Group> groups;
-    while (query.next()) {
-        keys.rowids.append(query.value(0).toLongLong());
-        keys.identities.append(identityHash(query.value(1)));
-        if (thaiGroups) {
-            const QString name = query.value(2).toString();
-            const int at = int(keys.rowids.size()) - 1;
-            if (groups.isEmpty() || groups.last().name.compare(name, Qt::CaseInsensitive) != 0)
-                groups.append(Group{name, at, at + 1});
-            else
-                groups.last().to = at + 1;
+    const int width = int(order.size());
+    // Text sort values become ranks among the distinct values met, so that
+    // the rows sort on integers alone.
+    std::vector<qint64> sortValues;
+    std::vector<QHash<QByteArray, int>> distinct(static_cast<size_t>(width));
+    std::vector<std::vector<QByteArray>> distinctTexts(static_cast<size_t>(width));
+    sortValues.reserve(size_t(width) * 4096);
+    Db::eachRow(Db::connection(connection), sql, params, [&](const Db::NativeRow& row) {
+        keys.rowids.append(row.integer(0));
+        keys.identities.append(row.isNull(1) ? 0u : utf8IdentityHash(row.utf8(1)));
+        for (int k = 0; k < width; ++k) {
+            const int column = k + 2;
+            if (row.isNull(column)) {
+                sortValues.push_back(std::numeric_limits<qint64>::min());
+            } else if (order.at(k) == ReviewOrder::Integer) {
+                sortValues.push_back(row.integer(column));
+            } else {
+                // Looked up in place; copied only when first met.
+                const QByteArrayView view = row.utf8(column);
+                QByteArray text = order.at(k) == ReviewOrder::Text && hasAsciiUpper(view)
+                    ? foldAscii(view.toByteArray())
+                    : QByteArray::fromRawData(view.data(), view.size());
+                auto& seen = distinct[size_t(k)];
+                auto it = seen.constFind(text);
+                if (it == seen.constEnd()) {
+                    text.detach();
+                    it = seen.insert(text, int(distinctTexts[size_t(k)].size()));
+                    distinctTexts[size_t(k)].push_back(text);
+                }
+                sortValues.push_back(*it);
+            }
+        }
+    });
+    if (width == 0)
+        return keys;
+    for (int k = 0; k < width; ++k) {
+        if (order.at(k) == ReviewOrder::Integer)
+            continue;
+        const std::vector<QByteArray>& texts = distinctTexts[size_t(k)];
+        std::vector<int> byOrder(texts.size());
+        for (size_t i = 0; i < byOrder.size(); ++i)
+            byOrder[i] = int(i);
+        if (order.at(k) == ReviewOrder::Thai) {
+            std::vector<QString> names;
+            names.reserve(texts.size());
+            for (const QByteArray& t : texts)
+                names.push_back(QString::fromUtf8(t));
+            std::stable_sort(byOrder.begin(), byOrder.end(),
+                             [&](int a, int b) { return Db::compareThai(names[size_t(a)], names[size_t(b)]) < 0; });
+        } else {
+            std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) { return texts[size_t(a)] < texts[size_t(b)]; });
+        }
+        std::vector<qint64> rank(texts.size());
+        for (size_t r = 0; r < byOrder.size(); ++r)
+            rank[size_t(byOrder[r])] = qint64(r);
+        for (size_t row = 0; row < size_t(keys.rowids.size()); ++row) {
+            qint64& value = sortValues[row * size_t(width) + size_t(k)];
+            if (value != std::numeric_limits<qint64>::min())
+                value = rank[size_t(value)];
         }
     }
-    if (query.lastError().isValid())
-        throw Db::Error(query.lastError().text());
-    query.finish();
-    if (thaiGroups && groups.size() > 1) {
-        std::stable_sort(groups.begin(), groups.end(),
-                         [](const Group& a, const Group& b) { return Db::compareThai(a.name, b.name) < 0; });
-        QVector<qint64> rowids;
-        QVector<uint> identities;
-        rowids.reserve(keys.rowids.size());
-        identities.reserve(keys.rowids.size());
-        for (const Group& g : groups)
-            for (int i = g.from; i < g.to; ++i) {
-                rowids.append(keys.rowids.at(i));
-                identities.append(keys.identities.at(i));
-            }
-        keys.rowids = std::move(rowids);
-        keys.identities = std::move(identities);
+    std::vector<int> rows(size_t(keys.rowids.size()));
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = int(i);
+    // The last sort columns are rowids: no two rows tie.
+    std::sort(rows.begin(), rows.end(), [&](int a, int b) {
+        const qint64* x = &sortValues[size_t(a) * size_t(width)];
+        const qint64* y = &sortValues[size_t(b) * size_t(width)];
+        return std::lexicographical_compare(x, x + width, y, y + width);
+    });
+    QVector<qint64> rowids(keys.rowids.size());
+    QVector<uint> identities(keys.rowids.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rowids[qsizetype(i)] = keys.rowids.at(rows[i]);
+        identities[qsizetype(i)] = keys.identities.at(rows[i]);
     }
+    keys.rowids = std::move(rowids);
+    keys.identities = std::move(identities);
     return keys;
 }
 

@@ -22,6 +22,14 @@ struct ReviewColumn {
     std::function<QString(const QVariant&)> format;
 };
 
+// How the key rows of a grid are ordered, one entry per sort column of the
+// key query (columns 2, 3, ... of its result).
+enum class ReviewOrder {
+    Thai,    // a Thai name, in Thai dictionary order
+    Text,    // text compared without case, as the database compares it
+    Integer, // a number (a rowid as the last tie-breaker)
+};
+
 // The rows of a grid as keys in display order, their cells fetched a page
 // at a time by rowid from one table as the view needs them. Each key also
 // keeps a hash of the row's identity column, so that a row that no longer
@@ -34,15 +42,16 @@ struct ReviewKeys {
     QVector<qint64> rowids;
     QVector<uint> identities;
 
-    // Runs a key query whose result columns are the table's rowid and the
-    // identity value, and optionally a third, group column: then consecutive
-    // rows of one group keep their order and the groups are put in Thai
-    // dictionary order of that column (a school's pupils stay together and
-    // the schools follow one another as a Thai reader expects). One
-    // statement, finished before it returns. Throws Db::Error.
+    // Runs a key query whose result columns are the table's rowid, the
+    // identity value and then one column per entry of `order`; the rows are
+    // put in that order here (Null first), which is faster than the
+    // database's sort on a year's rows and gives Thai order without a
+    // collation callback per comparison. With `order` empty the rows keep
+    // the query's own order. One statement, finished before it returns.
+    // Throws Db::Error.
     static ReviewKeys load(const QString& connection, const QString& sql, const QVariantList& params,
                            const QString& table, const QString& identityColumn, const QStringList& columns,
-                           bool thaiGroups = false);
+                           const QList<ReviewOrder>& order = {});
 };
 
 // The model behind a review grid: row 0 is not a model row (the view's
