@@ -39,8 +39,6 @@ void preparePeriodCombo(QComboBox* box)
 {
     box->setInsertPolicy(QComboBox::NoInsert);
     enterMovesFocus(box);
-    if (box->lineEdit())
-        enterMovesFocus(box->lineEdit());
 }
 
 } // namespace review

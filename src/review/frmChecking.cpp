@@ -48,6 +48,12 @@ frmChecking::frmChecking(QWidget* parent)
 
 frmChecking::~frmChecking() = default;
 
+// Room for the grids: the main window places its children at this size.
+QSize frmChecking::sizeHint() const
+{
+    return {1000, 620};
+}
+
 void frmChecking::Form_Load()
 {
     ui->SSTabShow->setCurrentIndex(0);

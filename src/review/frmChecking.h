@@ -19,6 +19,8 @@ public:
     explicit frmChecking(QWidget* parent = nullptr);
     ~frmChecking() override;
 
+    QSize sizeHint() const override;
+
     static QString helpText();
 
 public slots:

@@ -5,6 +5,7 @@
 #include "platform/NumberFormat.h"
 #include "review/CheckQueries.h"
 #include "review/CheckWindowSupport.h"
+#include "shell/EnterMovesFocus.h"
 #include "shell/PeriodChoice.h"
 #include "shell/UnitPicker.h"
 #include "shell/WindowRegistry.h"
@@ -30,6 +31,7 @@ frmCupChecking::frmCupChecking(QWidget* parent)
         ui->cmbStartMonth, ui->cmbStartYear, ui->chkDuration, ui->fraToTime, ui->cmbFininshMonth, ui->cmbFinishYear});
     for (QComboBox* box : {ui->cmbStartMonth, ui->cmbStartYear, ui->cmbFininshMonth, ui->cmbFinishYear})
         preparePeriodCombo(box);
+    enterMovesFocus(ui->cmbCUP);
     connect(ui->cmdCheck, &QPushButton::clicked, this, &frmCupChecking::cmdCheck_Click);
     connect(ui->cmdCheckAll, &QPushButton::clicked, this, &frmCupChecking::cmdCheckAll_Click);
     connect(ui->cmdTarget, &QPushButton::clicked, this, &frmCupChecking::cmdTarget_Click);
@@ -38,6 +40,12 @@ frmCupChecking::frmCupChecking(QWidget* parent)
 }
 
 frmCupChecking::~frmCupChecking() = default;
+
+// Room for the grids: the main window places its children at this size.
+QSize frmCupChecking::sizeHint() const
+{
+    return {1000, 620};
+}
 
 void frmCupChecking::Form_Load()
 {

@@ -21,6 +21,8 @@ public:
     explicit frmCupChecking(QWidget* parent = nullptr);
     ~frmCupChecking() override;
 
+    QSize sizeHint() const override;
+
     // The unit of the last check that got past the unit test (the prints
     // read it).
     const QString& checkCupCode() const { return CheckCupCode; }

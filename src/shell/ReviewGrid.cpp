@@ -360,8 +360,12 @@ ReviewGrid::ReviewGrid(QWidget* parent)
 void ReviewGrid::setColumns(const QList<ReviewColumn>& columns)
 {
     m_model->setColumns(columns);
+    // Widths are given in twips for the small system font they were made
+    // for; a larger screen font widens them alike, so that an ID or a date
+    // still fits its column.
+    const double scale = std::max(1.0, fontMetrics().horizontalAdvance(QLatin1Char('0')) / 6.0);
     for (int c = 0; c < m_model->columnCount(); ++c)
-        setColumnWidth(c, m_model->widthTwips(c) / kTwipsPerPixel);
+        setColumnWidth(c, int(m_model->widthTwips(c) / double(kTwipsPerPixel) * scale + 0.5));
 }
 
 void ReviewGrid::clearRows()

@@ -194,7 +194,7 @@ TEST_F(CheckWindowsTest, OfficeCheckFillsGridsAndTotals)
     EXPECT_EQ(general->TextMatrix(0, 13), QStringLiteral("#47"));
     EXPECT_EQ(grid(w, "MSFlexGridExam")->Rows(), 3);
     EXPECT_EQ(grid(w, "MSFlexGridViviroz")->Rows(), 5);
-    EXPECT_EQ(grid(w, "MSFlexGridViviroz")->columnWidth(3), 1800 / 15);
+    EXPECT_EQ(grid(w, "MSFlexGridViviroz")->gridModel()->widthTwips(3), 1800);
     EXPECT_EQ(child<QLineEdit>(w, "txtTotalCase")->text(), QStringLiteral("5"));
     EXPECT_EQ(child<QLineEdit>(w, "txtTotalViviroz")->text(), QStringLiteral("3"));
     EXPECT_EQ(child<QLineEdit>(w, "txtReViviroz")->text(), QStringLiteral("1"));
@@ -243,7 +243,8 @@ TEST_F(CheckWindowsTest, AllUnitPage)
     const int widths[] = {100, 500, 1000, 1800, 1200, 1200, 1200, 1400, 1400, 1400};
     for (int c = 0; c < 10; ++c) {
         EXPECT_EQ(all->TextMatrix(0, c), headers.at(c));
-        EXPECT_EQ(all->columnWidth(c), widths[c] / 15);
+        EXPECT_EQ(all->gridModel()->widthTwips(c), widths[c]);
+        EXPECT_GE(all->columnWidth(c), widths[c] / 15);
     }
     QStringList row3;
     for (int c = 1; c < 10; ++c)
@@ -353,7 +354,7 @@ TEST_F(CheckWindowsTest, UnitCheckRefusesInItsOrderThenFillsTheGrids)
     EXPECT_EQ(general->TextMatrix(2, 2), QStringLiteral("1-0000-00000-00-4"));
     EXPECT_EQ(grid(w, "MSFlexGridExam")->Rows(), 6);
     EXPECT_EQ(grid(w, "MSFlexGridViviroz")->Rows(), 6);
-    EXPECT_EQ(grid(w, "MSFlexGridViviroz")->columnWidth(3), 1400 / 15);
+    EXPECT_EQ(grid(w, "MSFlexGridViviroz")->gridModel()->widthTwips(3), 1400);
 
     // Grade 6 in May: the one pupil of the other unit, in all three grids.
     child<QRadioButton>(w, "optClass_3")->setChecked(true);
