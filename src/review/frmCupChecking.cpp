@@ -32,6 +32,11 @@ frmCupChecking::frmCupChecking(QWidget* parent)
     for (QComboBox* box : {ui->cmbStartMonth, ui->cmbStartYear, ui->cmbFininshMonth, ui->cmbFinishYear})
         preparePeriodCombo(box);
     enterMovesFocus(ui->cmbCUP);
+    // From the unit through the period to the buttons.
+    QWidget* order[] = {ui->cmbCUP, ui->cmbStartMonth, ui->cmbStartYear, ui->chkDuration, ui->cmbFininshMonth,
+                        ui->cmbFinishYear, ui->cmdCheck, ui->cmdCheckAll, ui->cmdExit};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     connect(ui->cmdCheck, &QPushButton::clicked, this, &frmCupChecking::cmdCheck_Click);
     connect(ui->cmdCheckAll, &QPushButton::clicked, this, &frmCupChecking::cmdCheckAll_Click);
     connect(ui->cmdTarget, &QPushButton::clicked, this, &frmCupChecking::cmdTarget_Click);
