@@ -1,8 +1,6 @@
 #include "shell/EnterMovesFocus.h"
 
-#include <QComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QWidget>
 
 namespace {
@@ -17,14 +15,12 @@ public:
         if (key != Qt::Key_Return && key != Qt::Key_Enter)
             return false;
         auto* widget = static_cast<QWidget*>(watched);
-        // The line edit of an editable combo box stands for the box.
-        if (auto* combo = qobject_cast<QComboBox*>(widget->parentWidget()); combo && combo->lineEdit() == widget)
-            widget = combo;
         if (QWidget* next = widget->nextInFocusChain()) {
             // Skip what cannot take the focus (labels, hidden boxes) and the
-            // field's own parts.
-            while (next != widget && (widget->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus)
-                                      || !next->isVisible() || !next->isEnabled()))
+            // field's own parts (an editable combo's line edit), which would
+            // hand the focus straight back.
+            while (next != widget && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible()
+                                      || !next->isEnabled() || widget->isAncestorOf(next)))
                 next = next->nextInFocusChain();
             next->setFocus(Qt::TabFocusReason);
         }
