@@ -41,10 +41,10 @@ int main(int argc, char** argv)
     ProgramState::setProgramFolder(dir.path());
     ProgramState::setConnectionStrings();
 
-    const double gen = timed([&] { PupilSet set;
-        set.pupils = pupils;
-        set.fillings = true;
-        generatePupils(Db::connection(SystemConfigConnection), set); });
+    PupilSet set;
+    set.pupils = pupils;
+    set.fillings = true;
+    const double gen = timed([&] { generatePupils(Db::connection(SystemConfigConnection), set); });
     Db::closeAll();
     const qint64 size = QFileInfo(dir.filePath(QStringLiteral("SystemConfig"))).size();
 
