@@ -1,6 +1,9 @@
 #include "exchange/ImportReaders.h"
 
 #include "exchange/ImportD1File.h"
+#include "exchange/ImportF1File.h"
+#include "exchange/ImportF2File.h"
+#include "exchange/ImportF3File.h"
 
 #include <QHash>
 
@@ -11,6 +14,9 @@ QHash<QString, ReaderFactory> defaults()
 {
     QHash<QString, ReaderFactory> table;
     table.insert(QStringLiteral("D1"), [] { return std::make_unique<ImportD1File>(); });
+    table.insert(QStringLiteral("F1"), [] { return std::make_unique<ImportF1File>(); });
+    table.insert(QStringLiteral("F2"), [] { return std::make_unique<ImportF2File>(); });
+    table.insert(QStringLiteral("F3"), [] { return std::make_unique<ImportF3File>(); });
     return table;
 }
 
