@@ -2,6 +2,7 @@
 
 #include "platform/Cp874.h"
 #include "platform/Database.h"
+#include "platform/StagedFile.h"
 #include "platform/ThaiDate.h"
 #include "shell/SharedRoutines.h"
 
@@ -184,15 +185,117 @@ QString RecordLineBuilder::line(const QVector<QVariant>& columnValues) const
     return out;
 }
 
-DFileWriter::DFileWriter(QString exportFolder, QString historyFolder)
+// One file of a run: its copy in the export folder and in the history folder.
+struct DFileRun::File {
+    File(const QString& name, const QString& exportFolder, const QString& historyFolder)
+        : name(name)
+        , exported(QDir(exportFolder).filePath(name))
+        , history(QDir(historyFolder).filePath(name))
+    {
+    }
+    QString name;
+    StagedFile exported;
+    StagedFile history;
+    bool finished = false;
+};
+
+namespace {
+
+QString writeError(const StagedFile& file)
+{
+    return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 ได้: %2")
+        .arg(QDir::toNativeSeparators(file.stagingPath()), file.error());
+}
+
+} // namespace
+
+DFileRun::DFileRun(QString exportFolder, QString historyFolder)
     : m_exportFolder(std::move(exportFolder))
     , m_historyFolder(std::move(historyFolder))
 {
 }
 
-DFileWriter::~DFileWriter()
+DFileRun::~DFileRun()
 {
-    closeFile();
+    if (!m_committed)
+        discard();
+}
+
+void DFileRun::begin()
+{
+    DFileWriter::checkFolders(m_exportFolder, m_historyFolder);
+    removeLeftovers(m_exportFolder);
+    removeLeftovers(m_historyFolder);
+}
+
+void DFileRun::removeLeftovers(const QString& folder)
+{
+    StagedFile::removeLeftovers(folder);
+}
+
+QStringList DFileRun::fileNames() const
+{
+    QStringList names;
+    for (const auto& f : m_files)
+        names.append(f->name);
+    return names;
+}
+
+DFileRun::File& DFileRun::add(const QString& fileName)
+{
+    DFileWriter::checkFolders(m_exportFolder, m_historyFolder);
+    for (const auto& f : m_files)
+        if (f->name == fileName)
+            throw ExportRefused(DFileWriter::nameInUseMessage(fileName));
+    if (DFileWriter::nameInUse(m_exportFolder, m_historyFolder, fileName))
+        throw ExportRefused(DFileWriter::nameInUseMessage(fileName));
+    m_files.push_back(std::make_unique<File>(fileName, m_exportFolder, m_historyFolder));
+    File& file = *m_files.back();
+    for (StagedFile* copy : {&file.exported, &file.history})
+        if (!copy->open())
+            throw ExportError(QStringLiteral("ไม่สามารถสร้างแฟ้ม %1 ได้: %2")
+                                  .arg(QDir::toNativeSeparators(copy->stagingPath()), copy->error()));
+    return file;
+}
+
+void DFileRun::publish()
+{
+    for (const auto& f : m_files)
+        if (!f->finished)
+            throw ExportError(QStringLiteral("แฟ้ม %1 ยังเขียนไม่เสร็จ").arg(f->name));
+    for (const auto& f : m_files)
+        for (StagedFile* copy : {&f->exported, &f->history})
+            if (!copy->publish())
+                throw ExportError(QStringLiteral("ไม่สามารถตั้งชื่อแฟ้ม %1 ได้: %2")
+                                      .arg(QDir::toNativeSeparators(copy->finalPath()), copy->error()));
+    // The names must be on disk before the marks are: a power cut after the
+    // commit must not take the names back.
+    for (const QString& folder : {m_exportFolder, m_historyFolder})
+        if (!m_files.empty() && !StagedFile::syncFolder(folder))
+            throw ExportError(QStringLiteral("ไม่สามารถบันทึกโฟลเดอร์ %1 ลงดิสก์ได้").arg(QDir::toNativeSeparators(folder)));
+}
+
+void DFileRun::commit(Db::Transaction& transaction, const std::function<void()>& afterRenames)
+{
+    publish();
+    if (afterRenames)
+        afterRenames();
+    transaction.commit();
+    m_committed = true;
+}
+
+void DFileRun::discard()
+{
+    for (const auto& f : m_files) {
+        f->exported.discard();
+        f->history.discard();
+    }
+    m_files.clear();
+}
+
+DFileWriter::DFileWriter(DFileRun& run)
+    : m_run(run)
+{
 }
 
 QString DFileWriter::nameInUseMessage(const QString& fileName)
@@ -223,29 +326,28 @@ bool DFileWriter::nameInUse(const QString& exportFolder, const QString& historyF
 
 void DFileWriter::create(const QString& fileName)
 {
-    closeFile();
-    checkFolders(m_exportFolder, m_historyFolder);
-    if (nameInUse(m_exportFolder, m_historyFolder, fileName))
-        throw ExportRefused(nameInUseMessage(fileName));
+    m_buffer.clear();
+    m_file = nullptr;
     m_fileName = fileName;
-    m_file.setFileName(QDir(m_exportFolder).filePath(fileName));
-    // NewOnly: never replace a file that appeared since the check.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw ExportError(QStringLiteral("ไม่สามารถสร้างแฟ้ม %1 ได้: %2")
-                              .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
-    m_created.append(m_file.fileName());
+    m_file = &m_run.add(fileName);
+}
+
+void DFileWriter::flushBuffer()
+{
+    for (StagedFile* copy : {&m_file->exported, &m_file->history})
+        if (!copy->write(m_buffer))
+            throw ExportError(writeError(*copy));
+    m_buffer.clear();
 }
 
 void DFileWriter::put(const QString& text)
 {
+    if (!m_file)
+        throw ExportError(QStringLiteral("ยังไม่ได้สร้างแฟ้มส่งออก"));
     m_buffer += cp874::encode(text);
     m_buffer += "\r\n";
-    if (m_buffer.size() >= 64 * 1024) {
-        if (m_file.write(m_buffer) != m_buffer.size())
-            throw ExportError(QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 ได้: %2")
-                                  .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
-        m_buffer.clear();
-    }
+    if (m_buffer.size() >= 64 * 1024)
+        flushBuffer();
 }
 
 void DFileWriter::writeLine(const QString& text)
@@ -260,38 +362,15 @@ void DFileWriter::writeRecord(QString line)
 
 void DFileWriter::finish()
 {
-    const QString path = m_file.fileName();
-    if (!m_buffer.isEmpty() && m_file.write(m_buffer) != m_buffer.size())
-        throw ExportError(QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 ได้: %2")
-                              .arg(QDir::toNativeSeparators(path), m_file.errorString()));
-    m_buffer.clear();
-    const bool flushed = m_file.flush();
-    m_file.close();
-    if (!flushed)
-        throw ExportError(QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 ได้").arg(QDir::toNativeSeparators(path)));
-
-    const QString copy = QDir(m_historyFolder).filePath(m_fileName);
-    if (QFileInfo::exists(copy))
-        throw ExportRefused(nameInUseMessage(m_fileName));
-    if (!QFile::copy(path, copy))
-        throw ExportError(QStringLiteral("ไม่สามารถคัดลอกแฟ้ม %1 ไปยังโฟลเดอร์ %2 ได้")
-                              .arg(m_fileName, QDir::toNativeSeparators(m_historyFolder)));
-    m_created.append(copy);
-}
-
-void DFileWriter::closeFile()
-{
-    if (m_file.isOpen())
-        m_file.close();
-    m_buffer.clear();
-}
-
-void DFileWriter::removeCreated()
-{
-    closeFile();
-    for (const QString& path : std::as_const(m_created))
-        QFile::remove(path);
-    m_created.clear();
+    if (!m_file)
+        throw ExportError(QStringLiteral("ยังไม่ได้สร้างแฟ้มส่งออก"));
+    if (!m_buffer.isEmpty())
+        flushBuffer();
+    for (StagedFile* copy : {&m_file->exported, &m_file->history})
+        if (!copy->finish())
+            throw ExportError(writeError(*copy));
+    m_file->finished = true;
+    m_file = nullptr;
 }
 
 } // namespace exchange
