@@ -147,12 +147,13 @@ QString valueText(const QVariant& value, FieldKind kind, bool trim)
         text = value.toString();
         break;
     }
-    // The office splits lines at line breaks and fields at "@": one inside
-    // a value would shift every later field of the record into the wrong
-    // column there, so neither may reach the file.
+    // The office splits fields at "@" and lines at CR LF: an "@" or a line
+    // break inside a value would shift every later field of the record into
+    // the wrong column there. A lone CR goes too (a reader may end a line
+    // at it); a lone LF ends no line there and stays, as typed.
     text.remove(QLatin1Char('@'));
+    text.remove(QStringLiteral("\r\n"));
     text.remove(QLatin1Char('\r'));
-    text.remove(QLatin1Char('\n'));
     return trim ? trimBlanks(text) : text;
 }
 

@@ -33,10 +33,13 @@ TEST(DFileValues, TextOfEveryKindOfValue)
         {QVariant(QMetaType(QMetaType::QString)), FieldKind::Date, false, ""},
         {QStringLiteral("  ด.ญ. สมใจ "), FieldKind::Value, true, "ด.ญ. สมใจ"},
         {QStringLiteral("  ด.ญ. สมใจ "), FieldKind::Value, false, "  ด.ญ. สมใจ "},
-        // Only blanks are trimmed; a tab is left for the line rule. Line
-        // breaks and "@" would split the record at the office: never written.
+        // Only blanks are trimmed; a tab is left for the line rule. CR LF,
+        // a lone CR and "@" would split the record at the office: never
+        // written. A lone LF splits nothing there and stays.
         {QStringLiteral("\tก \r\n"), FieldKind::Value, true, "\tก"},
-        {QStringLiteral("ซอย 5\nบ้าน@นา\r"), FieldKind::Value, false, "ซอย 5บ้านนา"},
+        {QStringLiteral("ซอย 5\nบ้าน@นา\r"), FieldKind::Value, false, "ซอย 5\nบ้านนา"},
+        {QStringLiteral("a\r\r\nb\n\nc\r@\nd"), FieldKind::Value, false, "ab\n\ncd"},
+        {QStringLiteral(" \n "), FieldKind::Value, true, "\n"},
         {qlonglong(7), FieldKind::Value, true, "7"},
         {12.5, FieldKind::Value, false, "12.5"},
         {QStringLiteral("2011-05-04"), FieldKind::Date, false, "4/5/2554"},
@@ -92,7 +95,7 @@ TEST(DFileValues, RecordLineEndsEveryFieldWithAt)
     EXPECT_EQ(builder.line({QStringLiteral(" x "), QVariant(), QStringLiteral("z")}),
               QStringLiteral("x@4/5/2554@@z@2011050403@"));
     // An "@" inside a value would make one field two at the office.
-    const QString withAt = builder.line({QStringLiteral("a@b"), QVariant(), QStringLiteral("c\nd")});
+    const QString withAt = builder.line({QStringLiteral("a@b"), QVariant(), QStringLiteral("c\r\nd")});
     EXPECT_EQ(withAt.count(QLatin1Char('@')), kind.fields.size());
     EXPECT_EQ(withAt, QStringLiteral("ab@4/5/2554@@cd@2011050403@"));
 }
