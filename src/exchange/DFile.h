@@ -13,8 +13,9 @@
 #include <vector>
 
 namespace Db {
+class NativeQuery;
 class Transaction;
-}
+} // namespace Db
 
 // The unit files that carry one installation's records to the next level
 // (school programme D1 to D4; the elderly programme's F-files share the
@@ -104,10 +105,20 @@ public:
     RecordLineBuilder(const FileKind& kind, QString exportDay, QString exportStamp);
     QString line(const QVector<QVariant>& columnValues) const;
 
+    // The same record as it reaches the file through writeRecord(line()):
+    // code page 874, CR LF pairs and TABs removed, no line end; appended to
+    // out. The values are those of the current row of a query whose
+    // columns from firstColumn on are FileKind::columns() in order. Plain
+    // values (ASCII and Thai text, whole numbers, stored dates) go straight
+    // from SQLite's bytes to the file's; any other takes the way of line().
+    void appendEncoded(QByteArray& out, const Db::NativeQuery& row, int firstColumn) const;
+
 private:
     const FileKind& m_kind;
     QString m_exportDay;
     QString m_exportStamp;
+    QByteArray m_encodedDay;
+    QByteArray m_encodedStamp;
 };
 
 // The files of one export run, whatever the run writes (D-files, F-files)
@@ -177,6 +188,8 @@ public:
     void writeLine(const QString& text);
     // A record line: CR LF pairs and TABs removed first.
     void writeRecord(QString line);
+    // The record of the current row of a query (RecordLineBuilder).
+    void writeRecord(const RecordLineBuilder& builder, const Db::NativeQuery& row, int firstColumn);
     // The file is complete: written out and on disk, with its history copy.
     void finish();
 
@@ -192,6 +205,7 @@ public:
 
 private:
     void put(const QString& text);
+    void endLine();
     void flushBuffer();
 
     DFileRun& m_run;

@@ -2,11 +2,11 @@
 
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/SqliteNative.h"
 #include "platform/ThaiDate.h"
 #include "shell/ProgramState.h"
 
 #include <QDir>
-#include <QSqlError>
 
 namespace exchange {
 namespace {
@@ -252,8 +252,7 @@ QString SchoolExport::runStep(const Step& step, const SchoolExportOptions& optio
     writer.writeLine(headerLine(step.kind, inst, today));
 
     Db::exec(m_db, QStringLiteral("DELETE FROM temp.ExportRows"));
-    QSqlQuery remember(m_db);
-    remember.prepare(QStringLiteral("INSERT INTO temp.ExportRows (rid) VALUES (?)"));
+    Db::NativeQuery remember(m_db, QStringLiteral("INSERT INTO temp.ExportRows (rid) VALUES (?)"));
 
     const QStringList columns = step.kind.columns();
     QString select = QStringLiteral("SELECT rowid");
@@ -265,16 +264,14 @@ QString SchoolExport::runStep(const Step& step, const SchoolExportOptions& optio
     const QString ofTotal = QStringLiteral(" จาก ") + QString::number(total);
     qint64 n = 0;
     {
-        QSqlQuery rows = Db::exec(m_db, select, params);
-        QVector<QVariant> values(columns.size());
+        // Tens of thousands of rows: read straight from SQLite.
+        Db::NativeQuery rows(m_db, select);
+        rows.bindAll(params);
         while (rows.next()) {
             ++n;
-            for (int i = 0; i < columns.size(); ++i)
-                values[i] = rows.value(i + 1);
-            writer.writeRecord(builder.line(values));
-            remember.addBindValue(rows.value(0));
-            if (!remember.exec())
-                throw Db::Error(QStringLiteral("คำสั่งฐานข้อมูลผิดพลาด: %1").arg(remember.lastError().text()));
+            writer.writeRecord(builder, rows, 1);
+            remember.bind(1, rows.integer(0));
+            remember.run();
             if (n % 100 == 0 && options.progress)
                 options.progress(step.progressText + QString::number(n) + ofTotal);
         }

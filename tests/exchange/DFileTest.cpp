@@ -2,11 +2,15 @@
 
 #include "exchange/DFile.h"
 #include "exchange/SchoolExport.h"
+#include "platform/Cp874.h"
 #include "platform/Database.h"
+#include "platform/SqliteNative.h"
+#include "shell/SharedRoutines.h"
 #include "shell/Startup.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 
 using namespace exchange;
 
@@ -280,4 +284,54 @@ TEST_F(DFileWriterTest, LeftoversOfRunsCutShortGoBeforeARunAndAtEveryStart)
     Startup::Main();
     for (const QString& folder : folders)
         EXPECT_EQ(namesIn(path(folder)), "Sent") << folder.toStdString();
+}
+
+// The record lines an export writes straight from SQLite's bytes are the
+// very bytes of the general way (line(), the line rule, the code page), for
+// every kind of stored value.
+TEST_F(DFileWriterTest, RecordsReadStraightFromTheDatabaseMatchTheGeneralWayByteForByte)
+{
+    sql(QStringLiteral("CREATE TABLE Sample (v)"));
+    const QVariantList texts = {
+        "", " ", "  x  ", "ด.ญ. สมใจ ใจดี", " ภาษาไทย ๑๒๓ ฿ ", "a@b", "@", "\r", "\n", "\r\n", " \r\n ",
+        "a\r\r\nb\n\nc\r@\nd", "x\r", "\r\tx", "\t x ", " x\t", "ก\tข", "€ “ข” – ‥", "\u0E3B\u0E00\u0E7F",
+        "😀 ก", "ก\u00A0ข", "0", "1", "-3", " 1", "yes", "2011-05-04", "2011-05-02 10:15:30",
+        "2011-05-02T08:05:09", "2011-05-02 00:00:00", "2011-05-02 00:00:01", "2011-02-30",
+        "2011-05-02 25:00:00", "2011-05-02x10:15:30", "2011-05-02 10-15-30", "abcd-ef-gh", "2011-5-2",
+        "Viviroz||8000",
+    };
+    for (const QVariant& t : texts)
+        sql(QStringLiteral("INSERT INTO Sample (v) VALUES (?)"), {t});
+    // Numbers, Null, a blob, and bytes that are not UTF-8.
+    sql(QStringLiteral("INSERT INTO Sample (v) VALUES (NULL), (0), (1), (-1), (9007199254740993), (12.5), (1.0), "
+                       "(1e20), (-0.001), (X'00FF'), (CAST(X'E0B8' AS TEXT)), (CAST(X'E0B841' AS TEXT)), "
+                       "(CAST(X'41C0AF42' AS TEXT)), (CAST(X'E0B9BF' AS TEXT)), (CAST(X'410042' AS TEXT))"));
+
+    for (const bool trim : {false, true}) {
+        FileKind kind;
+        kind.trimValues = trim;
+        kind.fields = {{QStringLiteral("v"), FieldKind::Value}, {QString(), FieldKind::ExportDay},
+                       {QStringLiteral("v"), FieldKind::Date},  {QStringLiteral("v"), FieldKind::YesNo},
+                       {QString(), FieldKind::ExportStamp}};
+        const RecordLineBuilder builder(kind, QStringLiteral("4/5/2554"), QStringLiteral("2011050412\t"));
+        const QString select = QStringLiteral("SELECT rowid, v, v, v FROM Sample ORDER BY rowid");
+
+        QList<QByteArray> general;
+        QSqlQuery q(mainDb());
+        ASSERT_TRUE(q.exec(select));
+        while (q.next()) {
+            QString line = builder.line({q.value(1), q.value(2), q.value(3)});
+            general << cp874::encode(RemoveLineBreaks(line));
+        }
+        Db::NativeQuery rows(mainDb(), select);
+        int i = 0;
+        while (rows.next()) {
+            QByteArray straight;
+            builder.appendEncoded(straight, rows, 1);
+            ASSERT_LT(i, general.size());
+            EXPECT_EQ(straight, general.at(i)) << "row " << i + 1 << (trim ? " trimmed" : "");
+            ++i;
+        }
+        EXPECT_EQ(i, general.size());
+    }
 }
