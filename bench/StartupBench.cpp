@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "shell/ProgramState.h"
+#include "shell/ShippedSchema.h"
 #include "shell/Startup.h"
 
 #include <QCoreApplication>
@@ -79,6 +80,7 @@ int main(int argc, char** argv)
     });
     const double backup = timed([] { Startup::BackupSystemConfig(); });
     const double compact = timed([] { Startup::CompactSystemConfig(); });
+    const double schema = timed([] { ShippedSchema::createMissingInProgramDatabases(); });
     Db::closeAll();
     const double whole = timed([] { Startup::Main(); });
 
@@ -86,6 +88,7 @@ int main(int argc, char** argv)
     std::printf("upgrade statements + default unit + year columns: %8.1f ms\n", upgrade);
     std::printf("backup copy:                                     %8.1f ms\n", backup);
     std::printf("compaction (VACUUM INTO, check, atomic replace): %8.1f ms\n", compact);
+    std::printf("shipped schemas, nothing missing:                %8.1f ms\n", schema);
     std::printf("whole start-up (Main):                           %8.1f ms\n", whole);
     return 0;
 }

@@ -254,3 +254,14 @@ CREATE TABLE ClinicDetail (
   ClinicCode TEXT COLLATE NOCASE,
   ClinicName TEXT COLLATE NOCASE
 );
+
+-- The import log of a provincial office: one row per imported unit file,
+-- also when nothing was added. Cup_Code is cut from the file's name.
+CREATE TABLE ImportSummary (
+  FileName TEXT COLLATE NOCASE,
+  ImportType TEXT COLLATE NOCASE,
+  Cup_Code TEXT COLLATE NOCASE,
+  TotalA INTEGER,
+  TotalC INTEGER,
+  ImportDate TEXT
+);

@@ -437,9 +437,9 @@ bool appendStoredDate(QByteArray& out, QByteArrayView s)
 
 } // namespace
 
-void RecordLineBuilder::appendEncoded(QByteArray& out, const Db::NativeQuery& row, int firstColumn) const
+void RecordLineBuilder::appendEncoded(QByteArray& out, const Db::NativeStatement& row, int firstColumn) const
 {
-    using Type = Db::NativeQuery::Type;
+    using Type = Db::NativeStatement::Type;
     int column = firstColumn;
     for (const FieldDef& f : m_kind.fields) {
         switch (f.kind) {
@@ -451,26 +451,26 @@ void RecordLineBuilder::appendEncoded(QByteArray& out, const Db::NativeQuery& ro
             break;
         default: {
             const int at = column++;
-            const Type type = row.type(at);
+            const Type type = row.columnType(at);
             bool done = true;
             if (type == Type::Null) {
                 if (f.kind == FieldKind::YesNo)
                     out += "False";
             } else if (type == Type::Integer && f.kind != FieldKind::Date) {
-                const qint64 n = row.integer(at);
+                const qint64 n = row.columnInt(at);
                 if (f.kind == FieldKind::YesNo)
                     out += n != 0 ? "True" : "False";
                 else
                     out += QByteArray::number(n);
             } else if (type == Type::Text && f.kind == FieldKind::Value) {
-                done = appendPlainText(out, row.utf8(at), m_kind.trimValues);
+                done = appendPlainText(out, row.columnUtf8(at), m_kind.trimValues);
             } else if (type == Type::Text && f.kind == FieldKind::Date) {
-                done = appendStoredDate(out, row.utf8(at));
+                done = appendStoredDate(out, row.columnUtf8(at));
             } else {
                 done = false;
             }
             if (!done) {
-                QString text = valueText(row.value(at), f.kind, m_kind.trimValues);
+                QString text = valueText(row.columnValue(at), f.kind, m_kind.trimValues);
                 out += cp874::encode(RemoveLineBreaks(text));
             }
             break;
@@ -542,7 +542,7 @@ void DFileWriter::endLine()
         flushBuffer();
 }
 
-void DFileWriter::writeRecord(const RecordLineBuilder& builder, const Db::NativeQuery& row, int firstColumn)
+void DFileWriter::writeRecord(const RecordLineBuilder& builder, const Db::NativeStatement& row, int firstColumn)
 {
     if (!m_file)
         throw ExportError(QStringLiteral("ยังไม่ได้สร้างแฟ้มส่งออก"));

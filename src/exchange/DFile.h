@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace Db {
-class NativeQuery;
+class NativeStatement;
 class Transaction;
 } // namespace Db
 
@@ -111,7 +111,7 @@ public:
     // columns from firstColumn on are FileKind::columns() in order. Plain
     // values (ASCII and Thai text, whole numbers, stored dates) go straight
     // from SQLite's bytes to the file's; any other takes the way of line().
-    void appendEncoded(QByteArray& out, const Db::NativeQuery& row, int firstColumn) const;
+    void appendEncoded(QByteArray& out, const Db::NativeStatement& row, int firstColumn) const;
 
 private:
     const FileKind& m_kind;
@@ -189,7 +189,7 @@ public:
     // A record line: CR LF pairs and TABs removed first.
     void writeRecord(QString line);
     // The record of the current row of a query (RecordLineBuilder).
-    void writeRecord(const RecordLineBuilder& builder, const Db::NativeQuery& row, int firstColumn);
+    void writeRecord(const RecordLineBuilder& builder, const Db::NativeStatement& row, int firstColumn);
     // The file is complete: written out and on disk, with its history copy.
     void finish();
 

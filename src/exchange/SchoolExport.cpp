@@ -252,7 +252,7 @@ QString SchoolExport::runStep(const Step& step, const SchoolExportOptions& optio
     writer.writeLine(headerLine(step.kind, inst, today));
 
     Db::exec(m_db, QStringLiteral("DELETE FROM temp.ExportRows"));
-    Db::NativeQuery remember(m_db, QStringLiteral("INSERT INTO temp.ExportRows (rid) VALUES (?)"));
+    Db::NativeStatement remember(m_db, QStringLiteral("INSERT INTO temp.ExportRows (rid) VALUES (?)"));
 
     const QStringList columns = step.kind.columns();
     QString select = QStringLiteral("SELECT rowid");
@@ -265,13 +265,15 @@ QString SchoolExport::runStep(const Step& step, const SchoolExportOptions& optio
     qint64 n = 0;
     {
         // Tens of thousands of rows: read straight from SQLite.
-        Db::NativeQuery rows(m_db, select);
-        rows.bindAll(params);
-        while (rows.next()) {
+        Db::NativeStatement rows(m_db, select);
+        for (int i = 0; i < params.size(); ++i)
+            rows.bindText(i + 1, params.at(i).toString());
+        while (rows.step()) {
             ++n;
             writer.writeRecord(builder, rows, 1);
-            remember.bind(1, rows.integer(0));
-            remember.run();
+            remember.bindInt(1, rows.columnInt(0));
+            remember.step();
+            remember.reset();
             if (n % 100 == 0 && options.progress)
                 options.progress(step.progressText + QString::number(n) + ofTotal);
         }

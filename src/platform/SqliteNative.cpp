@@ -75,101 +75,76 @@ bool registerThaiCollation(const QSqlDatabase& db)
            == SQLITE_OK;
 }
 
-NativeQuery::NativeQuery(const QSqlDatabase& db, const QString& sql)
+} // namespace Db
+
+namespace Db {
+
+NativeStatement::NativeStatement(const QSqlDatabase& db, const QString& sql)
     : m_db(nativeHandle(db))
+    , m_sql(sql)
 {
     if (!m_db)
         throw Error(QStringLiteral("ฐานข้อมูลยังไม่ได้เปิด"));
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK)
-        fail("prepare");
+    check(sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_stmt, nullptr), "prepare");
 }
 
-NativeQuery::~NativeQuery()
+NativeStatement::~NativeStatement()
 {
     sqlite3_finalize(m_stmt);
 }
 
-void NativeQuery::fail(const char* what) const
+int NativeStatement::parameterCount() const
 {
-    throw Error(QStringLiteral("คำสั่งฐานข้อมูลผิดพลาด (%1): %2")
-                    .arg(QLatin1String(what), QString::fromUtf8(sqlite3_errmsg(m_db))));
+    return sqlite3_bind_parameter_count(m_stmt);
 }
 
-void NativeQuery::bindAll(const QVariantList& values)
+void NativeStatement::check(int rc, const char* what) const
 {
-    for (int i = 0; i < values.size(); ++i)
-        bind(i + 1, values.at(i));
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE)
+        return;
+    throw Error(QStringLiteral("คำสั่งฐานข้อมูลผิดพลาด (%1): %2\r\n%3")
+                    .arg(QLatin1String(what), QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql));
 }
 
-void NativeQuery::bind(int position, qint64 value)
+void NativeStatement::bindNull(int index)
 {
-    if (sqlite3_bind_int64(m_stmt, position, value) != SQLITE_OK)
-        fail("bind");
+    check(sqlite3_bind_null(m_stmt, index), "bind");
 }
 
-void NativeQuery::bind(int position, const QVariant& value)
+void NativeStatement::bindText(int index, QStringView text)
 {
-    int rc = SQLITE_OK;
-    if (value.isNull() || !value.isValid()) {
-        rc = sqlite3_bind_null(m_stmt, position);
-    } else {
-        switch (value.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::Long:
-        case QMetaType::Short:
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int64(m_stmt, position, value.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(m_stmt, position, value.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob(m_stmt, position, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text(m_stmt, position, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-    }
-    if (rc != SQLITE_OK)
-        fail("bind");
+    // SQLITE_TRANSIENT: SQLite keeps its own copy, the caller's text may go.
+    // An empty view may have no data: it still binds '' (never Null).
+    static const char16_t empty = 0;
+    const void* data = text.isEmpty() ? static_cast<const void*>(&empty) : static_cast<const void*>(text.utf16());
+    check(sqlite3_bind_text16(m_stmt, index, data, int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT), "bind");
 }
 
-bool NativeQuery::next()
+void NativeStatement::bindInt(int index, qint64 value)
+{
+    check(sqlite3_bind_int64(m_stmt, index, value), "bind");
+}
+
+bool NativeStatement::step()
 {
     const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
-    fail("step");
+    check(rc, "step");
+    return rc == SQLITE_ROW;
 }
 
-void NativeQuery::run()
+void NativeStatement::reset()
 {
-    int rc;
-    do {
-        rc = sqlite3_step(m_stmt);
-    } while (rc == SQLITE_ROW);
-    if (rc != SQLITE_DONE)
-        fail("step");
     sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
 }
 
-int NativeQuery::columnCount() const
+qint64 NativeStatement::columnInt(int column) const
 {
-    return sqlite3_column_count(m_stmt);
+    return sqlite3_column_int64(m_stmt, column);
 }
 
-NativeQuery::Type NativeQuery::type(int column) const
+NativeStatement::Type NativeStatement::columnType(int column) const
 {
     switch (sqlite3_column_type(m_stmt, column)) {
     case SQLITE_INTEGER:
@@ -185,18 +160,13 @@ NativeQuery::Type NativeQuery::type(int column) const
     }
 }
 
-qint64 NativeQuery::integer(int column) const
-{
-    return sqlite3_column_int64(m_stmt, column);
-}
-
-QByteArrayView NativeQuery::utf8(int column) const
+QByteArrayView NativeStatement::columnUtf8(int column) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     return QByteArrayView(text, sqlite3_column_bytes(m_stmt, column));
 }
 
-QVariant NativeQuery::value(int column) const
+QVariant NativeStatement::columnValue(int column) const
 {
     // The same conversions as Qt's SQLite driver, so that a value reads
     // alike either way.

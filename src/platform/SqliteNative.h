@@ -1,9 +1,8 @@
 #pragma once
 #include <QByteArrayView>
 #include <QSqlDatabase>
-#include <QString>
+#include <QStringView>
 #include <QVariant>
-#include <QVariantList>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -25,44 +24,45 @@ bool registerThaiCollation(const QSqlDatabase& db);
 // The comparison THAI applies, for tests and for sorting in memory.
 int compareThai(const QString& a, const QString& b);
 
-// A statement on the connection's own handle for loops over many rows:
-// prepared once, values bound by position, each value read where SQLite
-// keeps it, without the copies and conversions of a QSqlQuery. It works
-// inside the connection's transaction like any other statement. Throws
-// Error on failure.
-class NativeQuery {
+} // namespace Db
+
+namespace Db {
+
+// One statement prepared once on a connection's SQLite handle and run many
+// times with bound values: the bulk loops' lean path. Parameters count
+// from 1. Every failure throws Db::Error with SQLite's own text.
+class NativeStatement {
 public:
+    NativeStatement(const QSqlDatabase& db, const QString& sql);
+    ~NativeStatement();
+    NativeStatement(const NativeStatement&) = delete;
+    NativeStatement& operator=(const NativeStatement&) = delete;
+
+    int parameterCount() const;
+    void bindNull(int index);
+    void bindText(int index, QStringView text);
+    void bindInt(int index, qint64 value);
+
+    // Runs one step: true while a row is there to read.
+    bool step();
+    // Ready for the next run; bound values are cleared.
+    void reset();
+    qint64 columnInt(int column) const;
+
+    // The values of the row a step has reached.
     enum class Type { Null, Integer, Float, Text, Blob };
-
-    NativeQuery(const QSqlDatabase& db, const QString& sql);
-    ~NativeQuery();
-    NativeQuery(const NativeQuery&) = delete;
-    NativeQuery& operator=(const NativeQuery&) = delete;
-
-    // Binds the values to the parameters 1, 2, ... in order.
-    void bindAll(const QVariantList& values);
-    void bind(int position, const QVariant& value);
-    void bind(int position, qint64 value);
-
-    // Steps to the next row: false after the last.
-    bool next();
-    // Runs a statement that returns no rows, then makes it ready to run
-    // again with new values.
-    void run();
-
-    int columnCount() const;
-    Type type(int column) const;
-    qint64 integer(int column) const;
-    // The text of a value in UTF-8, valid until the next step.
-    QByteArrayView utf8(int column) const;
+    Type columnType(int column) const;
+    // A text in UTF-8 as SQLite keeps it, valid until the next step.
+    QByteArrayView columnUtf8(int column) const;
     // The value as a QSqlQuery on the same row would give it.
-    QVariant value(int column) const;
+    QVariant columnValue(int column) const;
 
 private:
-    [[noreturn]] void fail(const char* what) const;
+    void check(int rc, const char* what) const;
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
+    QString m_sql;
 };
 
 } // namespace Db

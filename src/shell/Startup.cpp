@@ -7,6 +7,7 @@
 #include "platform/ThaiDate.h"
 #include "shell/DatabaseFiles.h"
 #include "shell/ProgramState.h"
+#include "shell/ShippedSchema.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,6 +149,8 @@ void Main()
     CompactSystemConfig();
     AddYearColumns();
     RemoveUnfinishedExportFiles();
+    // Last, so that indexes on upgraded columns find them.
+    ShippedSchema::createMissingInProgramDatabases();
     ProjectYear = QStringLiteral("2554");
 }
 

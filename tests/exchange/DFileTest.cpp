@@ -323,9 +323,9 @@ TEST_F(DFileWriterTest, RecordsReadStraightFromTheDatabaseMatchTheGeneralWayByte
             QString line = builder.line({q.value(1), q.value(2), q.value(3)});
             general << cp874::encode(RemoveLineBreaks(line));
         }
-        Db::NativeQuery rows(mainDb(), select);
+        Db::NativeStatement rows(mainDb(), select);
         int i = 0;
-        while (rows.next()) {
+        while (rows.step()) {
             QByteArray straight;
             builder.appendEncoded(straight, rows, 1);
             ASSERT_LT(i, general.size());

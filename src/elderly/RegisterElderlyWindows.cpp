@@ -1,0 +1,9 @@
+#include "elderly/RegisterElderlyWindows.h"
+
+#include "elderly/frmElderlyExam.h"
+#include "shell/WindowRegistry.h"
+
+void registerElderlyWindows()
+{
+    WindowRegistry::instance().add(QStringLiteral("frmElderlyExam"), [] { return new frmElderlyExam; });
+}
