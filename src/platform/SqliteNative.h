@@ -2,6 +2,7 @@
 #include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QStringView>
+#include <QVariant>
 #include <QVariantList>
 
 #include <functional>
@@ -73,6 +74,14 @@ public:
     // Ready for the next run; bound values are cleared.
     void reset();
     qint64 columnInt(int column) const;
+
+    // The values of the row a step has reached.
+    enum class Type { Null, Integer, Float, Text, Blob };
+    Type columnType(int column) const;
+    // A text in UTF-8 as SQLite keeps it, valid until the next step.
+    QByteArrayView columnUtf8(int column) const;
+    // The value as a QSqlQuery on the same row would give it.
+    QVariant columnValue(int column) const;
 
 private:
     void check(int rc, const char* what) const;
