@@ -1,6 +1,10 @@
 #pragma once
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QStringView>
+#include <QVariantList>
+
+#include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -21,6 +25,29 @@ bool registerThaiCollation(const QSqlDatabase& db);
 
 // The comparison THAI applies, for tests and for sorting in memory.
 int compareThai(const QString& a, const QString& b);
+
+// One result row of eachRow(), valid only during the call that hands it over.
+class NativeRow {
+public:
+    explicit NativeRow(void* statement)
+        : m_statement(statement)
+    {
+    }
+    bool isNull(int column) const;
+    qint64 integer(int column) const;
+    // The value as UTF-8 text, without a copy.
+    QByteArrayView utf8(int column) const;
+
+private:
+    void* m_statement;
+};
+
+// Runs one read statement with bound values on the connection's own handle
+// and hands each row to `row`; the statement is finished before it returns.
+// For reads of very many rows, where Qt's cost per value dominates.
+// Throws Db::Error.
+void eachRow(const QSqlDatabase& db, const QString& sql, const QVariantList& params,
+             const std::function<void(const NativeRow&)>& row);
 
 } // namespace Db
 
