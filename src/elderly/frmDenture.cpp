@@ -42,6 +42,9 @@ frmDenture::frmDenture(QWidget* parent)
     m_grid->setFieldAfterGrid(ui->chkScaling);
 
     ui->MaskEdBoxID->setMask(MaskEdBox::citizenIdMask());
+    // The lists offer their items; the boxes start empty.
+    ui->cmbDisease->setCurrentIndex(-1);
+    ui->cmbBudget->setCurrentIndex(-1);
     // "หญิง" is reached from "ชาย" with the arrow keys; Enter on either goes
     // on to the name.
     ui->optGender_1->setFocusPolicy(Qt::ClickFocus);
