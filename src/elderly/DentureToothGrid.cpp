@@ -75,6 +75,12 @@ DentureToothGrid::DentureToothGrid(QWidget* parent)
     buildBoxes();
 }
 
+DentureToothGrid::~DentureToothGrid()
+{
+    // No check may run on boxes that are being destroyed.
+    delete m_leaving;
+}
+
 void DentureToothGrid::buildBoxes()
 {
     auto* chart = findChild<QWidget*>(QStringLiteral("fraToothGrid"));

@@ -40,6 +40,7 @@ public:
     using Row = DentureToothCodes::Row;
 
     explicit DentureToothGrid(QWidget* parent = nullptr);
+    ~DentureToothGrid() override;
 
     QLineEdit* box(Row row, int tooth) const;
     const std::map<int, QLineEdit*>& boxes(Row row) const;

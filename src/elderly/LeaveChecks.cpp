@@ -39,7 +39,8 @@ bool LeaveChecks::eventFilter(QObject* watched, QEvent* event)
     if (activation || watched != m_focused)
         return false;
     m_focused = nullptr;
-    if (s_checking > 0)
+    // A field hidden with its closing window is not left by the user.
+    if (s_checking > 0 || !static_cast<QWidget*>(watched)->isVisible())
         return false;
     const auto check = m_checks.value(watched);
     if (!check)

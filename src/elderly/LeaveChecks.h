@@ -15,7 +15,10 @@ class QWidget;
 //   next one makes that next field lose a focus it never received, and its
 //   check must not run (two refusing fields would throw the focus back and
 //   forth);
-// - not while another check is running, in this watcher or another.
+// - not while another check is running, in this watcher or another;
+// - not for a field hidden with its window as the window closes.
+// Its owner deletes it first when destroyed, so that no check runs on
+// fields being destroyed.
 // A real leaving is handed to the field itself before its check runs and
 // goes no further: event filters installed on the field earlier do not see
 // it.

@@ -62,7 +62,11 @@ frmDenture::frmDenture(QWidget* parent)
     ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
 }
 
-frmDenture::~frmDenture() = default;
+frmDenture::~frmDenture()
+{
+    // No check may run on fields that are being destroyed.
+    delete m_leaving;
+}
 
 void frmDenture::setUpTabOrder()
 {

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -400,6 +401,26 @@ TEST_F(DentureWindowTest, CommandsOfTheNextPartDoNothingYetAndExitClosesWithoutA
     // Opened again, it starts afresh.
     open();
     EXPECT_EQ(edit(QStringLiteral("txtName"))->text(), QString());
+}
+
+TEST_F(DentureWindowTest, ClosingWithAWrongCodeInTheFocusedBoxAsksNothing)
+{
+    focus(QStringLiteral("txtDentureHistory_0"));
+    type(QStringLiteral("9"));
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->close();
+    QApplication::processEvents();
+    EXPECT_EQ(WindowRegistry::instance().find(QStringLiteral("frmDenture")), nullptr);
+
+    // Nor when the program ends with the window open.
+    open();
+    focus(QStringLiteral("txtDentureNeed_0"));
+    type(QStringLiteral("8"));
+    delete main;
+    main = nullptr;
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes().calls().isEmpty());
 }
 
 TEST_F(DentureWindowTest, OnePersonIsTypedWithTheKeyboardAloneFromTheIdToOralSurgery)
