@@ -28,6 +28,16 @@ public:
 
     void watch(QWidget* field, std::function<void()> check);
 
+    // While one exists, the focus moves without running any check: for a
+    // move that passes through fields on its way (a turning tab page).
+    class Paused {
+    public:
+        Paused() { ++s_checking; }
+        ~Paused() { --s_checking; }
+        Paused(const Paused&) = delete;
+        Paused& operator=(const Paused&) = delete;
+    };
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -35,6 +45,6 @@ private:
     QHash<QObject*, std::function<void()>> m_checks;
     // The watched field that received the focus and has not left it.
     QObject* m_focused = nullptr;
-    // Checks running now, in any watcher.
+    // Checks running now, in any watcher, and pauses.
     static int s_checking;
 };

@@ -153,23 +153,27 @@ void frmDenture::MaskEdBoxID_KeyPress()
 
 void frmDenture::txtDentureNeed_1_Enter()
 {
-    // The first root box takes the focus while its tab is still behind, so
-    // that the need box's own check runs first; a refused code keeps the
-    // focus, and the tab, where they are.
+    // The box's check runs first, as its leaving would run it: a refused
+    // code keeps the focus, and the tab, where they are.
+    if (!checkDentureCode(txtDentureNeed[1]))
+        return;
+    // On its way to the first root box the focus passes through whatever
+    // the turning tab offers; nothing is left there by the user.
+    const LeaveChecks::Paused passing;
+    ui->SSTabDenture->setCurrentIndex(1);
     m_grid->focusBox(Row::Root, DentureToothCodes::gridOrder().first());
-    if (m_grid->box(Row::Root, DentureToothCodes::gridOrder().first())->hasFocus())
-        ui->SSTabDenture->setCurrentIndex(1);
 }
 
 // ---------------------------------------------------------------- field checks
 
-void frmDenture::checkDentureCode(QLineEdit* box)
+bool frmDenture::checkDentureCode(QLineEdit* box)
 {
     if (DentureFieldRules::isDentureCodeOrEmpty(box->text()))
-        return;
+        return true;
     remember(Msg::box(DentureFieldRules::dentureCodeMessage(), Msg::OKOnly | Msg::Information, kWarningTitle));
     box->clear();
     box->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void frmDenture::txtDentureHistory_LostFocus(int index)

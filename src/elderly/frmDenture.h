@@ -43,8 +43,8 @@ private:
     void setUpTabOrder();
     void setUpEnterMoves();
     void setUpLeaveChecks();
-    // The code check of a status or need box.
-    void checkDentureCode(QLineEdit* box);
+    // The code check of a status or need box; false when it refused.
+    bool checkDentureCode(QLineEdit* box);
 
     std::unique_ptr<Ui::frmDenture> ui;
     DentureToothGrid* m_grid = nullptr;

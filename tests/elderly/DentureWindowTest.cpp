@@ -290,6 +290,19 @@ TEST_F(DentureWindowTest, EnterInTheLowerNeedBoxOpensTheToothTabUnlessItsCodeIsR
     EXPECT_EQ(toothBox(Row::Root, 18)->text(), QStringLiteral("1"));
     EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_17"));
     EXPECT_EQ(boxes().prompts(), QStringList{kCodeMessage});
+
+    // Back on the first tab with a wrong code put into the box last used on
+    // the tooth tab (as a loaded record may): going into the grid again
+    // passes that box by without checking it.
+    QTest::mouseClick(toothBox(Row::Root, 25), Qt::LeftButton);
+    tabs()->setCurrentIndex(0);
+    toothBox(Row::Root, 25)->setText(QStringLiteral("6"));
+    focus(QStringLiteral("txtDentureNeed_1"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(tabs()->currentIndex(), 1);
+    EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_18"));
+    EXPECT_EQ(toothBox(Row::Root, 25)->text(), QStringLiteral("6"));
+    EXPECT_EQ(boxes().prompts(), QStringList{kCodeMessage});
 }
 
 TEST_F(DentureWindowTest, AgeUnderSixtyIsWarnedAndEmptiedWithoutHoldingTheFocus)
