@@ -264,6 +264,7 @@ void DentureToothGrid::Box_LostFocus(Row row, int tooth)
         left->clear();
         left->setFocus(Qt::OtherFocusReason);
         MsgResult = QString::number(Msg::box(refusalMessage(row), Msg::OKOnly | Msg::Critical, QStringLiteral("คำเตือน")));
+        LeaveChecks::keepInView(left);
         return;
     }
     if (row == Row::Root && isExtractedRoot(left->text())) {

@@ -2,6 +2,8 @@
 
 #include <QFocusEvent>
 #include <QScopedValueRollback>
+#include <QTabWidget>
+#include <QTimer>
 #include <QWidget>
 
 int LeaveChecks::s_checking = 0;
@@ -52,4 +54,23 @@ bool LeaveChecks::eventFilter(QObject* watched, QEvent* event)
     const QScopedValueRollback<int> running(s_checking, s_checking + 1);
     check();
     return true;
+}
+
+void LeaveChecks::keepInView(QWidget* field)
+{
+    QTimer::singleShot(0, field, [field] {
+        if (field->isVisible() || !field->window()->isVisible())
+            return;
+        // The focus leaves the page being turned away without checks: the
+        // user is taken back, not leaving anything.
+        const Paused back;
+        for (QWidget* above = field->parentWidget(); above; above = above->parentWidget()) {
+            if (auto* tabs = qobject_cast<QTabWidget*>(above)) {
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->widget(i)->isAncestorOf(field))
+                        tabs->setCurrentIndex(i);
+            }
+        }
+        field->setFocus(Qt::OtherFocusReason);
+    });
 }

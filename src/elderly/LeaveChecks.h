@@ -28,6 +28,11 @@ public:
 
     void watch(QWidget* field, std::function<void()> check);
 
+    // For a field whose check refused its value and gave it the focus
+    // back: when a tab page turning away (the way the field was left) hides
+    // it, its page comes back with the focus in it once the turn is over.
+    static void keepInView(QWidget* field);
+
     // While one exists, the focus moves without running any check: for a
     // move that passes through fields on its way (a turning tab page).
     class Paused {

@@ -173,6 +173,7 @@ bool frmDenture::checkDentureCode(QLineEdit* box)
     remember(Msg::box(DentureFieldRules::dentureCodeMessage(), Msg::OKOnly | Msg::Information, kWarningTitle));
     box->clear();
     box->setFocus(Qt::OtherFocusReason);
+    LeaveChecks::keepInView(box);
     return false;
 }
 

@@ -21,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -267,6 +268,32 @@ TEST_F(DentureWindowTest, ARefusedCodeTakesTheFocusBackOnceWhateverTheMessageBox
     EXPECT_EQ(m_shown, 2);
     EXPECT_EQ(focusName(), QStringLiteral("txtDentureHistory_1"));
     EXPECT_EQ(edit(QStringLiteral("txtDentureHistory_1"))->text(), QString());
+}
+
+TEST_F(DentureWindowTest, ARefusedBoxLeftByTurningTheTabBringsItsTabBack)
+{
+    answerLikeARealBox();
+    focus(QStringLiteral("txtDentureHistory_0"));
+    type(QStringLiteral("9"));
+    QTabBar* bar = tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QApplication::processEvents();
+    EXPECT_EQ(m_shown, 1);
+    EXPECT_EQ(tabs()->currentIndex(), 0);
+    EXPECT_EQ(focusName(), QStringLiteral("txtDentureHistory_0"));
+    EXPECT_EQ(edit(QStringLiteral("txtDentureHistory_0"))->text(), QString());
+
+    // The same for a grid box holding a wrong code (as loaded) when the
+    // user turns to another tab.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QTest::mouseClick(toothBox(Row::Crown, 21), Qt::LeftButton);
+    toothBox(Row::Crown, 21)->setText(QStringLiteral("8"));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    QApplication::processEvents();
+    EXPECT_EQ(m_shown, 2);
+    EXPECT_EQ(tabs()->currentIndex(), 1);
+    EXPECT_EQ(focusName(), QStringLiteral("txtCrownNumber_21"));
+    EXPECT_EQ(toothBox(Row::Crown, 21)->text(), QString());
 }
 
 TEST_F(DentureWindowTest, EnterInTheLowerNeedBoxOpensTheToothTabUnlessItsCodeIsRefused)
