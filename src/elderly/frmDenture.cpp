@@ -11,6 +11,7 @@
 #include "shell/EnterMovesFocus.h"
 #include "shell/ProgramState.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 
@@ -42,9 +43,12 @@ frmDenture::frmDenture(QWidget* parent)
     m_grid->setFieldAfterGrid(ui->chkScaling);
 
     ui->MaskEdBoxID->setMask(MaskEdBox::citizenIdMask());
-    // The lists offer their items; the boxes start empty.
-    ui->cmbDisease->setCurrentIndex(-1);
-    ui->cmbBudget->setCurrentIndex(-1);
+    // The lists offer their items; the boxes start empty and keep what is
+    // typed as it is typed (no completion into an item).
+    for (QComboBox* combo : {ui->cmbDisease, ui->cmbBudget, ui->cmbClinicName}) {
+        combo->setCurrentIndex(-1);
+        combo->setCompleter(nullptr);
+    }
     // "หญิง" is reached from "ชาย" with the arrow keys; Enter on either goes
     // on to the name.
     ui->optGender_1->setFocusPolicy(Qt::ClickFocus);

@@ -479,7 +479,7 @@ TEST_F(DentureWindowTest, OnePersonIsTypedWithTheKeyboardAloneFromTheIdToOralSur
     type(QStringLiteral("นางสมศรี มีสุข"));
     press(Qt::Key_Return);
     ASSERT_EQ(focusName(), QStringLiteral("cmbDisease"));
-    type(QStringLiteral("CVA"));
+    type(QStringLiteral("หัว")); // the start of an item stays as typed
     press(Qt::Key_Return);
     ASSERT_EQ(focusName(), QStringLiteral("DTPickerExamDate"));
     press(Qt::Key_Return);
@@ -533,7 +533,7 @@ TEST_F(DentureWindowTest, OnePersonIsTypedWithTheKeyboardAloneFromTheIdToOralSur
     EXPECT_EQ(edit(QStringLiteral("txtAge"))->text(), QStringLiteral("72"));
     EXPECT_TRUE(c<QRadioButton>(QStringLiteral("optGender_1"))->isChecked());
     EXPECT_EQ(edit(QStringLiteral("txtName"))->text(), QStringLiteral("นางสมศรี มีสุข"));
-    EXPECT_EQ(c<QComboBox>(QStringLiteral("cmbDisease"))->currentText(), QStringLiteral("CVA"));
+    EXPECT_EQ(c<QComboBox>(QStringLiteral("cmbDisease"))->currentText(), QStringLiteral("หัว"));
     EXPECT_EQ(edit(QStringLiteral("txtAddress"))->text(), QStringLiteral("12/3"));
     EXPECT_EQ(edit(QStringLiteral("txtZipCode"))->text(), QStringLiteral("10110"));
     EXPECT_EQ(edit(QStringLiteral("txtPermitNo"))->text(), QStringLiteral("7788"));
