@@ -13,7 +13,7 @@ for db in SystemConfig SystemControl EncryptData.mdb; do
     install -m 644 "$BUILD_DIR/shipped/$db" "$PROGRAM_DIR/$db"
   fi
 done
-for d in Backup Export ExportHistory ExportDenture ExportDentureHistory ImportHistory ImportDentureHistory; do
+for d in Backup Import Export ExportHistory ExportDenture ExportDentureHistory ImportHistory ImportDentureHistory; do
   mkdir -p "$PROGRAM_DIR/$d"
 done
 if [ -d reports ] && ls reports/* >/dev/null 2>&1; then

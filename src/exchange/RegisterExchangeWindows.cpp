@@ -1,5 +1,6 @@
 #include "exchange/RegisterExchangeWindows.h"
 
+#include "exchange/frmCmdlg.h"
 #include "exchange/frmExport.h"
 #include "exchange/frmNewExport.h"
 #include "shell/WindowRegistry.h"
@@ -7,6 +8,7 @@
 void registerExchangeWindows()
 {
     auto& registry = WindowRegistry::instance();
+    registry.add(QStringLiteral("frmCmdlg"), [] { return new frmCmdlg; });
     registry.add(QStringLiteral("frmExport"), [] { return new frmExport; });
     registry.add(QStringLiteral("frmNewExport"), [] { return new frmNewExport; });
 }

@@ -57,8 +57,7 @@ frmExport::~frmExport() = default;
 void frmExport::Form_Load()
 {
     m_chosenDate.reset();
-    if (!qobject_cast<QMdiSubWindow*>(parentWidget()))
-        CenterForm(this);
+    CenterForm(this);
     FillExportGrid();
     ui->DTPickerPayDate->setDate(Clock::today());
     ExportHistoryMode = QString();
@@ -101,8 +100,7 @@ void frmExport::FillExportGrid()
         return;
     }
     NextDueNumber();
-    if (!qobject_cast<QMdiSubWindow*>(parentWidget()))
-        CenterForm(this);
+    CenterForm(this);
 
     grid->setUpdatesEnabled(false);
     grid->setRowCount(rows.size());

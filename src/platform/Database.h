@@ -10,9 +10,9 @@
 #include <optional>
 #include <stdexcept>
 
-// Database access in place of the original's connection strings and
-// recordsets: one SQLite connection per file for the whole program, opened
-// on first use, never creating a missing file; every value bound.
+// Database access: one SQLite connection per file for the whole program,
+// opened on first use, never creating a missing file (a missing database is
+// an error, not an empty new one); every value bound, never pasted.
 namespace Db {
 
 class Error : public std::runtime_error {
@@ -24,8 +24,8 @@ private:
     QString m_message;
 };
 
-// The file named by a connection text's "Data Source=" (the original's
-// connection strings are kept as text).
+// The file named by a connection text's "Data Source=". The program-wide
+// connection values are kept as such texts, so this finds their file.
 QString dataSource(const QString& connectionString);
 
 // The program's connection to the file of a connection text (or a plain

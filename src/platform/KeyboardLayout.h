@@ -24,7 +24,7 @@ void clearRequests();
 
 } // namespace KeyboardLayout
 
-// The original's routine name.
+// The name the windows call it by when a box gets the focus.
 inline void SwitchInputLanguage(QWidget* box, int language)
 {
     KeyboardLayout::request(box, language);

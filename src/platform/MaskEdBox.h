@@ -1,10 +1,11 @@
 #pragma once
 #include <QLineEdit>
 
-// The original's masked edit box for citizen IDs ("#-####-#####-##-#") and
-// phone numbers ("#-####-####"), blank as the prompt character.
-// maskText() is the original's Text: every position, blanks kept, so the
-// digit positions never shift. Enter is reported even while incomplete.
+// The masked edit box for citizen IDs ("#-####-#####-##-#") and phone
+// numbers ("#-####-####"), blank as the prompt character. maskText() is
+// every position of the box, blanks kept, so that the windows can take the
+// digits from fixed positions. Enter is reported even while incomplete, so
+// that Enter moves on from a half-typed ID too.
 class MaskEdBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -13,14 +14,13 @@ public:
 
     explicit MaskEdBox(QWidget* parent = nullptr);
 
-    // The original's mask, '#' for a digit position.
+    // The mask as the windows write it, '#' for a digit position.
     void setMask(const QString& mask);
     QString mask() const { return m_mask; }
 
     // Full text with blanks at unfilled digit positions.
     QString maskText() const;
-    // Puts a text in as the original's assignment does: digits fill the
-    // digit positions in order.
+    // Puts a stored text in: its digits fill the digit positions in order.
     void setMaskText(const QString& text);
     // Only the digits typed, in order.
     QString digits() const;

@@ -5,8 +5,9 @@
 
 class QWidget;
 
-// The original's message box: prompt, button and icon flags, title; answers
-// with the original codes. Windows keep the answer in MsgResult as text.
+// The program's message box: prompt, button and icon flags, title; it
+// answers with a number per button (1 OK, 2 Cancel, 6 Yes, 7 No), which
+// windows keep in MsgResult as text and compare with these codes.
 namespace Msg {
 
 enum Flags : int {
@@ -57,7 +58,7 @@ int box(const QString& prompt, int flags = OKOnly, const QString& title = QStrin
 
 } // namespace Msg
 
-// Shorthand in the original's shape.
+// Shorthand for Msg::box with the same arguments.
 inline int MsgBox(const QString& prompt, int flags = Msg::OKOnly, const QString& title = QString())
 {
     return Msg::box(prompt, flags, title);

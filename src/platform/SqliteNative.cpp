@@ -1,11 +1,15 @@
 #include "platform/SqliteNative.h"
 
+#include "platform/Database.h"
+
 #include <QCollator>
 #include <QLocale>
 #include <QSqlDriver>
 #include <QVariant>
 
 #include <sqlite3.h>
+
+#include <memory>
 
 namespace Db {
 namespace {
@@ -71,6 +75,132 @@ bool registerThaiCollation(const QSqlDatabase& db)
         return false;
     return sqlite3_create_collation_v2(handle, "THAI", SQLITE_UTF8, nullptr, thaiCompareCallback, nullptr)
            == SQLITE_OK;
+}
+
+bool NativeRow::isNull(int column) const
+{
+    return sqlite3_column_type(static_cast<sqlite3_stmt*>(m_statement), column) == SQLITE_NULL;
+}
+
+qint64 NativeRow::integer(int column) const
+{
+    return sqlite3_column_int64(static_cast<sqlite3_stmt*>(m_statement), column);
+}
+
+QByteArrayView NativeRow::utf8(int column) const
+{
+    auto* statement = static_cast<sqlite3_stmt*>(m_statement);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return QByteArrayView(text, text ? sqlite3_column_bytes(statement, column) : 0);
+}
+
+void eachRow(const QSqlDatabase& db, const QString& sql, const QVariantList& params,
+             const std::function<void(const NativeRow&)>& row)
+{
+    sqlite3* handle = nativeHandle(db);
+    if (!handle)
+        throw Error(QStringLiteral("ไม่ได้เปิดฐานข้อมูล"));
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_finalize(statement);
+        throw Error(message);
+    }
+    // Finalized on every way out, the error path included.
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(statement, sqlite3_finalize);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& value = params.at(i);
+        int rc = SQLITE_OK;
+        if (value.isNull()) {
+            rc = sqlite3_bind_null(statement, i + 1);
+        } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong
+                   || value.typeId() == QMetaType::UInt || value.typeId() == QMetaType::Bool) {
+            rc = sqlite3_bind_int64(statement, i + 1, value.toLongLong());
+        } else if (value.typeId() == QMetaType::Double) {
+            rc = sqlite3_bind_double(statement, i + 1, value.toDouble());
+        } else {
+            const QByteArray bound = value.toString().toUtf8();
+            rc = sqlite3_bind_text(statement, i + 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK)
+            throw Error(QString::fromUtf8(sqlite3_errmsg(handle)));
+    }
+    const NativeRow current(statement);
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        row(current);
+    if (rc != SQLITE_DONE)
+        throw Error(QString::fromUtf8(sqlite3_errmsg(handle)));
+}
+
+} // namespace Db
+
+namespace Db {
+
+NativeStatement::NativeStatement(const QSqlDatabase& db, const QString& sql)
+    : m_db(nativeHandle(db))
+    , m_sql(sql)
+{
+    if (!m_db)
+        throw Error(QStringLiteral("ฐานข้อมูลยังไม่ได้เปิด"));
+    const QByteArray text = sql.toUtf8();
+    check(sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_stmt, nullptr), "prepare");
+}
+
+NativeStatement::~NativeStatement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+int NativeStatement::parameterCount() const
+{
+    return sqlite3_bind_parameter_count(m_stmt);
+}
+
+void NativeStatement::check(int rc, const char* what) const
+{
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE)
+        return;
+    throw Error(QStringLiteral("คำสั่งฐานข้อมูลผิดพลาด (%1): %2\r\n%3")
+                    .arg(QLatin1String(what), QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql));
+}
+
+void NativeStatement::bindNull(int index)
+{
+    check(sqlite3_bind_null(m_stmt, index), "bind");
+}
+
+void NativeStatement::bindText(int index, QStringView text)
+{
+    // SQLITE_TRANSIENT: SQLite keeps its own copy, the caller's text may go.
+    // An empty view may have no data: it still binds '' (never Null).
+    static const char16_t empty = 0;
+    const void* data = text.isEmpty() ? static_cast<const void*>(&empty) : static_cast<const void*>(text.utf16());
+    check(sqlite3_bind_text16(m_stmt, index, data, int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT), "bind");
+}
+
+void NativeStatement::bindInt(int index, qint64 value)
+{
+    check(sqlite3_bind_int64(m_stmt, index, value), "bind");
+}
+
+bool NativeStatement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    check(rc, "step");
+    return rc == SQLITE_ROW;
+}
+
+void NativeStatement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+qint64 NativeStatement::columnInt(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
 }
 
 } // namespace Db

@@ -1,7 +1,13 @@
 #pragma once
+#include <QByteArrayView>
 #include <QSqlDatabase>
+#include <QStringView>
+#include <QVariantList>
+
+#include <functional>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The one place where the program talks to SQLite's own C interface on a
 // Qt connection's handle: what Qt SQL cannot do (collations, fast bulk
@@ -19,5 +25,61 @@ bool registerThaiCollation(const QSqlDatabase& db);
 
 // The comparison THAI applies, for tests and for sorting in memory.
 int compareThai(const QString& a, const QString& b);
+
+// One result row of eachRow(), valid only during the call that hands it over.
+class NativeRow {
+public:
+    explicit NativeRow(void* statement)
+        : m_statement(statement)
+    {
+    }
+    bool isNull(int column) const;
+    qint64 integer(int column) const;
+    // The value as UTF-8 text, without a copy.
+    QByteArrayView utf8(int column) const;
+
+private:
+    void* m_statement;
+};
+
+// Runs one read statement with bound values on the connection's own handle
+// and hands each row to `row`; the statement is finished before it returns.
+// For reads of very many rows, where Qt's cost per value dominates.
+// Throws Db::Error.
+void eachRow(const QSqlDatabase& db, const QString& sql, const QVariantList& params,
+             const std::function<void(const NativeRow&)>& row);
+
+} // namespace Db
+
+namespace Db {
+
+// One statement prepared once on a connection's SQLite handle and run many
+// times with bound values: the bulk loops' lean path. Parameters count
+// from 1. Every failure throws Db::Error with SQLite's own text.
+class NativeStatement {
+public:
+    NativeStatement(const QSqlDatabase& db, const QString& sql);
+    ~NativeStatement();
+    NativeStatement(const NativeStatement&) = delete;
+    NativeStatement& operator=(const NativeStatement&) = delete;
+
+    int parameterCount() const;
+    void bindNull(int index);
+    void bindText(int index, QStringView text);
+    void bindInt(int index, qint64 value);
+
+    // Runs one step: true while a row is there to read.
+    bool step();
+    // Ready for the next run; bound values are cleared.
+    void reset();
+    qint64 columnInt(int column) const;
+
+private:
+    void check(int rc, const char* what) const;
+
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_sql;
+};
 
 } // namespace Db

@@ -13,6 +13,11 @@ QSqlDatabase db()
 const char* const selectUsers = "SELECT rowid, UserName, UserID, UserRight, AdminRight, StockRight, Password "
                                 "FROM BasicData ";
 
+bool otherAdministratorExists(const QSqlDatabase& database, qint64 rowid)
+{
+    return Db::exists(database, QStringLiteral("SELECT 1 FROM BasicData WHERE AdminRight <> 0 AND rowid <> ?"), {rowid});
+}
+
 UserAccounts::User userOf(const QSqlRecord& r)
 {
     return UserAccounts::User{r.value(0).toLongLong(), r.value(1), r.value(2), r.value(3),
@@ -80,6 +85,9 @@ BasicDataRowSet::SaveResult BasicDataRowSet::save(const Values& v)
     if (Db::exists(database, QStringLiteral("SELECT 1 FROM BasicData WHERE UserName = ? AND rowid <> ?"),
                    {v.name, self}))
         return SaveResult::DuplicateName;
+    if (!m_adding && v.rightIndex == 0 && !otherAdministratorExists(database, self)
+        && Db::exists(database, QStringLiteral("SELECT 1 FROM BasicData WHERE rowid = ? AND AdminRight <> 0"), {self}))
+        return SaveResult::LastAdministrator;
 
     QStringList columns{QStringLiteral("UserName"), QStringLiteral("UserID")};
     QVariantList params{v.name, v.licence};
@@ -127,9 +135,7 @@ BasicDataRowSet::DeleteResult BasicDataRowSet::canDelete() const
     const UserAccounts::User* user = current();
     if (!user)
         return DeleteResult::NoCurrentRow;
-    if (user->AdminRight.toInt() != 0
-        && !Db::exists(db(), QStringLiteral("SELECT 1 FROM BasicData WHERE AdminRight <> 0 AND rowid <> ?"),
-                       {user->rowid}))
+    if (user->AdminRight.toInt() != 0 && !otherAdministratorExists(db(), user->rowid))
         return DeleteResult::LastAdministrator;
     return DeleteResult::Deleted;
 }

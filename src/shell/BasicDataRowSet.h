@@ -39,9 +39,11 @@ public:
         Saved,
         NoCurrentRow,  // neither a new row nor a row at the position
         DuplicateName, // another user already has this name
+        LastAdministrator, // the change would leave no administrator
     };
     // Stores a new row after addNew(), changes the current row otherwise.
-    // A new row becomes the current row.
+    // A new row becomes the current row. The last administrator keeps the
+    // right: without one nobody could open users, set-up or encryption.
     SaveResult save(const Values& values);
 
     enum class DeleteResult {

@@ -10,10 +10,10 @@
 namespace CitizenIdEncryption {
 namespace {
 
-int recipher(const QString& key, bool forward, const std::function<void(const QSqlDatabase&)>& more = {})
+// Every RulePID enciphered or deciphered in place; the caller holds the
+// transaction.
+int recipher(const QSqlDatabase& db, const QString& key, bool forward)
 {
-    const QSqlDatabase db = open();
-    Db::Transaction tx(db);
     const auto ids = Db::rows(db, QStringLiteral("SELECT rowid, RulePID FROM EncryptData ORDER BY rowid"));
     for (const auto& row : ids) {
         const QVariant id = row.value(1);
@@ -23,10 +23,24 @@ int recipher(const QString& key, bool forward, const std::function<void(const QS
         Db::exec(db, QStringLiteral("UPDATE EncryptData SET RulePID = ? WHERE rowid = ?"),
                  {forward ? EncryptText(text, key) : DecryptText(text, key), row.value(0)});
     }
-    if (more)
-        more(db);
-    tx.commit();
     return int(ids.size());
+}
+
+struct Undo {
+    DecryptCheck result = DecryptCheck::NotEnciphered;
+    qint64 run = 0; // the run a decrypt undoes
+};
+
+Undo check(const QSqlDatabase& db, const QString& key)
+{
+    const auto rows = Db::rows(db, QStringLiteral("SELECT rowid, K_Decode FROM EncryptDetail "
+                                                  "WHERE K_DecryptDate IS NULL ORDER BY rowid DESC LIMIT 1"));
+    if (rows.isEmpty())
+        return {};
+    const QSqlRecord& last = rows.first();
+    // The cipher upper-cases its key, so keys that differ in case work alike.
+    const bool same = DecryptText(last.value(1).toString(), fixedKey()).toUpper() == key.toUpper();
+    return {same ? DecryptCheck::Allowed : DecryptCheck::WrongKey, last.value(0).toLongLong()};
 }
 
 } // namespace
@@ -52,33 +66,44 @@ QSqlDatabase open()
             throw Db::Error(QStringLiteral("ไม่พบตาราง %1 ในไฟล์ %2").arg(QLatin1String(table), fileName()));
     if (!Db::columnExists(db, QStringLiteral("EncryptData"), QStringLiteral("RulePID")))
         throw Db::Error(QStringLiteral("ตาราง EncryptData ในไฟล์ %1 ไม่มี Field RulePID").arg(fileName()));
+    if (!Db::columnExists(db, QStringLiteral("EncryptDetail"), QStringLiteral("K_DecryptDate")))
+        Db::exec(db, QStringLiteral("ALTER TABLE EncryptDetail ADD COLUMN K_DecryptDate TEXT"));
     return db;
 }
 
 int encrypt(const Run& run)
 {
-    return recipher(run.key, true, [&](const QSqlDatabase& db) {
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO EncryptDetail (K_Decode, K_Station, K_BookNo, K_SendDate, K_EncryptDate, "
-                                "K_Encrypter) VALUES (?, ?, ?, ?, ?, ?)"),
-                 {EncryptText(run.key, fixedKey()), run.station, run.bookNo, ThaiDate::toStorage(run.sendDate),
-                  ThaiDate::toStorage(run.encryptDate), run.encrypter});
-    });
+    const QSqlDatabase db = open();
+    Db::Transaction tx(db);
+    const int rows = recipher(db, run.key, true);
+    Db::exec(db,
+             QStringLiteral("INSERT INTO EncryptDetail (K_Decode, K_Station, K_BookNo, K_SendDate, K_EncryptDate, "
+                            "K_Encrypter) VALUES (?, ?, ?, ?, ?, ?)"),
+             {EncryptText(run.key, fixedKey()), run.station, run.bookNo, ThaiDate::toStorage(run.sendDate),
+              ThaiDate::toStorage(run.encryptDate), run.encrypter});
+    tx.commit();
+    return rows;
 }
 
-bool isLastKey(const QString& key)
+DecryptCheck checkDecrypt(const QString& key)
+{
+    return check(open(), key).result;
+}
+
+int decrypt(const QString& key, const QDate& date)
 {
     const QSqlDatabase db = open();
-    const auto last = Db::scalar(db, QStringLiteral("SELECT K_Decode FROM EncryptDetail ORDER BY rowid DESC LIMIT 1"));
-    if (!last || last->isNull())
-        return true;
-    // The cipher upper-cases its key, so keys that differ in case work alike.
-    return DecryptText(last->toString(), fixedKey()).toUpper() == key.toUpper();
-}
-
-int decrypt(const QString& key)
-{
-    return recipher(key, false);
+    Db::Transaction tx(db);
+    const Undo undo = check(db, key);
+    if (undo.result == DecryptCheck::NotEnciphered)
+        throw Db::Error(QStringLiteral("ข้อมูลยังไม่ได้เข้ารหัส"));
+    if (undo.result == DecryptCheck::WrongKey)
+        throw Db::Error(QStringLiteral("รหัสไม่ตรงกับรหัสที่ใช้ในการเข้ารหัสครั้งล่าสุด"));
+    const int rows = recipher(db, key, false);
+    Db::exec(db, QStringLiteral("UPDATE EncryptDetail SET K_DecryptDate = ? WHERE rowid = ?"),
+             {ThaiDate::toStorage(date), undo.run});
+    tx.commit();
+    return rows;
 }
 
 QStringList administrators(const QSqlDatabase& mainDb)

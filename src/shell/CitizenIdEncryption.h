@@ -14,7 +14,8 @@ QString fileName();
 QString fixedKey();
 
 // Opens the file and checks its tables; throws Db::Error with a Thai message
-// naming what is missing.
+// naming what is missing. A file made without EncryptDetail.K_DecryptDate
+// gets the column (its runs count as not undone).
 QSqlDatabase open();
 
 struct Run {
@@ -30,13 +31,19 @@ struct Run {
 // Returns the number of rows enciphered; throws Db::Error.
 int encrypt(const Run& run);
 
-// Whether a key is the one of the last recorded run (true when no run was
-// recorded, so that older files can still be restored).
-bool isLastKey(const QString& key);
+enum class DecryptCheck {
+    Allowed,
+    NotEnciphered, // no recorded run is left to undo: the IDs are plain
+    WrongKey,      // not the key of the latest run not yet undone
+};
+// Whether the IDs may be restored with this key. Deciphering plain IDs, or
+// with another key, would scramble them.
+DecryptCheck checkDecrypt(const QString& key);
 
-// Restores every RulePID with the key, in one transaction. Returns the
-// number of rows; throws Db::Error.
-int decrypt(const QString& key);
+// Restores every RulePID with the key and marks the run undone on the given
+// date, in one transaction, after checking again. Returns the number of
+// rows; throws Db::Error (also when the check refuses).
+int decrypt(const QString& key, const QDate& date);
 
 // The administrators' names, in the order of the user table.
 QStringList administrators(const QSqlDatabase& mainDb);

@@ -11,7 +11,8 @@ class ComboTypeAhead : public QComboBox {
 public:
     explicit ComboTypeAhead(QWidget* parent = nullptr);
 
-    // Boxes without the original's key-down handler never skip completion.
+    // Off: the completion runs after Delete and Backspace as well, so that
+    // erasing the highlighted rest of an item brings it straight back.
     void setSkipAfterDeletion(bool skip) { m_skipAfterDeletion = skip; }
     // An item equal to the typed text (ignoring case) wins before the prefix
     // search, so that "Ann" can be chosen when "Anna" follows it.

@@ -36,11 +36,12 @@ QString resolve(const QString& name)
     return ProgramState::path(name);
 }
 
-QString checkBackupName(const QString& typed, const QString& database)
+namespace {
+
+// What no backup may be, whichever way it was named.
+QString checkTarget(const QString& name, const QString& database)
 {
-    if (typed.trimmed().isEmpty())
-        return QStringLiteral("กรุณากรอกชื่อไฟล์สำรองข้อมูล");
-    const QString target = samePathKey(resolve(typed.trimmed()));
+    const QString target = samePathKey(resolve(name));
     if (target == samePathKey(database) || target == samePathKey(resolve(workFileName())))
         return QStringLiteral("ชื่อไฟล์สำรองข้อมูลซ้ำกับไฟล์ฐานข้อมูลของโปรแกรม กรุณาใช้ชื่ออื่น");
     if (QFileInfo(target).isDir())
@@ -48,7 +49,22 @@ QString checkBackupName(const QString& typed, const QString& database)
     return {};
 }
 
-Outcome compact(const QString& database, const QString& backup, const Progress& progress)
+} // namespace
+
+QString checkBackupName(const QString& typed, const QString& database)
+{
+    if (typed.trimmed().isEmpty())
+        return QStringLiteral("กรุณากรอกชื่อไฟล์สำรองข้อมูล");
+    const QString problem = checkTarget(typed.trimmed(), database);
+    if (!problem.isEmpty())
+        return problem;
+    const QFileInfo target(resolve(typed.trimmed()));
+    if (target.exists() || target.isSymLink())
+        return QStringLiteral("มีไฟล์ชื่อ %1 อยู่แล้ว โปรแกรมจะไม่เขียนทับไฟล์เดิม กรุณาใช้ชื่ออื่น").arg(typed.trimmed());
+    return {};
+}
+
+Outcome compact(const QString& database, const QString& backup, BackupName kind, const Progress& progress)
 {
     auto step = [&](int percent) {
         if (progress)
@@ -59,10 +75,10 @@ Outcome compact(const QString& database, const QString& backup, const Progress& 
         return Outcome{false, why};
     };
 
-    const QString problem = checkBackupName(backup, database);
+    const QString problem = kind == BackupName::Typed ? checkBackupName(backup, database) : checkTarget(backup, database);
     if (!problem.isEmpty())
         return failed(problem);
-    const QString backupPath = resolve(backup);
+    const QString backupPath = resolve(kind == BackupName::Typed ? backup.trimmed() : backup);
     const QString workFile = resolve(workFileName());
 
     Db::closeAll();

@@ -18,7 +18,14 @@ QString workFileName();
 QString resolve(const QString& name);
 
 // Empty when a typed backup name can be used, otherwise the Thai message.
+// A name that is already taken by a file or folder is refused: the copy
+// would replace it, and the program folder holds the other databases.
 QString checkBackupName(const QString& typed, const QString& database);
+
+enum class BackupName {
+    Automatic, // time-stamped; a backup of the same second is replaced
+    Typed,     // typed by the user; never replaces an existing file
+};
 
 struct Outcome {
     bool ok = false;
@@ -30,7 +37,7 @@ using Progress = std::function<void(int percent)>;
 // into the work file, checks it and puts it in place by an atomic rename.
 // The program's connections are closed first and the database is opened
 // again at the end. On failure the database is left as it was.
-Outcome compact(const QString& database, const QString& backup, const Progress& progress = {});
+Outcome compact(const QString& database, const QString& backup, BackupName kind, const Progress& progress = {});
 
 // Gives every tooth-examination row the examination date of the pupil's
 // general history where both dates are set and differ. Returns the number

@@ -4,19 +4,74 @@
 #include "platform/Database.h"
 #include "shell/ProgramState.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
+
+namespace {
+
+// Centres a window where it is shown: a child of the main window in the
+// work area, any other window on the free part of its screen. A window
+// larger than its room keeps its top-left corner (and title bar) in view.
+void centreNow(QWidget* window)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        QMdiArea* area = sub->mdiArea();
+        if (!area || sub->isMaximized() || sub->isMinimized())
+            return;
+        const QSize room = area->viewport()->size();
+        sub->move(qMax(0, (room.width() - sub->width()) / 2), qMax(0, (room.height() - sub->height()) / 2));
+        return;
+    }
+    if (!window->isWindow())
+        return;
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QSize size = window->frameGeometry().size();
+    window->move(room.x() + qMax(0, (room.width() - size.width()) / 2),
+                 room.y() + qMax(0, (room.height() - size.height()) / 2));
+}
+
+// A window is usually centred by its load, before it is shown and before
+// the main window has put it into its work area: it is centred again once
+// it is shown where it belongs, at its final size.
+class CentreWhenShown : public QObject {
+public:
+    explicit CentreWhenShown(QWidget* window)
+        : QObject(window)
+    {
+        setObjectName(name());
+        window->installEventFilter(this);
+    }
+    static QString name() { return QStringLiteral("CentreWhenShown"); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* window = static_cast<QWidget*>(watched);
+            window->removeEventFilter(this);
+            deleteLater();
+            centreNow(window);
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 void CenterForm(QWidget* window)
 {
     if (!window)
         return;
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    window->move(area.x() + (area.width() - window->width()) / 2, area.y() + (area.height() - window->height()) / 2);
+    if (!window->isVisible() && !window->findChild<QObject*>(CentreWhenShown::name(), Qt::FindDirectChildrenOnly))
+        new CentreWhenShown(window);
+    centreNow(window);
 }
 
 namespace {
@@ -61,8 +116,9 @@ QString ReplaceAll(const QString& source, const QString& search, const QString& 
     if (search.isEmpty() || replacement.contains(search))
         return source;
     QString out = source;
-    // Each search starts again at the first character, as the original's
-    // did; with a replacement free of the search text this always ends.
+    // Each search starts again at the first character, so that a removal
+    // that joins two halves into a new occurrence removes that one too;
+    // with a replacement free of the search text this always ends.
     for (int at = out.indexOf(search); at >= 0; at = out.indexOf(search))
         out.replace(at, search.size(), replacement);
     return out;

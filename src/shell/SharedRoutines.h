@@ -6,7 +6,10 @@ class QWidget;
 
 // The routines every window shares.
 
-// Moves a window to the middle of its screen.
+// Moves a window to the middle of where it is shown: a window inside the
+// main window's work area to the middle of that area, a dialog or other
+// free-standing window to the middle of its screen. Called before the
+// window is shown, it centres it again when it first appears.
 void CenterForm(QWidget* window);
 
 // Additive cipher with a repeating upper-cased key over code-page-874 bytes:

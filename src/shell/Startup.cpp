@@ -6,6 +6,7 @@
 #include "platform/ThaiDate.h"
 #include "shell/DatabaseFiles.h"
 #include "shell/ProgramState.h"
+#include "shell/ShippedSchema.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,6 +141,8 @@ void Main()
     BackupSystemConfig();
     CompactSystemConfig();
     AddYearColumns();
+    // Last, so that indexes on upgraded columns find them.
+    ShippedSchema::createMissingInProgramDatabases();
     ProjectYear = QStringLiteral("2554");
 }
 

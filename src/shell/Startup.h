@@ -4,7 +4,8 @@
 
 // What runs once before any window: the connection texts, the schema
 // upgrade of an older SystemConfig, the default unit, the backup, the
-// compaction and the programme year.
+// compaction, the shipped schemas' missing tables in both databases and the
+// programme year.
 namespace Startup {
 
 // Whether the table can be read. Throws Db::Error when SystemConfig itself

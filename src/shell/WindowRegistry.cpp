@@ -65,8 +65,19 @@ QWidget* WindowRegistry::open(const QString& name)
     w->setAttribute(Qt::WA_DeleteOnClose);
     m_open.insert(name, w);
     if (m_area) {
-        QMdiSubWindow* sub = m_area->addSubWindow(w);
+        auto* sub = new QMdiSubWindow;
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWidget(w);
+        // A window opens at the size it was designed with, or larger where
+        // its content needs more, but never larger than the work area.
+        if (w->testAttribute(Qt::WA_Resized)) {
+            const QSize frame = sub->sizeHint() - w->sizeHint();
+            sub->resize((w->size() + frame)
+                            .expandedTo(sub->sizeHint())
+                            .boundedTo(m_area->viewport()->size())
+                            .expandedTo(sub->minimumSizeHint()));
+        }
+        m_area->addSubWindow(sub);
         if (entry->show == Show::MdiMaximized)
             sub->showMaximized();
         else

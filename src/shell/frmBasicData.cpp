@@ -258,6 +258,11 @@ void frmBasicData::optBasicDataSave_Click()
                  Msg::OKOnly | Msg::Critical, errorTitle);
         ui->txtBasicDataName->setFocus();
         return;
+    case BasicDataRowSet::SaveResult::LastAdministrator:
+        Msg::box(QStringLiteral("ไม่สามารถยกเลิกสิทธิผู้ดูแลระบบของผู้ใช้คนนี้ได้ อันเนื่องจากเป็นผู้ดูแลระบบคนสุดท้าย"),
+                 Msg::OKOnly | Msg::Critical, errorTitle);
+        ui->cmbUserRight->setFocus();
+        return;
     case BasicDataRowSet::SaveResult::Saved:
         break;
     }

@@ -14,6 +14,11 @@ frmCompact::frmCompact(QWidget* parent)
     , ui(std::make_unique<Ui::frmCompact>())
 {
     ui->setupUi(this);
+    // The bar keeps its room while hidden, so that showing it during a run
+    // never squeezes the texts above it.
+    QSizePolicy barPolicy = ui->ProgressBar1->sizePolicy();
+    barPolicy.setRetainSizeWhenHidden(true);
+    ui->ProgressBar1->setSizePolicy(barPolicy);
     ui->ProgressBar1->setVisible(false);
     connect(ui->cmdGo, &QPushButton::clicked, this, &frmCompact::cmdGo_Click);
 }
@@ -59,7 +64,9 @@ void frmCompact::cmdGo_Click()
 
     ui->cmdGo->setEnabled(false);
     ui->ProgressBar1->setVisible(true);
-    const auto outcome = DatabaseRepair::compact(m_database, backup, [this](int p) { setProgress(p); });
+    const auto outcome = DatabaseRepair::compact(
+        m_database, backup, automatic ? DatabaseRepair::BackupName::Automatic : DatabaseRepair::BackupName::Typed,
+        [this](int p) { setProgress(p); });
     if (outcome.ok) {
         Msg::box(QStringLiteral("ฐานข้อมูลของโครงการ Viviroz ได้ทำการบีบอัดและซ่อมแซมฐานข้อมูลเรียบร้อยแล้ว"),
                  Msg::OKOnly | Msg::Information, QStringLiteral("Compact & Repair"));

@@ -143,11 +143,18 @@ void frmEncrypt::cmdDecrypt_Click()
         return;
     }
     try {
-        CitizenIdEncryption::open();
-        // A wrong key would scramble the IDs a second time.
-        if (!CitizenIdEncryption::isLastKey(key)) {
+        // Deciphering plain IDs, or with another key, would scramble them.
+        switch (CitizenIdEncryption::checkDecrypt(key)) {
+        case CitizenIdEncryption::DecryptCheck::NotEnciphered:
+            tell(QStringLiteral("ข้อมูลในไฟล์ %1 ยังไม่ได้เข้ารหัส หรือได้คืนรหัสไปแล้ว จึงไม่สามารถคืนรหัสได้")
+                     .arg(CitizenIdEncryption::fileName()),
+                 Msg::OKOnly | Msg::Critical, kWarning);
+            return;
+        case CitizenIdEncryption::DecryptCheck::WrongKey:
             tell(QStringLiteral("รหัสที่กรอกไม่ตรงกับรหัสที่ใช้ในการเข้ารหัสครั้งล่าสุด"), Msg::OKOnly | Msg::Critical, kWarning);
             return;
+        case CitizenIdEncryption::DecryptCheck::Allowed:
+            break;
         }
     } catch (const Db::Error& e) {
         tell(e.message(), Msg::OKOnly | Msg::Critical, kWarning);
@@ -160,7 +167,7 @@ void frmEncrypt::cmdDecrypt_Click()
     if (answer != Msg::OK)
         return;
     try {
-        CitizenIdEncryption::decrypt(key);
+        CitizenIdEncryption::decrypt(key, Clock::today());
     } catch (const Db::Error& e) {
         tell(QStringLiteral("ไม่สามารถคืนรหัสข้อมูลได้ ข้อมูลยังคงเดิม\r\n") + e.message(), Msg::OKOnly | Msg::Critical,
              QStringLiteral("คืนรหัสข้อมูล"));

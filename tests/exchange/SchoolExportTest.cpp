@@ -1,6 +1,8 @@
 #include "ProgramFolderFixture.h"
 
+#include "exchange/ImportD1File.h"
 #include "exchange/SchoolExport.h"
+#include "exchange/UnitFileImport.h"
 #include "platform/Clock.h"
 #include "platform/Cp874.h"
 #include "platform/Database.h"
@@ -8,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace exchange;
 
@@ -411,4 +414,76 @@ TEST_F(SchoolExportTest, AMissingFolderIsRefusedBeforeAnythingIsWrittenOrMarked)
         ASSERT_TRUE(QDir().mkpath(path(folder)));
         sql(QStringLiteral("DELETE FROM GeneralHistory"));
     }
+}
+
+TEST_F(SchoolExportTest, AnOfficeReadsTheD1FileBackColumnByColumn)
+{
+    seedNewExport();
+    const QString pid = QStringLiteral("1234567890123");
+    QStringList columns;
+    for (const QSqlRecord& c : Db::rows(mainDb(), QStringLiteral("PRAGMA table_info(GeneralHistory)")))
+        columns << c.value(QStringLiteral("name")).toString();
+    auto quotedRow = [&] {
+        QMap<QString, QString> row;
+        for (const QString& c : columns)
+            row[c] = value(QStringLiteral("SELECT quote([%1]) FROM GeneralHistory WHERE PID = ?").arg(c), {pid}).toString();
+        return row;
+    };
+    const QMap<QString, QString> unit = quotedRow(); // as it stood before the export
+    const SchoolExportResult result = run(options());
+    const QByteArray d1 = readAll(exportPath(result.fileNames.at(0)));
+
+    // A fresh office folder imports the file.
+    QTemporaryDir office;
+    for (const char* db : {"SystemConfig", "SystemControl"})
+        ASSERT_TRUE(QFile::copy(shippedDatabase(QLatin1String(db)), QDir(office.path()).filePath(QLatin1String(db))));
+    QDir(office.path()).mkpath(QStringLiteral("ImportHistory"));
+    QDir(office.path()).mkpath(QStringLiteral("Import"));
+    Db::closeAll();
+    ProgramState::setProgramFolder(office.path());
+    ProgramState::setConnectionStrings();
+    setUpInstallation(QStringLiteral("8000X"), QStringLiteral("8000"));
+    const QString chosen = QDir(office.path()).filePath(QStringLiteral("Import/") + result.fileNames.at(0));
+    {
+        QFile f(chosen);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(d1);
+    }
+    ImportRequest request;
+    request.path = chosen;
+    request.fileName = result.fileNames.at(0);
+    request.programFolder = office.path();
+    request.programmeYear = QStringLiteral("2554");
+    request.today = Clock::today();
+    const ImportOutcome outcome = UnitFileImport(ImportD1File(), mainDb(), controlDb()).run(request);
+    EXPECT_EQ(outcome.added, 1);
+    EXPECT_EQ(outcome.refused, 0);
+
+    // Every column comes back; these differ, and why.
+    const QMap<QString, QString> back = quotedRow();
+    QMap<QString, std::pair<QString, QString>> differences;
+    for (const QString& c : columns)
+        if (unit.value(c) != back.value(c))
+            differences[c] = {unit.value(c), back.value(c)};
+    const QMap<QString, std::pair<QString, QString>> expected = {
+        // The writer trims D1 values and leaves out CR LF and TAB.
+        {"PatientName", {"'  ด.ญ. สมใจ ใจดี '", "'ด.ญ. สมใจ ใจดี'"}},
+        {"P_Address", {"'12\r\n3'", "'123'"}},
+        {"P_Road", {"'ถนน\tสุข'", "'ถนนสุข'"}},
+        // An empty text field cannot say Null.
+        {"S_Tel", {"NULL", "''"}},
+        {"P_Soi", {"NULL", "''"}},
+        {"17", {"NULL", "''"}},
+        {"27", {"NULL", "''"}},
+        {"37", {"NULL", "''"}},
+        // Sent once, on the day of the export.
+        {"ExportFlag", {"0", "1"}},
+        {"ExportDate", {"NULL", "'2011-05-04'"}},
+    };
+    for (auto it = differences.begin(); it != differences.end(); ++it)
+        EXPECT_EQ(it.value(), expected.value(it.key()))
+            << it.key().toStdString() << ": " << it.value().first.toStdString() << " -> "
+            << it.value().second.toStdString();
+    EXPECT_EQ(differences.keys(), expected.keys());
+    Db::closeAll();
 }

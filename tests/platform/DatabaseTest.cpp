@@ -66,7 +66,7 @@ TEST_F(DatabaseTest, ValuesAreBoundNotPasted)
     Db::exec(db, QStringLiteral("INSERT INTO T (A, B) VALUES (?, ?)"), {nasty, 2});
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT A FROM T WHERE B = ?"), {2})->toString(), nasty);
     EXPECT_TRUE(Db::tableExists(db, QStringLiteral("t")));
-    // Text compares without case, as the original's database did.
+    // Text compares without case, so a code typed in small letters finds it.
     EXPECT_TRUE(Db::exists(db, QStringLiteral("SELECT 1 FROM T WHERE A = ?"), {QStringLiteral("X")}));
 }
 

@@ -15,7 +15,7 @@ TEST(MaskEdBox, CitizenIdKeepsBlanksAtTheirPositions)
     box.setFocus();
     box.home(false);
     QTest::keyClicks(&box, QStringLiteral("1100"));
-    // The original's text: 17 characters, dashes and blanks kept.
+    // The whole text: 17 characters, dashes and blanks kept.
     EXPECT_EQ(box.maskText(), QStringLiteral("1-100 -     -  - ")) << box.maskText().toStdString() << "|";
     EXPECT_EQ(box.maskText().size(), 17);
 

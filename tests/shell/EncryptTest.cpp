@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/BuddhistDateEdit.h"
+#include "platform/SqlScript.h"
 #include "shell/CitizenIdEncryption.h"
 #include "shell/ProgramState.h"
 #include "shell/RegisterToolWindows.h"
@@ -29,6 +30,8 @@ const QString kConfirm = QStringLiteral("ท่านกำลังดำเน
                                         "      กดปุ่ม OK เพื่อยืนยันการเข้ารหัส\r\nหรือกดปุ่ม Cancel เพื่อยกเลิก");
 const QString kEnciphered = QStringLiteral("ระบบได้ทำการเข้ารหัสข้อมูลเป็นที่เรียบร้อยแล้ว");
 const QString kRecorded = QStringLiteral("บันทึกข้อมูลการเข้ารหัสเรียบร้อยแล้ว       ");
+const QString kNotEnciphered =
+    QStringLiteral("ข้อมูลในไฟล์ EncryptData.mdb ยังไม่ได้เข้ารหัส หรือได้คืนรหัสไปแล้ว จึงไม่สามารถคืนรหัสได้");
 const QStringList kIds = {QStringLiteral("1100000000012"), QStringLiteral("3100100000015"), QStringLiteral("5800200000039")};
 
 class EncryptTest : public ProgramFolderFixture {
@@ -218,6 +221,68 @@ TEST_F(EncryptTest, DecryptRestoresTheIdsWithTheKeyOfTheLastRun)
     EXPECT_EQ(boxes().calls().first().flags, Msg::OKCancel | Msg::Critical);
     EXPECT_EQ(ids(), kIds);
     EXPECT_EQ(runs(), 1);
+    EXPECT_EQ(Db::scalar(encryptDb(), QStringLiteral("SELECT K_DecryptDate FROM EncryptDetail"))->toString(),
+              QStringLiteral("2011-05-04"));
+
+    // The same key again: the IDs are plain now and must stay so.
+    boxes().clear();
+    control<QLineEdit>("txtPassword")->setText(QStringLiteral("secret key 16ch"));
+    control<QPushButton>("cmdDecrypt")->click();
+    EXPECT_EQ(boxes().prompts(), QStringList{kNotEnciphered});
+    EXPECT_EQ(boxes().calls().first().flags, Msg::OKOnly | Msg::Critical);
+    EXPECT_EQ(ids(), kIds);
+    EXPECT_THROW(CitizenIdEncryption::decrypt(QStringLiteral("secret key 16ch"), QDate(2011, 5, 4)), Db::Error);
+    EXPECT_EQ(ids(), kIds);
+}
+
+TEST_F(EncryptTest, DecryptUndoesRunsLastFirstAndNeverPlainIds)
+{
+    const auto tryDecrypt = [&](const QString& key) {
+        boxes().clear();
+        boxes().queue(Msg::OK);
+        control<QLineEdit>("txtPassword")->setText(key);
+        control<QPushButton>("cmdDecrypt")->click();
+        return boxes().prompts().first();
+    };
+    // A file that was never enciphered.
+    EXPECT_EQ(tryDecrypt(QStringLiteral("any")), kNotEnciphered);
+    EXPECT_EQ(ids(), kIds);
+
+    // Two runs on top of each other, keys A then B.
+    for (const char* key : {"key A", "key B"}) {
+        fill();
+        control<QLineEdit>("txtPassword")->setText(QLatin1String(key));
+        encrypt();
+    }
+    const QStringList twice = ids();
+    EXPECT_EQ(tryDecrypt(QStringLiteral("key A")), QStringLiteral("รหัสที่กรอกไม่ตรงกับรหัสที่ใช้ในการเข้ารหัสครั้งล่าสุด"));
+    EXPECT_EQ(ids(), twice);
+    tryDecrypt(QStringLiteral("key B"));
+    ASSERT_EQ(ids().first(), EncryptText(kIds.first(), QStringLiteral("key A")));
+    EXPECT_EQ(tryDecrypt(QStringLiteral("key B")), QStringLiteral("รหัสที่กรอกไม่ตรงกับรหัสที่ใช้ในการเข้ารหัสครั้งล่าสุด"));
+    tryDecrypt(QStringLiteral("key A"));
+    EXPECT_EQ(ids(), kIds);
+    EXPECT_EQ(tryDecrypt(QStringLiteral("key A")), kNotEnciphered);
+    EXPECT_EQ(ids(), kIds);
+}
+
+TEST_F(EncryptTest, AFileMadeBeforeUndoneRunsWereMarkedStillDecryptsOnce)
+{
+    Db::closeAll();
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("EncryptData.mdb"))));
+    SqlScript::createDatabase(path(QStringLiteral("EncryptData.mdb")),
+                              QStringLiteral("CREATE TABLE EncryptData (RulePID TEXT);"
+                                             "CREATE TABLE EncryptDetail (K_Decode TEXT, K_Station TEXT, K_BookNo TEXT, "
+                                             "K_SendDate TEXT, K_EncryptDate TEXT, K_Encrypter TEXT);"));
+    const QString key = QStringLiteral("old key");
+    Db::exec(encryptDb(), QStringLiteral("INSERT INTO EncryptData (RulePID) VALUES (?)"), {EncryptText(kIds.first(), key)});
+    Db::exec(encryptDb(), QStringLiteral("INSERT INTO EncryptDetail (K_Decode) VALUES (?)"),
+             {EncryptText(key, CitizenIdEncryption::fixedKey())});
+
+    EXPECT_EQ(CitizenIdEncryption::checkDecrypt(key), CitizenIdEncryption::DecryptCheck::Allowed);
+    EXPECT_EQ(CitizenIdEncryption::decrypt(key, QDate(2011, 5, 4)), 1);
+    EXPECT_EQ(ids(), QStringList{kIds.first()});
+    EXPECT_EQ(CitizenIdEncryption::checkDecrypt(key), CitizenIdEncryption::DecryptCheck::NotEnciphered);
 }
 
 TEST_F(EncryptTest, MissingFileOrTableIsToldAndNothingIsWritten)

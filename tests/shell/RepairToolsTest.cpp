@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -142,30 +143,59 @@ TEST_F(RepairToolsTest, UnusableTypedNamesAreRefusedBeforeAnythingIsTouched)
     frmCompact* w = openCompact(Msg::Yes);
     ASSERT_NE(w, nullptr);
     w->findChild<QRadioButton*>(QStringLiteral("optSpecify"))->setChecked(true);
-    const QByteArray original = [&] {
-        QFile f(path(QStringLiteral("SystemConfig")));
-        f.open(QIODevice::ReadOnly);
+    const auto bytes = [&](const QString& name) {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
         return f.readAll();
-    }();
-    for (const QString& typed : {QString(), QStringLiteral("   "), QStringLiteral("SystemConfig"),
-                                 path(QStringLiteral("SystemConfig")), QStringLiteral("temp.mdb"), QStringLiteral("Backup")}) {
-        SCOPED_TRACE(typed.toStdString());
+    };
+    // Every file of the folder, to see that none is replaced.
+    QFile(path(QStringLiteral("earlier backup"))).open(QIODevice::WriteOnly);
+    QMap<QString, QByteArray> before;
+    for (const QString& name : filesOfFolder())
+        before.insert(name, bytes(name));
+
+    struct Case {
+        QString typed;
+        QString message; // empty: any refusal
+    };
+    const QString taken = QStringLiteral("มีไฟล์ชื่อ %1 อยู่แล้ว โปรแกรมจะไม่เขียนทับไฟล์เดิม กรุณาใช้ชื่ออื่น");
+    const Case cases[] = {
+        {QString(), QStringLiteral("กรุณากรอกชื่อไฟล์สำรองข้อมูล")},
+        {QStringLiteral("   "), QStringLiteral("กรุณากรอกชื่อไฟล์สำรองข้อมูล")},
+        {QStringLiteral("SystemConfig"), {}},
+        {path(QStringLiteral("SystemConfig")), {}},
+        {QStringLiteral("temp.mdb"), {}},
+        {QStringLiteral("Backup"), {}},
+        // The other databases and an earlier backup are never replaced.
+        {QStringLiteral("SystemControl"), taken.arg(QStringLiteral("SystemControl"))},
+        {QStringLiteral(" EncryptData.mdb"), taken.arg(QStringLiteral("EncryptData.mdb"))},
+        {path(QStringLiteral("earlier backup")), taken.arg(path(QStringLiteral("earlier backup")))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
         boxes().clear();
-        w->findChild<QLineEdit*>(QStringLiteral("txtFileName"))->setText(typed);
+        w->findChild<QLineEdit*>(QStringLiteral("txtFileName"))->setText(c.typed);
         w->findChild<QPushButton*>(QStringLiteral("cmdGo"))->click();
         ASSERT_EQ(boxes().calls().size(), 1);
         EXPECT_EQ(boxes().calls().first().title, QStringLiteral("คำเตือน"));
-        QFile f(path(QStringLiteral("SystemConfig")));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), original);
+        if (!c.message.isEmpty())
+            EXPECT_EQ(boxes().last(), c.message);
+        EXPECT_EQ(w->focusWidget(), w->findChild<QLineEdit*>(QStringLiteral("txtFileName")));
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            EXPECT_EQ(bytes(it.key()), it.value()) << it.key().toStdString();
+        EXPECT_EQ(filesOfFolder(), before.keys());
     }
+    // The logic refuses a taken name by itself too.
+    EXPECT_FALSE(DatabaseRepair::compact(path(QStringLiteral("SystemConfig")), QStringLiteral("SystemControl"),
+                                         DatabaseRepair::BackupName::Typed).ok);
+    EXPECT_EQ(bytes(QStringLiteral("SystemControl")), before.value(QStringLiteral("SystemControl")));
 }
 
 TEST_F(RepairToolsTest, FailuresLeaveSystemConfigAsItWas)
 {
     const QString db = path(QStringLiteral("SystemConfig"));
     // The backup cannot be written: a folder that does not exist.
-    auto outcome = DatabaseRepair::compact(db, path(QStringLiteral("NoFolder/backup")));
+    auto outcome = DatabaseRepair::compact(db, path(QStringLiteral("NoFolder/backup")), DatabaseRepair::BackupName::Typed);
     EXPECT_FALSE(outcome.ok);
     EXPECT_TRUE(outcome.message.contains(QStringLiteral("NoFolder"))) << outcome.message.toStdString();
     EXPECT_EQ(count(db, QStringLiteral("GeneralHistory")), 3);

@@ -5,6 +5,7 @@
 #include "platform/SqlScript.h"
 #include "shell/DatabaseFiles.h"
 #include "shell/ProgramState.h"
+#include "shell/ShippedSchema.h"
 #include "shell/Startup.h"
 
 #include <QDir>
@@ -27,6 +28,20 @@ QString schemaOf(const QString& file)
                    c.value(2).toString() + QLatin1Char(',');
         out += QLatin1Char('\n');
     }
+    for (const auto& o : Db::rows(db, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type <> 'table' "
+                                                     "ORDER BY name")))
+        out += o.value(0).toString() + QLatin1Char(' ') + o.value(1).toString() + QLatin1Char('=') +
+               o.value(2).toString() + QLatin1Char('\n');
+    return out;
+}
+
+// The names of every table, view, index and trigger of a file.
+QStringList objectsOf(const QString& file)
+{
+    QStringList out;
+    for (const auto& o : Db::rows(Db::connection(file), QStringLiteral("SELECT type || ' ' || lower(name) FROM sqlite_master "
+                                                                       "WHERE name NOT LIKE 'sqlite_%' ORDER BY 1")))
+        out.append(o.value(0).toString());
     return out;
 }
 
@@ -108,12 +123,13 @@ TEST_F(StartupTest, OlderFileIsUpgradedAndASecondStartChangesNothing)
                        "INSERT INTO CupDetail (ID, Cup_Code) VALUES (1, '10701');"
                        "CREATE TABLE BasicData (UserName %1, UserID %1, UserRight %1, AdminRight INTEGER, "
                        "StockRight INTEGER, Password %1);"
-                       "CREATE TABLE GeneralHistory (PID %1, PatientName %1, [16] %1, ExportFlag INTEGER DEFAULT 0, "
-                       "FlagDelete %1);"
+                       "CREATE TABLE GeneralHistory (PID %1, PatientName %1, School %1, SchoolClass %1, ExamDate TEXT, "
+                       "[16] %1, Cup_Code %1, ExportFlag INTEGER DEFAULT 0, FlagDelete %1);"
                        "INSERT INTO GeneralHistory (PID, PatientName) VALUES ('1100000000016', 'เก่า');"
-                       "CREATE TABLE ToothExamination (PID %1, [11] %1, ExportFlag INTEGER DEFAULT 0, FlagDelete %1);"
-                       "CREATE TABLE VivirozHistory (PatientPID %1, ToothNumber %1, ExportFlag INTEGER DEFAULT 0, "
-                       "FlagDelete %1);"
+                       "CREATE TABLE ToothExamination (PID %1, ExamDate TEXT, Cup_Code %1, [11] %1, "
+                       "ExportFlag INTEGER DEFAULT 0, FlagDelete %1);"
+                       "CREATE TABLE VivirozHistory (PatientPID %1, ToothNumber %1, VivirozDate TEXT, Cup_Code %1, "
+                       "ExportFlag INTEGER DEFAULT 0, FlagDelete %1);"
                        "CREATE TABLE Accpid (PID %1);")
             .arg(T));
 
@@ -138,6 +154,76 @@ TEST_F(StartupTest, OlderFileIsUpgradedAndASecondStartChangesNothing)
     Db::exec(db, QStringLiteral("INSERT INTO Filling_History (PID) VALUES ('1')"));
     EXPECT_EQ(value(QStringLiteral("SELECT ID || '/' || ExportFlag FROM Filling_History")).toString(), QStringLiteral("1/0"));
     EXPECT_EQ(value(QStringLiteral("SELECT PatientName FROM GeneralHistory")).toString(), QStringLiteral("เก่า"));
+
+    // Everything later features added to the shipped schema is there, the
+    // new tables with their shipped rows; existing tables keep their rows.
+    const QString shipped = shippedDatabase(QStringLiteral("SystemConfig"));
+    const QStringList objects = objectsOf(configFile());
+    for (const QString& object : objectsOf(shipped))
+        EXPECT_TRUE(objects.contains(object)) << object.toStdString();
+    Db::close(shipped);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) || '/' || GeneralMaxNumber FROM MaxNumber")).toString(), QStringLiteral("1/0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM BasicData")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM CupDetail")).toInt(), 2); // its row and the default unit
+}
+
+TEST_F(StartupTest, AnEmptySystemControlGetsTheShippedSchema)
+{
+    Db::closeAll();
+    const QString control = path(QStringLiteral("SystemControl"));
+    ASSERT_TRUE(QFile::remove(control));
+    QFile empty(control);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+
+    Startup::Main();
+    const QString shipped = shippedDatabase(QStringLiteral("SystemControl"));
+    EXPECT_EQ(objectsOf(control), objectsOf(shipped));
+    Db::close(shipped);
+    const QString first = schemaOf(control);
+    Startup::Main();
+    EXPECT_EQ(schemaOf(control), first);
+
+    // A missing SystemControl is not created; the start goes on.
+    Db::closeAll();
+    ASSERT_TRUE(QFile::remove(control));
+    Startup::Main();
+    EXPECT_FALSE(QFile::exists(control));
+    EXPECT_EQ(ProjectYear, QStringLiteral("2554"));
+}
+
+TEST_F(StartupTest, MissingObjectsAreCreatedInScriptOrderAndOnlyNewTablesGetRows)
+{
+    const QString script = QStringLiteral(
+        "-- a table the file has, one it lacks, and what depends on them\n"
+        "CREATE TABLE Accpid (PID TEXT);\n"
+        "INSERT INTO Accpid (PID) VALUES ('never added');\n"
+        "CREATE TABLE [New List] (Code TEXT, Name TEXT);\n"
+        "INSERT INTO [New List] VALUES ('1', 'หนึ่ง; สอง');\n"
+        "INSERT INTO [New List] VALUES ('2', 'two');\n"
+        "CREATE INDEX New_List_Code ON [New List] (Code);\n"
+        "CREATE INDEX Broken ON [New List] (NoSuchColumn);\n"
+        "CREATE VIEW \"New Names\" AS SELECT Name FROM [New List];\n"
+        "PRAGMA user_version = 7;");
+    const int accpid = value(QStringLiteral("SELECT count(*) FROM Accpid")).toInt();
+    EXPECT_EQ(ShippedSchema::createMissing(mainDb(), script),
+              (QStringList{QStringLiteral("new list"), QStringLiteral("new_list_code"), QStringLiteral("new names")}));
+    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(Name, '|') FROM [New Names]")).toString(), QStringLiteral("หนึ่ง; สอง|two"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Accpid")).toInt(), accpid);
+    EXPECT_EQ(value(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+
+    // A second run finds everything but the broken index and adds nothing.
+    EXPECT_EQ(ShippedSchema::createMissing(mainDb(), script), QStringList());
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM [New List]")).toInt(), 2);
+}
+
+TEST_F(StartupTest, TheProgramCarriesBothShippedScripts)
+{
+    for (const char* name : {"SystemConfig", "SystemControl"}) {
+        QFile source(QStringLiteral(SEALANT_SOURCE_DIR "/db/") + QLatin1String(name) + QStringLiteral(".sql"));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(ShippedSchema::script(QLatin1String(name)), QString::fromUtf8(source.readAll())) << name;
+    }
 }
 
 TEST_F(StartupTest, AShippedFileAlreadyHasTheWholeSchema)

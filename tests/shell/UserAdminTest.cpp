@@ -323,6 +323,53 @@ TEST_F(UserAdminTest, RefusesWhatWouldLoseUsersOrMixThemUp)
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM BasicData WHERE UserName = 'b'")).toInt(), 1);
 }
 
+TEST_F(UserAdminTest, SaveNeverDemotesTheLastAdministrator)
+{
+    addUser(QStringLiteral("b"), QStringLiteral("pb"));
+    auto w = open(); // shows admin, the only administrator
+    const QString refused =
+        QStringLiteral("ไม่สามารถยกเลิกสิทธิผู้ดูแลระบบของผู้ใช้คนนี้ได้ อันเนื่องจากเป็นผู้ดูแลระบบคนสุดท้าย");
+    tool(w.get(), "keyEdit");
+    licence(w.get())->setText(QStringLiteral("42"));
+    right(w.get())->setCurrentIndex(0);
+    boxes().clear();
+    tool(w.get(), "keySave");
+    EXPECT_EQ(boxes().prompts(), QStringList{refused});
+    EXPECT_EQ(boxes().calls().last().flags, Msg::OKOnly | Msg::Critical);
+    EXPECT_EQ(boxes().calls().last().title, QStringLiteral("ผิดพลาด"));
+    // Nothing of the refused save is stored, and the inputs stay open.
+    EXPECT_EQ(userRow(QStringLiteral("admin")), QStringLiteral("|ผู้ดูแลระบบ|1|admin"));
+    EXPECT_FALSE(name(w.get())->isReadOnly());
+
+    // Keeping the right, the same save goes through.
+    right(w.get())->setCurrentIndex(1);
+    tool(w.get(), "keySave");
+    EXPECT_EQ(userRow(QStringLiteral("admin")), QStringLiteral("42|ผู้ดูแลระบบ|1|admin"));
+
+    // With a second administrator the first may become a user.
+    tool(w.get(), "keyNext");
+    tool(w.get(), "keyEdit");
+    right(w.get())->setCurrentIndex(1);
+    tool(w.get(), "keySave");
+    tool(w.get(), "keyPrevious");
+    tool(w.get(), "keyEdit");
+    right(w.get())->setCurrentIndex(0);
+    boxes().clear();
+    tool(w.get(), "keySave");
+    EXPECT_FALSE(boxes().prompts().contains(refused));
+    EXPECT_EQ(userRow(QStringLiteral("admin")), QStringLiteral("42|ผู้ใช้|0|admin"));
+    EXPECT_EQ(userRow(QStringLiteral("b")), QStringLiteral("9|ผู้ดูแลระบบ|1|pb"));
+
+    // Now b is the last one.
+    tool(w.get(), "keyNext");
+    tool(w.get(), "keyEdit");
+    right(w.get())->setCurrentIndex(0);
+    boxes().clear();
+    tool(w.get(), "keySave");
+    EXPECT_EQ(boxes().prompts(), QStringList{refused});
+    EXPECT_EQ(userRow(QStringLiteral("b")), QStringLiteral("9|ผู้ดูแลระบบ|1|pb"));
+}
+
 TEST_F(UserAdminTest, NameBoxAsksForThaiAndLicenceBoxForEnglish)
 {
     auto w = open();

@@ -1,0 +1,374 @@
+#include "elderly/DentureRecords.h"
+
+#include "elderly/ElderlyExamRecords.h"
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/ThaiDate.h"
+#include "shell/ProgramState.h"
+
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace {
+
+QSqlDatabase db()
+{
+    return Db::connection(SystemControlConnection);
+}
+
+// A text that a save always writes: a missing one is the empty text, never
+// Null (Qt binds a null QString as Null).
+QString text(const QVariant& value)
+{
+    const QString s = value.toString();
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+QVariant storedDate(const QVariant& value)
+{
+    const QDate date = value.toDate();
+    return date.isValid() ? QVariant(ThaiDate::toStorage(date)) : QVariant();
+}
+
+QString tick(bool ticked)
+{
+    return ticked ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// Column names and values in the order they are written; every name goes
+// into the statement in brackets ([Insert], [11C]).
+struct Columns {
+    QStringList names;
+    QVariantList values;
+
+    void add(const QString& name, const QVariant& value)
+    {
+        names.append(QLatin1Char('[') + name + QLatin1Char(']'));
+        values.append(value);
+    }
+
+    void insert(const QSqlDatabase& conn, const char* table) const
+    {
+        QStringList marks;
+        for (int i = 0; i < names.size(); ++i)
+            marks.append(QStringLiteral("?"));
+        Db::exec(conn,
+                 QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(QLatin1String(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                 values);
+    }
+
+    void update(const QSqlDatabase& conn, const char* table, const QVariant& rowid) const
+    {
+        QStringList assignments;
+        for (const QString& name : names)
+            assignments.append(name + QStringLiteral(" = ?"));
+        QVariantList params = values;
+        params.append(rowid);
+        Db::exec(conn,
+                 QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                     .arg(QLatin1String(table), assignments.join(QStringLiteral(", "))),
+                 params);
+    }
+};
+
+// The case's columns from PID to RecordDate, in the table's order.
+Columns caseColumns(const DentureCase& c, bool withServiceUnit)
+{
+    Columns set;
+    set.add(QStringLiteral("PID"), text(c.pid));
+    set.add(QStringLiteral("Name"), text(c.name));
+    if (c.gender == 0 || c.gender == 1)
+        set.add(QStringLiteral("Sex"), *c.gender == 0 ? QStringLiteral("M") : QStringLiteral("F"));
+    set.add(QStringLiteral("Age"), text(c.age));
+    set.add(QStringLiteral("ExamDate"), storedDate(c.examDate));
+    set.add(QStringLiteral("Disease"), text(c.disease));
+    set.add(QStringLiteral("AddressNo"), text(c.addressNo));
+    set.add(QStringLiteral("Moo"), text(c.moo));
+    set.add(QStringLiteral("Soi"), text(c.soi));
+    set.add(QStringLiteral("Road"), text(c.road));
+    set.add(QStringLiteral("Amphur"), text(c.amphur));
+    set.add(QStringLiteral("Tambon"), text(c.tambon));
+    set.add(QStringLiteral("Province"), text(c.province));
+    set.add(QStringLiteral("PostCode"), text(c.postCode));
+    set.add(QStringLiteral("DentistName"), text(c.dentistName));
+    set.add(QStringLiteral("DentistCode"), text(c.dentistCode));
+    set.add(QStringLiteral("DentureStatusUpper"), text(c.dentureStatusUpper));
+    set.add(QStringLiteral("DentureStatusLower"), text(c.dentureStatusLower));
+    set.add(QStringLiteral("DentureDuration"), text(c.dentureDuration));
+    set.add(QStringLiteral("DentureNeedUpper"), text(c.dentureNeedUpper));
+    set.add(QStringLiteral("DentureNeedLower"), text(c.dentureNeedLower));
+    if (c.scaling)
+        set.add(QStringLiteral("Scaling"), tick(*c.scaling));
+    set.add(QStringLiteral("Filling"), text(c.filling));
+    set.add(QStringLiteral("Extraction"), text(c.extraction));
+    if (c.oralSurgery)
+        set.add(QStringLiteral("OralSurgery"), tick(*c.oralSurgery));
+    set.add(QStringLiteral("DentureType"), text(ElderlyExamRecords::digitCode(c.dentureType)));
+    if (c.advise)
+        set.add(QStringLiteral("Advise"), tick(*c.advise));
+    set.add(QStringLiteral("Budget"), text(c.budget));
+    set.add(QStringLiteral("ImpressionDate"), storedDate(c.impressionDate));
+    set.add(QStringLiteral("InsertDate"), storedDate(c.insertDate));
+    set.add(QStringLiteral("DentistInsertCode"), text(c.dentistInsertCode));
+    set.add(QStringLiteral("DentistInsertName"), text(c.dentistInsertName));
+    if (withServiceUnit) {
+        set.add(QStringLiteral("Cup_CodeInsert"), text(c.cupCodeInsert));
+        set.add(QStringLiteral("ClinicNameInsert"), text(c.clinicNameInsert));
+    }
+    set.add(QStringLiteral("RecordDate"), storedDate(c.recordDate));
+    return set;
+}
+
+// The chart's columns as a save or correction writes them: who, where and
+// when, then the 96 codes in walking order.
+Columns chartColumns(const DentureCase& c, const DentureChart& chart, const DentureRecords::Stamp& stamp,
+                     bool withUnit)
+{
+    Columns set;
+    set.add(QStringLiteral("PID"), text(c.pid));
+    set.add(QStringLiteral("ExamDate"), storedDate(c.examDate));
+    set.add(QStringLiteral("UserName"), stamp.recorderName);
+    if (withUnit)
+        set.add(QStringLiteral("Cup_Code"), text(stamp.cupCode));
+    set.add(QStringLiteral("RecordDate"), storedDate(stamp.today));
+    for (int tooth : DentureChart::teeth())
+        for (auto family : {DentureChart::Family::Root, DentureChart::Family::Crown, DentureChart::Family::Perio})
+            set.add(DentureChart::column(tooth, family), text(chart.code(tooth, family)));
+    return set;
+}
+
+std::optional<QVariant> liveCaseRow(const QSqlDatabase& conn, const QString& pid)
+{
+    return Db::scalar(conn,
+                      QStringLiteral("SELECT rowid FROM GeneralHistoryInsert WHERE PID = ? AND FlagDelete = '1' "
+                                     "ORDER BY rowid LIMIT 1"),
+                      {pid});
+}
+
+// The chart row of an ID whatever its FlagDelete: one per person.
+std::optional<QVariant> chartRow(const QSqlDatabase& conn, const QString& pid)
+{
+    return Db::scalar(conn, QStringLiteral("SELECT rowid FROM ToothExamination WHERE PID = ? ORDER BY rowid LIMIT 1"),
+                      {pid});
+}
+
+QVariant readText(const QSqlRecord& row, const char* column)
+{
+    const QVariant v = row.value(QLatin1String(column));
+    return v.isNull() ? QVariant() : QVariant(v.toString());
+}
+
+QVariant readDate(const QSqlRecord& row, const char* column)
+{
+    const QDateTime stamp = ThaiDate::fromStorage(row.value(QLatin1String(column)));
+    return stamp.isValid() ? QVariant(stamp.date()) : QVariant();
+}
+
+std::optional<bool> readTick(const QSqlRecord& row, const char* column)
+{
+    const QString v = row.value(QLatin1String(column)).toString();
+    if (v == QLatin1String("1"))
+        return true;
+    if (v == QLatin1String("0"))
+        return false;
+    return std::nullopt;
+}
+
+} // namespace
+
+// --- DentureChart ---
+
+const std::array<int, 32>& DentureChart::teeth()
+{
+    static const std::array<int, 32> order{
+        18, 17, 16, 15, 14, 13, 12, 11, 28, 27, 26, 25, 24, 23, 22, 21,
+        38, 37, 36, 35, 34, 33, 32, 31, 48, 47, 46, 45, 44, 43, 42, 41,
+    };
+    return order;
+}
+
+bool DentureChart::isTooth(int tooth)
+{
+    const int quadrant = tooth / 10;
+    const int place = tooth % 10;
+    return quadrant >= 1 && quadrant <= 4 && place >= 1 && place <= 8;
+}
+
+QString DentureChart::column(int tooth, Family family)
+{
+    if (!isTooth(tooth))
+        throw std::invalid_argument("not a tooth of the chart");
+    static const char letters[] = {'C', 'R', 'P'}; // root, crown, periodontal
+    return QString::number(tooth) + QLatin1Char(letters[static_cast<int>(family)]);
+}
+
+int DentureChart::index(int tooth, Family family)
+{
+    if (!isTooth(tooth))
+        throw std::invalid_argument("not a tooth of the chart");
+    return ((tooth / 10 - 1) * 8 + (tooth % 10 - 1)) * 3 + static_cast<int>(family);
+}
+
+QString DentureChart::code(int tooth, Family family) const
+{
+    const QString& c = m_codes[index(tooth, family)];
+    return c.isNull() ? QStringLiteral("") : c;
+}
+
+void DentureChart::setCode(int tooth, Family family, const QString& code)
+{
+    m_codes[index(tooth, family)] = code.isNull() ? QStringLiteral("") : code;
+}
+
+// --- DentureRecords ---
+
+DentureRecords::Options DentureRecords::provincialCorrection()
+{
+    Options options;
+    options.correctionKeepsServiceUnit = true;
+    options.newChartWithoutUnit = true;
+    return options;
+}
+
+DentureRecords::Stamp DentureRecords::current()
+{
+    return {RecorderName, CupCode, Clock::today()};
+}
+
+bool DentureRecords::stored(Outcome outcome)
+{
+    return outcome == Outcome::Stored || outcome == Outcome::StoredChartRewritten ||
+           outcome == Outcome::StoredWithoutChart;
+}
+
+DentureRecords::DentureRecords(Options options)
+    : m_options(options)
+{
+}
+
+std::optional<DentureCase> DentureRecords::liveCase(const QString& pid) const
+{
+    const auto found = Db::rows(db(),
+                                QStringLiteral("SELECT * FROM GeneralHistoryInsert WHERE PID = ? AND FlagDelete = '1' "
+                                               "ORDER BY rowid LIMIT 1"),
+                                {pid});
+    if (found.isEmpty())
+        return std::nullopt;
+    const QSqlRecord& row = found.first();
+    DentureCase c;
+    c.pid = row.value(QStringLiteral("PID")).toString();
+    c.name = readText(row, "Name");
+    const QString sex = row.value(QStringLiteral("Sex")).toString();
+    if (sex == QLatin1String("M"))
+        c.gender = 0;
+    else if (sex == QLatin1String("F"))
+        c.gender = 1;
+    c.age = readText(row, "Age");
+    c.birthDate = readDate(row, "BirthDate");
+    c.examDate = readDate(row, "ExamDate");
+    c.disease = readText(row, "Disease");
+    c.addressNo = readText(row, "AddressNo");
+    c.moo = readText(row, "Moo");
+    c.soi = readText(row, "Soi");
+    c.road = readText(row, "Road");
+    c.amphur = readText(row, "Amphur");
+    c.tambon = readText(row, "Tambon");
+    c.province = readText(row, "Province");
+    c.postCode = readText(row, "PostCode");
+    c.dentistName = readText(row, "DentistName");
+    c.dentistCode = readText(row, "DentistCode");
+    c.dentureStatusUpper = readText(row, "DentureStatusUpper");
+    c.dentureStatusLower = readText(row, "DentureStatusLower");
+    c.dentureDuration = readText(row, "DentureDuration");
+    c.dentureNeedUpper = readText(row, "DentureNeedUpper");
+    c.dentureNeedLower = readText(row, "DentureNeedLower");
+    c.scaling = readTick(row, "Scaling");
+    c.filling = readText(row, "Filling");
+    c.extraction = readText(row, "Extraction");
+    c.oralSurgery = readTick(row, "OralSurgery");
+    c.dentureType = ElderlyExamRecords::ticksOf(row.value(QStringLiteral("DentureType")).toString());
+    c.advise = readTick(row, "Advise");
+    c.budget = readText(row, "Budget");
+    c.impressionDate = readDate(row, "ImpressionDate");
+    c.insertDate = readDate(row, "InsertDate");
+    c.dentistInsertCode = readText(row, "DentistInsertCode");
+    c.dentistInsertName = readText(row, "DentistInsertName");
+    c.cupCodeInsert = readText(row, "Cup_CodeInsert");
+    c.clinicNameInsert = readText(row, "ClinicNameInsert");
+    c.recordDate = readDate(row, "RecordDate");
+    c.inserted = row.value(QStringLiteral("Insert")).toString() == QLatin1String("9");
+    c.refundType = ElderlyExamRecords::ticksOf(row.value(QStringLiteral("RefundType")).toString());
+    c.bookNumber = readText(row, "BookNumber");
+    c.receiveDate = readDate(row, "ReceiveDate");
+    return c;
+}
+
+std::optional<DentureChart> DentureRecords::liveChart(const QString& pid) const
+{
+    const auto found = Db::rows(db(),
+                                QStringLiteral("SELECT * FROM ToothExamination WHERE PID = ? AND FlagDelete = '1' "
+                                               "ORDER BY rowid LIMIT 1"),
+                                {pid});
+    if (found.isEmpty())
+        return std::nullopt;
+    const QSqlRecord& row = found.first();
+    DentureChart chart;
+    for (int tooth : DentureChart::teeth())
+        for (auto family : {DentureChart::Family::Root, DentureChart::Family::Crown, DentureChart::Family::Perio})
+            chart.setCode(tooth, family, row.value(DentureChart::column(tooth, family)).toString());
+    return chart;
+}
+
+DentureRecords::Outcome DentureRecords::add(const DentureCase& denture, const DentureChart& chart,
+                                            const Stamp& stamp) const
+{
+    const QSqlDatabase conn = db();
+    Db::Transaction transaction(conn);
+    if (liveCaseRow(conn, denture.pid))
+        return Outcome::RefusedLiveCaseExists;
+
+    Columns row = caseColumns(denture, true);
+    row.add(QStringLiteral("RefundType"), text(ElderlyExamRecords::digitCode(denture.refundType)));
+    if (denture.inserted)
+        row.add(QStringLiteral("Insert"), QStringLiteral("9"));
+    row.insert(conn, "GeneralHistoryInsert");
+
+    Outcome outcome = Outcome::Stored;
+    if (const auto existing = chartRow(conn, denture.pid)) {
+        chartColumns(denture, chart, stamp, true).update(conn, "ToothExamination", *existing);
+        outcome = Outcome::StoredChartRewritten;
+    } else {
+        chartColumns(denture, chart, stamp, !m_options.newChartWithoutUnit).insert(conn, "ToothExamination");
+    }
+    transaction.commit();
+    return outcome;
+}
+
+DentureRecords::Outcome DentureRecords::correct(const DentureCase& denture, const DentureChart& chart,
+                                                const Stamp& stamp) const
+{
+    const QSqlDatabase conn = db();
+    Db::Transaction transaction(conn);
+    const auto live = liveCaseRow(conn, denture.pid);
+    if (!live)
+        return Outcome::RefusedNoLiveCase;
+
+    Columns row = caseColumns(denture, !m_options.correctionKeepsServiceUnit);
+    row.add(QStringLiteral("FlagEdit"), QStringLiteral("0"));
+    row.add(QStringLiteral("EditPerson"), stamp.recorderName);
+    row.add(QStringLiteral("EditDate"), storedDate(stamp.today));
+    row.add(QStringLiteral("RefundType"), text(ElderlyExamRecords::digitCode(denture.refundType)));
+    row.add(QStringLiteral("Insert"), denture.inserted ? QStringLiteral("9") : QStringLiteral(""));
+    row.update(conn, "GeneralHistoryInsert", *live);
+
+    Outcome outcome = Outcome::StoredWithoutChart;
+    if (const auto existing = chartRow(conn, denture.pid)) {
+        chartColumns(denture, chart, stamp, true).update(conn, "ToothExamination", *existing);
+        outcome = Outcome::Stored;
+    }
+    transaction.commit();
+    return outcome;
+}

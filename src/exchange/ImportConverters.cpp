@@ -1,0 +1,186 @@
+#include "exchange/ImportConverters.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <limits>
+
+namespace exchange {
+namespace {
+
+const QChar kBlank(u' ');
+
+QStringView trimmed(QStringView s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s.at(b) == kBlank)
+        ++b;
+    while (e > b && s.at(e - 1) == kBlank)
+        --e;
+    return s.mid(b, e - b);
+}
+
+// Digits from pos; the number of digits read (0 when none or too many).
+int readDigits(QStringView s, qsizetype& pos, int maxDigits, int& value)
+{
+    int n = 0;
+    value = 0;
+    while (pos < s.size() && s.at(pos) >= u'0' && s.at(pos) <= u'9') {
+        if (++n > maxDigits)
+            return 0;
+        value = value * 10 + (s.at(pos).unicode() - u'0');
+        ++pos;
+    }
+    return n;
+}
+
+void appendPadded(QString& out, int value, int width)
+{
+    QString digits = QString::number(value);
+    if (digits.size() < width)
+        out += QString(width - digits.size(), u'0');
+    out += digits;
+}
+
+// The earliest Buddhist-era year taken for a date: a smaller one is a
+// Christian-era year written by a machine without Thai settings.
+constexpr int kEarliestThaiYear = 2400;
+
+} // namespace
+
+bool parseWholeNumber(QStringView text, qint64& out)
+{
+    const QStringView s = trimmed(text);
+    if (s.isEmpty())
+        return false;
+    qsizetype i = 0;
+    bool negative = false;
+    if (s.at(0) == u'-' || s.at(0) == u'+') {
+        negative = s.at(0) == u'-';
+        i = 1;
+    }
+    if (i >= s.size())
+        return false;
+    quint64 value = 0;
+    for (; i < s.size(); ++i) {
+        const char16_t c = s.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        value = value * 10 + (c - u'0');
+        if (value > quint64(std::numeric_limits<qint64>::max()))
+            return false;
+    }
+    out = negative ? -qint64(value) : qint64(value);
+    return true;
+}
+
+bool parseThaiDateToStorage(QStringView text, QString& out)
+{
+    const QStringView s = trimmed(text);
+    qsizetype pos = 0;
+    int d = 0, m = 0, y = 0;
+    if (!readDigits(s, pos, 2, d) || pos >= s.size() || s.at(pos++) != u'/')
+        return false;
+    if (!readDigits(s, pos, 2, m) || pos >= s.size() || s.at(pos++) != u'/')
+        return false;
+    if (readDigits(s, pos, 4, y) != 4 || y < kEarliestThaiYear)
+        return false;
+    const int cy = y - 543;
+    if (!QDate::isValid(cy, m, d))
+        return false;
+    out.clear();
+    out.reserve(19);
+    appendPadded(out, cy, 4);
+    out += u'-';
+    appendPadded(out, m, 2);
+    out += u'-';
+    appendPadded(out, d, 2);
+    if (pos == s.size())
+        return true;
+    if (s.at(pos++) != kBlank)
+        return false;
+    int hh = 0, mm = 0, ss = 0;
+    if (!readDigits(s, pos, 2, hh) || pos >= s.size() || s.at(pos++) != u':')
+        return false;
+    if (readDigits(s, pos, 2, mm) != 2)
+        return false;
+    if (pos < s.size()) {
+        if (s.at(pos++) != u':' || readDigits(s, pos, 2, ss) != 2 || pos != s.size())
+            return false;
+    }
+    if (!QTime::isValid(hh, mm, ss))
+        return false;
+    out += kBlank;
+    appendPadded(out, hh, 2);
+    out += u':';
+    appendPadded(out, mm, 2);
+    out += u':';
+    appendPadded(out, ss, 2);
+    return true;
+}
+
+bool convertField(ColumnType type, QStringView field, ImportValue& out)
+{
+    out.text = QStringView();
+    out.number = 0;
+    switch (type) {
+    case ColumnType::Text:
+        out.kind = ImportValue::Kind::Text;
+        out.text = field;
+        return true;
+    case ColumnType::TrimmedText:
+        out.kind = ImportValue::Kind::Text;
+        out.text = trimmed(field);
+        return true;
+    default:
+        break;
+    }
+    const QStringView s = trimmed(field);
+    if (s.isEmpty()) {
+        if (type == ColumnType::ExportCount) {
+            // A re-sent row that never had a count: as the unit's own
+            // re-send does, it counts as sent once.
+            out.kind = ImportValue::Kind::Integer;
+            out.number = 1;
+        } else {
+            out.kind = ImportValue::Kind::Null;
+        }
+        return true;
+    }
+    switch (type) {
+    case ColumnType::Integer:
+        out.kind = ImportValue::Kind::Integer;
+        return parseWholeNumber(s, out.number);
+    case ColumnType::ExportCount:
+        out.kind = ImportValue::Kind::Integer;
+        if (!parseWholeNumber(s, out.number) || out.number < 0 || out.number == std::numeric_limits<qint64>::max())
+            return false;
+        ++out.number;
+        return true;
+    case ColumnType::YesNo:
+        out.kind = ImportValue::Kind::Integer;
+        if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+            out.number = 1;
+            return true;
+        }
+        if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
+            out.number = 0;
+            return true;
+        }
+        if (!parseWholeNumber(s, out.number))
+            return false;
+        out.number = out.number != 0 ? 1 : 0;
+        return true;
+    case ColumnType::Date:
+        out.kind = ImportValue::Kind::Text;
+        if (!parseThaiDateToStorage(s, out.buffer))
+            return false;
+        out.text = out.buffer;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace exchange

@@ -1,0 +1,73 @@
+#include "exchange/ImportD1File.h"
+
+#include "exchange/ImportCutters.h"
+
+namespace exchange {
+namespace {
+
+using T = ColumnType;
+
+// Fields 0 to 35, the same in both layouts.
+QVector<ImportColumn> commonColumns()
+{
+    return {
+        {"PID", 0, T::TrimmedText},        {"RecordDate", 1, T::Date},       {"PatientName", 2, T::TrimmedText},
+        {"PatientAge", 3, T::Integer},     {"BirthDate", 4, T::Date},        {"PatientGender", 5, T::TrimmedText},
+        {"School", 6, T::TrimmedText},     {"SchoolCode", 7, T::TrimmedText}, {"SchoolClass", 8, T::TrimmedText},
+        {"S_Tel", 9, T::TrimmedText},      {"P_Address", 10, T::TrimmedText}, {"P_Moo", 11, T::TrimmedText},
+        {"P_Soi", 12, T::TrimmedText},     {"P_Road", 13, T::TrimmedText},   {"P_Tambon", 14, T::TrimmedText},
+        {"P_Amphur", 15, T::TrimmedText},  {"P_Province", 16, T::TrimmedText}, {"P_Zip", 17, T::TrimmedText},
+        {"ExamDate", 18, T::Date},         {"ParentName", 19, T::TrimmedText}, {"PatientPhone", 20, T::TrimmedText},
+        {"16", 21, T::Text},               {"26", 22, T::Text},              {"36", 23, T::Text},
+        {"46", 24, T::Text},               {"Scaling", 25, T::YesNo},        {"Filling", 26, T::Integer},
+        {"Extraction", 27, T::Integer},    {"Exam_Fname", 28, T::TrimmedText}, {"Exam_Lname", 29, T::TrimmedText},
+        {"CUP_ID", 30, T::TrimmedText},    {"Dent_ID", 31, T::TrimmedText},  {"Modify_Date", 32, T::Date},
+        {"Modify_By", 33, T::TrimmedText}, {"UserName", 34, T::TrimmedText}, {"Cup_Code", 35, T::Text},
+        {"ExportFlag", 36, T::ExportCount}, {"ExportDate", 37, T::Date},
+    };
+}
+
+} // namespace
+
+const ImportReaderInfo& ImportD1File::info() const
+{
+    static const ImportReaderInfo i = [] {
+        ImportReaderInfo r;
+        r.skipRule = ImportReaderInfo::SkipRule::D;
+        r.target = ImportReaderInfo::Target::SystemConfig;
+        r.onError = ImportReaderInfo::OnError::Stop;
+        r.table = QStringLiteral("GeneralHistory");
+        r.keyColumns = {QStringLiteral("PID")};
+        r.yearColumn = QStringLiteral("years");
+        r.importType = QStringLiteral("0");
+        r.archiveFolder = QStringLiteral("ImportHistory");
+        r.heading = QStringLiteral("นำเข้าข้อมูลประวัติทั่วไปเรียบร้อย");
+        r.b1 = 25;
+        r.b2 = 33;
+        r.b3 = 29;
+        r.refusedLabel = QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน ");
+        r.unitWord = QStringLiteral(" ราย");
+        return r;
+    }();
+    return i;
+}
+
+const QVector<ImportLayout>& ImportD1File::layouts() const
+{
+    static const QVector<ImportLayout> l = [] {
+        // A unit's export: 43 fields, the export stamp (42) not read.
+        ImportLayout unit{42, 43, commonColumns()};
+        unit.columns += {{"17", 38, T::Text}, {"27", 39, T::Text}, {"37", 40, T::Text}, {"47", 41, T::Text}};
+        // A provincial office's export: 39 fields, the stamp (38) not read.
+        ImportLayout office{38, 39, commonColumns()};
+        return QVector<ImportLayout>{unit, office};
+    }();
+    return l;
+}
+
+void ImportD1File::cut(QStringView line, QVector<QString>& fields) const
+{
+    cutD1Fields(line, fields);
+}
+
+} // namespace exchange

@@ -1,0 +1,141 @@
+#pragma once
+#include "exchange/ImportConverters.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QVector>
+
+#include <functional>
+#include <stdexcept>
+
+// The provincial office's import of one unit file: read it line by line,
+// skip header and trailer, cut each record, add the records whose key is
+// not held yet and refuse the others, log the file in ImportSummary and
+// move it into an archive folder. A file is imported whole or not at all.
+namespace exchange {
+
+// A failure that stops an import, with its Thai description. Nothing of
+// the file is stored or logged then, and the file stays where it was.
+class ImportError : public std::runtime_error {
+public:
+    explicit ImportError(const QString& message);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// One column filled from one field of the line.
+struct ImportColumn {
+    QString column;
+    int field = 0;
+    ColumnType type = ColumnType::Text;
+};
+
+// One form of record line a reader accepts: the number of fields from
+// those it reads up to those its writer writes, and where each goes.
+struct ImportLayout {
+    int minFields = 0;
+    int maxFields = 0;
+    QVector<ImportColumn> columns;
+};
+
+// What tells the readers apart (the rest is this procedure).
+struct ImportReaderInfo {
+    enum class SkipRule { D, F };         // D: "D"/"ส"; F: "F"/"ส่งข้อ"
+    enum class Target { SystemConfig, SystemControl };
+    enum class OnError { Stop, PassOver }; // a value that cannot be stored
+
+    SkipRule skipRule = SkipRule::D;
+    Target target = Target::SystemConfig;
+    OnError onError = OnError::Stop;
+    QString table;
+    QStringList keyColumns;      // the look-up; each must be a column of every layout
+    QString yearColumn;          // gets the programme year; empty for none
+    QString importType;          // ImportSummary.ImportType
+    QString archiveFolder;       // under the program folder
+    QString heading;             // summary, first line
+    int b1 = 0, b2 = 0, b3 = 0;  // blanks before the summary's count lines
+    QString refusedLabel;
+    QString unitWord;
+    QString errorCaption;        // F files: the caption above the refused list
+};
+
+class ImportReader {
+public:
+    virtual ~ImportReader() = default;
+    virtual const ImportReaderInfo& info() const = 0;
+    virtual const QVector<ImportLayout>& layouts() const = 0;
+    // Cuts a record line into its fields (fields is emptied first).
+    virtual void cut(QStringView line, QVector<QString>& fields) const;
+    // F files: the line of the refused list for a record already held.
+    virtual QString refusedNote(const QVector<QString>& fields) const;
+};
+
+struct ImportRequest {
+    QString path;          // the chosen file
+    QString fileName;      // its name as shown
+    QString programFolder; // holds the archive folders
+    QString programmeYear;
+    QDate today;
+    // Called every so often while lines are read (the window repaints).
+    std::function<void()> tick;
+};
+
+struct ImportOutcome {
+    qint64 added = 0;
+    qint64 refused = 0;  // held already, or a line no layout allows
+    qint64 malformed = 0;
+    QString summary;     // empty when the file held no record
+    QStringList refusedNotes; // F files
+    bool fFile = false;
+    QString errorCaption;
+    QString archivedPath;
+    QString copyMessage;
+    bool sourceRemoved = false;
+};
+
+class UnitFileImport {
+public:
+    UnitFileImport(const ImportReader& reader, QSqlDatabase systemConfig, QSqlDatabase systemControl);
+
+    // The whole import of one file; throws ImportError.
+    ImportOutcome run(const ImportRequest& request);
+
+    // How the archive copy is made (tests make it fail).
+    using FileCopier = std::function<bool(const QString& from, const QString& to)>;
+    void setCopier(FileCopier copier) { m_copier = std::move(copier); }
+
+    // The look-up statement of a reader (one row of the key, through its index).
+    static QString lookupSql(const ImportReaderInfo& info);
+    static QString insertSql(const ImportReaderInfo& info, const ImportLayout& layout);
+    // The summary message's text.
+    static QString summaryText(const ImportReaderInfo& info, qint64 added, qint64 refused);
+    static QString copyMessageText(const QString& copyPath);
+    // The name the archive copy gets: the file's own, or with "_1", "_2"...
+    // before its kind when that name is taken.
+    static QString archiveName(const QString& folder, const QString& fileName);
+
+private:
+    const ImportReader& m_reader;
+    QSqlDatabase m_config;
+    QSqlDatabase m_control;
+    FileCopier m_copier;
+};
+
+// The sending unit's code in the import log: the five characters ending
+// at the twelfth of the file's name (after "Viviroz" or "Denture"); of a
+// shorter name its last five, or all of it.
+QString importLogUnitCode(const QString& fileName);
+
+// The layout a line of that many fields is read with, or -1: a line no
+// layout allows has lost fields or gained one and is refused.
+int layoutForFieldCount(const QVector<ImportLayout>& layouts, qsizetype fieldCount);
+
+// The rule of the skip: header, trailer or a line of blanks only.
+bool isSkippedLine(ImportReaderInfo::SkipRule rule, QStringView line);
+
+} // namespace exchange

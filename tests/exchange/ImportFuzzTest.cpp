@@ -1,0 +1,229 @@
+#include "ImportTestSupport.h"
+#include "ProgramFolderFixture.h"
+
+#include "exchange/ImportConverters.h"
+#include "exchange/ImportCutters.h"
+#include "exchange/ImportD1File.h"
+#include "exchange/ImportLineReader.h"
+#include "exchange/UnitFileImport.h"
+#include "platform/Cp874.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+// A randomized run over the line reader, the cutters and the converters,
+// bounded in time (SEALANT_FUZZ_SECONDS, 3 by default; SEALANT_FUZZ_SEED to
+// repeat a run). Seeds: the lines of the export's and the import's golden
+// files; mutations favour what the cutting reacts to (blanks, "@", CR, LF).
+using namespace exchange;
+using namespace importtest;
+
+namespace {
+
+QList<QByteArray> seeds()
+{
+    QStringList office = d1Fields(QStringLiteral("1000000000005")).mid(0, 36);
+    office << "1" << "4/5/2554" << "201105043";
+    const QStringList lines = {
+        d1Header(),
+        d1Trailer(3),
+        record(d1Fields(QStringLiteral("1234567890123"))),
+        record(office),
+        // The export's golden D1 and D2 lines.
+        QStringLiteral("1234567890123@2/5/2554@ด.ญ. สมใจ ใจดี@7@15/1/2547@F@โรงเรียนบ้านนา@101@1@@123@4@@ถนนสุข@"
+                       "ท่างิ้ว@เมือง@นครศรีธรรมราช@80000@2/5/2554@นาย ก@0-7531-1234@2@1@0@2@True@0@0@สมชาย@ฟันดี@10701@"
+                       "ท.1234@2/5/2554 10:15:30@admin@admin@10701@0@4/5/2554@@@@1@201105043@"),
+        QStringLiteral("1234567890123@2/5/2554@admin @10701@2/5/2554 8:00:00@0@0@2@0@0@0@0@0@0@0@0@0@0@1@0@0@"
+                       "0@0@0@0@0@0@0@0@0@0@0@0@0@0@0@@True@False@False@True@0@4/5/2554@201105043@"),
+        QStringLiteral("ส่งข้อมูลทั้งสิ้น 1 ราย"),
+    };
+    QList<QByteArray> out;
+    for (const QString& l : lines)
+        out << cp874::encode(l);
+    return out;
+}
+
+const char kFavoured[] = {'@', ' ', ' ', ' ', '\r', '\n', '/', ':', '0', '9', 'D', 'F', '\xA1', '\xCA', '\xE8', '\x00'};
+
+QByteArray mutate(QByteArray s, QRandomGenerator& rng, const QList<QByteArray>& pool)
+{
+    const int edits = 1 + int(rng.bounded(8));
+    for (int e = 0; e < edits; ++e) {
+        const int pos = s.isEmpty() ? 0 : int(rng.bounded(s.size() + 1));
+        switch (rng.bounded(6)) {
+        case 0:
+            s.insert(pos, kFavoured[rng.bounded(int(sizeof kFavoured))]);
+            break;
+        case 1:
+            if (!s.isEmpty() && pos < s.size())
+                s.remove(pos, 1 + int(rng.bounded(qMin<qsizetype>(12, s.size() - pos))));
+            break;
+        case 2:
+            if (pos < s.size())
+                s[pos] = char(rng.bounded(256));
+            break;
+        case 3:
+            s.insert(pos, QByteArray(int(rng.bounded(30)), ' '));
+            break;
+        case 4:
+            s.insert(pos, pool.at(int(rng.bounded(pool.size()))).left(int(rng.bounded(80))));
+            break;
+        default:
+            s.insert(pos, QByteArray(int(rng.bounded(5)), '@'));
+            break;
+        }
+    }
+    return s;
+}
+
+QStringList readLines(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    ImportLineReader reader(buffer);
+    QStringList out;
+    QString line;
+    while (reader.next(line))
+        out << line;
+    return out;
+}
+
+// What every line must satisfy, whatever its bytes.
+void checkLine(const QString& line, QVector<QString>& fields)
+{
+    const qsizetype ats = line.count(QLatin1Char('@'));
+    cutFields(line, fields);
+    ASSERT_EQ(fields.size(), ats);
+    if (ats > 0)
+        ASSERT_EQ(QStringList(fields.begin(), fields.end()).join(QLatin1Char('@')) + QLatin1Char('@'),
+                  line.left(line.lastIndexOf(QLatin1Char('@')) + 1));
+    cutD1Fields(line, fields);
+    ASSERT_EQ(fields.size(), ats);
+    for (const QString& f : fields) {
+        ASSERT_FALSE(f.contains(QLatin1Char('@')));
+        // A field of blanks only is empty.
+        ASSERT_FALSE(!f.isEmpty() && f.count(QLatin1Char(' ')) == f.size());
+        for (ColumnType t : {ColumnType::Text, ColumnType::TrimmedText, ColumnType::Integer, ColumnType::YesNo,
+                             ColumnType::Date, ColumnType::ExportCount}) {
+            ImportValue v;
+            if (convertField(t, f, v) && t == ColumnType::Date && v.kind == ImportValue::Kind::Text) {
+                const QString text = v.text.toString();
+                ASSERT_TRUE(text.size() == 10 || text.size() == 19) << text.toStdString();
+                ASSERT_TRUE(QDate::fromString(text.left(10), Qt::ISODate).isValid()) << text.toStdString();
+            }
+        }
+    }
+}
+
+int fuzzSeconds()
+{
+    const int s = qEnvironmentVariableIntValue("SEALANT_FUZZ_SECONDS");
+    return s > 0 ? s : 3;
+}
+
+} // namespace
+
+TEST(ImportFuzz, RandomFilesNeitherCrashNorLoseBytes)
+{
+    const quint32 seed = qEnvironmentVariableIsSet("SEALANT_FUZZ_SEED")
+        ? quint32(qEnvironmentVariableIntValue("SEALANT_FUZZ_SEED"))
+        : QRandomGenerator::system()->generate();
+    SCOPED_TRACE(testing::Message() << "SEALANT_FUZZ_SEED=" << seed);
+    QRandomGenerator rng(seed);
+    const QList<QByteArray> pool = seeds();
+    QVector<QString> fields;
+    QElapsedTimer timer;
+    timer.start();
+    qint64 files = 0;
+    qint64 lines = 0;
+    while (timer.elapsed() < fuzzSeconds() * 1000) {
+        QByteArray bytes;
+        const int n = int(rng.bounded(6));
+        for (int i = 0; i < n; ++i)
+            bytes += mutate(pool.at(int(rng.bounded(pool.size()))), rng, pool) + "\r\n";
+        if (rng.bounded(2))
+            bytes = mutate(bytes, rng, pool);
+        const QStringList read = readLines(bytes);
+        // Nothing lost or added: the lines and their CR LFs give the bytes back.
+        QByteArray back;
+        for (const QString& l : read)
+            back += cp874::encode(l) + "\r\n";
+        if (!bytes.endsWith("\r\n") && !read.isEmpty())
+            back.chop(2);
+        ASSERT_EQ(back, bytes);
+        for (const QString& l : read) {
+            ASSERT_FALSE(l.contains(QLatin1String("\r\n")));
+            checkLine(l, fields);
+            if (testing::Test::HasFatalFailure())
+                return;
+        }
+        ++files;
+        lines += read.size();
+    }
+    std::printf("[ fuzz     ] %lld files, %lld lines in %lld ms (seed %u)\n", static_cast<long long>(files),
+                static_cast<long long>(lines), static_cast<long long>(timer.elapsed()), seed);
+}
+
+TEST(ImportFuzz, MegabyteLinesOfBlanksAndAtSignsAreCutInLinearTime)
+{
+    const int mb = 1024 * 1024;
+    const QByteArray cases[] = {
+        QByteArray(mb, ' '),
+        QByteArray(mb, '@'),
+        "a@@" + QByteArray(mb, ' ') + "x@",
+        QByteArray(mb / 2, ' ').replace(" ", "@ ").left(mb),
+        "1@" + QByteArray(mb, ' ') + "@" + QByteArray(mb, 'x') + "@",
+    };
+    QVector<QString> fields;
+    for (const QByteArray& c : cases) {
+        QElapsedTimer t;
+        t.start();
+        const QStringList lines = readLines(c + "\r\n" + c);
+        ASSERT_EQ(lines.size(), 2);
+        checkLine(lines.at(0), fields);
+        // Linear: well under a second each here; a quadratic cut would take hours.
+        EXPECT_LT(t.elapsed(), 20000) << c.left(10).toStdString();
+    }
+}
+
+class ImportFuzzFiles : public ProgramFolderFixture {};
+
+TEST_F(ImportFuzzFiles, RandomD1FilesAreImportedWholeOrNotAtAll)
+{
+    setUpInstallation(QStringLiteral("8000X"), QStringLiteral("8000"));
+    const quint32 seed = QRandomGenerator::system()->generate();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    QRandomGenerator rng(seed);
+    const QList<QByteArray> pool = seeds();
+    for (int i = 0; i < 60; ++i) {
+        QByteArray bytes = pool.at(0) + "\r\n";
+        for (int k = 0; k < 4; ++k)
+            bytes += (rng.bounded(2) ? pool.at(2 + int(rng.bounded(3))) : mutate(pool.at(2), rng, pool)) + "\r\n";
+        const QString name = QStringLiteral("Viviroz10701800012011549%1D1").arg(i);
+        ASSERT_TRUE(writeFile(path(name), bytes));
+        const qint64 before = value(QStringLiteral("SELECT count(*) FROM GeneralHistory")).toLongLong();
+        const qint64 logsBefore = value(QStringLiteral("SELECT count(*) FROM ImportSummary")).toLongLong();
+        ImportRequest r;
+        r.path = path(name);
+        r.fileName = name;
+        r.programFolder = folder();
+        r.programmeYear = QStringLiteral("2554");
+        r.today = QDate(2011, 5, 10);
+        try {
+            const ImportOutcome out = UnitFileImport(ImportD1File(), mainDb(), controlDb()).run(r);
+            EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM GeneralHistory")).toLongLong(), before + out.added);
+            EXPECT_EQ(value(QStringLiteral("SELECT TotalA || '/' || TotalC FROM ImportSummary ORDER BY rowid DESC "
+                                           "LIMIT 1")),
+                      QStringLiteral("%1/%2").arg(out.added).arg(out.refused));
+            EXPECT_FALSE(QFile::exists(path(name)));
+        } catch (const ImportError&) {
+            EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM GeneralHistory")).toLongLong(), before);
+            EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM ImportSummary")).toLongLong(), logsBefore);
+            EXPECT_TRUE(QFile::exists(path(name)));
+        }
+    }
+}

@@ -1,0 +1,266 @@
+#include "ImportTestSupport.h"
+#include "ProgramFolderFixture.h"
+
+#include "exchange/ImportReaders.h"
+#include "exchange/RegisterExchangeWindows.h"
+#include "exchange/frmCmdlg.h"
+#include "platform/Clock.h"
+#include "platform/Cmdlg.h"
+#include "platform/Database.h"
+#include "shell/WindowRegistry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace exchange;
+using namespace importtest;
+
+namespace {
+
+const QString kName = QStringLiteral("Viviroz107018000120115495D1");
+
+template <typename T>
+T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+// An elderly-programme reader stand-in: two fields, the name refused.
+class StubF1 : public ImportReader {
+public:
+    StubF1()
+    {
+        m_info.skipRule = ImportReaderInfo::SkipRule::F;
+        m_info.target = ImportReaderInfo::Target::SystemControl;
+        m_info.table = QStringLiteral("StubElders");
+        m_info.keyColumns = {QStringLiteral("PID")};
+        m_info.importType = QStringLiteral("3");
+        m_info.archiveFolder = QStringLiteral("ImportDentureHistory");
+        m_info.heading = QStringLiteral("นำเข้าทดสอบ");
+        m_info.refusedLabel = QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน ");
+        m_info.unitWord = QStringLiteral(" ราย");
+        m_layouts = {{2, 2, {{"PID", 0, ColumnType::Text}, {"Name", 1, ColumnType::Text}}}};
+    }
+    const ImportReaderInfo& info() const override { return m_info; }
+    const QVector<ImportLayout>& layouts() const override { return m_layouts; }
+    QString refusedNote(const QVector<QString>& f) const override { return f.value(1); }
+
+private:
+    ImportReaderInfo m_info;
+    QVector<ImportLayout> m_layouts;
+};
+
+} // namespace
+
+class ImportWindowTest : public ProgramFolderFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        setUpInstallation(QStringLiteral("8000X"), QStringLiteral("8000"));
+        Clock::setFixed(QDateTime(QDate(2011, 5, 10), QTime(14, 0)));
+        WindowRegistry::instance().clear();
+        registerExchangeWindows();
+        QDir(folder()).mkpath(QStringLiteral("Import"));
+        Cmdlg::setChooser([this](Cmdlg::Kind, Cmdlg::DialogRecord& r) {
+            given.append(r);
+            if (next.isEmpty())
+                return false;
+            Cmdlg::fillChosen(r, {next});
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        Cmdlg::resetChooser();
+        resetReaderFactories();
+        ProgramFolderFixture::TearDown();
+    }
+
+    frmCmdlg* open() { return qobject_cast<frmCmdlg*>(WindowRegistry::instance().open("frmCmdlg")); }
+
+    QString importPath(const QString& name) const { return path(QStringLiteral("Import/") + name); }
+
+    // Chooses a file through the dialog (an empty path: cancel).
+    void choose(frmCmdlg* w, const QString& chosenPath)
+    {
+        next = chosenPath;
+        QTest::mouseClick(child<QPushButton>(w, "cmdShowOpen"), Qt::LeftButton);
+    }
+    void clickImport(frmCmdlg* w) { QTest::mouseClick(child<QPushButton>(w, "cmdImport"), Qt::LeftButton); }
+
+    QVariant logCount() const { return value(QStringLiteral("SELECT count(*) FROM ImportSummary")); }
+
+    QString next;
+    QList<Cmdlg::DialogRecord> given;
+};
+
+TEST_F(ImportWindowTest, ChoosingAFileShowsPathAndNameAndCancelEmptiesBoth)
+{
+    frmCmdlg* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->windowTitle().isEmpty());
+    for (const char* hidden : {"lblWarning", "lblError", "txtError"})
+        EXPECT_TRUE(child<QWidget>(w, hidden)->isHidden()) << hidden;
+
+    choose(w, importPath(kName));
+    EXPECT_EQ(child<QLineEdit>(w, "txt_0")->text(), QDir::toNativeSeparators(importPath(kName)));
+    EXPECT_EQ(child<QLineEdit>(w, "txtFileName")->text(), kName);
+    ASSERT_EQ(given.size(), 1);
+    const QChar nul(u'\0');
+    EXPECT_EQ(given[0].filter, QStringLiteral("Denture (Denture*.*)") + nul + "Denture*.*" + nul
+                                   + "Viviroz (Viviroz*.*)" + nul + "Viviroz*.*" + nul + nul);
+    EXPECT_EQ(given[0].filterIndex, 2);
+    EXPECT_EQ(given[0].defaultExtension, "*");
+    EXPECT_EQ(given[0].title, QStringLiteral("เลือกแฟ้มข้อมูลที่ต้องการ"));
+    EXPECT_EQ(given[0].initialDir, path("Import"));
+    EXPECT_EQ(given[0].flags, 0x382000);
+    EXPECT_EQ(given[0].fileBuffer, QString(2049, nul));
+
+    choose(w, QString());
+    EXPECT_TRUE(child<QLineEdit>(w, "txt_0")->text().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>(w, "txtFileName")->text().isEmpty());
+    EXPECT_TRUE(boxes().calls().isEmpty());
+}
+
+TEST_F(ImportWindowTest, ALowerCaseUnknownOrMissingKindDoesNothing)
+{
+    frmCmdlg* w = open();
+    clickImport(w); // nothing chosen
+    for (const QString name : {"Viviroz107018000120115495d1", "Viviroz107018000120115495D5", "Denture1070180001F1"}) {
+        ASSERT_TRUE(writeFile(importPath(name), fileBytes({d1Header(), record(d1Fields("1000000000001"))})));
+        choose(w, importPath(name));
+        clickImport(w);
+        EXPECT_TRUE(QFile::exists(importPath(name))) << name.toStdString();
+    }
+    EXPECT_TRUE(boxes().calls().isEmpty());
+    EXPECT_EQ(logCount(), 0);
+    EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory"), 0);
+}
+
+TEST_F(ImportWindowTest, AnImportShowsItsMessagesInOrderAndMovesTheFile)
+{
+    const QByteArray bytes = fileBytes({d1Header(), record(d1Fields("1000000000001")),
+                                        record(d1Fields("1000000000002")), d1Trailer(2)});
+    ASSERT_TRUE(writeFile(importPath(kName), bytes));
+    frmCmdlg* w = open();
+    choose(w, importPath(kName));
+
+    // What the window shows while each box is up.
+    QStringList seen;
+    Msg::setResponder([&](const Msg::Call& call) {
+        seen << call.title + QStringLiteral(" warning:")
+                + (child<QLabel>(w, "lblWarning")->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"))
+                + QStringLiteral(" remark:") + child<QPlainTextEdit>(w, "txtRemark")->toPlainText().trimmed();
+        return Msg::OK;
+    });
+    // From the keyboard: the import button takes Enter, and has the focus
+    // again afterwards.
+    w->window()->show();
+    w->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    child<QPushButton>(w, "cmdImport")->setFocus();
+    QTest::keyClick(child<QPushButton>(w, "cmdImport"), Qt::Key_Return);
+    EXPECT_EQ(seen, QStringList({"สรุปผลการนำเข้า warning:shown remark:", "สำเนา warning:hidden remark:" + kName}));
+    Msg::resetResponder();
+
+    EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory"), 2);
+    EXPECT_EQ(logCount(), 1);
+    EXPECT_FALSE(QFile::exists(importPath(kName)));
+    EXPECT_TRUE(QFile::exists(path("ImportHistory/" + kName)));
+    EXPECT_EQ(child<QLineEdit>(w, "txtFileName")->text(), kName); // the name stays shown
+    EXPECT_TRUE(child<QPushButton>(w, "cmdImport")->isEnabledTo(w));
+    EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(w, "cmdImport"));
+
+    // A second click finds the file gone: a message, no log row.
+    ScriptedMessageBoxes again;
+    clickImport(w);
+    ASSERT_EQ(again.calls().size(), 1);
+    EXPECT_TRUE(again.last().startsWith(QStringLiteral("มีข้อผิดพลาดเกิดขึ้น\r\nไม่สามารถเปิดแฟ้มข้อมูล ")));
+    EXPECT_EQ(again.calls().at(0).flags, Msg::OKOnly | Msg::Critical);
+    EXPECT_EQ(again.calls().at(0).title, Msg::programTitle());
+    EXPECT_EQ(logCount(), 1);
+    EXPECT_EQ(child<QPlainTextEdit>(w, "txtRemark")->toPlainText(), kName + "\n");
+}
+
+TEST_F(ImportWindowTest, ABadDateLeavesNoRowNoLogAndTheFileInPlace)
+{
+    QStringList bad = d1Fields("1000000000002");
+    bad[1] = QStringLiteral("4/13/2554");
+    ASSERT_TRUE(writeFile(importPath(kName), fileBytes({d1Header(), record(d1Fields("1000000000001")), record(bad)})));
+    frmCmdlg* w = open();
+    choose(w, importPath(kName));
+    clickImport(w);
+    ASSERT_EQ(boxes().calls().size(), 1);
+    EXPECT_EQ(boxes().last(),
+              QStringLiteral("มีข้อผิดพลาดเกิดขึ้น\r\nข้อมูลไม่ถูกต้อง บรรทัดที่ 3 ช่องที่ 2 (RecordDate): \"4/13/2554\""));
+    EXPECT_EQ(boxes().calls().at(0).flags, Msg::OKOnly | Msg::Critical);
+    EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory"), 0);
+    EXPECT_EQ(logCount(), 0);
+    EXPECT_TRUE(QFile::exists(importPath(kName)));
+    EXPECT_TRUE(QDir(path("ImportHistory")).isEmpty());
+    // The window stays usable.
+    EXPECT_TRUE(child<QLabel>(w, "lblWarning")->isHidden());
+    EXPECT_TRUE(child<QPushButton>(w, "cmdShowOpen")->isEnabledTo(w));
+    EXPECT_TRUE(child<QPlainTextEdit>(w, "txtRemark")->toPlainText().isEmpty());
+}
+
+TEST_F(ImportWindowTest, AnFFileGoesTheFWay)
+{
+    Db::exec(controlDb(), QStringLiteral("CREATE TABLE StubElders (PID TEXT, Name TEXT)"));
+    Db::exec(controlDb(), QStringLiteral("INSERT INTO StubElders VALUES ('2', 'นางสอง')"));
+    setReaderFactory(QStringLiteral("F1"), [] { return std::make_unique<StubF1>(); });
+    const QString name = QStringLiteral("Denture1070180001201159F1");
+    ASSERT_TRUE(writeFile(importPath(name), fileBytes({"F1 header", "1@นายหนึ่ง@", "2@นางสอง@", "ส่งข้อมูล 2 ราย"})));
+
+    frmCmdlg* w = open();
+    choose(w, importPath(name));
+    clickImport(w);
+    ASSERT_EQ(boxes().calls().size(), 2);
+    EXPECT_EQ(boxes().calls().at(0).title, QStringLiteral("สรุปผลการนำเข้า"));
+    EXPECT_EQ(boxes().calls().at(0).prompt.count(QStringLiteral("\r\n")), 5);
+    EXPECT_EQ(boxes().calls().at(1).title, QStringLiteral("สำเนา"));
+    EXPECT_TRUE(QFile::exists(path("ImportDentureHistory/" + name)));
+    EXPECT_FALSE(child<QLabel>(w, "lblError")->isHidden());
+    EXPECT_EQ(child<QLabel>(w, "lblError")->text(), QStringLiteral("ชื่อผู้สูงอายุที่นำข้อมูลเข้าไม่ได้"));
+    EXPECT_FALSE(child<QPlainTextEdit>(w, "txtError")->isHidden());
+    EXPECT_EQ(child<QPlainTextEdit>(w, "txtError")->toPlainText(), QStringLiteral("นางสอง\n"));
+    EXPECT_EQ(value("SELECT ImportType || TotalA || TotalC FROM ImportSummary"), "311");
+
+    // Choosing the next file clears the refused list.
+    choose(w, QString());
+    EXPECT_TRUE(child<QLabel>(w, "lblError")->isHidden());
+    EXPECT_TRUE(child<QPlainTextEdit>(w, "txtError")->isHidden());
+    EXPECT_TRUE(child<QPlainTextEdit>(w, "txtError")->toPlainText().isEmpty());
+}
+
+TEST_F(ImportWindowTest, RightButtonOpensThePopUpWithAbout)
+{
+    frmCmdlg* w = open();
+    w->show();
+    QTest::mouseClick(w, Qt::RightButton, {}, QPoint(3, 3));
+    QMenu* menu = w->popupMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().at(0)->text(), "&About");
+    menu->actions().at(0)->trigger();
+    menu->close();
+    EXPECT_TRUE(boxes().calls().isEmpty());
+
+    // Closed and opened again: the list and the boxes start empty.
+    child<QPlainTextEdit>(w, "txtRemark")->setPlainText("x");
+    QTest::mouseClick(child<QPushButton>(w, "cmdExit"), Qt::LeftButton);
+    QApplication::processEvents();
+    frmCmdlg* again = open();
+    EXPECT_TRUE(child<QPlainTextEdit>(again, "txtRemark")->toPlainText().isEmpty());
+}
