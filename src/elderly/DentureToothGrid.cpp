@@ -2,6 +2,7 @@
 
 #include "elderly/LeaveChecks.h"
 #include "platform/MessageBox.h"
+#include "shell/EnterMovesFocus.h"
 #include "shell/ProgramState.h"
 
 #include <QFrame>
@@ -188,8 +189,9 @@ QList<QWidget*> DentureToothGrid::boxesInTabOrder() const
 void DentureToothGrid::focusBox(Row row, int tooth)
 {
     QLineEdit* target = box(row, tooth);
-    target->setFocus(Qt::TabFocusReason);
-    // The leaving box's check may have kept the focus.
+    moveFocusTo(target);
+    // A box that had the focus already (a turning tab page gave it) gets no
+    // new focus, so its text is selected here.
     if (target->hasFocus())
         target->selectAll();
 }
@@ -250,7 +252,7 @@ void DentureToothGrid::moveOn(Row row, int tooth, bool byEnter)
     if (step.kind == Step::Box)
         focusBox(step.row, step.tooth);
     else if (step.kind == Step::AfterGrid && m_afterGrid)
-        m_afterGrid->setFocus(Qt::TabFocusReason);
+        moveFocusTo(m_afterGrid);
 }
 
 void DentureToothGrid::Box_LostFocus(Row row, int tooth)

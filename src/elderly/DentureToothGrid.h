@@ -51,7 +51,7 @@ public:
     // The 96 boxes in grid order, root row first: the window's tab order.
     QList<QWidget*> boxesInTabOrder() const;
 
-    // Gives a box the focus with its text selected.
+    // Gives a box the focus as Tab does, its text selected.
     void focusBox(Row row, int tooth);
     // Empties every box; no check runs.
     void clear();

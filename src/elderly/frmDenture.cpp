@@ -63,7 +63,6 @@ frmDenture::frmDenture(QWidget* parent)
     connect(ui->cmdExit, &QPushButton::clicked, this, &frmDenture::cmdExit_Click);
 
     Form_Load();
-    ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
 }
 
 frmDenture::~frmDenture()
@@ -136,6 +135,17 @@ void frmDenture::cmdExit_Click()
         close();
 }
 
+void frmDenture::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The window opens with the keyboard in the ID box; set here, once
+    // the window is in its frame, so that the frame gives the focus to it.
+    if (!m_opened) {
+        m_opened = true;
+        ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 // ---------------------------------------------------------------- keys
 
 bool frmDenture::eventFilter(QObject* watched, QEvent* event)
@@ -152,7 +162,7 @@ bool frmDenture::eventFilter(QObject* watched, QEvent* event)
 
 void frmDenture::MaskEdBoxID_KeyPress()
 {
-    ui->txtAge->setFocus(Qt::TabFocusReason);
+    moveFocusTo(ui->txtAge);
 }
 
 void frmDenture::txtDentureNeed_1_Enter()

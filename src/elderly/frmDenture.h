@@ -37,6 +37,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Form_Load();
@@ -54,4 +55,5 @@ private:
     std::array<QLineEdit*, 2> txtDentureNeed{};
     std::array<QCheckBox*, 4> chkDentureType{};
     std::array<QCheckBox*, 4> chkToothPass{};
+    bool m_opened = false;
 };
