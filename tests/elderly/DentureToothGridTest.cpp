@@ -216,17 +216,16 @@ TEST_F(DentureToothGridTest, CodesTypedWithOverlappingKeysEachLandInTheirOwnBox)
     // A fast typist presses the next key before releasing the last one.
     const QList<Place> order = typingOrder();
     start(Row::Root, 18);
-    QList<std::pair<char, QWidget*>> held;
+    QList<char> held;
     for (int i = 0; i < order.size(); ++i) {
         const char c = codeFor(order[i], i).at(0).toLatin1();
         QTest::keyPress(focused(), c);
-        held.append({c, nullptr});
-        if (held.size() == 2) {
-            QTest::keyRelease(focused(), held.takeFirst().first);
-        }
+        held.append(c);
+        if (held.size() == 2)
+            QTest::keyRelease(focused(), held.takeFirst());
     }
     while (!held.isEmpty())
-        QTest::keyRelease(focused(), held.takeFirst().first);
+        QTest::keyRelease(focused(), held.takeFirst());
     for (int i = 0; i < order.size(); ++i)
         EXPECT_EQ(box(order[i])->text(), codeFor(order[i], i)) << nameOf(order[i].row, order[i].tooth).toStdString();
     EXPECT_TRUE(boxes.calls().isEmpty());
