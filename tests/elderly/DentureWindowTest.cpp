@@ -425,7 +425,7 @@ TEST_F(DentureWindowTest, TickingAKindTicksItsClaimAndTheRowsKeepTheirRules)
     EXPECT_TRUE(c<QCheckBox>(QStringLiteral("chkDentureType_0"))->isChecked());
 }
 
-TEST_F(DentureWindowTest, CommandsOfTheNextPartDoNothingYetAndExitClosesWithoutAQuestion)
+TEST_F(DentureWindowTest, SaveCorrectClearAndDeleteDoNothingYetAndExitClosesWithoutAQuestion)
 {
     edit(QStringLiteral("txtName"))->setText(QStringLiteral("ไม่บันทึก"));
     tabs()->setCurrentIndex(2);
