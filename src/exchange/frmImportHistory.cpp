@@ -161,6 +161,13 @@ void frmImportHistory::cmdCheck_Click()
         for (int r = 0; r < rows.size(); ++r)
             for (int c = 1; c < rows.at(r).size(); ++c)
                 g->setItem(r, c, new QTableWidgetItem(rows.at(r).at(c)));
+        // Unit names, file names and long dates show whole: the given widths
+        // assumed a smaller font.
+        const QVector<int> widths = ImportHistoryListing::widthsInTwips();
+        for (int c : {3, 4, 9}) {
+            g->resizeColumnToContents(c);
+            g->setColumnWidth(c, qMax(widths.at(c) / kTwipsPerPixel, g->columnWidth(c)));
+        }
         g->setUpdatesEnabled(true);
     }
     ui->txtTotalFile->setText(QString::number(counts.files));

@@ -136,6 +136,8 @@ TEST_F(ImportHistoryWindowTest, ListsAllUnitsOrTheOnePickedHereWhateverAnotherWi
     EXPECT_EQ(rowOf(g, 0), QStringList({"", "1", "10702", "โรงพยาบาลเขาพนม", fileOf("10702", "D3"),
                                         "ข้อมูลการ Viviroz", "7", "0", "7", "10 พฤษภาคม 2554"}));
     EXPECT_EQ(rowOf(g, 2)[1], QStringLiteral("3"));
+    // The whole file name shows.
+    EXPECT_GE(g->columnWidth(4), g->fontMetrics().horizontalAdvance(fileOf("10702", "D3")));
     EXPECT_EQ(summary(w), QStringList({"2", "3", "1,234", "0", "11"}));
 
     // Another window refills the program-wide codes with another province.
@@ -217,3 +219,4 @@ TEST_F(ImportHistoryWindowTest, AFileImportedThroughTheImportWindowIsListedWithT
                                                  "1", "1", "2", "10 พฤษภาคม 2554"}));
     EXPECT_EQ(summary(w), QStringList({"1", "1", "2", "0", "0"}));
 }
+
