@@ -12,7 +12,6 @@ namespace Ui {
 class frmImportHistory;
 }
 
-
 // The provincial office's import log: the files of all units or of one
 // unit, newest import first, with the number of files, of import days and
 // of records per kind of file.
