@@ -149,6 +149,8 @@ protected:
 
 TEST_F(RandomWindowTest, OpensWithItsControlsAndNothingChosen)
 {
+    // The stored-draw table does not ship; the window makes it.
+    EXPECT_EQ(count("sqlite_master WHERE name = 'Random_Cup'"), 0);
     QWidget* w = open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("สุ่มตรวจสอบข้อมูล"));
@@ -179,8 +181,10 @@ TEST_F(RandomWindowTest, OpensWithItsControlsAndNothingChosen)
     EXPECT_EQ(headers, (QStringList{"", "ลำดับ", "PID", "ชื่อนักเรียน", "ซี่ฟัน", "โรงเรียน", "โทรศัพท์(โรงเรียน)",
                                     "ผู้ปกครอง", "โทรศัพท์", "หน่วยบริการ", "วันที่เคลือบ"}));
     EXPECT_EQ(widths, (QList<int>{100, 500, 1750, 1500, 800, 1400, 1300, 1300, 1300, 1300, 1600}));
-    // Opening creates the stored-draw table.
-    EXPECT_EQ(count("Random_Cup"), 0);
+    EXPECT_EQ(table("SELECT name, type FROM pragma_table_info('Random_Cup') ORDER BY cid"),
+              (Rows{{"ID", "INTEGER"}, {"PatientPID", "TEXT"}, {"ToothNumber", "TEXT"}, {"ClinicName", "TEXT"},
+                    {"PatientName", "TEXT"}, {"School", "TEXT"}, {"S_Tel", "TEXT"}, {"ParentName", "TEXT"},
+                    {"PatientPhone", "TEXT"}, {"VivirozDate", "TEXT"}, {"Cup_Code", "TEXT"}, {"FlagDelete", "TEXT"}}));
 }
 
 TEST_F(RandomWindowTest, DrawThenSaveStoresTheThreeTablesAndASecondDrawShowsTheStoredRows)
