@@ -3,8 +3,10 @@
 // sealed teeth spread over the programme year (October 2553 to September
 // 2554). Times, from the press, each grid's first screen and its scroll to
 // the last row, in frmChecking (whole year, every class, by school) and
-// frmCupChecking (the largest unit), and the all-unit summary; then the
-// peak memory.
+// frmCupChecking (the largest unit), and the all-unit summary; the audit
+// draw of frmRandom (10 % and 100 %, press to grid shown, and the save of
+// the whole month) on the busiest month of the largest unit; then the peak
+// memory.
 // Usage: ReviewBench [pupils]
 #include "support/PupilGenerator.h"
 
@@ -13,13 +15,16 @@
 #include "review/CheckQueries.h"
 #include "review/frmChecking.h"
 #include "review/frmCupChecking.h"
+#include "review/frmRandom.h"
 #include "shell/ProgramState.h"
 #include "shell/ReviewGrid.h"
+#include "shell/UnitPicker.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -180,6 +185,41 @@ int main(int argc, char** argv)
         });
         std::printf("  all-unit summary (%d units):        %7.1f ms\n",
                     child<ReviewGrid>(&window, "MSFlexGridAll")->Rows() - 1, summary);
+    }
+    {
+        // The unit and month with the most live sealed teeth.
+        const auto busiest = Db::rows(Db::connection(SystemConfigConnection),
+                                      QStringLiteral("SELECT Cup_Code, substr(VivirozDate, 1, 7) AS m, count(*) AS n "
+                                                     "FROM Random WHERE FlagDelete = '1' GROUP BY 1, 2 "
+                                                     "ORDER BY n DESC LIMIT 1"));
+        if (!busiest.isEmpty()) {
+            const QString unit = busiest.first().value(0).toString();
+            const QDate month = QDate::fromString(busiest.first().value(1).toString() + QStringLiteral("-01"),
+                                                  QStringLiteral("yyyy-MM-dd"));
+            frmRandom window;
+            window.resize(1100, 700);
+            window.show();
+            auto* units = child<QComboBox>(&window, "cmbCUP");
+            for (int i = 0; i < units->count(); ++i)
+                if (UnitPicker::codeAt(i) == unit)
+                    units->setCurrentIndex(i);
+            child<QComboBox>(&window, "cmbStartMonth")->setCurrentIndex(month.month() - 1);
+            auto* years = child<QComboBox>(&window, "cmbStartYear");
+            years->setCurrentIndex(years->findText(QString::number(month.year() + 543)));
+            for (const char* percent : {"10", "100"}) {
+                child<QLineEdit>(&window, "txtPercent")->setText(QLatin1String(percent));
+                const double press = timed([&] {
+                    child<QPushButton>(&window, "cmdCheck")->click();
+                    paint(child<ReviewGrid>(&window, "MSFlexGridRandom"));
+                });
+                std::printf("frmRandom, unit %s, %s, %s %%: %d of %s teeth drawn, press to grid %.1f ms\n",
+                            qPrintable(unit), qPrintable(month.toString(QStringLiteral("yyyy-MM"))), percent,
+                            window.DrawnCount(), qPrintable(child<QLineEdit>(&window, "txtTotalTeeth")->text()),
+                            press);
+            }
+            const double save = timed([&] { child<QPushButton>(&window, "cmdRandomSave")->click(); });
+            std::printf("  save of the 100 %% draw:             %7.1f ms\n", save);
+        }
     }
     std::printf("peak memory %.1f MB\n", peakKb() / 1024.0);
     return 0;
