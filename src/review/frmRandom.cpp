@@ -45,8 +45,6 @@ frmRandom::frmRandom(QWidget* parent)
         preparePeriodCombo(box);
     enterMovesFocus(ui->cmbCUP);
     enterMovesFocus(ui->txtPercent);
-    // Tab leaves the grid for the print button instead of walking its cells.
-    ui->MSFlexGridRandom->setTabKeyNavigation(false);
     QWidget* order[] = {ui->cmbCUP,   ui->cmbStartMonth,  ui->cmbStartYear,     ui->txtPercent, ui->cmdCheck,
                         ui->cmdRandomSave, ui->MSFlexGridRandom, ui->cmdRandom, ui->cmdExit};
     for (size_t i = 1; i < std::size(order); ++i)
