@@ -13,12 +13,14 @@
 #include "viviroz/VivirozWidgets.h"
 #include "viviroz/frmVivirozShared.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 using VivirozShared::remember;
 using VivirozWidgets::setBackground;
@@ -118,6 +120,20 @@ frmEditDataUpdate::frmEditDataUpdate(QWidget* parent)
 frmEditDataUpdate::~frmEditDataUpdate()
 {
     delete ui;
+}
+
+void frmEditDataUpdate::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // Opened from the menu, the window takes the keyboard at the ID box once
+    // its frame has been activated.
+    QTimer::singleShot(0, this, [this] {
+        if (!isAncestorOf(QApplication::focusWidget()))
+            ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 QString frmEditDataUpdate::loadedCode(int molar) const

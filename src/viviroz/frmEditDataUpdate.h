@@ -66,6 +66,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Form_Load();
@@ -97,4 +98,5 @@ private:
     // the echo of a focus change made inside a handler and is not a leave.
     QObject* m_focused = nullptr;
     bool m_finding = false;
+    bool m_shown = false;
 };
