@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "shell/ComboTypeAhead.h"
 #include "shell/ProgramState.h"
+#include "viviroz/EditDataUpdateRecords.h"
 #include "viviroz/frmEditDataUpdate.h"
 
 #include <QButtonGroup>
@@ -939,6 +940,15 @@ TEST_F(EditDataUpdateTest, TurnAndExit)
     c<QPushButton>(QStringLiteral("cmdExit"))->click();
     EXPECT_TRUE(w->isHidden());
     EXPECT_TRUE(boxes().calls().isEmpty());
+}
+
+TEST(EditDataUpdateRecordsRules, ChartBoxesTrimmedWherePrimaryTeethStand)
+{
+    // Trimmed: 11-15, 21-25, 31-35, 41-44; the rest go in as typed.
+    for (int tooth : {11, 15, 21, 25, 31, 35, 41, 44})
+        EXPECT_EQ(EditDataUpdateRecords::storedToothCode(tooth, QStringLiteral(" ")), QString()) << tooth;
+    for (int tooth : {16, 17, 18, 26, 36, 45, 46, 47, 48})
+        EXPECT_EQ(EditDataUpdateRecords::storedToothCode(tooth, QStringLiteral(" ")), QStringLiteral(" ")) << tooth;
 }
 
 } // namespace
