@@ -1,6 +1,9 @@
 #include "exchange/ImportReaders.h"
 
 #include "exchange/ImportD1File.h"
+#include "exchange/ImportD2File.h"
+#include "exchange/ImportD3File.h"
+#include "exchange/ImportD4File.h"
 
 #include <QHash>
 
@@ -11,6 +14,9 @@ QHash<QString, ReaderFactory> defaults()
 {
     QHash<QString, ReaderFactory> table;
     table.insert(QStringLiteral("D1"), [] { return std::make_unique<ImportD1File>(); });
+    table.insert(QStringLiteral("D2"), [] { return std::make_unique<ImportD2File>(); });
+    table.insert(QStringLiteral("D3"), [] { return std::make_unique<ImportD3File>(); });
+    table.insert(QStringLiteral("D4"), [] { return std::make_unique<ImportD4File>(); });
     return table;
 }
 

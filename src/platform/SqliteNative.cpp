@@ -144,4 +144,9 @@ qint64 NativeStatement::columnInt(int column) const
     return sqlite3_column_int64(m_stmt, column);
 }
 
+bool NativeStatement::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
 } // namespace Db

@@ -46,6 +46,10 @@ public:
     // Ready for the next run; bound values are cleared.
     void reset();
     qint64 columnInt(int column) const;
+    // False once a failure has rolled the connection's transaction back
+    // (a full disk, a trigger's RAISE(ROLLBACK)): nothing after it may be
+    // stored as part of that transaction.
+    bool inTransaction() const;
 
 private:
     void check(int rc, const char* what) const;
