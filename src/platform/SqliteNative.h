@@ -1,6 +1,9 @@
 #pragma once
 #include <QSqlDatabase>
+#include <QByteArray>
 #include <QStringView>
+
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -57,6 +60,10 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
+    // The bound texts as UTF-8, one buffer per parameter, kept until the
+    // next bind of that parameter: SQLite reads them in place, and a bulk
+    // loop allocates nothing per value.
+    std::vector<QByteArray> m_text;
 };
 
 } // namespace Db
