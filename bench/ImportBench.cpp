@@ -141,17 +141,26 @@ void runAnchor(const QDir& folder, const QList<Kind>& kinds, const QStringList& 
     p.setStandardInputFile(scriptPath);
     QElapsedTimer timer;
     timer.start();
-    p.start(cli, {folder.filePath(QStringLiteral("anchor.db"))});
+    // GNU time tells the tool's own peak (a forked child's usage would
+    // start from this process's).
+    const QString time = QStandardPaths::findExecutable(QStringLiteral("time"), {QStringLiteral("/usr/bin")});
+    if (time.isEmpty())
+        p.start(cli, {folder.filePath(QStringLiteral("anchor.db"))});
+    else
+        p.start(time, {QStringLiteral("-f"), QStringLiteral("peak %M"), cli, folder.filePath(QStringLiteral("anchor.db"))});
     p.waitForFinished(-1);
     const double seconds = timer.elapsed() / 1000.0;
+    const QByteArray err = p.readAllStandardError();
+    const qsizetype at = err.lastIndexOf("peak ");
+    const long anchorPeakKb = at >= 0 ? err.mid(at + 5).trimmed().toLong() : -1;
     rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);
     const double childCpu = children.ru_utime.tv_sec + children.ru_stime.tv_sec
         + (children.ru_utime.tv_usec + children.ru_stime.tv_usec) / 1e6;
     if (p.exitCode() != 0)
-        std::printf("anchor failed: %s\n", p.readAllStandardError().constData());
+        std::printf("anchor failed: %s\n", err.constData());
     std::printf("anchor: sqlite3 .import of the same record lines: %.2f s wall, %.2f s processor, peak %ld MB\n",
-                seconds, childCpu, children.ru_maxrss / 1024);
+                seconds, childCpu, anchorPeakKb / 1024);
     std::printf("ratio: import / anchor = %.2f (goal: at most 2)\n", importSeconds / seconds);
 }
 
