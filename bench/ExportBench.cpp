@@ -1,7 +1,13 @@
 // A unit's year of the school programme through one export run: per pupil
 // one D1 and one D2 line, three D3 lines and two D4 lines.
-// Usage: ExportBench [pupils]   (default 20000); run under /usr/bin/time -v
-// for the peak memory.
+// Usage: ExportBench [pupils] [runs]   (default 20000 pupils, 3 runs); run
+// under /usr/bin/time -v for the peak memory.
+//
+// The anchor is what the same work costs with stock tools: the sqlite3
+// command-line tool selects the same rows and columns and iconv converts
+// them to code page 874, into a file. Each run times the anchor, then the
+// export; the marks are then reset for the next run. The best run of each
+// is reported with their ratio.
 #include "exchange/SchoolExport.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -12,8 +18,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -85,55 +94,142 @@ void seed(const QSqlDatabase& db, int pupils)
     tx.commit();
 }
 
+// The rows of a new export, step by step (the export's own selections).
+struct Selection {
+    const exchange::FileKind& kind;
+    const char* table;
+    const char* where;
+};
+
+const Selection kSelections[] = {
+    {exchange::schoolKindD1(), "GeneralHistory", "ExportFlag = 0 AND FlagDelete = '1' AND years = '2554'"},
+    {exchange::schoolKindD2(), "ToothExamination", "ExportFlag = 0 AND FlagDelete = '1' AND years = '2554'"},
+    {exchange::schoolKindD3(), "VivirozHistory",
+     "(FlagDelete = '1' AND ExportFlag = 0) OR (ExportFlag = 1 AND VivirozHistory = '2' AND years = '2554')"},
+    {exchange::schoolKindD4(), "Filling_History", "ExportFlag = 0 AND Years = '2554'"},
+};
+
+bool anchorToolsPresent()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("iconv")).isEmpty();
+}
+
+// sqlite3 | iconv for each step, one file each; -1 on failure.
+qint64 anchorMs(const QString& database, const QString& outFolder)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (const Selection& s : kSelections) {
+        QString sql = QStringLiteral("SELECT rowid");
+        for (const QString& c : s.kind.columns())
+            sql += QStringLiteral(", [") + c + QLatin1Char(']');
+        sql += QStringLiteral(" FROM %1 WHERE %2 ORDER BY rowid").arg(QLatin1String(s.table), QLatin1String(s.where));
+        QProcess select;
+        QProcess convert;
+        select.setStandardOutputProcess(&convert);
+        convert.setStandardOutputFile(QDir(outFolder).filePath(s.kind.suffix));
+        select.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), QStringLiteral("-readonly"),
+                                                 QStringLiteral("-noheader"), QStringLiteral("-separator"),
+                                                 QStringLiteral("@"), QStringLiteral("-newline"),
+                                                 QStringLiteral("@\r\n"), database, sql});
+        convert.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
+                                                QStringLiteral("CP874")});
+        if (!select.waitForFinished(-1) || !convert.waitForFinished(-1) || select.exitCode() != 0
+            || convert.exitCode() != 0) {
+            std::fprintf(stderr, "anchor failed: %s\n", select.readAllStandardError().constData());
+            return -1;
+        }
+    }
+    return timer.elapsed();
+}
+
+// Back to "nothing sent", outside the timing.
+void resetMarks(const QSqlDatabase& db)
+{
+    Db::Transaction tx(db);
+    for (const Selection& s : kSelections)
+        Db::exec(db, QStringLiteral("UPDATE %1 SET ExportFlag = 0, ExportDate = NULL").arg(QLatin1String(s.table)));
+    tx.commit();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int pupils = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
+    const int runs = std::max(1, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3);
 
     QTemporaryDir dir;
     const QString folder = dir.path();
-    QFile::copy(QDir(QStringLiteral(SEALANT_SHIPPED_DIR)).filePath(QStringLiteral("SystemConfig")),
-                QDir(folder).filePath(QStringLiteral("SystemConfig")));
+    const QString database = QDir(folder).filePath(QStringLiteral("SystemConfig"));
+    QFile::copy(QDir(QStringLiteral(SEALANT_SHIPPED_DIR)).filePath(QStringLiteral("SystemConfig")), database);
     QDir(folder).mkpath(QStringLiteral("Export"));
     QDir(folder).mkpath(QStringLiteral("ExportHistory"));
+    QDir(folder).mkpath(QStringLiteral("Anchor"));
     ProgramState::setProgramFolder(folder);
     ProgramState::setConnectionStrings();
     AppFolder = folder + QLatin1Char('/');
     ProjectYear = QStringLiteral("2554");
-    Clock::setFixed(QDateTime(QDate(2011, 5, 4), QTime(9, 5)));
+    QDateTime moment(QDate(2011, 5, 4), QTime(9, 5));
+    Clock::setFixed(moment);
+    const bool withAnchor = anchorToolsPresent();
+    if (!withAnchor)
+        std::printf("sqlite3 or iconv not installed: no anchor\n");
 
     try {
         const QSqlDatabase db = Db::connection(SystemConfigConnection);
         QElapsedTimer timer;
         timer.start();
         seed(db, pupils);
-        const qint64 seedMs = timer.elapsed();
+        std::printf("pupils %d: seeding %lld ms\n", pupils, static_cast<long long>(timer.elapsed()));
 
-        exchange::SchoolExportOptions options;
-        options.period = QStringLiteral("1");
-        options.exportDate = Clock::today();
-        options.programmeYear = ProjectYear;
-        qint64 progressCalls = 0;
-        options.progress = [&](const QString&) { ++progressCalls; };
+        qint64 bestExport = -1;
+        qint64 bestAnchor = -1;
+        for (int run = 1; run <= runs; ++run) {
+            const qint64 anchor = withAnchor ? anchorMs(database, QDir(folder).filePath(QStringLiteral("Anchor"))) : -1;
 
-        timer.restart();
-        exchange::SchoolExport exporter(db, exchange::SchoolExport::exportFolder(),
-                                        exchange::SchoolExport::historyFolder());
-        const exchange::SchoolExportResult result = exporter.run(options);
-        const qint64 exportMs = timer.elapsed();
+            exchange::SchoolExportOptions options;
+            options.period = QStringLiteral("1");
+            options.exportDate = Clock::today();
+            options.programmeYear = ProjectYear;
+            qint64 progressCalls = 0;
+            options.progress = [&](const QString&) { ++progressCalls; };
 
-        std::printf("pupils %d: seeding %lld ms, export %lld ms, %lld progress updates\n", pupils,
-                    static_cast<long long>(seedMs), static_cast<long long>(exportMs),
-                    static_cast<long long>(progressCalls));
-        for (const QString& name : result.fileNames) {
-            const QFileInfo info(QDir(exchange::SchoolExport::exportFolder()).filePath(name));
-            std::printf("  %s %lld bytes\n", qPrintable(name), static_cast<long long>(info.size()));
+            timer.restart();
+            exchange::SchoolExport exporter(db, exchange::SchoolExport::exportFolder(),
+                                            exchange::SchoolExport::historyFolder());
+            const exchange::SchoolExportResult result = exporter.run(options);
+            const qint64 exportMs = timer.elapsed();
+
+            std::printf("run %d: export %lld ms, anchor %lld ms, %lld progress updates\n", run,
+                        static_cast<long long>(exportMs), static_cast<long long>(anchor),
+                        static_cast<long long>(progressCalls));
+            if (run == 1) {
+                for (const QString& name : result.fileNames) {
+                    const QFileInfo info(QDir(exchange::SchoolExport::exportFolder()).filePath(name));
+                    std::printf("  %s %lld bytes\n", qPrintable(name), static_cast<long long>(info.size()));
+                }
+            }
+            const auto unsent = Db::scalar(db, QStringLiteral("SELECT (SELECT count(*) FROM GeneralHistory WHERE "
+                                                              "ExportFlag = 0) + (SELECT count(*) FROM VivirozHistory "
+                                                              "WHERE ExportFlag = 0)"));
+            if (!unsent || unsent->toLongLong() != 0)
+                std::printf("  rows left unsent: %lld\n", unsent ? unsent->toLongLong() : -1LL);
+            bestExport = bestExport < 0 ? exportMs : std::min(bestExport, exportMs);
+            if (anchor >= 0)
+                bestAnchor = bestAnchor < 0 ? anchor : std::min(bestAnchor, anchor);
+
+            resetMarks(db);
+            moment = moment.addSecs(60);
+            Clock::setFixed(moment);
         }
-        const auto unsent = Db::scalar(db, QStringLiteral("SELECT (SELECT count(*) FROM GeneralHistory WHERE ExportFlag = 0)"
-                                                          " + (SELECT count(*) FROM VivirozHistory WHERE ExportFlag = 0)"));
-        std::printf("  rows left unsent: %lld\n", unsent ? unsent->toLongLong() : -1LL);
+        std::printf("best of %d: export %lld ms", runs, static_cast<long long>(bestExport));
+        if (bestAnchor > 0)
+            std::printf(", anchor (sqlite3 | iconv) %lld ms, ratio %.2f", static_cast<long long>(bestAnchor),
+                        double(bestExport) / double(bestAnchor));
+        std::printf("\n");
     } catch (const Db::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

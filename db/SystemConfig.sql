@@ -85,6 +85,12 @@ CREATE TABLE GeneralHistory (
   ReportDate TEXT
 );
 CREATE INDEX GeneralHistory_PID ON GeneralHistory (PID);
+-- The review windows: a period of every unit, one unit's period, a pupil's
+-- school and class beside its sealed teeth, the counts of a programme year.
+CREATE INDEX GeneralHistory_ExamDate ON GeneralHistory (ExamDate, FlagDelete, SchoolClass, PID, School);
+CREATE INDEX GeneralHistory_Cup_Code_ExamDate ON GeneralHistory (Cup_Code, ExamDate);
+CREATE INDEX GeneralHistory_PID_School ON GeneralHistory (PID, School, SchoolClass);
+CREATE INDEX GeneralHistory_years_Cup_Code ON GeneralHistory (years, Cup_Code, SchoolClass);
 CREATE TABLE ToothExamination (
   PID TEXT COLLATE NOCASE,
   ExamDate TEXT,
@@ -140,6 +146,7 @@ CREATE TABLE ToothExamination (
   ReportDate TEXT
 );
 CREATE INDEX ToothExamination_PID ON ToothExamination (PID, SchoolClass);
+CREATE INDEX ToothExamination_Cup_Code_ExamDate ON ToothExamination (Cup_Code, ExamDate);
 CREATE TABLE VivirozHistory (
   PatientPID TEXT COLLATE NOCASE,
   ArtID TEXT COLLATE NOCASE,
@@ -165,6 +172,9 @@ CREATE TABLE VivirozHistory (
   ReportPeriod INTEGER
 );
 CREATE INDEX VivirozHistory_PatientPID ON VivirozHistory (PatientPID, ToothNumber);
+CREATE INDEX VivirozHistory_VivirozDate ON VivirozHistory (VivirozDate, FlagDelete, PatientPID);
+CREATE INDEX VivirozHistory_Cup_Code_VivirozDate ON VivirozHistory (Cup_Code, VivirozDate);
+CREATE INDEX VivirozHistory_years_Cup_Code ON VivirozHistory (years, Cup_Code, PatientPID);
 CREATE TABLE Filling_History (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   PID TEXT COLLATE NOCASE,

@@ -146,3 +146,19 @@ CREATE TABLE ToothExamination (
   YEARS TEXT COLLATE NOCASE
 );
 CREATE INDEX ToothExamination_PID ON ToothExamination (PID);
+
+-- Visits after a denture fitting, one numbered visit per person whichever
+-- unit records it. Problem "0" the denture was adjusted, "1" advice given;
+-- ServiceType the position of the service form in the window's list, -1 for
+-- a typed one.
+CREATE TABLE FollowUp (
+  Cup_Code TEXT COLLATE NOCASE,
+  UserName TEXT COLLATE NOCASE,
+  PID TEXT COLLATE NOCASE,
+  Visit INTEGER,
+  FollowUpDate TEXT,
+  Problem TEXT COLLATE NOCASE,
+  ServiceType INTEGER,
+  RecordDate TEXT
+);
+CREATE UNIQUE INDEX FollowUp_PID_Visit ON FollowUp (PID, Visit);

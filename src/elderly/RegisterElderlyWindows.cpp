@@ -1,9 +1,11 @@
 #include "elderly/RegisterElderlyWindows.h"
 
 #include "elderly/frmElderlyExam.h"
+#include "elderly/frmFollow.h"
 #include "shell/WindowRegistry.h"
 
 void registerElderlyWindows()
 {
     WindowRegistry::instance().add(QStringLiteral("frmElderlyExam"), [] { return new frmElderlyExam; });
+    WindowRegistry::instance().add(QStringLiteral("frmFollow"), [] { return new frmFollow; });
 }

@@ -2,11 +2,17 @@
 
 #include "platform/Cp874.h"
 #include "platform/Database.h"
+#include "platform/SqliteNative.h"
+#include "platform/StagedFile.h"
 #include "platform/ThaiDate.h"
 #include "shell/SharedRoutines.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
 
 namespace exchange {
 
@@ -146,12 +152,13 @@ QString valueText(const QVariant& value, FieldKind kind, bool trim)
         text = value.toString();
         break;
     }
-    // The office splits lines at line breaks and fields at "@": one inside
-    // a value would shift every later field of the record into the wrong
-    // column there, so neither may reach the file.
+    // The office splits fields at "@" and lines at CR LF: an "@" or a line
+    // break inside a value would shift every later field of the record into
+    // the wrong column there. A lone CR goes too (a reader may end a line
+    // at it); a lone LF ends no line there and stays, as typed.
     text.remove(QLatin1Char('@'));
+    text.remove(QStringLiteral("\r\n"));
     text.remove(QLatin1Char('\r'));
-    text.remove(QLatin1Char('\n'));
     return trim ? trimBlanks(text) : text;
 }
 
@@ -160,6 +167,10 @@ RecordLineBuilder::RecordLineBuilder(const FileKind& kind, QString exportDay, QS
     , m_exportDay(std::move(exportDay))
     , m_exportStamp(std::move(exportStamp))
 {
+    QString day = m_exportDay;
+    QString stamp = m_exportStamp;
+    m_encodedDay = cp874::encode(RemoveLineBreaks(day));
+    m_encodedStamp = cp874::encode(RemoveLineBreaks(stamp));
 }
 
 QString RecordLineBuilder::line(const QVector<QVariant>& columnValues) const
@@ -184,15 +195,294 @@ QString RecordLineBuilder::line(const QVector<QVariant>& columnValues) const
     return out;
 }
 
-DFileWriter::DFileWriter(QString exportFolder, QString historyFolder)
+// One file of a run: its copy in the export folder and in the history folder.
+struct DFileRun::File {
+    File(const QString& name, const QString& exportFolder, const QString& historyFolder)
+        : name(name)
+        , exported(QDir(exportFolder).filePath(name))
+        , history(QDir(historyFolder).filePath(name))
+    {
+    }
+    QString name;
+    StagedFile exported;
+    StagedFile history;
+    bool finished = false;
+};
+
+namespace {
+
+QString writeError(const StagedFile& file)
+{
+    return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 ได้: %2")
+        .arg(QDir::toNativeSeparators(file.stagingPath()), file.error());
+}
+
+} // namespace
+
+DFileRun::DFileRun(QString exportFolder, QString historyFolder)
     : m_exportFolder(std::move(exportFolder))
     , m_historyFolder(std::move(historyFolder))
 {
 }
 
-DFileWriter::~DFileWriter()
+DFileRun::~DFileRun()
 {
-    closeFile();
+    if (!m_committed)
+        discard();
+}
+
+void DFileRun::begin()
+{
+    DFileWriter::checkFolders(m_exportFolder, m_historyFolder);
+    removeLeftovers(m_exportFolder);
+    removeLeftovers(m_historyFolder);
+}
+
+void DFileRun::removeLeftovers(const QString& folder)
+{
+    StagedFile::removeLeftovers(folder);
+}
+
+QStringList DFileRun::fileNames() const
+{
+    QStringList names;
+    for (const auto& f : m_files)
+        names.append(f->name);
+    return names;
+}
+
+DFileRun::File& DFileRun::add(const QString& fileName)
+{
+    DFileWriter::checkFolders(m_exportFolder, m_historyFolder);
+    for (const auto& f : m_files)
+        if (f->name == fileName)
+            throw ExportRefused(DFileWriter::nameInUseMessage(fileName));
+    if (DFileWriter::nameInUse(m_exportFolder, m_historyFolder, fileName))
+        throw ExportRefused(DFileWriter::nameInUseMessage(fileName));
+    m_files.push_back(std::make_unique<File>(fileName, m_exportFolder, m_historyFolder));
+    File& file = *m_files.back();
+    for (StagedFile* copy : {&file.exported, &file.history})
+        if (!copy->open())
+            throw ExportError(QStringLiteral("ไม่สามารถสร้างแฟ้ม %1 ได้: %2")
+                                  .arg(QDir::toNativeSeparators(copy->stagingPath()), copy->error()));
+    return file;
+}
+
+void DFileRun::publish()
+{
+    for (const auto& f : m_files)
+        if (!f->finished)
+            throw ExportError(QStringLiteral("แฟ้ม %1 ยังเขียนไม่เสร็จ").arg(f->name));
+    for (const auto& f : m_files)
+        for (StagedFile* copy : {&f->exported, &f->history})
+            if (!copy->publish())
+                throw ExportError(QStringLiteral("ไม่สามารถตั้งชื่อแฟ้ม %1 ได้: %2")
+                                      .arg(QDir::toNativeSeparators(copy->finalPath()), copy->error()));
+    // The names must be on disk before the marks are: a power cut after the
+    // commit must not take the names back.
+    for (const QString& folder : {m_exportFolder, m_historyFolder})
+        if (!m_files.empty() && !StagedFile::syncFolder(folder))
+            throw ExportError(QStringLiteral("ไม่สามารถบันทึกโฟลเดอร์ %1 ลงดิสก์ได้").arg(QDir::toNativeSeparators(folder)));
+}
+
+void DFileRun::commit(Db::Transaction& transaction, const std::function<void()>& afterRenames)
+{
+    publish();
+    if (afterRenames)
+        afterRenames();
+    transaction.commit();
+    m_committed = true;
+}
+
+void DFileRun::discard()
+{
+    for (const auto& f : m_files) {
+        f->exported.discard();
+        f->history.discard();
+    }
+    m_files.clear();
+}
+
+namespace {
+
+// Room for n more bytes at the end of out, growing it by at least half.
+char* extend(QByteArray& out, qsizetype n)
+{
+    const qsizetype size = out.size();
+    if (out.capacity() < size + n)
+        out.reserve(std::max(size + n, size + size / 2));
+    out.resize(size + n);
+    return out.data() + size;
+}
+
+// The code page's byte for each of U+0E00 to U+0E7F ("?" where it has none).
+const std::array<char, 128>& thaiBlockBytes()
+{
+    static const std::array<char, 128> bytes = [] {
+        std::array<char, 128> b{};
+        for (int i = 0; i < 128; ++i) {
+            const int byte = cp874::fromUnicode(QChar(char16_t(0x0E00 + i)));
+            b[i] = byte < 0 ? '?' : char(byte);
+        }
+        return b;
+    }();
+    return bytes;
+}
+
+// A stored text of ASCII and Thai letters as valueText() and the line rule
+// leave it: "@" left out, a CR LF pair and a lone CR left out, a lone LF
+// kept, TABs left out, blanks trimmed when asked. False, with out as it
+// was, for any other text (and for a TAB among trimmed blanks).
+bool appendPlainText(QByteArray& out, QByteArrayView utf8, bool trim)
+{
+    const qsizetype start = out.size();
+    char* const begin = extend(out, utf8.size());
+    char* w = begin;
+    char* keepTo = begin; // after the last character that is not a blank
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = p + utf8.size();
+    bool afterCr = false;
+    bool leading = trim;
+    const std::array<char, 128>& thai = thaiBlockBytes();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            if (c == '@')
+                continue; // an "@" goes first: the CR before it and the LF after it make a pair
+            if (c == '\r') {
+                afterCr = true;
+                continue;
+            }
+            const bool pairedLf = c == '\n' && afterCr;
+            afterCr = false;
+            if (pairedLf)
+                continue;
+            if (c == '\t') {
+                if (trim)
+                    break; // trimming stops at a TAB: the general way
+                continue;
+            }
+            if (c == ' ') {
+                if (!leading)
+                    *w++ = ' ';
+                continue;
+            }
+            leading = false;
+            *w++ = char(c);
+            keepTo = w;
+            continue;
+        }
+        if (c == 0xE0 && end - p >= 3 && (p[1] == 0xB8 || p[1] == 0xB9) && (p[2] & 0xC0) == 0x80) {
+            *w++ = thai[((p[1] - 0xB8) << 6) | (p[2] & 0x3F)];
+            keepTo = w;
+            p += 3;
+            afterCr = false;
+            leading = false;
+            continue;
+        }
+        break; // another character, or bytes that are not UTF-8
+    }
+    if (p < end) {
+        out.truncate(start);
+        return false;
+    }
+    out.truncate(start + ((trim ? keepTo : w) - begin));
+    return true;
+}
+
+// The stored ISO day, with its time of day where one is held, as
+// storedDateText() writes it; false for any other text.
+bool appendStoredDate(QByteArray& out, QByteArrayView s)
+{
+    const qsizetype n = s.size();
+    if (n != 10 && n != 19)
+        return false;
+    const char* c = s.data();
+    auto num = [c](int pos, int len) {
+        int v = 0;
+        for (int i = pos; i < pos + len; ++i) {
+            if (c[i] < '0' || c[i] > '9')
+                return -1;
+            v = v * 10 + (c[i] - '0');
+        }
+        return v;
+    };
+    if (c[4] != '-' || c[7] != '-')
+        return false;
+    const int y = num(0, 4);
+    const int m = num(5, 2);
+    const int d = num(8, 2);
+    if (y < 0 || m < 0 || d < 0 || !QDate(y, m, d).isValid())
+        return false;
+    int hh = 0;
+    int mm = 0;
+    int ss = 0;
+    if (n == 19) {
+        if ((c[10] != ' ' && c[10] != 'T') || c[13] != ':' || c[16] != ':')
+            return false;
+        hh = num(11, 2);
+        mm = num(14, 2);
+        ss = num(17, 2);
+        if (hh < 0 || mm < 0 || ss < 0 || !QTime::isValid(hh, mm, ss))
+            return false;
+    }
+    char buffer[32];
+    int len = std::snprintf(buffer, sizeof buffer, "%d/%d/%d", d, m, y + ThaiDate::kEraOffset);
+    if (hh || mm || ss)
+        len += std::snprintf(buffer + len, sizeof buffer - len, " %d:%.2s:%.2s", hh, c + 14, c + 17);
+    out.append(buffer, len);
+    return true;
+}
+
+} // namespace
+
+void RecordLineBuilder::appendEncoded(QByteArray& out, const Db::NativeStatement& row, int firstColumn) const
+{
+    using Type = Db::NativeStatement::Type;
+    int column = firstColumn;
+    for (const FieldDef& f : m_kind.fields) {
+        switch (f.kind) {
+        case FieldKind::ExportDay:
+            out += m_encodedDay;
+            break;
+        case FieldKind::ExportStamp:
+            out += m_encodedStamp;
+            break;
+        default: {
+            const int at = column++;
+            const Type type = row.columnType(at);
+            bool done = true;
+            if (type == Type::Null) {
+                if (f.kind == FieldKind::YesNo)
+                    out += "False";
+            } else if (type == Type::Integer && f.kind != FieldKind::Date) {
+                const qint64 n = row.columnInt(at);
+                if (f.kind == FieldKind::YesNo)
+                    out += n != 0 ? "True" : "False";
+                else
+                    out += QByteArray::number(n);
+            } else if (type == Type::Text && f.kind == FieldKind::Value) {
+                done = appendPlainText(out, row.columnUtf8(at), m_kind.trimValues);
+            } else if (type == Type::Text && f.kind == FieldKind::Date) {
+                done = appendStoredDate(out, row.columnUtf8(at));
+            } else {
+                done = false;
+            }
+            if (!done) {
+                QString text = valueText(row.columnValue(at), f.kind, m_kind.trimValues);
+                out += cp874::encode(RemoveLineBreaks(text));
+            }
+            break;
+        }
+        }
+        out += '@';
+    }
+}
+
+DFileWriter::DFileWriter(DFileRun& run)
+    : m_run(run)
+{
 }
 
 QString DFileWriter::nameInUseMessage(const QString& fileName)
@@ -223,29 +513,41 @@ bool DFileWriter::nameInUse(const QString& exportFolder, const QString& historyF
 
 void DFileWriter::create(const QString& fileName)
 {
-    closeFile();
-    checkFolders(m_exportFolder, m_historyFolder);
-    if (nameInUse(m_exportFolder, m_historyFolder, fileName))
-        throw ExportRefused(nameInUseMessage(fileName));
+    m_buffer.clear();
+    m_file = nullptr;
     m_fileName = fileName;
-    m_file.setFileName(QDir(m_exportFolder).filePath(fileName));
-    // NewOnly: never replace a file that appeared since the check.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw ExportError(QStringLiteral("ไม่สามารถสร้างแฟ้ม %1 ได้: %2")
-                              .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
-    m_created.append(m_file.fileName());
+    m_file = &m_run.add(fileName);
+}
+
+void DFileWriter::flushBuffer()
+{
+    for (StagedFile* copy : {&m_file->exported, &m_file->history})
+        if (!copy->write(m_buffer))
+            throw ExportError(writeError(*copy));
+    m_buffer.clear();
 }
 
 void DFileWriter::put(const QString& text)
 {
+    if (!m_file)
+        throw ExportError(QStringLiteral("ยังไม่ได้สร้างแฟ้มส่งออก"));
     m_buffer += cp874::encode(text);
+    endLine();
+}
+
+void DFileWriter::endLine()
+{
     m_buffer += "\r\n";
-    if (m_buffer.size() >= 64 * 1024) {
-        if (m_file.write(m_buffer) != m_buffer.size())
-            throw ExportError(QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 ได้: %2")
-                                  .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
-        m_buffer.clear();
-    }
+    if (m_buffer.size() >= 64 * 1024)
+        flushBuffer();
+}
+
+void DFileWriter::writeRecord(const RecordLineBuilder& builder, const Db::NativeStatement& row, int firstColumn)
+{
+    if (!m_file)
+        throw ExportError(QStringLiteral("ยังไม่ได้สร้างแฟ้มส่งออก"));
+    builder.appendEncoded(m_buffer, row, firstColumn);
+    endLine();
 }
 
 void DFileWriter::writeLine(const QString& text)
@@ -260,38 +562,15 @@ void DFileWriter::writeRecord(QString line)
 
 void DFileWriter::finish()
 {
-    const QString path = m_file.fileName();
-    if (!m_buffer.isEmpty() && m_file.write(m_buffer) != m_buffer.size())
-        throw ExportError(QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 ได้: %2")
-                              .arg(QDir::toNativeSeparators(path), m_file.errorString()));
-    m_buffer.clear();
-    const bool flushed = m_file.flush();
-    m_file.close();
-    if (!flushed)
-        throw ExportError(QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 ได้").arg(QDir::toNativeSeparators(path)));
-
-    const QString copy = QDir(m_historyFolder).filePath(m_fileName);
-    if (QFileInfo::exists(copy))
-        throw ExportRefused(nameInUseMessage(m_fileName));
-    if (!QFile::copy(path, copy))
-        throw ExportError(QStringLiteral("ไม่สามารถคัดลอกแฟ้ม %1 ไปยังโฟลเดอร์ %2 ได้")
-                              .arg(m_fileName, QDir::toNativeSeparators(m_historyFolder)));
-    m_created.append(copy);
-}
-
-void DFileWriter::closeFile()
-{
-    if (m_file.isOpen())
-        m_file.close();
-    m_buffer.clear();
-}
-
-void DFileWriter::removeCreated()
-{
-    closeFile();
-    for (const QString& path : std::as_const(m_created))
-        QFile::remove(path);
-    m_created.clear();
+    if (!m_file)
+        throw ExportError(QStringLiteral("ยังไม่ได้สร้างแฟ้มส่งออก"));
+    if (!m_buffer.isEmpty())
+        flushBuffer();
+    for (StagedFile* copy : {&m_file->exported, &m_file->history})
+        if (!copy->finish())
+            throw ExportError(writeError(*copy));
+    m_file->finished = true;
+    m_file = nullptr;
 }
 
 } // namespace exchange

@@ -1,14 +1,21 @@
 #pragma once
 #include <QDate>
 #include <QDateTime>
-#include <QFile>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
+#include <vector>
+
+namespace Db {
+class NativeStatement;
+class Transaction;
+} // namespace Db
 
 // The unit files that carry one installation's records to the next level
 // (school programme D1 to D4; the elderly programme's F-files share the
@@ -98,20 +105,81 @@ public:
     RecordLineBuilder(const FileKind& kind, QString exportDay, QString exportStamp);
     QString line(const QVector<QVariant>& columnValues) const;
 
+    // The same record as it reaches the file through writeRecord(line()):
+    // code page 874, CR LF pairs and TABs removed, no line end; appended to
+    // out. The values are those of the current row of a query whose
+    // columns from firstColumn on are FileKind::columns() in order. Plain
+    // values (ASCII and Thai text, whole numbers, stored dates) go straight
+    // from SQLite's bytes to the file's; any other takes the way of line().
+    void appendEncoded(QByteArray& out, const Db::NativeStatement& row, int firstColumn) const;
+
 private:
     const FileKind& m_kind;
     QString m_exportDay;
     QString m_exportStamp;
+    QByteArray m_encodedDay;
+    QByteArray m_encodedStamp;
 };
 
-// Writes one file into the export folder and copies it into the history
-// folder. A name already present in either folder is refused, so that an
-// earlier file (whose rows are marked as sent) is never replaced. The file
-// is closed on every path; removeCreated() takes back what this writer made.
+// The files of one export run, whatever the run writes (D-files, F-files)
+// and however many. Each file is written under its final name with ".part"
+// added, in the export folder and in the history folder, and is put on disk
+// when complete; commit() then gives every file of the run its final name
+// and commits the run's marks right after. Until then nothing of the run
+// looks sent: a run that fails, or a program that is killed or loses power,
+// leaves no file under a final name whose rows are not marked. Only between
+// the renames and the commit can a crash leave complete files whose rows
+// are still unmarked; the next run then sends those rows again.
+//
+// A run that ends without commit() takes back every file it made, under
+// either name. The ".part" files of runs that were cut short are removed
+// by begin() and at every start of the program.
+class DFileRun {
+public:
+    DFileRun(QString exportFolder, QString historyFolder);
+    // Removes every file of the run unless the run was committed.
+    ~DFileRun();
+    DFileRun(const DFileRun&) = delete;
+    DFileRun& operator=(const DFileRun&) = delete;
+
+    QString exportFolder() const { return m_exportFolder; }
+    QString historyFolder() const { return m_historyFolder; }
+
+    // Refuses a missing folder (ExportRefused), then removes what runs cut
+    // short left in both folders.
+    void begin();
+
+    // Gives every file its final name in both folders and makes the names
+    // durable, then runs afterRenames (tests stop there), then commits the
+    // transaction. Throws on any failure; the destructor then removes the
+    // files and the transaction rolls back.
+    void commit(Db::Transaction& transaction, const std::function<void()>& afterRenames = {});
+
+    // The names of the files made so far, in order.
+    QStringList fileNames() const;
+
+    // Removes the temporary files of runs cut short (program start).
+    static void removeLeftovers(const QString& folder);
+
+private:
+    friend class DFileWriter;
+    struct File;
+    File& add(const QString& fileName);
+    void publish();
+    void discard();
+
+    QString m_exportFolder;
+    QString m_historyFolder;
+    std::vector<std::unique_ptr<File>> m_files;
+    bool m_committed = false;
+};
+
+// Writes one file of a run. A name already present in either folder is
+// refused, so that an earlier file (whose rows are marked as sent) is never
+// replaced; the file takes that name only when its run commits.
 class DFileWriter {
 public:
-    DFileWriter(QString exportFolder, QString historyFolder);
-    ~DFileWriter();
+    explicit DFileWriter(DFileRun& run);
     DFileWriter(const DFileWriter&) = delete;
     DFileWriter& operator=(const DFileWriter&) = delete;
 
@@ -120,14 +188,15 @@ public:
     void writeLine(const QString& text);
     // A record line: CR LF pairs and TABs removed first.
     void writeRecord(QString line);
-    // Closes the file and copies it into the history folder.
+    // The record of the current row of a query (RecordLineBuilder).
+    void writeRecord(const RecordLineBuilder& builder, const Db::NativeStatement& row, int firstColumn);
+    // The file is complete: written out and on disk, with its history copy.
     void finish();
 
     QString fileName() const { return m_fileName; }
-    QStringList createdPaths() const { return m_created; }
-    void removeCreated();
 
-    // Whether a file of that name may be written now.
+    // Whether a file of that name may be written now (final names only: a
+    // ".part" file is what a run cut short left).
     static bool nameInUse(const QString& exportFolder, const QString& historyFolder, const QString& fileName);
     // Thai refusals, shared by every export.
     static QString nameInUseMessage(const QString& fileName);
@@ -136,14 +205,13 @@ public:
 
 private:
     void put(const QString& text);
-    void closeFile();
+    void endLine();
+    void flushBuffer();
 
-    QString m_exportFolder;
-    QString m_historyFolder;
+    DFileRun& m_run;
+    DFileRun::File* m_file = nullptr;
     QString m_fileName;
-    QFile m_file;
     QByteArray m_buffer;
-    QStringList m_created;
 };
 
 } // namespace exchange

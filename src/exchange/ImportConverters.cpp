@@ -142,7 +142,7 @@ bool convertField(ColumnType type, QStringView field, ImportValue& out)
     }
     const QStringView s = trimmed(field);
     if (s.isEmpty()) {
-        if (type == ColumnType::ExportCount) {
+        if (type == ColumnType::ExportCount || type == ColumnType::SentCount) {
             // A re-sent row that never had a count: as the unit's own
             // re-send does, it counts as sent once.
             out.kind = ImportValue::Kind::Integer;
@@ -162,6 +162,9 @@ bool convertField(ColumnType type, QStringView field, ImportValue& out)
             return false;
         ++out.number;
         return true;
+    case ColumnType::SentCount:
+        out.kind = ImportValue::Kind::Integer;
+        return parseWholeNumber(s, out.number) && out.number >= 0;
     case ColumnType::YesNo:
         out.kind = ImportValue::Kind::Integer;
         if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {

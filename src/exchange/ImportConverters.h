@@ -16,6 +16,7 @@ enum class ColumnType {
     Date,        // Thai short date "d/M/yyyy", Buddhist-era year, optional "H:mm[:ss]"; empty is Null
     ExportCount, // the sender's export count plus one; empty counts as 0
     FirstFive,   // its first five characters, blanks kept (a code column of five)
+    SentCount,   // the sender's export count as sent; empty counts as sent once (1)
 };
 
 // A converted value. Text is a view: into the field itself where the

@@ -4,6 +4,9 @@
 #include "exchange/ImportD2File.h"
 #include "exchange/ImportD3File.h"
 #include "exchange/ImportD4File.h"
+#include "exchange/ImportF1File.h"
+#include "exchange/ImportF2File.h"
+#include "exchange/ImportF3File.h"
 
 #include <QHash>
 
@@ -17,6 +20,9 @@ QHash<QString, ReaderFactory> defaults()
     table.insert(QStringLiteral("D2"), [] { return std::make_unique<ImportD2File>(); });
     table.insert(QStringLiteral("D3"), [] { return std::make_unique<ImportD3File>(); });
     table.insert(QStringLiteral("D4"), [] { return std::make_unique<ImportD4File>(); });
+    table.insert(QStringLiteral("F1"), [] { return std::make_unique<ImportF1File>(); });
+    table.insert(QStringLiteral("F2"), [] { return std::make_unique<ImportF2File>(); });
+    table.insert(QStringLiteral("F3"), [] { return std::make_unique<ImportF3File>(); });
     return table;
 }
 

@@ -2,12 +2,11 @@
 
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/SqliteNative.h"
 #include "platform/ThaiDate.h"
 #include "shell/ProgramState.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSqlError>
 
 namespace exchange {
 namespace {
@@ -182,21 +181,18 @@ SchoolExportResult SchoolExport::run(const SchoolExportOptions& options)
     };
 
     checkCanStart(options);
-    QStringList created;
+    DFileRun files(m_exportFolder, m_historyFolder);
+    files.begin();
     SchoolExportResult result;
-    try {
+    {
         Db::Transaction tx(m_db);
         Db::exec(m_db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ExportRows (rid INTEGER PRIMARY KEY)"));
         for (const Step& step : steps)
-            result.fileNames.append(runStep(step, options, created));
+            result.fileNames.append(runStep(step, options, files));
         Db::exec(m_db, QStringLiteral("DELETE FROM temp.ExportRows"));
-        tx.commit();
-    } catch (...) {
-        // The marks are rolled back by now; take back the files as well, so
-        // that nothing of this run reaches the office half-done.
-        for (const QString& path : std::as_const(created))
-            QFile::remove(path);
-        throw;
+        // The files take their final names only now, right before the marks
+        // are committed; on any failure the run's files go with the marks.
+        files.commit(tx, options.filesPublished);
     }
 
     auto ownLine = [&](int i) {
@@ -213,7 +209,7 @@ SchoolExportResult SchoolExport::run(const SchoolExportOptions& options)
     return result;
 }
 
-QString SchoolExport::runStep(const Step& step, const SchoolExportOptions& options, QStringList& created)
+QString SchoolExport::runStep(const Step& step, const SchoolExportOptions& options, DFileRun& files)
 {
     const bool resend = options.chosenDate.has_value();
     const QString where = resend ? step.resendWhere : step.newWhere;
@@ -251,75 +247,67 @@ QString SchoolExport::runStep(const Step& step, const SchoolExportOptions& optio
     // The period is typed: like any value, it must not split the record.
     stamp += valueText(options.period, FieldKind::Value, false);
 
-    DFileWriter writer(m_exportFolder, m_historyFolder);
-    try {
-        writer.create(exportFileName(step.kind, inst, nameYear, moment));
-        writer.writeLine(headerLine(step.kind, inst, today));
+    DFileWriter writer(files);
+    writer.create(exportFileName(step.kind, inst, nameYear, moment));
+    writer.writeLine(headerLine(step.kind, inst, today));
 
-        Db::exec(m_db, QStringLiteral("DELETE FROM temp.ExportRows"));
-        QSqlQuery remember(m_db);
-        remember.prepare(QStringLiteral("INSERT INTO temp.ExportRows (rid) VALUES (?)"));
+    Db::exec(m_db, QStringLiteral("DELETE FROM temp.ExportRows"));
+    Db::NativeStatement remember(m_db, QStringLiteral("INSERT INTO temp.ExportRows (rid) VALUES (?)"));
 
-        const QStringList columns = step.kind.columns();
-        QString select = QStringLiteral("SELECT rowid");
-        for (const QString& c : columns)
-            select += QStringLiteral(", [") + c + QLatin1Char(']');
-        select += QStringLiteral(" FROM %1 WHERE %2 ORDER BY rowid").arg(step.table, where);
+    const QStringList columns = step.kind.columns();
+    QString select = QStringLiteral("SELECT rowid");
+    for (const QString& c : columns)
+        select += QStringLiteral(", [") + c + QLatin1Char(']');
+    select += QStringLiteral(" FROM %1 WHERE %2 ORDER BY rowid").arg(step.table, where);
 
-        const RecordLineBuilder builder(step.kind, ThaiDate::shortDate(today), stamp);
-        const QString ofTotal = QStringLiteral(" จาก ") + QString::number(total);
-        qint64 n = 0;
-        {
-            QSqlQuery rows = Db::exec(m_db, select, params);
-            QVector<QVariant> values(columns.size());
-            while (rows.next()) {
-                ++n;
-                for (int i = 0; i < columns.size(); ++i)
-                    values[i] = rows.value(i + 1);
-                writer.writeRecord(builder.line(values));
-                remember.addBindValue(rows.value(0));
-                if (!remember.exec())
-                    throw Db::Error(QStringLiteral("คำสั่งฐานข้อมูลผิดพลาด: %1").arg(remember.lastError().text()));
-                if (n % 100 == 0 && options.progress)
-                    options.progress(step.progressText + QString::number(n) + ofTotal);
-            }
+    const RecordLineBuilder builder(step.kind, ThaiDate::shortDate(today), stamp);
+    const QString ofTotal = QStringLiteral(" จาก ") + QString::number(total);
+    qint64 n = 0;
+    {
+        // Tens of thousands of rows: read straight from SQLite.
+        Db::NativeStatement rows(m_db, select);
+        for (int i = 0; i < params.size(); ++i)
+            rows.bindText(i + 1, params.at(i).toString());
+        while (rows.step()) {
+            ++n;
+            writer.writeRecord(builder, rows, 1);
+            remember.bindInt(1, rows.columnInt(0));
+            remember.step();
+            remember.reset();
+            if (n % 100 == 0 && options.progress)
+                options.progress(step.progressText + QString::number(n) + ofTotal);
         }
-        if (options.progress)
-            options.progress(step.progressText + QString::number(n) + QStringLiteral(" จาก ") + QString::number(n));
-
-        // Only the rows whose lines are in the file are marked; a re-send
-        // raises the counted rows first, then gives the uncounted ones 1.
-        const QString written = QStringLiteral(" AND rowid IN (SELECT rid FROM temp.ExportRows)");
-        QVariantList markParams{ThaiDate::toStorage(today)};
-        markParams += params;
-        if (!resend) {
-            Db::exec(m_db,
-                     QStringLiteral("UPDATE %1 SET ExportFlag = ExportFlag + 1, ExportDate = ? WHERE (%2)")
-                             .arg(step.table, where)
-                         + written,
-                     markParams);
-        } else {
-            Db::exec(m_db,
-                     QStringLiteral("UPDATE %1 SET ExportFlag = ExportFlag + 1, ExportDate = ? "
-                                    "WHERE ExportFlag IS NOT NULL AND (%2)")
-                             .arg(step.table, where)
-                         + written,
-                     markParams);
-            Db::exec(m_db,
-                     QStringLiteral("UPDATE %1 SET ExportFlag = 1, ExportDate = ? WHERE ExportFlag IS NULL AND (%2)")
-                             .arg(step.table, where)
-                         + written,
-                     markParams);
-        }
-
-        writer.writeLine(trailerLine(step.kind, n));
-        writer.finish();
-    } catch (...) {
-        created += writer.createdPaths();
-        writer.removeCreated();
-        throw;
     }
-    created += writer.createdPaths();
+    if (options.progress)
+        options.progress(step.progressText + QString::number(n) + QStringLiteral(" จาก ") + QString::number(n));
+
+    // Only the rows whose lines are in the file are marked; a re-send
+    // raises the counted rows first, then gives the uncounted ones 1.
+    const QString written = QStringLiteral(" AND rowid IN (SELECT rid FROM temp.ExportRows)");
+    QVariantList markParams{ThaiDate::toStorage(today)};
+    markParams += params;
+    if (!resend) {
+        Db::exec(m_db,
+                 QStringLiteral("UPDATE %1 SET ExportFlag = ExportFlag + 1, ExportDate = ? WHERE (%2)")
+                         .arg(step.table, where)
+                     + written,
+                 markParams);
+    } else {
+        Db::exec(m_db,
+                 QStringLiteral("UPDATE %1 SET ExportFlag = ExportFlag + 1, ExportDate = ? "
+                                "WHERE ExportFlag IS NOT NULL AND (%2)")
+                         .arg(step.table, where)
+                     + written,
+                 markParams);
+        Db::exec(m_db,
+                 QStringLiteral("UPDATE %1 SET ExportFlag = 1, ExportDate = ? WHERE ExportFlag IS NULL AND (%2)")
+                         .arg(step.table, where)
+                     + written,
+                 markParams);
+    }
+
+    writer.writeLine(trailerLine(step.kind, n));
+    writer.finish();
     return writer.fileName();
 }
 

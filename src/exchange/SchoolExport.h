@@ -26,6 +26,9 @@ struct SchoolExportOptions {
     QString programmeYear;
     // Progress text every 100 rows and after the last row of a step.
     std::function<void(const QString&)> progress;
+    // Called once the run's files have their final names, right before the
+    // marks are committed (tests interrupt the run there).
+    std::function<void()> filesPublished;
 };
 
 struct SchoolExportResult {
@@ -42,7 +45,8 @@ public:
     void checkCanStart(const SchoolExportOptions& options) const;
 
     // The whole run. On any failure the marks are rolled back, the files
-    // of this run are removed, and the error is thrown on.
+    // of this run are removed, and the error is thrown on. The files keep
+    // temporary names until right before the commit (DFileRun).
     SchoolExportResult run(const SchoolExportOptions& options);
 
     // Export folders of the program folder.
@@ -51,7 +55,7 @@ public:
 
 private:
     struct Step;
-    QString runStep(const Step& step, const SchoolExportOptions& options, QStringList& created);
+    QString runStep(const Step& step, const SchoolExportOptions& options, DFileRun& files);
 
     QSqlDatabase m_db;
     QString m_exportFolder;

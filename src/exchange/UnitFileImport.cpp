@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSqlQuery>
+#include <QVariant>
 
 #include <memory>
 #include <vector>
@@ -85,6 +88,35 @@ const QString& fieldAt(const QVector<QString>& fields, int i)
     return i < fields.size() ? fields[i] : none;
 }
 
+void bindVariant(Db::NativeStatement& st, int index, const QVariant& v)
+{
+    if (v.isNull())
+        st.bindNull(index);
+    else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        st.bindInt(index, v.toLongLong());
+    else
+        st.bindText(index, v.toString());
+}
+
+// Each column's default as its table declares it (none: Null), by the
+// column's name in lower case.
+QHash<QString, QVariant> columnDefaults(const QSqlDatabase& db, const QString& table)
+{
+    QHash<QString, QVariant> out;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+        return out;
+    while (q.next()) {
+        if (q.value(4).isNull())
+            continue;
+        // The expression comes from the shipped schema, not from a file.
+        QSqlQuery v(db);
+        if (v.exec(QStringLiteral("SELECT ") + q.value(4).toString()) && v.next())
+            out.insert(q.value(1).toString().toLower(), v.value(0));
+    }
+    return out;
+}
+
 QString badValue(qint64 line, const ImportColumn& c, const QString& text)
 {
     return QStringLiteral("ข้อมูลไม่ถูกต้อง บรรทัดที่ %1 ช่องที่ %2 (%3): \"%4\"")
@@ -123,6 +155,15 @@ QString UnitFileImport::lookupSql(const ImportReaderInfo& info)
         where << QStringLiteral("%1 = ?%2").arg(bracket(k)).arg(++n);
     for (const QString& k : info.keyColumnsWhenGiven)
         where << QStringLiteral("(coalesce(?%2, '') = '' OR %1 = ?%2)").arg(bracket(k)).arg(++n);
+    if (info.onHeld == ImportReaderInfo::OnHeld::Rewrite) {
+        // The live row first, so that a withdrawn row beside it is never
+        // the one rewritten; otherwise the first row.
+        const QString order = info.liveColumn.isEmpty()
+            ? QStringLiteral("rowid")
+            : QStringLiteral("COALESCE(%1 = '1', 0) DESC, rowid").arg(bracket(info.liveColumn));
+        return QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
+            .arg(info.table, where.join(QStringLiteral(" AND ")), order);
+    }
     return QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(info.table, where.join(QStringLiteral(" AND ")));
 }
 
@@ -136,6 +177,17 @@ QString UnitFileImport::insertSql(const ImportReaderInfo& info, const ImportLayo
     QStringList marks(columns.size(), QStringLiteral("?"));
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
         .arg(info.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+QString UnitFileImport::rewriteSql(const ImportReaderInfo& info, const ImportLayout& layout)
+{
+    QStringList sets;
+    for (const ImportColumn& c : layout.columns)
+        sets << (c.onlyWhenNotEmpty ? QStringLiteral("%1 = COALESCE(?, %1)") : QStringLiteral("%1 = ?"))
+                    .arg(bracket(c.column));
+    if (!info.yearColumn.isEmpty())
+        sets << bracket(info.yearColumn) + QStringLiteral(" = ?");
+    return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(info.table, sets.join(QStringLiteral(", ")));
 }
 
 QString UnitFileImport::summaryText(const ImportReaderInfo& info, qint64 added, qint64 refused)
@@ -211,6 +263,9 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
         Db::Transaction tx(target);
         Db::NativeStatement lookup(target, lookupSql(info));
         std::vector<std::unique_ptr<Db::NativeStatement>> inserts(layouts.size());
+        std::vector<std::unique_ptr<Db::NativeStatement>> rewrites(layouts.size());
+        const bool rewrite = info.onHeld == ImportReaderInfo::OnHeld::Rewrite;
+        const QHash<QString, QVariant> defaults = columnDefaults(target, info.table);
 
         ImportLineReader lines(file);
         QString line;
@@ -268,46 +323,66 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                     continue;
                 }
             }
+            const qint64 heldRow = held && rewrite ? lookup.columnInt(0) : 0;
             lookup.reset();
-            if (held) {
+            if (held && !rewrite) {
                 ++out.refused;
                 if (fFile)
                     out.refusedNotes << m_reader.refusedNote(fields);
                 continue;
             }
 
-            if (!inserts[l])
-                inserts[l] = std::make_unique<Db::NativeStatement>(target, insertSql(info, layout));
-            Db::NativeStatement& insert = *inserts[l];
+            auto& statements = held ? rewrites : inserts;
+            if (!statements[l])
+                statements[l] = std::make_unique<Db::NativeStatement>(
+                    target, held ? rewriteSql(info, layout) : insertSql(info, layout));
+            Db::NativeStatement& write = *statements[l];
             int index = 1;
             for (const ImportColumn& c : layout.columns) {
-                if (convertField(c.type, fieldAt(fields, c.field), value)) {
-                    bind(insert, index, value);
+                const QString& field = fieldAt(fields, c.field);
+                if (c.onlyWhenNotEmpty && field.isEmpty()) {
+                    // Rewrite: Null keeps the stored value (COALESCE).
+                    if (held)
+                        write.bindNull(index);
+                    else
+                        bindVariant(write, index, defaults.value(c.column.toLower()));
+                } else if (convertField(c.type, field, value)) {
+                    bind(write, index, value);
                 } else if (info.onError == ImportReaderInfo::OnError::Stop) {
-                    throw ImportError(badValue(lines.lineNumber(), c, fieldAt(fields, c.field)));
+                    throw ImportError(badValue(lines.lineNumber(), c, field));
                 } else {
-                    insert.bindNull(index);
+                    // Passed over: the column keeps what a new row gets.
+                    bindVariant(write, index, defaults.value(c.column.toLower()));
                 }
                 ++index;
             }
             if (!info.yearColumn.isEmpty())
-                insert.bindText(index, request.programmeYear);
+                write.bindText(index++, request.programmeYear);
+            if (held)
+                write.bindInt(index, heldRow);
             if (info.onError == ImportReaderInfo::OnError::Stop) {
-                insert.step();
+                write.step();
             } else {
                 try {
-                    insert.step();
+                    write.step();
                 } catch (const Db::Error& e) {
-                    insert.reset();
-                    throwIfTransactionLost(insert, e);
+                    // Not stored, so not counted as added.
+                    write.reset();
+                    throwIfTransactionLost(write, e);
                     ++out.refused;
                     if (fFile)
                         out.refusedNotes << m_reader.refusedNote(fields);
                     continue;
                 }
             }
-            insert.reset();
-            ++out.added;
+            write.reset();
+            if (held) {
+                ++out.refused;
+                if (fFile)
+                    out.refusedNotes << m_reader.refusedNote(fields);
+            } else {
+                ++out.added;
+            }
         }
         file.close();
 

@@ -33,6 +33,9 @@ struct ImportColumn {
     QString column;
     int field = 0;
     ColumnType type = ColumnType::Text;
+    // An empty field leaves the column alone: a new row gets the column's
+    // default, a rewritten row keeps its value.
+    bool onlyWhenNotEmpty = false;
 };
 
 // One form of record line a reader accepts: the number of fields from
@@ -48,10 +51,15 @@ struct ImportReaderInfo {
     enum class SkipRule { D, F };         // D: "D"/"ส"; F: "F"/"ส่งข้อ"
     enum class Target { SystemConfig, SystemControl };
     enum class OnError { Stop, PassOver }; // a value that cannot be stored
+    enum class OnHeld { Refuse, Rewrite };  // a record whose key is held
 
     SkipRule skipRule = SkipRule::D;
     Target target = Target::SystemConfig;
     OnError onError = OnError::Stop;
+    OnHeld onHeld = OnHeld::Refuse;
+    // Rewrite: of several rows of one key the one whose column holds "1"
+    // (the live one) is rewritten, else the first; empty: the first.
+    QString liveColumn;
     QString table;
     QStringList keyColumns;      // the look-up; each must be a column of every layout
     // Further look-up columns compared only where the line's field is not
@@ -90,7 +98,7 @@ struct ImportRequest {
 
 struct ImportOutcome {
     qint64 added = 0;
-    qint64 refused = 0;  // held already, or a line no layout allows
+    qint64 refused = 0;  // held already (rewritten, for a rewriting reader), or a line no layout allows
     qint64 malformed = 0;
     QString summary;     // empty when the file held no record
     QStringList refusedNotes; // F files
@@ -115,6 +123,8 @@ public:
     // The look-up statement of a reader (one row of the key, through its index).
     static QString lookupSql(const ImportReaderInfo& info);
     static QString insertSql(const ImportReaderInfo& info, const ImportLayout& layout);
+    // Rewrite: the row of the rowid bound last gets the layout's columns.
+    static QString rewriteSql(const ImportReaderInfo& info, const ImportLayout& layout);
     // The summary message's text.
     static QString summaryText(const ImportReaderInfo& info, qint64 added, qint64 refused);
     static QString copyMessageText(const QString& copyPath);

@@ -38,10 +38,11 @@ frmExport::frmExport(QWidget* parent)
     warningFont.setPointSizeF(14.25);
     ui->lblWarning->setFont(warningFont);
     ui->lblWarning->hide();
-    // At most two characters typed; a longer proposed number is still shown
-    // whole (a length limit would cut it).
+    // At most two digits typed: the period goes into every record's stamp.
+    // A longer proposed number is still shown whole (a length limit would
+    // cut it).
     ui->txtDue->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^.{0,2}$")), ui->txtDue));
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]{0,2}$")), ui->txtDue));
     ui->MSFlexGridAll->verticalHeader()->hide();
 
     connect(ui->cmdExportHistory, &QPushButton::clicked, this, &frmExport::cmdExportHistory_Click);

@@ -1,10 +1,19 @@
 #pragma once
 #include <QDateEdit>
 
+#include <array>
+
 // Date entry that shows and takes Buddhist-era years ("1/6/2549" is
 // 1 June 2006), whatever the machine's locale. Qt has no Buddhist
 // calendar, so the year is shifted between the text and the value: the
 // value stays an ordinary Gregorian QDate.
+//
+// Digits and "/" are read by the box itself rather than by Qt's section
+// editing, which keeps an old day or mixes the parts when typing starts
+// after a click or Ctrl+A: the keys typed since the box was entered,
+// clicked or moved in fill the day, the month and the year in turn from
+// the part where typing began, and a whole date typed in any part is read
+// from the day.
 class BuddhistDateEdit : public QDateEdit {
     Q_OBJECT
 public:
@@ -13,8 +22,27 @@ public:
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
 
+    // What the keys typed so far put into the day, month and year ("" for
+    // a part they did not reach), and the part the next digit goes into.
+    struct TypedParts {
+        std::array<QString, 3> parts;
+        int section = 0;
+        // The last digit filled its part and moved on: a "/" right after
+        // it does not skip the next part too.
+        bool movedOn = false;
+        // A key found no part left to go into.
+        bool overflow = false;
+    };
+    // Reads typed digits and "/" from a part (0 day, 1 month, 2 year); a
+    // part moves on once no further digit could belong to it.
+    static TypedParts readTyped(const QString& keys, int firstSection);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     QString textFromDateTime(const QDateTime& dateTime) const override;
     QDateTime dateTimeFromText(const QString& text) const override;
 
@@ -23,7 +51,24 @@ private:
     // yet typed in full is left as it is.
     static QString shiftYear(const QString& text, int offset);
 
-    // A full day or month moves on by itself; the slash typed after it
-    // must not skip the next part too.
-    bool m_movedOn = false;
+    // Puts one typed digit or "/" into the date; false when the text is not
+    // a date of three parts and Qt's own editing must take the key.
+    bool typeKey(QChar key);
+    void endTyping();
+
+    // The keys typed since typing began, the part they began in and the
+    // three parts the text showed then.
+    QString m_keys;
+    int m_firstSection = 0;
+    std::array<QString, 3> m_before;
+    bool m_typing = false;
+    // The date before typing began, and whether what is typed is not yet
+    // a whole date.
+    QDate m_dateBefore;
+    bool m_unfinished = false;
+    // Set while the box itself writes its text, so that the change is not
+    // taken for one made from outside.
+    bool m_writing = false;
+    // Set while a date not yet whole is shown as typed.
+    bool m_showingTyped = false;
 };

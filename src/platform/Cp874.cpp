@@ -55,6 +55,15 @@ QChar toUnicode(unsigned char byte)
 
 int fromUnicode(QChar ch)
 {
+    // ASCII and the Thai letters first, by arithmetic: nearly every
+    // character of an exchanged file is one of them.
+    const char16_t c = ch.unicode();
+    if (c < 0x80)
+        return c;
+    if (c >= 0x0E01 && c <= 0x0E3A)
+        return 0xA1 + (c - 0x0E01);
+    if (c >= 0x0E3F && c <= 0x0E5B)
+        return 0xDF + (c - 0x0E3F);
     const auto& r = reverse();
     auto it = r.find(ch.unicode());
     return it == r.end() ? -1 : it->second;
@@ -79,11 +88,11 @@ void decodeInto(const char* data, qsizetype size, QString& out)
 
 QByteArray encode(const QString& text)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* p = out.data();
     for (QChar ch : text) {
         const int b = fromUnicode(ch);
-        out.append(b < 0 ? '?' : static_cast<char>(b));
+        *p++ = b < 0 ? '?' : static_cast<char>(b);
     }
     return out;
 }

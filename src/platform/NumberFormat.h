@@ -1,10 +1,21 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 
-// Numbers formatted by patterns such as "#0.00" and "#,##0", rounding half
-// away from zero (2.345 gives "2.35", never the even neighbour).
+// Number formats in the original's patterns ("#0.00", "#,##0", "###,###",
+// "#0.0#", "##.00"), rounding half away from zero. A "0" place always shows
+// a digit, a "#" place only a significant one: "###,###" shows 0 as an empty
+// text and "##.00" shows 0.5 as ".50"; decimals beyond the "0" places are
+// shown only when they are not zero ("#0.0#": 12.5 gives "12.5").
 namespace NumberFormat {
 
 QString format(double value, const QString& pattern);
+
+// A stored digit text (a citizen ID, a phone number) shown through a digit
+// mask such as "0-####-#####-##-#": the text is read as a number and its
+// digits fill the mask from the right; a "0" place without a digit shows 0,
+// a "#" place nothing; other mask characters show as they stand. Null gives
+// an empty text; a text that is not a number is shown as stored.
+QString digitMask(const QVariant& stored, const QString& mask);
 
 } // namespace NumberFormat

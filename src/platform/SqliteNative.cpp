@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+
 namespace Db {
 namespace {
 
@@ -73,6 +75,63 @@ bool registerThaiCollation(const QSqlDatabase& db)
         return false;
     return sqlite3_create_collation_v2(handle, "THAI", SQLITE_UTF8, nullptr, thaiCompareCallback, nullptr)
            == SQLITE_OK;
+}
+
+bool NativeRow::isNull(int column) const
+{
+    return sqlite3_column_type(static_cast<sqlite3_stmt*>(m_statement), column) == SQLITE_NULL;
+}
+
+qint64 NativeRow::integer(int column) const
+{
+    return sqlite3_column_int64(static_cast<sqlite3_stmt*>(m_statement), column);
+}
+
+QByteArrayView NativeRow::utf8(int column) const
+{
+    auto* statement = static_cast<sqlite3_stmt*>(m_statement);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return QByteArrayView(text, text ? sqlite3_column_bytes(statement, column) : 0);
+}
+
+void eachRow(const QSqlDatabase& db, const QString& sql, const QVariantList& params,
+             const std::function<void(const NativeRow&)>& row)
+{
+    sqlite3* handle = nativeHandle(db);
+    if (!handle)
+        throw Error(QStringLiteral("ไม่ได้เปิดฐานข้อมูล"));
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_finalize(statement);
+        throw Error(message);
+    }
+    // Finalized on every way out, the error path included.
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(statement, sqlite3_finalize);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& value = params.at(i);
+        int rc = SQLITE_OK;
+        if (value.isNull()) {
+            rc = sqlite3_bind_null(statement, i + 1);
+        } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong
+                   || value.typeId() == QMetaType::UInt || value.typeId() == QMetaType::Bool) {
+            rc = sqlite3_bind_int64(statement, i + 1, value.toLongLong());
+        } else if (value.typeId() == QMetaType::Double) {
+            rc = sqlite3_bind_double(statement, i + 1, value.toDouble());
+        } else {
+            const QByteArray bound = value.toString().toUtf8();
+            rc = sqlite3_bind_text(statement, i + 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK)
+            throw Error(QString::fromUtf8(sqlite3_errmsg(handle)));
+    }
+    const NativeRow current(statement);
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        row(current);
+    if (rc != SQLITE_DONE)
+        throw Error(QString::fromUtf8(sqlite3_errmsg(handle)));
 }
 
 } // namespace Db
@@ -182,6 +241,48 @@ qint64 NativeStatement::columnInt(int column) const
 bool NativeStatement::inTransaction() const
 {
     return sqlite3_get_autocommit(m_db) == 0;
+}
+
+NativeStatement::Type NativeStatement::columnType(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return Type::Integer;
+    case SQLITE_FLOAT:
+        return Type::Float;
+    case SQLITE_TEXT:
+        return Type::Text;
+    case SQLITE_BLOB:
+        return Type::Blob;
+    default:
+        return Type::Null;
+    }
+}
+
+QByteArrayView NativeStatement::columnUtf8(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return QByteArrayView(text, sqlite3_column_bytes(m_stmt, column));
+}
+
+QVariant NativeStatement::columnValue(int column) const
+{
+    // The same conversions as Qt's SQLite driver, so that a value reads
+    // alike either way.
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, column)),
+                          sqlite3_column_bytes(m_stmt, column));
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_stmt, column);
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    default:
+        return QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(m_stmt, column)),
+                       sqlite3_column_bytes16(m_stmt, column) / int(sizeof(QChar)));
+    }
 }
 
 } // namespace Db

@@ -1,7 +1,12 @@
 #pragma once
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QByteArray>
 #include <QStringView>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
 
 #include <vector>
 
@@ -24,6 +29,29 @@ bool registerThaiCollation(const QSqlDatabase& db);
 
 // The comparison THAI applies, for tests and for sorting in memory.
 int compareThai(const QString& a, const QString& b);
+
+// One result row of eachRow(), valid only during the call that hands it over.
+class NativeRow {
+public:
+    explicit NativeRow(void* statement)
+        : m_statement(statement)
+    {
+    }
+    bool isNull(int column) const;
+    qint64 integer(int column) const;
+    // The value as UTF-8 text, without a copy.
+    QByteArrayView utf8(int column) const;
+
+private:
+    void* m_statement;
+};
+
+// Runs one read statement with bound values on the connection's own handle
+// and hands each row to `row`; the statement is finished before it returns.
+// For reads of very many rows, where Qt's cost per value dominates.
+// Throws Db::Error.
+void eachRow(const QSqlDatabase& db, const QString& sql, const QVariantList& params,
+             const std::function<void(const NativeRow&)>& row);
 
 } // namespace Db
 
@@ -53,6 +81,14 @@ public:
     // (a full disk, a trigger's RAISE(ROLLBACK)): nothing after it may be
     // stored as part of that transaction.
     bool inTransaction() const;
+
+    // The values of the row a step has reached.
+    enum class Type { Null, Integer, Float, Text, Blob };
+    Type columnType(int column) const;
+    // A text in UTF-8 as SQLite keeps it, valid until the next step.
+    QByteArrayView columnUtf8(int column) const;
+    // The value as a QSqlQuery on the same row would give it.
+    QVariant columnValue(int column) const;
 
 private:
     void check(int rc, const char* what) const;

@@ -1,9 +1,14 @@
 #include "review/RegisterReviewWindows.h"
 
 #include "review/frmAnalysis.h"
+#include "review/frmChecking.h"
+#include "review/frmCupChecking.h"
 #include "shell/WindowRegistry.h"
 
 void registerReviewWindows()
 {
-    WindowRegistry::instance().add(QStringLiteral("frmAnalysis"), [] { return new frmAnalysis; });
+    auto& registry = WindowRegistry::instance();
+    registry.add(QStringLiteral("frmAnalysis"), [] { return new frmAnalysis; });
+    registry.add(QStringLiteral("frmChecking"), [] { return new frmChecking; });
+    registry.add(QStringLiteral("frmCupChecking"), [] { return new frmCupChecking; });
 }

@@ -5,6 +5,15 @@
 
 namespace {
 
+// Whether Enter may move the focus from a field to a widget: one that takes
+// the focus by Tab and is shown and enabled, and not a part of the field
+// itself (the line edit inside a combo box or a date box).
+bool canTakeFocusFrom(const QWidget* field, const QWidget* widget)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled()
+        && !field->isAncestorOf(widget);
+}
+
 class EnterFilter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -16,13 +25,9 @@ public:
             return false;
         auto* widget = static_cast<QWidget*>(watched);
         if (QWidget* next = widget->nextInFocusChain()) {
-            // Skip what cannot take the focus (labels, hidden boxes) and the
-            // field's own parts (an editable combo's line edit), which would
-            // hand the focus straight back.
-            while (next != widget && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible()
-                                      || !next->isEnabled() || widget->isAncestorOf(next)))
+            while (next != widget && !canTakeFocusFrom(widget, next))
                 next = next->nextInFocusChain();
-            next->setFocus(Qt::TabFocusReason);
+            moveFocusTo(next);
         }
         return true;
     }
@@ -34,4 +39,10 @@ void enterMovesFocus(QWidget* field)
 {
     static EnterFilter filter;
     field->installEventFilter(&filter);
+}
+
+void moveFocusTo(QWidget* field)
+{
+    if (field)
+        field->setFocus(Qt::TabFocusReason);
 }

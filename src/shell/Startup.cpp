@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "platform/StagedFile.h"
 #include "platform/ThaiDate.h"
 #include "shell/DatabaseFiles.h"
 #include "shell/ProgramState.h"
@@ -127,6 +128,12 @@ bool CompactSystemConfig()
     return DatabaseFiles::compactInPlace(source, source + QStringLiteral("1"));
 }
 
+void RemoveUnfinishedExportFiles()
+{
+    for (const char* folder : {"Export", "ExportHistory", "ExportDenture", "ExportDentureHistory"})
+        StagedFile::removeLeftovers(ProgramState::path(QLatin1String(folder)));
+}
+
 void Main()
 {
     ProgramState::setConnectionStrings();
@@ -141,6 +148,7 @@ void Main()
     BackupSystemConfig();
     CompactSystemConfig();
     AddYearColumns();
+    RemoveUnfinishedExportFiles();
     // Last, so that indexes on upgraded columns find them.
     ShippedSchema::createMissingInProgramDatabases();
     ProjectYear = QStringLiteral("2554");

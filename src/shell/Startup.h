@@ -32,6 +32,10 @@ QString BackupSystemConfig();
 // was; SystemConfig1 stays on disk after success.
 bool CompactSystemConfig();
 
+// Removes the temporary files of exports cut short (a crash, a power cut)
+// from the four export folders; their rows were never marked as sent.
+void RemoveUnfinishedExportFiles();
+
 // The whole start in its order. Throws Db::Error when SystemConfig is
 // missing or cannot be opened; every later failure is ignored.
 void Main();

@@ -101,6 +101,14 @@ QDate fieldDateFloor()
     return ThaiDate::parseShortDate(QStringLiteral("1/6/2549"));
 }
 
+std::optional<EntryProblem> birthDateProblem(const ExaminationEntry& e)
+{
+    if (e.birthDate < e.examDate)
+        return std::nullopt;
+    return EntryProblem{QStringLiteral("วันเกิดต้องเป็นวันก่อนวันที่มารับบริการ กรุณากรอกวันเกิดของนักเรียนก่อนบันทึกข้อมูล     "),
+                        Msg::OKOnly | Msg::Critical, kWarning, EntryProblem::Field::BirthDate};
+}
+
 std::optional<EntryProblem> firstProblem(const ExaminationEntry& e)
 {
     const QString pid = e.pid();
@@ -120,6 +128,8 @@ std::optional<EntryProblem> firstProblem(const ExaminationEntry& e)
         return critical(QStringLiteral("กรุณากรอกชื่อโรงเรียนก่อนบันทึกข้อมูล     "));
     if (e.examDate < saveDateFloor())
         return critical(QStringLiteral("ให้บริการก่อนวันที่ 1 มิถุนายน 2548 ไม่สามารถเบิกได้     "), kWarning);
+    if (const auto problem = birthDateProblem(e))
+        return problem;
     for (int tooth : ToothChart::requiredOrder()) {
         const auto it = e.teeth.find(tooth);
         if (it == e.teeth.end() || it->second.trimmed().isEmpty())

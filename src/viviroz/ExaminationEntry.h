@@ -39,6 +39,9 @@ struct EntryProblem {
     QString prompt;
     int flags = 0;
     QString title;
+    // The field to correct, which takes the focus after the message.
+    enum class Field { None, BirthDate };
+    Field field = Field::None;
 };
 
 namespace ExaminationCheck {
@@ -46,6 +49,10 @@ namespace ExaminationCheck {
 // The checks of a new examination in their order; the first that fails, or
 // nothing. CheckPID is consulted for the ID (it may read Accpid).
 std::optional<EntryProblem> firstProblem(const ExaminationEntry& entry);
+
+// A child is born before the day of the examination: the birth date box
+// starts at today, and a date not before the examination is refused.
+std::optional<EntryProblem> birthDateProblem(const ExaminationEntry& entry);
 
 // A count or an age must be a whole number when it is given.
 bool isWholeNumber(const QString& text);

@@ -5,6 +5,7 @@
 #include "platform/KeyboardLayout.h"
 #include "platform/MaskEdBox.h"
 #include "platform/MessageBox.h"
+#include "shell/EnterMovesFocus.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
 #include "ui_SealantTab.h"
@@ -206,8 +207,10 @@ void SealantTab::fillDefaults()
 {
     try {
         if (const auto own = SealantRecords().installationClinic()) {
-            ui->cmbClinicName->setEditText(own->name.toString());
+            // The code first: the name's completion then picks the listed
+            // clinic it names, and that clinic's code stands.
             ui->txtClinicNo->setText(own->code.toString());
+            ui->cmbClinicName->setEditText(own->name.toString());
         }
         if (const auto earlier = SealantRecords().earlierSealing(m_host->formState().CurrentPID)) {
             // A missing value leaves its box as it was.
@@ -404,7 +407,7 @@ void SealantTab::cmbClinicName_Change()
 
 void SealantTab::cmbClinicName_KeyPress()
 {
-    ui->DTPickerTreatmentDate->setFocus(Qt::OtherFocusReason);
+    moveFocusTo(ui->DTPickerTreatmentDate);
 }
 
 void SealantTab::cmbClinicName_LostFocus()
@@ -432,7 +435,7 @@ void SealantTab::txtClinicNo_KeyPress()
 
 void SealantTab::txtPermitNo_KeyPress()
 {
-    ui->cmbDentistName->setFocus(Qt::OtherFocusReason);
+    moveFocusTo(ui->cmbDentistName);
 }
 
 void SealantTab::txtPermitNo_LostFocus()
@@ -487,11 +490,11 @@ bool SealantTab::eventFilter(QObject* watched, QEvent* event)
         // The dentist's name and the service date have no Enter rule of
         // their own: Enter moves on as in every window.
         if (watched == ui->cmbDentistName) {
-            ui->cmbClinicName->setFocus(Qt::TabFocusReason);
+            moveFocusTo(ui->cmbClinicName);
             return true;
         }
         if (watched == ui->DTPickerTreatmentDate) {
-            ui->cmdVivirozSave->setFocus(Qt::TabFocusReason);
+            moveFocusTo(ui->cmdVivirozSave);
             return true;
         }
         break;

@@ -107,6 +107,12 @@ ServiceRecords::Shown ServiceRecords::shown(const QString& pid) const
         !given.isEmpty())
         out.scaling = given.first().value(0).toString() == one;
 
+    if (const auto given = Db::scalar(db,
+                                      QStringLiteral("SELECT TopicalFluoride_History FROM Filling_History WHERE PID = ? "
+                                                     "AND TopicalFluoride = '1' ORDER BY ID LIMIT 1"),
+                                      {pid}))
+        out.topicalFluorideGiven = given->toString() == one;
+
     if (const auto text = Db::scalar(db,
                                      QStringLiteral("SELECT Pulp_Treatment FROM Filling_History WHERE PID = ? "
                                                     "AND trim(Pulp_Treatment) <> '' ORDER BY ID LIMIT 1"),

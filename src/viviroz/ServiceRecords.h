@@ -40,6 +40,8 @@ public:
         std::optional<QString> pulpText;
         // Topical fluoride, oral hygiene, snacks and brushing planned.
         std::set<Service> services;
+        // Whether the first topical-fluoride row is given, as for scaling.
+        bool topicalFluorideGiven = false;
     };
     Shown shown(const QString& pid) const;
 

@@ -58,12 +58,9 @@ ServicesTab::ServicesTab(VivirozWindowHost* host, QWidget* parent)
     connect(ui->S_cmdShowHistory, &QPushButton::clicked, this, &ServicesTab::S_cmdShowHistory_Click);
     connect(ui->S_cmdSaveOther, &QPushButton::clicked, this, &ServicesTab::S_cmdSaveOther_Click);
     connect(ui->cmdCompleteCase, &QPushButton::clicked, this, &ServicesTab::cmdCompleteCase_Click);
-    // The pre-check answers the user's tick only: a reset that unticks the
-    // box has nothing to report.
-    connect(ui->S_chkCompleteCase, &QCheckBox::clicked, this, [this](bool ticked) {
-        if (ticked)
-            S_chkCompleteCase_Click();
-    });
+    // The pre-check answers the user's tick and untick alike; only the
+    // window's own clearing of the box, which is no click, passes silently.
+    connect(ui->S_chkCompleteCase, &QCheckBox::clicked, this, &ServicesTab::S_chkCompleteCase_Click);
 }
 
 ServicesTab::~ServicesTab()
@@ -257,6 +254,13 @@ void ServicesTab::S_cmdShowHistory_Click()
     for (const auto& [service, box] : services)
         if (shown.services.count(service))
             box->show();
+    // A given fluoride is shown as given, as a given scaling is, so that the
+    // completion's pre-check does not report it missing.
+    if (shown.services.count(Service::TopicalFluoride) && shown.topicalFluorideGiven) {
+        ui->S_ChkTFluoride->setEnabled(false);
+        ui->S_ChkTFluoride->setChecked(true);
+        m_given.insert(ui->S_ChkTFluoride);
+    }
 }
 
 // ------------------------------------------------------------ save

@@ -6,6 +6,7 @@
 #include "platform/MaskEdBox.h"
 #include "platform/MessageBox.h"
 #include "platform/ThaiDate.h"
+#include "shell/EnterMovesFocus.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
 #include "ui_frmViviroz.h"
@@ -69,6 +70,16 @@ bool isTyped(const QKeyEvent* e)
 {
     const QString t = e->text();
     return !t.isEmpty() && (t.at(0).isPrint() || e->key() == Qt::Key_Backspace);
+}
+
+// A key that puts a character into a box, as opposed to one that moves
+// the caret, selects or is a modifier on its own.
+bool typesCharacter(const QKeyEvent* e)
+{
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString t = e->text();
+    return !t.isEmpty() && t.at(0).isPrint();
 }
 
 bool isDigitOrBackspace(const QKeyEvent* e)
@@ -352,6 +363,9 @@ void frmViviroz::clearChildControls()
 
     ui->txtName->clear();
     ui->txtAge->clear();
+    // Another child's birth date is no default for this one: back to today,
+    // which the save refuses until the child's own date is typed.
+    ui->DTPickerBirthDate->setDate(Clock::today());
     ui->DTPickerExamDate->setDate(Clock::today());
     ui->optGender_0->group()->setExclusive(false);
     ui->optGender_0->setChecked(false);
@@ -392,7 +406,6 @@ void frmViviroz::clearChildControls()
 void frmViviroz::resetForAnotherChild(const QString& provinceName)
 {
     clearChildControls();
-    ui->DTPickerBirthDate->setDate(Clock::today());
     ui->txtClass->setText(QStringLiteral("1"));
     VivirozWidgets::clearMaskBox(ui->MaskEdBoxTel, MaskEdBox::phoneMask());
     ui->txtTambon->clear();
@@ -496,11 +509,13 @@ bool frmViviroz::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::FocusIn: {
         m_focused = watched;
-        m_keyDownBox = nullptr;
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool entered = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
         const auto it = m_layoutOf.find(watched);
-        if (it != m_layoutOf.end() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (it != m_layoutOf.end() && entered)
             KeyboardLayout::request(static_cast<QWidget*>(watched), it->second);
+        if (watched == ui->txtClass && entered)
+            m_gradeOnEntry = ui->txtClass->text();
         break;
     }
     case QEvent::FocusOut: {
@@ -531,34 +546,24 @@ bool frmViviroz::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (const auto it = m_toothOf.find(watched); it != m_toothOf.end()) {
             if (isEnter(key)) {
-                m_keyDownBox = nullptr;
                 txtToothNumber_KeyPress(it->second);
                 break;
             }
-            // A code typed into an empty box moves on at once, so that the
-            // next key of a fast typist lands in the next box instead of
-            // being refused by the full one.
+            // A box holds one code: a character typed replaces it, wherever
+            // the caret stands, and moves on at once, so that the next key
+            // of a fast typist lands in the next box. Keys that type nothing
+            // (arrows, Home, End, Shift, Ctrl+A, Backspace) leave the focus
+            // where it is, so that a correction stays in its box.
+            if (!typesCharacter(key))
+                break;
             auto* toothBox = static_cast<QLineEdit*>(watched);
-            const bool wasEmpty = toothBox->text().isEmpty();
-            m_keyDownBox = watched;
+            toothBox->selectAll();
             toothBox->event(event);
-            if (wasEmpty && !toothBox->text().isEmpty()) {
-                m_keyDownBox = nullptr;
-                focusNextTooth(it->second);
-            }
+            txtToothNumber_CodeTyped(it->second);
             return true;
         }
         if (fieldKeyPress(static_cast<QWidget*>(watched), key))
             return true;
-        break;
-    }
-    case QEvent::KeyRelease: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        // Only the release of a key pressed in the same box counts: the
-        // release of a key that moved the focus here is not a new key.
-        if (const auto it = m_toothOf.find(watched);
-            it != m_toothOf.end() && !key->isAutoRepeat() && m_keyDownBox == watched)
-            txtToothNumber_KeyUp(it->second);
         break;
     }
     default:
@@ -570,7 +575,7 @@ bool frmViviroz::eventFilter(QObject* watched, QEvent* event)
 bool frmViviroz::fieldKeyPress(QWidget* field, QKeyEvent* e)
 {
     const bool enter = isEnter(e);
-    auto moveTo = [](QWidget* next) { next->setFocus(Qt::OtherFocusReason); };
+    const auto moveTo = moveFocusTo;
     if (field == ui->txtAge) {
         if (enter)
             moveTo(ui->txtClass);

@@ -75,7 +75,8 @@ public slots:
     void cmbSchool_LostFocus();
     void cmdTurn_Click();
     void txtToothNumber_KeyPress(int tooth);
-    void txtToothNumber_KeyUp(int tooth);
+    // A character typed into a chart box moves on to the next box.
+    void txtToothNumber_CodeTyped(int tooth);
     void txtToothNumber_LostFocus(int tooth);
     void chkTooth_Click(int molar);
     void chkNewViviroz_Click();
@@ -102,6 +103,8 @@ private:
     bool fieldKeyPress(QWidget* field, QKeyEvent* event);
     void focusNextTooth(int tooth);
     void setFrameForGradeSix(bool six);
+    // After a refused save: the field to correct takes the focus.
+    void focusProblemField(const EntryProblem& problem);
     // Puts the loaded child's ID back into the ID box and shows tab 0.
     void restoreLoadedId();
     void closeWindow();
@@ -118,6 +121,8 @@ private:
     // the echo of a focus change made inside a handler and is not a leave.
     QObject* m_focused = nullptr;
     bool m_finding = false;
+    // The grade box's text when the user entered it.
+    QString m_gradeOnEntry;
     // The child whose stored rows the controls last received.
     QString m_heldPid;
     // The child whose examination the first molars' loaded codes came from.
@@ -125,6 +130,4 @@ private:
     // The child switched to the grade-3 re-examination: only that child's
     // row may take the switched form's name, school and address.
     QString m_reexamPid;
-    // The chart box in which the key now held went down.
-    QObject* m_keyDownBox = nullptr;
 };

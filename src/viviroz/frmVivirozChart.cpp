@@ -6,6 +6,7 @@
 #include "platform/MaskEdBox.h"
 #include "platform/MessageBox.h"
 #include "platform/ThaiDate.h"
+#include "shell/EnterMovesFocus.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
 #include "ui_frmViviroz.h"
@@ -76,12 +77,17 @@ void frmViviroz::txtClass_LostFocus()
     const QString grade = ui->txtClass->text();
     if (grade.trimmed().isEmpty())
         return;
+    // A grade left as it was changes nothing on the chart: the rule would
+    // put "8" over the codes typed since into the second molars.
+    const bool changed = grade != m_gradeOnEntry;
     if (grade.trimmed() != QLatin1String("1") && grade.trimmed() != QLatin1String("3")
         && grade.trimmed() != QLatin1String("6")) {
         remember(Msg::box(QStringLiteral("ต้องเป็นนักเรียนประถม 1 ประถม 3 หรือประถม 6 เท่านั้น         "),
                           Msg::OKOnly | Msg::Information, kWarningTitle));
         ui->txtClass->setFocus(Qt::OtherFocusReason);
     }
+    if (!changed)
+        return;
     const bool six = grade == QLatin1String("6");
     setFrameForGradeSix(six);
     if (six) {
@@ -131,16 +137,16 @@ void frmViviroz::cmdTurn_Click()
 {
     ui->SSTabViviroz->setCurrentIndex(1);
     // The chart is typed next; the keyboard goes with the page.
-    txtToothNumber.at(ToothChart::chartOrder().first())->setFocus(Qt::OtherFocusReason);
+    moveFocusTo(txtToothNumber.at(ToothChart::chartOrder().first()));
 }
 
 // ---------------------------------------------------------------- chart
 
 void frmViviroz::focusNextTooth(int tooth)
 {
-    const int next = ToothChart::nextTooth(tooth);
-    if (next)
-        txtToothNumber.at(next)->setFocus(Qt::OtherFocusReason);
+    // The next box's code is selected, so that the code typed replaces it.
+    if (const int next = ToothChart::nextTooth(tooth))
+        moveFocusTo(txtToothNumber.at(next));
 }
 
 void frmViviroz::txtToothNumber_KeyPress(int tooth)
@@ -148,7 +154,7 @@ void frmViviroz::txtToothNumber_KeyPress(int tooth)
     focusNextTooth(tooth);
 }
 
-void frmViviroz::txtToothNumber_KeyUp(int tooth)
+void frmViviroz::txtToothNumber_CodeTyped(int tooth)
 {
     if (!txtToothNumber.at(tooth)->text().isEmpty())
         focusNextTooth(tooth);

@@ -6,6 +6,7 @@
 #include "platform/MaskEdBox.h"
 #include "platform/MessageBox.h"
 #include "platform/ThaiDate.h"
+#include "shell/EnterMovesFocus.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
 #include "ui_frmViviroz.h"
@@ -88,12 +89,12 @@ void frmViviroz::MaskEdBoxID_LostFocus()
 
 void frmViviroz::MaskEdBoxPhoneNumber_KeyPress()
 {
-    ui->txtArt->setFocus(Qt::OtherFocusReason);
+    moveFocusTo(ui->txtArt);
 }
 
 void frmViviroz::MaskEdBoxTel_KeyPress()
 {
-    ui->txtParentName->setFocus(Qt::OtherFocusReason);
+    moveFocusTo(ui->txtParentName);
 }
 
 void frmViviroz::FindPatient()
@@ -124,7 +125,7 @@ void frmViviroz::FindPatient()
         remember(Msg::box(foundNotice(idText), Msg::OKOnly | Msg::Critical, kWarningTitle));
         ui->cmdChange->show();
         ShowPatient(*row);
-        ui->txtAge->setFocus(Qt::OtherFocusReason);
+        moveFocusTo(ui->txtAge);
     }
     m_sealant->ui->MaskEdBoxVivirozPID->setMaskText(idText);
 }
@@ -287,6 +288,14 @@ ExaminationEntry frmViviroz::gatherEntry() const
     return e;
 }
 
+void frmViviroz::focusProblemField(const EntryProblem& problem)
+{
+    if (problem.field != EntryProblem::Field::BirthDate)
+        return;
+    ui->SSTabViviroz->setCurrentIndex(0);
+    moveFocusTo(ui->DTPickerBirthDate);
+}
+
 void frmViviroz::cmdSave_Click()
 {
     const ExaminationEntry e = gatherEntry();
@@ -301,6 +310,7 @@ void frmViviroz::cmdSave_Click()
     m_state.CurrentPID = e.pid();
     if (const auto problem = ExaminationCheck::firstProblem(e)) {
         remember(Msg::box(problem->prompt, problem->flags, problem->title));
+        focusProblemField(*problem);
         return;
     }
     // The school list keeps names of this width; a longer one is not cut.

@@ -2,9 +2,15 @@
 
 #include "exchange/DFile.h"
 #include "exchange/SchoolExport.h"
+#include "platform/Cp874.h"
+#include "platform/Database.h"
+#include "platform/SqliteNative.h"
+#include "shell/SharedRoutines.h"
+#include "shell/Startup.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 
 using namespace exchange;
 
@@ -31,10 +37,13 @@ TEST(DFileValues, TextOfEveryKindOfValue)
         {QVariant(QMetaType(QMetaType::QString)), FieldKind::Date, false, ""},
         {QStringLiteral("  ด.ญ. สมใจ "), FieldKind::Value, true, "ด.ญ. สมใจ"},
         {QStringLiteral("  ด.ญ. สมใจ "), FieldKind::Value, false, "  ด.ญ. สมใจ "},
-        // Only blanks are trimmed; a tab is left for the line rule. Line
-        // breaks and "@" would split the record at the office: never written.
+        // Only blanks are trimmed; a tab is left for the line rule. CR LF,
+        // a lone CR and "@" would split the record at the office: never
+        // written. A lone LF splits nothing there and stays.
         {QStringLiteral("\tก \r\n"), FieldKind::Value, true, "\tก"},
-        {QStringLiteral("ซอย 5\nบ้าน@นา\r"), FieldKind::Value, false, "ซอย 5บ้านนา"},
+        {QStringLiteral("ซอย 5\nบ้าน@นา\r"), FieldKind::Value, false, "ซอย 5\nบ้านนา"},
+        {QStringLiteral("a\r\r\nb\n\nc\r@\nd"), FieldKind::Value, false, "ab\n\ncd"},
+        {QStringLiteral(" \n "), FieldKind::Value, true, "\n"},
         {qlonglong(7), FieldKind::Value, true, "7"},
         {12.5, FieldKind::Value, false, "12.5"},
         {QStringLiteral("2011-05-04"), FieldKind::Date, false, "4/5/2554"},
@@ -90,7 +99,7 @@ TEST(DFileValues, RecordLineEndsEveryFieldWithAt)
     EXPECT_EQ(builder.line({QStringLiteral(" x "), QVariant(), QStringLiteral("z")}),
               QStringLiteral("x@4/5/2554@@z@2011050403@"));
     // An "@" inside a value would make one field two at the office.
-    const QString withAt = builder.line({QStringLiteral("a@b"), QVariant(), QStringLiteral("c\nd")});
+    const QString withAt = builder.line({QStringLiteral("a@b"), QVariant(), QStringLiteral("c\r\nd")});
     EXPECT_EQ(withAt.count(QLatin1Char('@')), kind.fields.size());
     EXPECT_EQ(withAt, QStringLiteral("ab@4/5/2554@@cd@2011050403@"));
 }
@@ -99,16 +108,25 @@ class DFileWriterTest : public ProgramFolderFixture {
 protected:
     QString exportDir() const { return path(QStringLiteral("Export")); }
     QString historyDir() const { return path(QStringLiteral("ExportHistory")); }
+    // The file names in a folder, in order, joined by blanks.
+    static std::string namesIn(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::Files, QDir::Name).join(QLatin1Char(' ')).toStdString();
+    }
 };
 
 TEST_F(DFileWriterTest, WritesCodePage874WithCrLfAndCopiesIntoHistory)
 {
-    DFileWriter w(exportDir(), historyDir());
+    DFileRun run(exportDir(), historyDir());
+    run.begin();
+    DFileWriter w(run);
     w.create(QStringLiteral("VivirozTestD1"));
     w.writeLine(QStringLiteral("D1หัว\r\n"));
     w.writeRecord(QStringLiteral("ก\r\nข\tค\rง\nจ@"));
     w.writeLine(QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น 1 ราย"));
     w.finish();
+    Db::Transaction tx(mainDb());
+    run.commit(tx);
 
     // Header as built; in a record CR LF pairs and TABs go, a lone CR or LF stays.
     const QByteArray expected = QByteArray("D1\xCB\xD1\xC7\r\n\r\n")
@@ -116,7 +134,69 @@ TEST_F(DFileWriterTest, WritesCodePage874WithCrLfAndCopiesIntoHistory)
         + "\xCA\xE8\xA7\xA2\xE9\xCD\xC1\xD9\xC5\xC3\xC7\xC1\xB7\xD1\xE9\xA7\xCA\xD4\xE9\xB9 1 \xC3\xD2\xC2\r\n";
     EXPECT_EQ(readAll(QDir(exportDir()).filePath("VivirozTestD1")), expected);
     EXPECT_EQ(readAll(QDir(historyDir()).filePath("VivirozTestD1")), expected);
-    EXPECT_EQ(w.createdPaths().size(), 2);
+    EXPECT_EQ(run.fileNames(), QStringList({"VivirozTestD1"}));
+}
+
+TEST_F(DFileWriterTest, FilesKeepTemporaryNamesUntilTheRunCommitsThenAllTakeTheirNames)
+{
+    Db::Transaction tx(mainDb());
+    DFileRun run(exportDir(), historyDir());
+    run.begin();
+    for (const char* name : {"VivirozTestD1", "VivirozTestD2"}) {
+        DFileWriter w(run);
+        w.create(QLatin1String(name));
+        w.writeLine(QStringLiteral("หัว"));
+        w.finish();
+    }
+    // Complete, on disk, yet nothing looks sent.
+    const std::string parts = "VivirozTestD1.part VivirozTestD2.part";
+    EXPECT_EQ(namesIn(exportDir()), parts);
+    EXPECT_EQ(namesIn(historyDir()), parts);
+    EXPECT_EQ(readAll(QDir(exportDir()).filePath("VivirozTestD2.part")), QByteArray("\xCB\xD1\xC7\r\n"));
+
+    std::string seenAtTheCommit;
+    run.commit(tx, [&] { seenAtTheCommit = namesIn(exportDir()) + " / " + namesIn(historyDir()); });
+    const std::string finals = "VivirozTestD1 VivirozTestD2";
+    EXPECT_EQ(seenAtTheCommit, finals + " / " + finals);
+    EXPECT_EQ(namesIn(exportDir()), finals);
+    EXPECT_EQ(namesIn(historyDir()), finals);
+}
+
+TEST_F(DFileWriterTest, ARunThatEndsWithoutItsCommitTakesBackEveryFileUnderEitherName)
+{
+    // At three points: a file half written, every file complete, and the
+    // names given but the commit failing.
+    for (int stop = 0; stop < 3; ++stop) {
+        {
+            Db::Transaction tx(mainDb());
+            DFileRun run(exportDir(), historyDir());
+            run.begin();
+            DFileWriter first(run);
+            first.create(QStringLiteral("VivirozTestD1"));
+            first.writeLine(QStringLiteral("ครบ"));
+            first.finish();
+            DFileWriter second(run);
+            second.create(QStringLiteral("VivirozTestD2"));
+            second.writeRecord(QStringLiteral("ครึ่ง@"));
+            if (stop == 0)
+                continue;
+            second.finish();
+            if (stop == 1)
+                continue;
+            EXPECT_THROW(run.commit(tx, [] { throw Db::Error(QStringLiteral("ล้มเหลว")); }), Db::Error);
+        }
+        EXPECT_EQ(namesIn(exportDir()), "") << stop;
+        EXPECT_EQ(namesIn(historyDir()), "") << stop;
+    }
+    // Nothing is held open: the same names can be written again at once.
+    Db::Transaction tx(mainDb());
+    DFileRun again(exportDir(), historyDir());
+    again.begin();
+    DFileWriter w(again);
+    w.create(QStringLiteral("VivirozTestD2"));
+    w.finish();
+    again.commit(tx);
+    EXPECT_EQ(readAll(QDir(historyDir()).filePath("VivirozTestD2")), QByteArray());
 }
 
 TEST_F(DFileWriterTest, RefusesANameAlreadyInEitherFolderAndKeepsThatFile)
@@ -128,39 +208,130 @@ TEST_F(DFileWriterTest, RefusesANameAlreadyInEitherFolderAndKeepsThatFile)
         f.write("earlier run");
         f.close();
 
-        DFileWriter w(exportDir(), historyDir());
-        EXPECT_THROW(w.create(QStringLiteral("VivirozTestD2")), ExportRefused);
-        w.removeCreated();
+        {
+            DFileRun run(exportDir(), historyDir());
+            DFileWriter w(run);
+            EXPECT_THROW(w.create(QStringLiteral("VivirozTestD2")), ExportRefused);
+        }
         EXPECT_EQ(readAll(existing), QByteArray("earlier run"));
         QFile::remove(existing);
+        EXPECT_TRUE(QDir(exportDir()).isEmpty());
+        EXPECT_TRUE(QDir(historyDir()).isEmpty());
     }
+}
+
+TEST_F(DFileWriterTest, ANameTakenWhileTheRunWroteIsNotReplacedAndTheRunsFilesGo)
+{
+    QFile other(QDir(historyDir()).filePath(QStringLiteral("VivirozTestD2")));
+    {
+        Db::Transaction tx(mainDb());
+        DFileRun run(exportDir(), historyDir());
+        run.begin();
+        for (const char* name : {"VivirozTestD1", "VivirozTestD2"}) {
+            DFileWriter w(run);
+            w.create(QLatin1String(name));
+            w.writeLine(QStringLiteral("ของรอบนี้"));
+            w.finish();
+        }
+        // Another program writes the second name into the history folder.
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("other");
+        other.close();
+        EXPECT_THROW(run.commit(tx), ExportError);
+    }
+    EXPECT_EQ(namesIn(exportDir()), "");
+    EXPECT_EQ(namesIn(historyDir()), "VivirozTestD2");
+    EXPECT_EQ(readAll(other.fileName()), QByteArray("other"));
 }
 
 TEST_F(DFileWriterTest, MissingFolderIsRefusedBeforeAnyFileIsMade)
 {
     ASSERT_TRUE(QDir(historyDir()).removeRecursively());
-    DFileWriter w(exportDir(), historyDir());
+    DFileRun run(exportDir(), historyDir());
     try {
-        w.create(QStringLiteral("VivirozTestD3"));
+        run.begin();
         FAIL() << "no refusal";
     } catch (const ExportRefused& e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("ไม่พบโฟลเดอร์ "))) << e.message().toStdString();
     }
-    EXPECT_FALSE(QFile::exists(QDir(exportDir()).filePath("VivirozTestD3")));
+    DFileWriter w(run);
+    EXPECT_THROW(w.create(QStringLiteral("VivirozTestD3")), ExportRefused);
+    EXPECT_TRUE(QDir(exportDir()).isEmpty());
 }
 
-TEST_F(DFileWriterTest, RemoveCreatedClosesAndDeletesAPartFile)
+TEST_F(DFileWriterTest, LeftoversOfRunsCutShortGoBeforeARunAndAtEveryStart)
 {
-    {
-        DFileWriter w(exportDir(), historyDir());
-        w.create(QStringLiteral("VivirozTestD4"));
-        w.writeRecord(QStringLiteral("part@"));
-        w.removeCreated();
+    auto put = [](const QString& path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    };
+    const QStringList folders{"Export", "ExportHistory", "ExportDenture", "ExportDentureHistory"};
+    auto leftovers = [&] {
+        for (const QString& folder : folders) {
+            put(path(folder + QStringLiteral("/Viviroz10701800012011549" "5D3.part")));
+            put(path(folder + QStringLiteral("/Sent")));
+        }
+    };
+
+    leftovers();
+    DFileRun run(exportDir(), historyDir());
+    run.begin();
+    EXPECT_EQ(namesIn(exportDir()), "Sent");
+    EXPECT_EQ(namesIn(historyDir()), "Sent");
+
+    leftovers();
+    Startup::Main();
+    for (const QString& folder : folders)
+        EXPECT_EQ(namesIn(path(folder)), "Sent") << folder.toStdString();
+}
+
+// The record lines an export writes straight from SQLite's bytes are the
+// very bytes of the general way (line(), the line rule, the code page), for
+// every kind of stored value.
+TEST_F(DFileWriterTest, RecordsReadStraightFromTheDatabaseMatchTheGeneralWayByteForByte)
+{
+    sql(QStringLiteral("CREATE TABLE Sample (v)"));
+    const QVariantList texts = {
+        "", " ", "  x  ", "ด.ญ. สมใจ ใจดี", " ภาษาไทย ๑๒๓ ฿ ", "a@b", "@", "\r", "\n", "\r\n", " \r\n ",
+        "a\r\r\nb\n\nc\r@\nd", "x\r", "\r\tx", "\t x ", " x\t", "ก\tข", "€ “ข” – ‥", "\u0E3B\u0E00\u0E7F",
+        "😀 ก", "ก\u00A0ข", "0", "1", "-3", " 1", "yes", "2011-05-04", "2011-05-02 10:15:30",
+        "2011-05-02T08:05:09", "2011-05-02 00:00:00", "2011-05-02 00:00:01", "2011-02-30",
+        "2011-05-02 25:00:00", "2011-05-02x10:15:30", "2011-05-02 10-15-30", "abcd-ef-gh", "2011-5-2",
+        "Viviroz||8000",
+    };
+    for (const QVariant& t : texts)
+        sql(QStringLiteral("INSERT INTO Sample (v) VALUES (?)"), {t});
+    // Numbers, Null, a blob, and bytes that are not UTF-8.
+    sql(QStringLiteral("INSERT INTO Sample (v) VALUES (NULL), (0), (1), (-1), (9007199254740993), (12.5), (1.0), "
+                       "(1e20), (-0.001), (X'00FF'), (CAST(X'E0B8' AS TEXT)), (CAST(X'E0B841' AS TEXT)), "
+                       "(CAST(X'41C0AF42' AS TEXT)), (CAST(X'E0B9BF' AS TEXT)), (CAST(X'410042' AS TEXT))"));
+
+    for (const bool trim : {false, true}) {
+        FileKind kind;
+        kind.trimValues = trim;
+        kind.fields = {{QStringLiteral("v"), FieldKind::Value}, {QString(), FieldKind::ExportDay},
+                       {QStringLiteral("v"), FieldKind::Date},  {QStringLiteral("v"), FieldKind::YesNo},
+                       {QString(), FieldKind::ExportStamp}};
+        const RecordLineBuilder builder(kind, QStringLiteral("4/5/2554"), QStringLiteral("2011050412\t"));
+        const QString select = QStringLiteral("SELECT rowid, v, v, v FROM Sample ORDER BY rowid");
+
+        QList<QByteArray> general;
+        QSqlQuery q(mainDb());
+        ASSERT_TRUE(q.exec(select));
+        while (q.next()) {
+            QString line = builder.line({q.value(1), q.value(2), q.value(3)});
+            general << cp874::encode(RemoveLineBreaks(line));
+        }
+        Db::NativeStatement rows(mainDb(), select);
+        int i = 0;
+        while (rows.step()) {
+            QByteArray straight;
+            builder.appendEncoded(straight, rows, 1);
+            ASSERT_LT(i, general.size());
+            EXPECT_EQ(straight, general.at(i)) << "row " << i + 1 << (trim ? " trimmed" : "");
+            ++i;
+        }
+        EXPECT_EQ(i, general.size());
     }
-    EXPECT_FALSE(QFile::exists(QDir(exportDir()).filePath("VivirozTestD4")));
-    // The same name can be written again at once.
-    DFileWriter again(exportDir(), historyDir());
-    again.create(QStringLiteral("VivirozTestD4"));
-    again.finish();
-    EXPECT_TRUE(QFile::exists(QDir(historyDir()).filePath("VivirozTestD4")));
 }

@@ -1,4 +1,5 @@
 #include "ProgramFolderFixture.h"
+#include "TypeText.h"
 
 #include "exchange/DFile.h"
 #include "exchange/ExportDays.h"
@@ -254,6 +255,11 @@ TEST_F(ExportWindowTest, WholeExportFromTheWindow)
     EXPECT_EQ(boxes().last(), QStringLiteral("กรุณากรอกงวดที่ส่งรายงาน   "));
     EXPECT_EQ(boxes().calls().last().title, "คำเตือน");
     EXPECT_TRUE(QDir(path("Export")).isEmpty());
+    // Digits only: a letter, a blank or a Thai digit would go into every
+    // record's stamp.
+    typeText(due, QStringLiteral("a ๑-1x"));
+    EXPECT_EQ(due->text(), "1");
+    due->clear();
     QTest::keyClicks(due, "123");
     EXPECT_EQ(due->text(), "12");
 

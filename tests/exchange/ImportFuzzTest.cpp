@@ -1,4 +1,4 @@
-#include "ImportTestSupport.h"
+#include "ElderlyFileSupport.h"
 #include "ProgramFolderFixture.h"
 
 #include "exchange/ImportConverters.h"
@@ -7,9 +7,13 @@
 #include "exchange/ImportD2File.h"
 #include "exchange/ImportD3File.h"
 #include "exchange/ImportD4File.h"
+#include "exchange/ImportF1File.h"
+#include "exchange/ImportF2File.h"
+#include "exchange/ImportF3File.h"
 #include "exchange/ImportLineReader.h"
 #include "exchange/UnitFileImport.h"
 #include "platform/Cp874.h"
+#include "platform/Database.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -42,7 +46,14 @@ QList<QByteArray> seeds()
         QStringLiteral("1234567890123@2/5/2554@admin @10701@2/5/2554 8:00:00@0@0@2@0@0@0@0@0@0@0@0@0@0@1@0@0@"
                        "0@0@0@0@0@0@0@0@0@0@0@0@0@0@0@@True@False@False@True@0@4/5/2554@201105043@"),
         QStringLiteral("ส่งข้อมูลทั้งสิ้น 1 ราย"),
-        // D2 to D4 lines: a provincial D2 line, the export's golden D3 and D4 lines.
+        // The elderly files' lines (from 7: F1, F2 of a unit and an office, F3).
+        record(f1Fields(QStringLiteral("3100000000011"))),
+        record(f2UnitFields(QStringLiteral("3100000000012"), {"1", "ผู้ลบ", "1/6/2554", "2", "ผู้แก้", "2/6/2554"})),
+        record(f2OfficeFields(QStringLiteral("3100000000013"), {"1", "", "", "2", "ผู้แก้", "2/6/2554 10:00:00"})),
+        record(f3Fields(QStringLiteral("3100000000014"))),
+        fHeader(QStringLiteral("F1")),
+        fTrailer(QStringLiteral("F2"), 2),
+        // D2 to D4 lines (from 13): a provincial D2 line, the export's golden D3 and D4 lines.
         record(d2Fields(QStringLiteral("1000000000006")).mid(0, 37) + QStringList{"2", "6/5/2554", "201105063"}),
         QStringLiteral("1234567890123@ท.1234@16@ทพ.สมชาย @1234@คลินิกโรงเรียน@001@3/5/2554@1@@admin@10701@0@4/5/2554@"
                        "201105043@"),
@@ -111,6 +122,17 @@ void checkLine(const QString& line, QVector<QString>& fields)
     if (ats > 0)
         ASSERT_EQ(QStringList(fields.begin(), fields.end()).join(QLatin1Char('@')) + QLatin1Char('@'),
                   line.left(line.lastIndexOf(QLatin1Char('@')) + 1));
+    // F2: every "@" splits, blanks around the line aside.
+    splitF2Line(line, fields);
+    ASSERT_EQ(fields.size(), ats + 1);
+    {
+        qsizetype from = 0, to = line.size();
+        while (from < to && line.at(from) == u' ')
+            ++from;
+        while (to > from && line.at(to - 1) == u' ')
+            --to;
+        ASSERT_EQ(QStringList(fields.begin(), fields.end()).join(QLatin1Char('@')), line.mid(from, to - from));
+    }
     cutD1Fields(line, fields);
     ASSERT_EQ(fields.size(), ats);
     for (const QString& f : fields) {
@@ -118,7 +140,8 @@ void checkLine(const QString& line, QVector<QString>& fields)
         // A field of blanks only is empty.
         ASSERT_FALSE(!f.isEmpty() && f.count(QLatin1Char(' ')) == f.size());
         for (ColumnType t : {ColumnType::Text, ColumnType::TrimmedText, ColumnType::Integer, ColumnType::YesNo,
-                             ColumnType::Date, ColumnType::ExportCount, ColumnType::FirstFive}) {
+                             ColumnType::Date, ColumnType::ExportCount, ColumnType::SentCount,
+                             ColumnType::FirstFive}) {
             ImportValue v;
             if (convertField(t, f, v) && t == ColumnType::Date && v.kind == ImportValue::Kind::Text) {
                 const QString text = v.text.toString();
@@ -217,9 +240,9 @@ TEST_F(ImportFuzzFiles, RandomUnitFilesAreImportedWholeOrNotAtAll)
     };
     Kind kinds[] = {
         {std::make_unique<ImportD1File>(), "D1", "GeneralHistory", {2, 3, 4}},
-        {std::make_unique<ImportD2File>(), "D2", "ToothExamination", {5, 7}},
-        {std::make_unique<ImportD3File>(), "D3", "VivirozHistory", {8}},
-        {std::make_unique<ImportD4File>(), "D4", "Filling_History", {9, 10}},
+        {std::make_unique<ImportD2File>(), "D2", "ToothExamination", {5, 13}},
+        {std::make_unique<ImportD3File>(), "D3", "VivirozHistory", {14}},
+        {std::make_unique<ImportD4File>(), "D4", "Filling_History", {15, 16}},
     };
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.kind.toStdString());
@@ -254,6 +277,55 @@ TEST_F(ImportFuzzFiles, RandomUnitFilesAreImportedWholeOrNotAtAll)
                 EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM ImportSummary")).toLongLong(), logsBefore);
                 EXPECT_TRUE(QFile::exists(path(name)));
             }
+        }
+    }
+}
+
+TEST_F(ImportFuzzFiles, RandomElderlyFilesAreImportedWholeOrNotAtAll)
+{
+    setUpInstallation(QStringLiteral("8000X"), QStringLiteral("8000"));
+    const quint32 seed = QRandomGenerator::system()->generate();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    QRandomGenerator rng(seed);
+    const QList<QByteArray> pool = seeds();
+    const ImportF1File f1;
+    const ImportF2File f2;
+    const ImportF3File f3;
+    // Reader, its table, the seeds of its lines.
+    const std::tuple<const ImportReader*, QString, QList<int>> kinds[] = {
+        {&f1, "GeneralHistory", {7}}, {&f2, "GeneralHistoryInsert", {8, 9}}, {&f3, "ToothExamination", {10}}};
+    for (int i = 0; i < 60; ++i) {
+        const auto& [reader, table, lines] = kinds[i % 3];
+        QByteArray bytes = pool.at(11) + "\r\n";
+        for (int k = 0; k < 4; ++k) {
+            const QByteArray& line = pool.at(lines.at(int(rng.bounded(lines.size()))));
+            bytes += (rng.bounded(2) ? line : mutate(line, rng, pool)) + "\r\n";
+        }
+        const QString name = QStringLiteral("Denture10701800012011549%1F%2").arg(i).arg(i % 3 + 1);
+        ASSERT_TRUE(writeFile(path(name), bytes));
+        const QString countRows = QStringLiteral("SELECT count(*) FROM ") + table;
+        const auto rowCount = [&] { return Db::scalar(controlDb(), countRows)->toLongLong(); };
+        const qint64 before = rowCount();
+        const qint64 logsBefore = value(QStringLiteral("SELECT count(*) FROM ImportSummary")).toLongLong();
+        ImportRequest r;
+        r.path = path(name);
+        r.fileName = name;
+        r.programFolder = folder();
+        r.programmeYear = QStringLiteral("2554");
+        r.today = QDate(2011, 5, 10);
+        try {
+            const ImportOutcome out = UnitFileImport(*reader, mainDb(), controlDb()).run(r);
+            EXPECT_EQ(rowCount(), before + out.added);
+            EXPECT_EQ(value(QStringLiteral("SELECT TotalA || '/' || TotalC FROM ImportSummary ORDER BY rowid DESC "
+                                           "LIMIT 1")),
+                      QStringLiteral("%1/%2").arg(out.added).arg(out.refused));
+            EXPECT_EQ(out.refusedNotes.size(), out.refused);
+            EXPECT_FALSE(QFile::exists(path(name)));
+        } catch (const ImportError&) {
+            EXPECT_NE(reader, &f3); // passes over what it cannot store
+            EXPECT_EQ(rowCount(), before);
+            EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM ImportSummary")).toLongLong(), logsBefore);
+            EXPECT_TRUE(QFile::exists(path(name)));
         }
     }
 }

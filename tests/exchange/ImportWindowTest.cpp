@@ -1,4 +1,4 @@
-#include "ImportTestSupport.h"
+#include "ElderlyFileSupport.h"
 #include "ProgramFolderFixture.h"
 
 #include "exchange/ImportReaders.h"
@@ -136,7 +136,7 @@ TEST_F(ImportWindowTest, ALowerCaseUnknownOrMissingKindDoesNothing)
 {
     frmCmdlg* w = open();
     clickImport(w); // nothing chosen
-    for (const QString name : {"Viviroz107018000120115495d1", "Viviroz107018000120115495D5", "Denture1070180001F1"}) {
+    for (const QString name : {"Viviroz107018000120115495d1", "Viviroz107018000120115495D5", "Denture1070180001f3"}) {
         ASSERT_TRUE(writeFile(importPath(name), fileBytes({d1Header(), record(d1Fields("1000000000001"))})));
         choose(w, importPath(name));
         clickImport(w);
@@ -299,4 +299,28 @@ TEST_F(ImportWindowTest, D2ToD4FilesGoToTheirReadersWithTheirSummaries)
         EXPECT_TRUE(QFile::exists(path("ImportHistory/" + name)));
     }
     EXPECT_EQ(child<QPlainTextEdit>(w, "txtRemark")->toPlainText().count(QLatin1Char('\n')), 3);
+}
+
+TEST_F(ImportWindowTest, EachElderlyFileShowsItsRefusedListUnderItsOwnCaption)
+{
+    Db::exec(controlDb(), QStringLiteral("INSERT INTO ToothExamination (PID) VALUES ('3000000000003')"));
+    Db::exec(controlDb(), QStringLiteral("INSERT INTO GeneralHistory (PID) VALUES ('3000000000003')"));
+    const QString f3 = QStringLiteral("Denture1070180001201152F3");
+    const QString f1 = QStringLiteral("Denture1070180001201155F1");
+    ASSERT_TRUE(writeFile(importPath(f3), fileBytes({fHeader("F3"), record(f3Fields("3000000000003")), fTrailer("F3", 1)})));
+    ASSERT_TRUE(writeFile(importPath(f1), fileBytes({fHeader("F1"), record(f1Fields("3000000000003")), fTrailer("F1", 1)})));
+
+    frmCmdlg* w = open();
+    choose(w, importPath(f3));
+    clickImport(w);
+    EXPECT_EQ(child<QLabel>(w, "lblError")->text(), QStringLiteral("หมายเลขบัตรประชาชนที่นำเข้าไม่สำเร็จ"));
+    EXPECT_EQ(child<QPlainTextEdit>(w, "txtError")->toPlainText(), QStringLiteral("3000000000003\n"));
+
+    choose(w, importPath(f1));
+    clickImport(w);
+    EXPECT_FALSE(child<QLabel>(w, "lblError")->isHidden());
+    EXPECT_EQ(child<QLabel>(w, "lblError")->text(), QStringLiteral("ชื่อผู้สูงอายุที่นำข้อมูลเข้าไม่ได้"));
+    EXPECT_EQ(child<QPlainTextEdit>(w, "txtError")->toPlainText(), QStringLiteral("นางสมศรี มีสุข\n"));
+    EXPECT_EQ(value("SELECT group_concat(ImportType || TotalA || TotalC) FROM ImportSummary"), "501,301");
+    EXPECT_EQ(child<QPlainTextEdit>(w, "txtRemark")->toPlainText(), f3 + "\n" + f1 + "\n");
 }

@@ -107,14 +107,15 @@ protected:
 
     void seedNewExport()
     {
-        // Written: trimmed values, Null fields, a time of day, CR LF and TAB inside values.
+        // Written: trimmed values, Null fields, a time of day, CR LF, a lone CR
+        // and TAB inside values (gone), a lone LF (kept).
         sql(QStringLiteral(
                 "INSERT INTO GeneralHistory (PID, RecordDate, PatientName, PatientAge, BirthDate, PatientGender, School, "
                 "SchoolCode, SchoolClass, S_Tel, P_Address, P_Moo, P_Soi, P_Road, P_Tambon, P_Amphur, P_Province, P_Zip, "
                 "ExamDate, ParentName, PatientPhone, [16], [26], [36], [46], Scaling, Filling, Extraction, Exam_Fname, "
                 "Exam_Lname, CUP_ID, Dent_ID, Modify_Date, Modify_By, UserName, Cup_Code, ExportFlag, ExportDate, [17], "
                 "[27], [37], [47], years, FlagDelete) VALUES ('1234567890123', '2011-05-02', '  ด.ญ. สมใจ ใจดี ', 7, "
-                "'2004-01-15', 'F', 'โรงเรียนบ้านนา', '101', '1', NULL, '12\r\n3', '4', NULL, 'ถนน\tสุข', 'ท่างิ้ว', "
+                "'2004-01-15', 'F', 'โรงเรียนบ้านนา', '101', '1', NULL, '12\r\n3', '4\r', 'ซอย\nหนึ่ง', 'ถนน\tสุข', 'ท่างิ้ว', "
                 "'เมือง', 'นครศรีธรรมราช', '80000', '2011-05-02', 'นาย ก', '0-7531-1234', '2', '1', '0', '2', 1, 0, 0, "
                 "'สมชาย', 'ฟันดี', '10701', 'ท.1234', '2011-05-02 10:15:30', 'admin', 'admin', '10701', 0, NULL, NULL, "
                 "NULL, NULL, '1', '2554', '1')"));
@@ -175,7 +176,7 @@ TEST_F(SchoolExportTest, NewExportWritesTheFourFilesByteForByteAndMarksWhatItWro
 
     const QByteArray d1 = fileBytes(
         {QStringLiteral("D1") + kHeadRest + QStringLiteral("GeneralHistory"),
-         QStringLiteral("1234567890123@2/5/2554@ด.ญ. สมใจ ใจดี@7@15/1/2547@F@โรงเรียนบ้านนา@101@1@@123@4@@ถนนสุข@"
+         QStringLiteral("1234567890123@2/5/2554@ด.ญ. สมใจ ใจดี@7@15/1/2547@F@โรงเรียนบ้านนา@101@1@@123@4@ซอย\nหนึ่ง@ถนนสุข@"
                         "ท่างิ้ว@เมือง@นครศรีธรรมราช@80000@2/5/2554@นาย ก@0-7531-1234@2@1@0@2@True@0@0@สมชาย@ฟันดี@10701@"
                         "ท.1234@2/5/2554 10:15:30@admin@admin@10701@0@4/5/2554@@@@1@201105043@"),
          QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น 1 ราย")});
@@ -467,13 +468,14 @@ TEST_F(SchoolExportTest, AnOfficeReadsTheD1FileBackColumnByColumn)
         if (unit.value(c) != back.value(c))
             differences[c] = {unit.value(c), back.value(c)};
     const QMap<QString, std::pair<QString, QString>> expected = {
-        // The writer trims D1 values and leaves out CR LF and TAB.
+        // The writer trims D1 values and leaves out CR LF, a lone CR and
+        // TAB; a lone LF (P_Soi) comes back as it was.
         {"PatientName", {"'  ด.ญ. สมใจ ใจดี '", "'ด.ญ. สมใจ ใจดี'"}},
         {"P_Address", {"'12\r\n3'", "'123'"}},
+        {"P_Moo", {"'4\r'", "'4'"}},
         {"P_Road", {"'ถนน\tสุข'", "'ถนนสุข'"}},
         // An empty text field cannot say Null.
         {"S_Tel", {"NULL", "''"}},
-        {"P_Soi", {"NULL", "''"}},
         {"17", {"NULL", "''"}},
         {"27", {"NULL", "''"}},
         {"37", {"NULL", "''"}},

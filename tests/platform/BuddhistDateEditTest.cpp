@@ -28,6 +28,66 @@ void typeDate(BuddhistDateEdit& edit, const QString& text)
     edit.clearFocus();
 }
 
+// How typing begins: where the caret or the selection stands.
+enum class Start { Tab, Backtab, ClickDay, ClickMonth, ClickYear, ClickEnd, SelectAll };
+
+const char* startName(Start start)
+{
+    switch (start) {
+    case Start::Tab: return "Tab";
+    case Start::Backtab: return "Backtab";
+    case Start::ClickDay: return "click in the day";
+    case Start::ClickMonth: return "click in the month";
+    case Start::ClickYear: return "click in the year";
+    case Start::ClickEnd: return "click after the year";
+    case Start::SelectAll: return "Ctrl+A";
+    }
+    return "";
+}
+
+// Enters the box as a start says, types the keys and leaves the box.
+void typeFrom(BuddhistDateEdit& edit, Start start, const QString& keys)
+{
+    edit.clearFocus();
+    QLineEdit* line = editorOf(edit);
+    switch (start) {
+    case Start::Tab:
+        edit.setFocus(Qt::TabFocusReason);
+        break;
+    case Start::Backtab:
+        edit.setFocus(Qt::BacktabFocusReason);
+        break;
+    case Start::SelectAll:
+        edit.setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+        break;
+    default: {
+        // "15/5/2554": the day at 0-2, the month at 3-4, the year at 5-9.
+        const int position = start == Start::ClickDay ? 1 : start == Start::ClickMonth ? 4
+            : start == Start::ClickYear ? 6 : int(line->text().size());
+        edit.setFocus(Qt::MouseFocusReason);
+        QTest::mousePress(line, Qt::LeftButton);
+        line->setCursorPosition(position);
+        QTest::mouseRelease(line, Qt::LeftButton);
+        line->setCursorPosition(position);
+        break;
+    }
+    }
+    QTest::keyClicks(&edit, keys);
+    edit.clearFocus();
+}
+
+class ShownDateEdit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        edit.show();
+        QApplication::setActiveWindow(&edit);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&edit));
+    }
+    BuddhistDateEdit edit;
+};
+
 } // namespace
 
 TEST(BuddhistDateEdit, ShowsTheEraYear)
@@ -66,6 +126,63 @@ TEST(BuddhistDateEdit, TypedEraYearGivesTheGregorianDate)
     // The slash may be left out after a full day or month.
     typeDate(edit, QStringLiteral("2512") + QStringLiteral("2553"));
     EXPECT_EQ(edit.date(), QDate(2010, 12, 25));
+}
+
+TEST_F(ShownDateEdit, AWholeDateTypedInAnyPartIsThatDate)
+{
+    struct Case {
+        const char* typed;
+        QDate expected;
+    };
+    const Case dates[] = {
+        {"20/5/2560", QDate(2017, 5, 20)}, {"1/12/2549", QDate(2006, 12, 1)}, {"31/1/2555", QDate(2012, 1, 31)},
+        {"9/9/2553", QDate(2010, 9, 9)},   {"05/06/2554", QDate(2011, 6, 5)},
+    };
+    for (Start start : {Start::Tab, Start::Backtab, Start::ClickDay, Start::ClickMonth, Start::ClickYear, Start::ClickEnd,
+                        Start::SelectAll}) {
+        for (const Case& c : dates) {
+            edit.setDate(QDate(2011, 5, 15));
+            typeFrom(edit, start, QString::fromUtf8(c.typed));
+            EXPECT_EQ(edit.date(), c.expected) << c.typed << " after " << startName(start);
+        }
+    }
+}
+
+TEST_F(ShownDateEdit, APartTypedAloneChangesThatPart)
+{
+    struct Case {
+        Start start;
+        const char* typed;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {Start::ClickYear, "2560", QDate(2017, 5, 15)},  {Start::ClickMonth, "6", QDate(2011, 6, 15)},
+        {Start::ClickMonth, "12/2553", QDate(2010, 12, 15)}, {Start::ClickDay, "3", QDate(2011, 5, 3)},
+        {Start::Tab, "/8", QDate(2011, 8, 15)},           {Start::Tab, "//2552", QDate(2009, 5, 15)},
+        {Start::Backtab, "2556", QDate(2013, 5, 15)},
+        // Past a full year the keys are read as a whole date from the day.
+        {Start::ClickYear, "25122553", QDate(2010, 12, 25)},
+    };
+    for (const Case& c : cases) {
+        edit.setDate(QDate(2011, 5, 15));
+        typeFrom(edit, c.start, QString::fromUtf8(c.typed));
+        EXPECT_EQ(edit.date(), c.expected) << c.typed << " after " << startName(c.start);
+    }
+}
+
+TEST_F(ShownDateEdit, ADateLeftUnfinishedIsTheDateBefore)
+{
+    // The 31st of February, a year typed in part: no mix of old and typed parts.
+    for (const char* typed : {"31", "20/5/25", "30/2"}) {
+        edit.setDate(QDate(2011, 2, 15));
+        typeFrom(edit, Start::Tab, QString::fromUtf8(typed));
+        EXPECT_EQ(edit.date(), QDate(2011, 2, 15)) << typed;
+        EXPECT_EQ(editorOf(edit)->text(), QStringLiteral("15/2/2554")) << typed;
+    }
+    // Keys beyond a whole date are refused.
+    edit.setDate(QDate(2011, 2, 15));
+    typeFrom(edit, Start::Tab, QStringLiteral("1/3/25549"));
+    EXPECT_EQ(edit.date(), QDate(2011, 3, 1));
 }
 
 TEST(BuddhistDateEdit, SteppingTheYearKeepsTheEra)

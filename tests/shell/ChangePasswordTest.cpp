@@ -136,15 +136,32 @@ TEST_F(ChangePasswordTest, NameBoxCompletesEvenAfterBackspace)
 
 namespace {
 
-TEST_F(ChangePasswordTest, EnterMovesToTheNextBox)
+TEST_F(ChangePasswordTest, EnterMovesFromFieldToFieldAndPressesTheButton)
 {
     auto w = open();
     QApplication::setActiveWindow(w.get());
-    auto* first = child<QLineEdit>(w.get(), "txtPassword0");
-    first->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(first, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(w.get(), "txtPassword1"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    // Keys go where the keyboard sends them: to the widget with the focus.
+    auto typeAndEnter = [](const QString& text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    auto* name = child<QComboBox>(w.get(), "cmbRiskRecorderName");
+    name->setFocus(Qt::OtherFocusReason);
+    typeAndEnter(QStringLiteral("ad")); // completed to "admin"
+    ASSERT_EQ(QApplication::focusWidget(), child<QLineEdit>(w.get(), "txtPassword0"));
+    EXPECT_EQ(name->currentText(), QStringLiteral("admin"));
+    typeAndEnter(QStringLiteral("admin"));
+    ASSERT_EQ(QApplication::focusWidget(), child<QLineEdit>(w.get(), "txtPassword1"));
+    typeAndEnter(QStringLiteral("n3w"));
+    ASSERT_EQ(QApplication::focusWidget(), child<QLineEdit>(w.get(), "txtPassword2"));
+    typeAndEnter(QStringLiteral("n3w"));
+    ASSERT_EQ(QApplication::focusWidget(), child<QPushButton>(w.get(), "cmdChangePasswordOK"));
     EXPECT_TRUE(boxes().calls().isEmpty());
+    boxes().queue(Msg::OK);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(boxes().last(), QStringLiteral("เปลี่ยนแปลงรหัสผ่านสำหรับคุณadminเรียบร้อยแล้ว"));
+    EXPECT_EQ(storedPassword(QStringLiteral("admin")), QStringLiteral("n3w"));
 }
 
 } // namespace

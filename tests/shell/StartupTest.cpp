@@ -123,12 +123,13 @@ TEST_F(StartupTest, OlderFileIsUpgradedAndASecondStartChangesNothing)
                        "INSERT INTO CupDetail (ID, Cup_Code) VALUES (1, '10701');"
                        "CREATE TABLE BasicData (UserName %1, UserID %1, UserRight %1, AdminRight INTEGER, "
                        "StockRight INTEGER, Password %1);"
-                       "CREATE TABLE GeneralHistory (PID %1, PatientName %1, [16] %1, ExportFlag INTEGER DEFAULT 0, "
-                       "FlagDelete %1);"
+                       "CREATE TABLE GeneralHistory (PID %1, PatientName %1, School %1, SchoolClass %1, ExamDate TEXT, "
+                       "[16] %1, Cup_Code %1, ExportFlag INTEGER DEFAULT 0, FlagDelete %1);"
                        "INSERT INTO GeneralHistory (PID, PatientName) VALUES ('1100000000016', 'เก่า');"
-                       "CREATE TABLE ToothExamination (PID %1, [11] %1, ExportFlag INTEGER DEFAULT 0, FlagDelete %1);"
-                       "CREATE TABLE VivirozHistory (PatientPID %1, ToothNumber %1, ExportFlag INTEGER DEFAULT 0, "
-                       "FlagDelete %1);"
+                       "CREATE TABLE ToothExamination (PID %1, ExamDate TEXT, Cup_Code %1, [11] %1, "
+                       "ExportFlag INTEGER DEFAULT 0, FlagDelete %1);"
+                       "CREATE TABLE VivirozHistory (PatientPID %1, ToothNumber %1, VivirozDate TEXT, Cup_Code %1, "
+                       "ExportFlag INTEGER DEFAULT 0, FlagDelete %1);"
                        "CREATE TABLE Accpid (PID %1);")
             .arg(T));
 

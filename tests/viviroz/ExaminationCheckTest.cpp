@@ -9,6 +9,9 @@
 
 namespace {
 
+const QString kBornTooLate =
+    QStringLiteral("วันเกิดต้องเป็นวันก่อนวันที่มารับบริการ กรุณากรอกวันเกิดของนักเรียนก่อนบันทึกข้อมูล     ");
+
 class ExaminationCheckTest : public ProgramFolderFixture {
 protected:
     // An entry that passes every check.
@@ -21,6 +24,7 @@ protected:
         e.schoolClass = QStringLiteral("1");
         e.school = QStringLiteral("โรงเรียนบ้านนา");
         e.examDate = QDate(2011, 7, 1);
+        e.birthDate = QDate(2004, 5, 6);
         for (int tooth : ToothChart::storedOrder())
             e.teeth[tooth] = tooth % 10 >= 7 ? QStringLiteral("8") : QStringLiteral("0");
         return e;
@@ -73,6 +77,14 @@ TEST_F(ExaminationCheckTest, EachCheckInItsOrderWithItsMessage)
          QStringLiteral("กรุณากรอกชื่อโรงเรียนก่อนบันทึกข้อมูล     "), critical, info},
         {"exam date 31/5/2548", [](ExaminationEntry& e) { e.examDate = QDate(2005, 5, 31); },
          QStringLiteral("ให้บริการก่อนวันที่ 1 มิถุนายน 2548 ไม่สามารถเบิกได้     "), critical, warn},
+        {"born on the examination day, before the teeth",
+         [](ExaminationEntry& e) {
+             e.birthDate = e.examDate;
+             e.teeth[16] = QString();
+         },
+         kBornTooLate, critical, warn},
+        {"born after the examination", [](ExaminationEntry& e) { e.birthDate = e.examDate.addDays(1); }, kBornTooLate,
+         critical, warn},
         {"teeth 16 and 25 blank: 16 named",
          [](ExaminationEntry& e) {
              e.teeth[25] = QString();
@@ -96,7 +108,13 @@ TEST_F(ExaminationCheckTest, EachCheckInItsOrderWithItsMessage)
         EXPECT_EQ(problem->prompt, c.prompt) << c.what;
         EXPECT_EQ(problem->flags, c.flags) << c.what;
         EXPECT_EQ(problem->title, c.title) << c.what;
+        // Only the birth date names a field to put the focus into.
+        EXPECT_EQ(problem->field == EntryProblem::Field::BirthDate, c.prompt == kBornTooLate) << c.what;
     }
+    // The day before the examination passes.
+    ExaminationEntry e = complete();
+    e.birthDate = e.examDate.addDays(-1);
+    EXPECT_FALSE(ExaminationCheck::firstProblem(e).has_value());
 }
 
 TEST_F(ExaminationCheckTest, DateFloorAndIdExceptions)

@@ -4,6 +4,8 @@
 
 #include "viviroz/SealantTab.h"
 
+#include <functional>
+
 namespace {
 
 // A new child whose entries pass every check.
@@ -12,6 +14,7 @@ void fillValidNewChild(frmViviroz* w)
     w->findChild<MaskEdBox*>(QStringLiteral("MaskEdBoxID"))->setMaskText(kNewChild);
     w->findChild<QRadioButton*>(QStringLiteral("optGender_1"))->setChecked(true);
     w->findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("เด็กหญิงมาลี"));
+    w->findChild<BuddhistDateEdit*>(QStringLiteral("DTPickerBirthDate"))->setDate(QDate(2004, 2, 29));
     w->findChild<ComboTypeAhead*>(QStringLiteral("cmbSchool"))->setEditText(QStringLiteral("โรงเรียนวัดใหม่"));
     for (int tooth : ToothChart::storedOrder())
         if (tooth % 10 <= 6)
@@ -135,6 +138,17 @@ TEST_F(FrmVivirozTest, GradeRuleSetsTheSecondMolars)
     tab();
     EXPECT_FALSE(c(QStringLiteral("fraVivirozChecking"))->isHidden());
     EXPECT_TRUE(c(QStringLiteral("fraToothDetail_7"))->isHidden());
+
+    // Passing through the box again without changing the grade keeps the
+    // second molars' codes typed since.
+    box(17)->setText(QStringLiteral("1"));
+    box(47)->setText(QStringLiteral("0"));
+    focus(QStringLiteral("txtName"));
+    backtab();
+    ASSERT_EQ(focusName(), QStringLiteral("txtClass"));
+    tab();
+    EXPECT_EQ(box(17)->text(), QStringLiteral("1"));
+    EXPECT_EQ(box(47)->text(), QStringLiteral("0"));
 }
 
 TEST_F(FrmVivirozTest, ChartRefusesWrongCodesAndKeepsTheFocus)
@@ -219,6 +233,54 @@ TEST_F(FrmVivirozTest, SaveRefusesWhatCannotBeStored)
     EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("กรุณากรอกข้อมูลการตรวจฟันซี่ #25 ให้ครบถ้วน          ")});
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM GeneralHistory")).toInt(), 0);
     EXPECT_EQ(text("txtName"), QStringLiteral("เด็กหญิงมาลี"));
+}
+
+TEST_F(FrmVivirozTest, BirthDateTypedOverAnyPartOfTheBoxIsTheDateStored)
+{
+    auto* birth = c<BuddhistDateEdit>(QStringLiteral("DTPickerBirthDate"));
+    QLineEdit* line = birth->findChild<QLineEdit*>();
+    // A click leaves the caret where it lands ("15/7/2554": the day at 0-2,
+    // the month at 3-4, the year from 5).
+    auto clickAt = [&](int position) {
+        return [=] {
+            birth->setFocus(Qt::MouseFocusReason);
+            QTest::mousePress(line, Qt::LeftButton);
+            line->setCursorPosition(position);
+            QTest::mouseRelease(line, Qt::LeftButton);
+        };
+    };
+    struct Start {
+        const char* how;
+        std::function<void()> enter;
+        const char* typed;
+        const char* stored;
+    };
+    const Start starts[] = {
+        {"Tab from the name", [&] { focus(QStringLiteral("txtName")); tab(); }, "20/5/2545", "2002-05-20"},
+        {"Shift+Tab from the school", [&] { focus(QStringLiteral("cmbSchool")); backtab(); }, "3/11/2546", "2003-11-03"},
+        {"click in the day", clickAt(1), "31/12/2544", "2001-12-31"},
+        {"click in the month", clickAt(4), "1/1/2547", "2004-01-01"},
+        {"click in the year", clickAt(8), "9/9/2548", "2005-09-09"},
+        {"Ctrl+A",
+         [&] {
+             birth->setFocus(Qt::MouseFocusReason);
+             chord(Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+         },
+         "15/6/2545", "2002-06-15"},
+    };
+    for (const Start& start : starts) {
+        fillValidNewChild(w);
+        start.enter();
+        ASSERT_EQ(focusName(), QStringLiteral("DTPickerBirthDate")) << start.how;
+        type(QString::fromUtf8(start.typed));
+        boxes().clear();
+        QTest::mouseClick(c(QStringLiteral("cmdSave")), Qt::LeftButton);
+        ASSERT_EQ(boxes().prompts(), QStringList{QStringLiteral("บันทึกข้อมูลการตรวจฟันเรียบร้อยแล้ว      ")}) << start.how;
+        EXPECT_EQ(onlyRow(QStringLiteral("GeneralHistory")).value("BirthDate").toString(), QLatin1String(start.stored))
+            << start.how;
+        sql(QStringLiteral("DELETE FROM GeneralHistory"));
+        sql(QStringLiteral("DELETE FROM ToothExamination"));
+    }
 }
 
 TEST_F(FrmVivirozTest, DatabaseFailureStoresNothingAndKeepsTheEntries)

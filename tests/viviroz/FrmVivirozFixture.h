@@ -31,6 +31,9 @@
 #include <QTest>
 
 
+inline const QString kBornTooLate =
+    QStringLiteral("วันเกิดต้องเป็นวันก่อนวันที่มารับบริการ กรุณากรอกวันเกิดของนักเรียนก่อนบันทึกข้อมูล     ");
+
 inline const QString kNewChild = validPid(QStringLiteral("110170012345"));
 inline const QString kKnownChild = validPid(QStringLiteral("310010055512"));
 
@@ -97,8 +100,22 @@ protected:
             key(code, QString(ch));
         }
     }
+    // A key with a modifier held, such as Ctrl+A.
+    static void chord(Qt::Key code, Qt::KeyboardModifiers modifiers, const QString& text = QString())
+    {
+        QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), code, text, modifiers);
+        QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), code, text, modifiers);
+    }
     static void enter() { key(Qt::Key_Return, QStringLiteral("\r")); }
     static void tab() { key(Qt::Key_Tab, QStringLiteral("\t")); }
+    static void backtab() { chord(Qt::Key_Backtab, Qt::ShiftModifier); }
+    // Tab until a control has the focus, as far as once round the window.
+    void tabTo(const QString& name)
+    {
+        for (int i = 0; i < 120 && focusName() != name; ++i)
+            tab();
+        ASSERT_EQ(focusName(), name);
+    }
     static void space() { key(Qt::Key_Space, QStringLiteral(" ")); }
 
     void focus(const QString& name) { c(name)->setFocus(Qt::MouseFocusReason); }

@@ -37,7 +37,11 @@ TEST_F(FrmVivirozTest, NurseRecordsANewChildWithTheKeyboard)
     enter();
     ASSERT_EQ(focusName(), QStringLiteral("txtName"));
     type(QStringLiteral("เด็กชายสมชาย ใจดี"));
-    enter();
+    // Enter passes the birth date by; Tab reaches it.
+    tab();
+    ASSERT_EQ(focusName(), QStringLiteral("DTPickerBirthDate"));
+    type(QStringLiteral("4/3/2547"));
+    tab();
     ASSERT_EQ(focusName(), QStringLiteral("cmbSchool"));
     type(QStringLiteral("โรงเรียนวัดใหม่"));
     enter();
@@ -132,6 +136,7 @@ TEST_F(FrmVivirozTest, NurseRecordsANewChildWithTheKeyboard)
     EXPECT_EQ(gh.value("School").toString(), QStringLiteral("โรงเรียนวัดใหม่"));
     EXPECT_EQ(gh.value("SchoolClass").toString(), QStringLiteral("1"));
     EXPECT_EQ(gh.value("ExamDate").toString(), QStringLiteral("2011-07-15"));
+    EXPECT_EQ(gh.value("BirthDate").toString(), QStringLiteral("2004-03-04"));
     EXPECT_EQ(gh.value("RecordDate").toString(), QStringLiteral("2011-07-15"));
     EXPECT_EQ(gh.value("ParentName").toString(), QStringLiteral("นางมาลี ใจดี"));
     EXPECT_EQ(gh.value("PatientPhone").toString(), QStringLiteral("081234567"));
@@ -186,6 +191,7 @@ TEST_F(FrmVivirozTest, NurseRecordsANewChildWithTheKeyboard)
     EXPECT_EQ(w->state().CurrentClass, QStringLiteral("1"));
     EXPECT_EQ(c<MaskEdBox>(QStringLiteral("MaskEdBoxID"))->maskText(), QStringLiteral(" -    -     -  - "));
     EXPECT_EQ(c<QLineEdit>(QStringLiteral("txtName"))->text(), QString());
+    EXPECT_EQ(c<BuddhistDateEdit>(QStringLiteral("DTPickerBirthDate"))->date(), QDate(2011, 7, 15));
     EXPECT_EQ(c<QLineEdit>(QStringLiteral("txtAddress"))->text(), QString());
     EXPECT_EQ(c<QLineEdit>(QStringLiteral("txtTambon"))->text(), QStringLiteral("ท่าศาลา"));
     EXPECT_EQ(c<QLineEdit>(QStringLiteral("txtArt"))->text(), QStringLiteral("12345"));
@@ -225,11 +231,110 @@ TEST_F(FrmVivirozTest, FastTypingKeepsEveryCodeInItsBox)
     EXPECT_EQ(box(14)->text(), QStringLiteral("2"));
     EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_13"));
 
-    // A key released in a filled box moves on; Enter moves one box.
-    focus(QStringLiteral("txtToothNumber_17"));
-    key(Qt::Key_Shift);
-    EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_16"));
+    // Enter moves one box, whatever the box holds.
     focus(QStringLiteral("txtToothNumber_18"));
     enter();
     EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_17"));
+    enter();
+    EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_16"));
+}
+
+TEST_F(FrmVivirozTest, KeysThatTypeNothingLeaveTheFocusInAFilledChartBox)
+{
+    // Entered by a click, the caret after the "8": keys that type nothing
+    // keep the focus there, so that the correction lands in this box.
+    focus(QStringLiteral("txtToothNumber_17"));
+    QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), Qt::Key_Shift, QString(), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), Qt::Key_Shift, QString(), Qt::ShiftModifier);
+    for (Qt::Key k : {Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Control})
+        key(k);
+    chord(Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+    EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_17"));
+    EXPECT_EQ(box(17)->text(), QStringLiteral("8"));
+    EXPECT_TRUE(boxes().calls().isEmpty());
+    // The code typed replaces the "8", wherever the caret stands, and moves on.
+    key(Qt::Key_End);
+    type(QStringLiteral("2"));
+    EXPECT_EQ(box(17)->text(), QStringLiteral("2"));
+    EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_16"));
+    // Backspace empties a box and stays.
+    focus(QStringLiteral("txtToothNumber_17"));
+    key(Qt::Key_End);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(box(17)->text(), QString());
+    EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_17"));
+}
+
+TEST_F(FrmVivirozTest, KeyboardEntryOverTheDefaultsStoresWhatWasTyped)
+{
+    // The ID, then Tab to the age and the gender; everything else by Enter.
+    findChild(kNewChild);
+    tab();
+    ASSERT_EQ(focusName(), QStringLiteral("txtAge"));
+    type(QStringLiteral("9"));
+    tab();
+    space();
+    backtab();
+    ASSERT_EQ(focusName(), QStringLiteral("txtAge"));
+    enter();
+    // The grade box holds "1": the grade typed replaces it.
+    ASSERT_EQ(focusName(), QStringLiteral("txtClass"));
+    type(QStringLiteral("3"));
+    enter();
+    ASSERT_EQ(focusName(), QStringLiteral("txtName"));
+    type(QStringLiteral("เด็กหญิงนภา ดีใจ"));
+    enter();
+    type(QStringLiteral("โรงเรียนวัดใหม่"));
+    enter();
+    enter();
+    ASSERT_EQ(focusName(), QStringLiteral("txtParentName"));
+    type(QStringLiteral("นายดี ดีใจ"));
+    for (const char* next : {"txtAddress", "txtMoo", "txtSoi", "txtRoad", "txtTambon", "txtAmphur", "txtProvince",
+                             "txtZipCode", "MaskEdBoxPhoneNumber", "txtArt", "txtExamName", "txtExamLname"}) {
+        enter();
+        ASSERT_EQ(focusName(), QLatin1String(next));
+        if (QLatin1String(next) == QLatin1String("txtAddress") || QLatin1String(next) == QLatin1String("txtMoo")
+            || QLatin1String(next) == QLatin1String("txtZipCode") || QLatin1String(next) == QLatin1String("txtArt"))
+            type(QStringLiteral("1"));
+    }
+    tabTo(QStringLiteral("cmdTurn"));
+    enter();
+    ASSERT_EQ(focusName(), QStringLiteral("txtToothNumber_18"));
+
+    // Every box typed in chart order, the "8"s of 18, 17, 27, 28, 38, 37,
+    // 47 and 48 included.
+    const QString codes = QStringLiteral("9100A000" "0000B012" "3450C100" "0000D456");
+    typeChart(codes);
+    EXPECT_TRUE(boxes().calls().isEmpty()) << boxes().last().toStdString();
+    ASSERT_EQ(focusName(), QStringLiteral("txtToothNumber_48"));
+
+    // The birth date, which Enter passes by, still says today: the save
+    // refuses it and leaves the focus in it.
+    tabTo(QStringLiteral("cmdSave"));
+    enter();
+    ASSERT_EQ(boxes().prompts(), QStringList{kBornTooLate});
+    EXPECT_EQ(boxes().calls().last().title, QStringLiteral("คำเตือน"));
+    EXPECT_EQ(boxes().calls().last().flags, Msg::OKOnly | Msg::Critical);
+    EXPECT_EQ(c<QTabWidget>(QStringLiteral("SSTabViviroz"))->currentIndex(), 0);
+    ASSERT_EQ(focusName(), QStringLiteral("DTPickerBirthDate"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM GeneralHistory")).toInt(), 0);
+    type(QStringLiteral("20/5/2545"));
+    boxes().clear();
+    tabTo(QStringLiteral("cmdTurn"));
+    enter();
+    tabTo(QStringLiteral("cmdSave"));
+    enter();
+    ASSERT_EQ(boxes().prompts(), QStringList{QStringLiteral("บันทึกข้อมูลการตรวจฟันเรียบร้อยแล้ว      ")});
+
+    const QSqlRecord gh = onlyRow(QStringLiteral("GeneralHistory"));
+    EXPECT_EQ(gh.value("SchoolClass").toString(), QStringLiteral("3"));
+    EXPECT_EQ(gh.value("BirthDate").toString(), QStringLiteral("2002-05-20"));
+    EXPECT_EQ(gh.value("PatientAge").toInt(), 9);
+    EXPECT_EQ(gh.value("PatientGender").toString(), QStringLiteral("M"));
+    const QSqlRecord te = onlyRow(QStringLiteral("ToothExamination"));
+    EXPECT_EQ(te.value("SchoolClass").toString(), QStringLiteral("3"));
+    for (int i = 0; i < ToothChart::chartOrder().size(); ++i) {
+        const int tooth = ToothChart::chartOrder().at(i);
+        EXPECT_EQ(te.value(QString::number(tooth)).toString(), codes.at(i)) << tooth;
+    }
 }

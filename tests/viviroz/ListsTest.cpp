@@ -176,6 +176,7 @@ TEST_F(ListsWindowTest, SchoolNamesWithApostrophesAreKeptAndLongOnesRefused)
         c<QLineEdit>(QStringLiteral("txtAge"))->setText(QStringLiteral("7"));
         c<QRadioButton>(QStringLiteral("optGender_0"))->setChecked(true);
         c<QLineEdit>(QStringLiteral("txtName"))->setText(QStringLiteral("เด็กชายเอ"));
+        c<BuddhistDateEdit>(QStringLiteral("DTPickerBirthDate"))->setDate(QDate(2004, 1, 1));
         school->setEditText(name);
         for (int tooth : ToothChart::requiredOrder())
             if (box(tooth)->text().isEmpty())

@@ -155,6 +155,7 @@ TEST_F(SealantTabTest, MolarsMarkedAtTheExaminationAreSealedLater)
     c<QLineEdit>(QStringLiteral("txtAge"))->setText(QStringLiteral("7"));
     c<QRadioButton>(QStringLiteral("optGender_1"))->setChecked(true);
     c<QLineEdit>(QStringLiteral("txtName"))->setText(QStringLiteral("เด็กหญิงบี"));
+    c<BuddhistDateEdit>(QStringLiteral("DTPickerBirthDate"))->setDate(QDate(2004, 1, 1));
     c<ComboTypeAhead>(QStringLiteral("cmbSchool"))->setEditText(QStringLiteral("โรงเรียนวัดใหม่"));
     for (int tooth : ToothChart::requiredOrder())
         if (box(tooth)->text().isEmpty())
@@ -186,6 +187,20 @@ TEST_F(SealantTabTest, MolarsMarkedAtTheExaminationAreSealedLater)
     EXPECT_FALSE(c(QStringLiteral("toothCheck_46"))->isHidden());
     EXPECT_FALSE(repair(16)->isHidden());
     EXPECT_TRUE(pass(16)->isHidden());
+}
+
+TEST_F(SealantTabTest, InstallationNameThatBeginsAListedClinicGivesThatClinicsCode)
+{
+    const QString own = value(QStringLiteral("SELECT Cup_Name FROM InitialSetup")).toString();
+    const QString listed = own + QStringLiteral(" คลินิกทันตกรรม");
+    sql(QStringLiteral("INSERT INTO ClinicDetail (ClinicCode, ClinicName) VALUES ('C-77', ?)"), {listed});
+    // The list is read when the window opens.
+    delete w;
+    openWindow();
+    loadKnownChildWithTwoMarks();
+    openEntry();
+    EXPECT_EQ(tabUi()->cmbClinicName->currentText(), listed);
+    EXPECT_EQ(tabUi()->txtClinicNo->text(), QStringLiteral("C-77"));
 }
 
 TEST_F(SealantTabTest, ReSealingTurnsTheEarlierSealingIntoTwoAndAddsNoRow)

@@ -60,11 +60,12 @@ TEST_F(ServicesWindowTest, DisplayShowsThePlanAndLocksWhatWasGiven)
         for (auto& [index, box] : *boxes)
             toothBoxesShown += !box->isHidden();
     EXPECT_EQ(toothBoxesShown, 3);
-    // A given scaling is locked; a given fluoride is only shown.
-    EXPECT_TRUE(ticked(QStringLiteral("S_chkScalingService")));
-    EXPECT_FALSE(enabled(QStringLiteral("S_chkScalingService")));
-    EXPECT_TRUE(shown(QStringLiteral("S_ChkTFluoride")));
-    EXPECT_FALSE(ticked(QStringLiteral("S_ChkTFluoride")));
+    // A given scaling and a given fluoride are shown ticked and locked.
+    for (const char* given : {"S_chkScalingService", "S_ChkTFluoride"}) {
+        EXPECT_TRUE(shown(QLatin1String(given))) << given;
+        EXPECT_TRUE(ticked(QLatin1String(given))) << given;
+        EXPECT_FALSE(enabled(QLatin1String(given))) << given;
+    }
     EXPECT_FALSE(shown(QStringLiteral("S_chkFood")));
     EXPECT_TRUE(ticked(QStringLiteral("chkPulPotomy")));
     EXPECT_EQ(text("txtPulpotomy"), QStringLiteral("55 pulpotomy"));
@@ -276,7 +277,7 @@ TEST_F(ServicesWindowTest, ToothGivenAsFillingAndExtractionCountsAsGiven)
     EXPECT_EQ(column(QStringLiteral("CompleteCase")), QStringLiteral("1|1"));
 }
 
-TEST_F(ServicesWindowTest, PreCheckReportsOnlyOnTheUsersTick)
+TEST_F(ServicesWindowTest, PreCheckAnswersTheUsersTickAndUntickOnly)
 {
     storeKnownChild(); // grade 1, molar 16 sealed
     planRow(kKnownChild, QStringLiteral("ToothNumber_Filling = '16'"));
@@ -302,13 +303,28 @@ TEST_F(ServicesWindowTest, PreCheckReportsOnlyOnTheUsersTick)
     EXPECT_EQ(precheck(), QStringList{kNotComplete + QStringLiteral("การเคลือบหลุมร่องฟันตามที่ได้ระบุไว้ทั้งหมด")});
     EXPECT_EQ(rowCount(QStringLiteral("CompleteCase IS NOT NULL OR Filling_History IS NOT NULL")), 0);
 
-    // Unticking it (by the user or by the clearing) reports nothing.
+    // The user's untick runs the pre-check as the tick does; the window's
+    // own clearing of the box reports nothing.
+    const QStringList sealant{kNotComplete + QStringLiteral("การเคลือบหลุมร่องฟันตามที่ได้ระบุไว้ทั้งหมด")};
+    ASSERT_TRUE(ticked(QStringLiteral("S_chkCompleteCase")));
     boxes().clear();
     click(QStringLiteral("S_chkCompleteCase"));
+    EXPECT_FALSE(ticked(QStringLiteral("S_chkCompleteCase")));
+    EXPECT_EQ(boxes().prompts(), sealant);
     click(QStringLiteral("S_chkCompleteCase"));
+    boxes().clear();
     w->ClearForm();
     EXPECT_FALSE(ticked(QStringLiteral("S_chkCompleteCase")));
-    EXPECT_EQ(boxes().calls().size(), 1); // the one tick in between
+    EXPECT_TRUE(boxes().calls().isEmpty()) << boxes().last().toStdString();
+
+    // Looked up again once the filling and the fluoride are stored as given:
+    // the fluoride shows as given and is not reported missing.
+    sql(QStringLiteral("UPDATE Filling_History SET Filling_History = '1' WHERE ToothNumber_Filling = '16'"));
+    sql(QStringLiteral("UPDATE Filling_History SET TopicalFluoride_History = '1' WHERE TopicalFluoride = '1'"));
+    c<QLineEdit>(QStringLiteral("txtClass"))->setText(QStringLiteral("1"));
+    lookUp(kKnownChild);
+    EXPECT_TRUE(ticked(QStringLiteral("S_ChkTFluoride")));
+    EXPECT_EQ(precheck(), QStringList());
 }
 
 TEST_F(ServicesWindowTest, FailingServicesSaveOrCompletionChangesNothingAndSaysSo)

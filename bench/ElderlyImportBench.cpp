@@ -1,0 +1,127 @@
+// A provincial office's import of the F1, F2 and F3 files of many elders
+// into a copy of the shipped SystemControl that already holds as many
+// others in each table. Prints time and peak memory per file.
+// Usage: ElderlyImportBench [elders]   (default 50000)
+#include "exchange/ImportF1File.h"
+#include "exchange/ImportF2File.h"
+#include "exchange/ImportF3File.h"
+#include "exchange/UnitFileImport.h"
+#include "platform/Cp874.h"
+#include "platform/Database.h"
+#include "shell/ProgramState.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+// The process's peak resident size in kB since the last reset.
+long peakKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:"))
+            return l.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+QString record(const QStringList& fields)
+{
+    return fields.join(QLatin1Char('@')) + QLatin1Char('@');
+}
+
+QByteArray fileOf(const QString& kind, int elders, const QString& rest)
+{
+    const QString trailer = kind == "F2" ? QStringLiteral("ส่งข้อมูลทั้งสิ้น %1 ราย") : QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น %1 ราย");
+    QByteArray out = cp874::encode(kind + QStringLiteral("10701||8000||โรงพยาบาลบ้านนาเดิม||นครศรีธรรมราช||ผู้รับผิดชอบ||20110510")) + "\r\n";
+    const QByteArray restBytes = cp874::encode(rest);
+    for (int i = 0; i < elders; ++i)
+        out += QByteArray::number(3000000000000LL + i) + restBytes + "\r\n";
+    return out + "\r\n" + cp874::encode(trailer.arg(elders)) + "\r\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int elders = argc > 1 ? QByteArray(argv[1]).toInt() : 50000;
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    QFile::copy(QStringLiteral(SEALANT_SHIPPED_DIR "/SystemConfig"), folder.filePath(QStringLiteral("SystemConfig")));
+    QFile::copy(QStringLiteral(SEALANT_SHIPPED_DIR "/SystemControl"), folder.filePath(QStringLiteral("SystemControl")));
+    folder.mkpath(QStringLiteral("ImportDentureHistory"));
+    ProgramState::setProgramFolder(dir.path());
+    ProgramState::setConnectionStrings();
+    {
+        // The others already held.
+        const QSqlDatabase control = Db::connection(SystemControlConnection);
+        for (const char* table : {"GeneralHistory", "GeneralHistoryInsert", "ToothExamination"})
+            Db::exec(control, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+                                             "INSERT INTO %1 (PID, ExamDate, YEARS) SELECT 1000000000000 + i, '2011-01-01', "
+                                             "'2553' FROM n")
+                                  .arg(QLatin1String(table)),
+                     {elders});
+
+        QStringList tail;
+        for (int k = 5; k <= 100; ++k)
+            tail << QString::number(k % 10);
+        tail[95] += QLatin1Char(' ');
+        const QString f1 = QStringLiteral("@นางสมศรี มีสุข@1@67@6@1@0@6@0@1@8@2@0@8@1@0@1@2@1@0@3@True@ทพญ. ฟันดี@10701@A12@"
+                                          "2/5/2554@0@@1@@@@@@10/5/2554@201105103@");
+        const QString f2 = QStringLiteral("@นายสมชาย ใจดี@M@72@3/5/2554@9@เบาหวาน@12@4@@ถนนสุข@เมือง@ท่างิ้ว@นครศรีธรรมราช@80000@"
+                                          "ทพ. หนึ่ง@ท.1111@0@3@5@0@3@1@2@1@0@03@1@UC@5/5/2554@20/5/2554@ท.2222@ทพ. สอง@10701@"
+                                          "รพ.บ้านนา@20/5/2554 9:30:00@02@0@@1@@@@@@@@@@10/5/2554@2011051001@");
+        const QString f3 = QStringLiteral("@2/5/2554@admin@10701@2/5/2554 8:00:00@") + record(tail)
+            + QStringLiteral("0@@25545201@");
+
+        const exchange::ImportF1File r1;
+        const exchange::ImportF2File r2;
+        const exchange::ImportF3File r3;
+        const std::tuple<const char*, const exchange::ImportReader*, QString> files[] = {
+            {"F1", &r1, f1}, {"F2", &r2, f2}, {"F3", &r3, f3},
+            {"F2", &r2, f2}}; // sent again: every fitting rewritten
+        for (const auto& [kind, reader, rest] : files) {
+            const QString name = QStringLiteral("Denture1070180001201155") + QLatin1String(kind);
+            {
+                QFile f(folder.filePath(name));
+                f.open(QIODevice::WriteOnly);
+                f.write(fileOf(QLatin1String(kind), elders, rest));
+            }
+            exchange::ImportRequest request;
+            request.path = folder.filePath(name);
+            request.fileName = name;
+            request.programFolder = dir.path();
+            request.programmeYear = QStringLiteral("2554");
+            request.today = QDate(2011, 5, 10);
+            const qint64 held = Db::scalar(control, QStringLiteral("SELECT count(*) FROM GeneralHistoryInsert"))->toLongLong();
+            resetPeak();
+            const long peakBefore = peakKb();
+            QElapsedTimer timer;
+            timer.start();
+            const exchange::ImportOutcome out =
+                exchange::UnitFileImport(*reader, Db::connection(SystemConfigConnection), control).run(request);
+            std::printf("%s import of %d elders (%lld fittings held before): %lld ms, peak %ld kB (%ld kB before), added %lld, "
+                        "refused %lld\n",
+                        kind, elders, static_cast<long long>(held), static_cast<long long>(timer.elapsed()), peakKb(), peakBefore,
+                        static_cast<long long>(out.added), static_cast<long long>(out.refused));
+        }
+    }
+    Db::closeAll();
+    return 0;
+}

@@ -1,0 +1,186 @@
+// A province's year in the review windows: 100,000 pupils over 20 units and
+// 200 schools, each with a general history, a tooth examination and three
+// sealed teeth spread over the programme year (October 2553 to September
+// 2554). Times, from the press, each grid's first screen and its scroll to
+// the last row, in frmChecking (whole year, every class, by school) and
+// frmCupChecking (the largest unit), and the all-unit summary; then the
+// peak memory.
+// Usage: ReviewBench [pupils]
+#include "support/PupilGenerator.h"
+
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "review/CheckQueries.h"
+#include "review/frmChecking.h"
+#include "review/frmCupChecking.h"
+#include "shell/ProgramState.h"
+#include "shell/ReviewGrid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+template <typename F>
+double timed(F&& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+long peakKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+template <typename T>
+T* child(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QLatin1String(name));
+}
+
+void choosePeriod(QWidget* w, const char* finishName)
+{
+    child<QComboBox>(w, "cmbStartMonth")->setCurrentIndex(9); // ตุลาคม
+    child<QComboBox>(w, "cmbStartYear")->setCurrentIndex(5);  // 2553
+    child<QCheckBox>(w, "chkDuration")->setChecked(true);
+    child<QComboBox>(w, finishName)->setCurrentIndex(8);      // กันยายน
+    child<QComboBox>(w, "cmbFinishYear")->setCurrentIndex(6); // 2554
+}
+
+// Paints what the grid shows now, as the screen would.
+void paint(ReviewGrid* grid)
+{
+    grid->viewport()->grab();
+}
+
+struct GridTimes {
+    double firstScreen;
+    double lastRow;
+    int rows;
+};
+
+// One grid as the press fills it: its key query, the model, the first
+// screen; then the scroll to its last row.
+template <typename Load>
+GridTimes timeGrid(ReviewGrid* grid, QTabWidget* tabs, int page, Load&& load)
+{
+    tabs->setCurrentIndex(page);
+    GridTimes t{};
+    t.firstScreen = timed([&] {
+        grid->showKeys(SystemConfigConnection, load());
+        paint(grid);
+    });
+    t.lastRow = timed([&] {
+        grid->scrollToBottom();
+        paint(grid);
+    });
+    t.rows = grid->Rows() - 1;
+    return t;
+}
+
+void report(const char* name, const GridTimes& t)
+{
+    std::printf("  %-34s %7d rows  first screen %7.1f ms  last row %6.1f ms\n", name, t.rows, t.firstScreen,
+                t.lastRow);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Msg::setResponder([](const Msg::Call& call) {
+        std::printf("  message: %s\n", qPrintable(call.prompt));
+        return int(Msg::OK);
+    });
+    PupilSet set;
+    set.pupils = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    set.units = 20;
+    set.schools = 200;
+    set.firstDay = QDate(2010, 10, 1);
+    set.days = 365;
+
+    QTemporaryDir dir;
+    QFile::copy(QStringLiteral(SEALANT_SHIPPED_DIR "/SystemConfig"), dir.filePath(QStringLiteral("SystemConfig")));
+    ProgramState::setProgramFolder(dir.path());
+    ProgramState::setConnectionStrings();
+    ProvinceCode = QStringLiteral("9900");
+    ProjectYear = set.years;
+    const double gen = timed([&] { generatePupils(Db::connection(SystemConfigConnection), set); });
+    std::printf("pupils %d over %d units and %d schools (generated in %.0f ms)\n", set.pupils, set.units, set.schools,
+                gen);
+
+    const Period year = Period::between(10, 2010, 9, 2011);
+    {
+        frmChecking window;
+        window.resize(1100, 700);
+        window.show();
+        choosePeriod(&window, "cmbFininshMonth");
+        child<QRadioButton>(&window, "optClass_2")->setChecked(true);
+        child<QRadioButton>(&window, "optSort_1")->setChecked(true);
+        const double press = timed([&] {
+            child<QPushButton>(&window, "cmdCheck")->click();
+            paint(child<ReviewGrid>(&window, "MSFlexGridShow"));
+        });
+        std::printf("frmChecking, whole year, every class, by school: press to first screen %.1f ms\n", press);
+        auto* tabs = child<QTabWidget>(&window, "SSTabShow");
+        const review::ClassAndOrder all{QString(), true};
+        report("general history", timeGrid(child<ReviewGrid>(&window, "MSFlexGridShow"), tabs, 0,
+                                           [&] { return review::unitGeneralHistory(year, all); }));
+        report("tooth examination", timeGrid(child<ReviewGrid>(&window, "MSFlexGridExam"), tabs, 1,
+                                             [&] { return review::unitToothExamination(year, all); }));
+        report("sealed teeth", timeGrid(child<ReviewGrid>(&window, "MSFlexGridViviroz"), tabs, 2,
+                                        [&] { return review::unitSealant(year, all); }));
+    }
+    {
+        frmCupChecking window;
+        window.resize(1100, 700);
+        window.show();
+        // Every unit has the same number of pupils: the first is as large as any.
+        const QString unit = benchUnitCode(set, 0);
+        child<QComboBox>(&window, "cmbCUP")->setCurrentIndex(0);
+        choosePeriod(&window, "cmbFininshMonth");
+        const double press = timed([&] {
+            child<QPushButton>(&window, "cmdCheck")->click();
+            paint(child<ReviewGrid>(&window, "MSFlexGridShow"));
+        });
+        std::printf("frmCupChecking, unit %s, whole year: press to first screen and totals %.1f ms\n",
+                    qPrintable(unit), press);
+        auto* tabs = child<QTabWidget>(&window, "SSTabShow");
+        report("general history", timeGrid(child<ReviewGrid>(&window, "MSFlexGridShow"), tabs, 0,
+                                           [&] { return review::officeGeneralHistory(unit, year); }));
+        report("tooth examination", timeGrid(child<ReviewGrid>(&window, "MSFlexGridExam"), tabs, 1, [&] {
+                   return review::officeToothExamination(unit, year, ProjectYear);
+               }));
+        report("sealed teeth", timeGrid(child<ReviewGrid>(&window, "MSFlexGridViviroz"), tabs, 2,
+                                        [&] { return review::officeSealant(unit, year, ProjectYear); }));
+        const double summary = timed([&] {
+            child<QPushButton>(&window, "cmdCheckAll")->click();
+            paint(child<ReviewGrid>(&window, "MSFlexGridAll"));
+        });
+        std::printf("  all-unit summary (%d units):        %7.1f ms\n",
+                    child<ReviewGrid>(&window, "MSFlexGridAll")->Rows() - 1, summary);
+    }
+    std::printf("peak memory %.1f MB\n", peakKb() / 1024.0);
+    return 0;
+}

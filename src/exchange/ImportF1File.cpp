@@ -1,0 +1,85 @@
+#include "exchange/ImportF1File.h"
+
+namespace exchange {
+
+QString elderNameNote(const QString& pid, const QString& name)
+{
+    if (!name.trimmed().isEmpty())
+        return name;
+    return QStringLiteral("(ไม่มีชื่อ) เลขบัตรประชาชน ") + pid;
+}
+
+const ImportReaderInfo& ImportF1File::info() const
+{
+    static const ImportReaderInfo i = [] {
+        ImportReaderInfo r;
+        r.skipRule = ImportReaderInfo::SkipRule::F;
+        r.target = ImportReaderInfo::Target::SystemControl;
+        r.onError = ImportReaderInfo::OnError::Stop;
+        r.table = QStringLiteral("GeneralHistory");
+        r.keyColumns = {QStringLiteral("PID")};
+        r.yearColumn = QStringLiteral("YEARS");
+        r.importType = QStringLiteral("3");
+        r.archiveFolder = QStringLiteral("ImportDentureHistory");
+        r.heading = QStringLiteral("นำเข้าข้อมูลการตรวจสุขภาพฟันผู้สูงอายุ(ตรวจเชิงรุก)เรียบร้อย");
+        r.b1 = 41;
+        r.b2 = 49;
+        r.b3 = 29;
+        r.refusedLabel = QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน ");
+        r.unitWord = QStringLiteral(" ราย");
+        r.errorCaption = QStringLiteral("ชื่อผู้สูงอายุที่นำข้อมูลเข้าไม่ได้");
+        return r;
+    }();
+    return i;
+}
+
+const QVector<ImportLayout>& ImportF1File::layouts() const
+{
+    using T = ColumnType;
+    // 36 fields as written; the export day (34) and stamp (35) are not read.
+    static const QVector<ImportLayout> l{{34, 36,
+        {
+            {"PID", 0, T::Text},
+            {"Name", 1, T::Text},
+            {"Gender", 2, T::Text},
+            {"Age", 3, T::Integer},
+            {"UpperAnteriorTotal", 4, T::Integer},
+            {"UpperAnteriorDecay", 5, T::Integer},
+            {"UpperAnteriorMobility", 6, T::Integer},
+            {"LowerAnteriorTotal", 7, T::Integer},
+            {"LowerAnteriorDecay", 8, T::Integer},
+            {"LowerAnteriorMobility", 9, T::Integer},
+            {"UpperPosteriorTotal", 10, T::Integer},
+            {"UpperPosteriorDecay", 11, T::Integer},
+            {"UpperPosteriorMobility", 12, T::Integer},
+            {"LowerPosteriorTotal", 13, T::Integer},
+            {"LowerPosteriorDecay", 14, T::Integer},
+            {"LowerPosteriorMobility", 15, T::Integer},
+            {"ServiceAccessibility", 16, T::Text},
+            {"DentureType", 17, T::Text},
+            {"UpperTP", 18, T::Integer},
+            {"LowerTP", 19, T::Integer},
+            {"WorkingDuration", 20, T::Integer},
+            {"Functionality", 21, T::YesNo},
+            {"Examiner", 22, T::Text},
+            {"CUP_Code", 23, T::Text},
+            {"ArtNo", 24, T::Text},
+            {"ExamDate", 25, T::Date, true},
+            {"ExportFlag", 26, T::SentCount},
+            {"ExportDate", 27, T::Date, true},
+            {"FlagDelete", 28, T::Text},
+            {"DeletePerson", 29, T::Text},
+            {"DeleteDate", 30, T::Date, true},
+            {"FlagEdit", 31, T::Text},
+            {"EditPerson", 32, T::Text},
+            {"EditDate", 33, T::Date, true},
+        }}};
+    return l;
+}
+
+QString ImportF1File::refusedNote(const QVector<QString>& fields) const
+{
+    return elderNameNote(fields.value(0), fields.value(1));
+}
+
+} // namespace exchange

@@ -1,0 +1,21 @@
+#pragma once
+#include "exchange/UnitFileImport.h"
+
+// F1 files: a unit's oral examinations of its elders into GeneralHistory
+// of SystemControl. An elder is known by the citizen ID alone: one already
+// held (from any unit or year, live or withdrawn) is refused and left as
+// it is. The unit's flags and export count are stored as sent.
+namespace exchange {
+
+class ImportF1File : public ImportReader {
+public:
+    const ImportReaderInfo& info() const override;
+    const QVector<ImportLayout>& layouts() const override;
+    QString refusedNote(const QVector<QString>& fields) const override;
+};
+
+// The refused list's line of an elder: the name, or the citizen ID where
+// the name is empty (every refused record stays visible).
+QString elderNameNote(const QString& pid, const QString& name);
+
+} // namespace exchange

@@ -1,0 +1,146 @@
+#include "exchange/ImportF2File.h"
+
+#include "exchange/ImportF1File.h"
+
+namespace exchange {
+namespace {
+
+using T = ColumnType;
+
+// Places 0 to 38, the same in every layout but the one without `Insert`.
+QVector<ImportColumn> leadingColumns(bool withInsert)
+{
+    QVector<ImportColumn> c{
+        {"PID", 0, T::Text},
+        {"Name", 1, T::Text},
+        {"Sex", 2, T::Text},
+        {"Age", 3, T::Text},
+        {"ExamDate", 4, T::Date},
+        {"Insert", 5, T::Text},
+        {"Disease", 6, T::Text},
+        {"AddressNo", 7, T::Text},
+        {"Moo", 8, T::Text},
+        {"Soi", 9, T::Text},
+        {"Road", 10, T::Text},
+        {"Amphur", 11, T::Text},
+        {"Tambon", 12, T::Text},
+        {"Province", 13, T::Text},
+        {"PostCode", 14, T::Text},
+        {"DentistName", 15, T::Text},
+        {"DentistCode", 16, T::Text},
+        {"DentureStatusUpper", 17, T::Text},
+        {"DentureStatusLower", 18, T::Text},
+        {"DentureDuration", 19, T::Text},
+        {"DentureNeedUpper", 20, T::Text},
+        {"DentureNeedLower", 21, T::Text},
+        {"Scaling", 22, T::Text},
+        {"Filling", 23, T::Text},
+        {"Extraction", 24, T::Text},
+        {"OralSurgery", 25, T::Text},
+        {"DentureType", 26, T::Text},
+        {"Advise", 27, T::Text},
+        {"Budget", 28, T::Text},
+        {"ImpressionDate", 29, T::Date, true},
+        {"InsertDate", 30, T::Date},
+        {"DentistInsertCode", 31, T::Text},
+        {"DentistInsertName", 32, T::Text},
+        {"Cup_CodeInsert", 33, T::Text},
+        {"ClinicNameInsert", 34, T::Text},
+        {"RecordDate", 35, T::Date, true},
+        {"RefundType", 36, T::Text},
+        {"ExportFlag", 37, T::SentCount},
+        {"ExportDate", 38, T::Date, true},
+    };
+    if (!withInsert) {
+        c.removeAt(5);
+        for (ImportColumn& col : c)
+            if (col.field > 5)
+                --col.field;
+    }
+    return c;
+}
+
+ImportLayout layout(int pieces, bool withInsert, int flagDelete, int deletePerson, int editPerson, int editDate)
+{
+    ImportLayout l{pieces, pieces, leadingColumns(withInsert)};
+    l.columns += {
+        {"FlagDelete", flagDelete, T::Text},
+        {"DeletePerson", deletePerson, T::Text},
+        {"EditPerson", editPerson, T::Text},
+        {"EditDate", editDate, T::Date, true},
+    };
+    return l;
+}
+
+} // namespace
+
+void splitF2Line(QStringView line, QVector<QString>& pieces)
+{
+    pieces.clear();
+    qsizetype from = 0;
+    qsizetype to = line.size();
+    while (from < to && line.at(from) == u' ')
+        ++from;
+    while (to > from && line.at(to - 1) == u' ')
+        --to;
+    const QStringView s = line.sliced(from, to - from);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s.at(i) == u'@') {
+            pieces.append(s.sliced(start, i - start).toString());
+            start = i + 1;
+        }
+    }
+    pieces.append(s.sliced(start).toString());
+}
+
+const ImportReaderInfo& ImportF2File::info() const
+{
+    static const ImportReaderInfo i = [] {
+        ImportReaderInfo r;
+        r.skipRule = ImportReaderInfo::SkipRule::F;
+        r.target = ImportReaderInfo::Target::SystemControl;
+        r.onError = ImportReaderInfo::OnError::Stop;
+        r.onHeld = ImportReaderInfo::OnHeld::Rewrite;
+        r.liveColumn = QStringLiteral("FlagDelete");
+        r.table = QStringLiteral("GeneralHistoryInsert");
+        r.keyColumns = {QStringLiteral("PID")};
+        r.yearColumn = QStringLiteral("YEARS");
+        r.importType = QStringLiteral("4");
+        r.archiveFolder = QStringLiteral("ImportDentureHistory");
+        r.heading = QStringLiteral("นำเข้าข้อมูลการใส่ฟัน(ตรวจเชิงรับ)เรียบร้อย");
+        r.b1 = 41;
+        r.b2 = 49;
+        r.b3 = 29;
+        r.refusedLabel = QStringLiteral("ข้อมูลนำเข้าซ้ำจำนวน ");
+        r.unitWord = QStringLiteral(" ราย");
+        r.errorCaption = QStringLiteral("ชื่อผู้สูงอายุที่นำข้อมูลเข้าไม่ได้");
+        return r;
+    }();
+    return i;
+}
+
+const QVector<ImportLayout>& ImportF2File::layouts() const
+{
+    // By pieces: the places of FlagDelete, DeletePerson, EditPerson and
+    // EditDate. DeleteDate and FlagEdit are never read.
+    static const QVector<ImportLayout> l{
+        layout(47, true, 39, 40, 42, 43),
+        layout(52, true, 39, 41, 45, 47),
+        layout(53, false, 38, 39, 41, 42),
+        layout(54, true, 39, 41, 47, 49),
+    };
+    return l;
+}
+
+void ImportF2File::cut(QStringView line, QVector<QString>& fields) const
+{
+    splitF2Line(line, fields);
+}
+
+QString ImportF2File::refusedNote(const QVector<QString>& fields) const
+{
+    return elderNameNote(fields.value(0), fields.value(1));
+}
+
+} // namespace exchange

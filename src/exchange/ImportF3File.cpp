@@ -1,0 +1,60 @@
+#include "exchange/ImportF3File.h"
+
+namespace exchange {
+
+const QVector<int>& f3ToothOrder()
+{
+    static const QVector<int> order{18, 17, 16, 15, 14, 13, 12, 11, 21, 22, 23, 24, 25, 26, 27, 28,
+                                    38, 37, 36, 35, 34, 33, 32, 31, 41, 42, 43, 44, 45, 46, 47, 48};
+    return order;
+}
+
+const ImportReaderInfo& ImportF3File::info() const
+{
+    static const ImportReaderInfo i = [] {
+        ImportReaderInfo r;
+        r.skipRule = ImportReaderInfo::SkipRule::F;
+        r.target = ImportReaderInfo::Target::SystemControl;
+        r.onError = ImportReaderInfo::OnError::PassOver;
+        r.table = QStringLiteral("ToothExamination");
+        r.keyColumns = {QStringLiteral("PID")};
+        r.yearColumn = QStringLiteral("YEARS");
+        r.importType = QStringLiteral("5");
+        r.archiveFolder = QStringLiteral("ImportDentureHistory");
+        r.heading = QStringLiteral("นำเข้าข้อมูลผลการตรวจฟันเชิงรับเรียบร้อย");
+        r.b1 = 41;
+        r.b2 = 49;
+        r.b3 = 29;
+        r.refusedLabel = QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน ");
+        r.unitWord = QStringLiteral(" ราย");
+        r.errorCaption = QStringLiteral("หมายเลขบัตรประชาชนที่นำเข้าไม่สำเร็จ");
+        return r;
+    }();
+    return i;
+}
+
+const QVector<ImportLayout>& ImportF3File::layouts() const
+{
+    using T = ColumnType;
+    static const QVector<ImportLayout> l = [] {
+        // 104 fields as written; the stamp (103) is not read.
+        ImportLayout f{103, 104,
+                       {{"PID", 0, T::Text},
+                        {"ExamDate", 1, T::Date},
+                        {"UserName", 2, T::Text},
+                        {"Cup_Code", 3, T::Text},
+                        {"RecordDate", 4, T::Date}}};
+        int field = 5;
+        for (int tooth : f3ToothOrder())
+            for (QChar code : {u'C', u'R', u'P'}) {
+                // The writer puts a blank after the last code (48P).
+                f.columns.append({QString::number(tooth) + code, field, field == 100 ? T::TrimmedText : T::Text});
+                ++field;
+            }
+        f.columns += {{"ExportFlag", 101, T::SentCount}, {"ExportDate", 102, T::Date, true}};
+        return QVector<ImportLayout>{f};
+    }();
+    return l;
+}
+
+} // namespace exchange

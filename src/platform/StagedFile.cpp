@@ -1,0 +1,178 @@
+#include "platform/StagedFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Written data are handed to the disk in slices of this size while the
+// file grows, so that the flush at the end has little left to wait for.
+constexpr qint64 kWritebackSlice = 1 << 20;
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// rename() that never replaces an existing file.
+bool renameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+#endif
+    // A file system without that rename: a hard link cannot replace either.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    struct stat st;
+    if (::lstat(to.constData(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.constData(), to.constData()) == 0;
+}
+
+} // namespace
+
+StagedFile::StagedFile(QString finalPath)
+    : m_finalPath(std::move(finalPath))
+{
+}
+
+StagedFile::~StagedFile()
+{
+    closeFile();
+}
+
+QString StagedFile::suffix()
+{
+    return QStringLiteral(".part");
+}
+
+bool StagedFile::fail(const QString& what)
+{
+    m_error = what;
+    return false;
+}
+
+void StagedFile::closeFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+bool StagedFile::open()
+{
+    closeFile();
+    m_written = 0;
+    m_writebackStart = 0;
+    m_published = false;
+    m_fd = ::open(native(stagingPath()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (m_fd < 0)
+        return fail(systemError(errno));
+    m_created = true;
+    return true;
+}
+
+bool StagedFile::write(QByteArrayView bytes)
+{
+    if (m_fd < 0)
+        return fail(QStringLiteral("file not open"));
+    const char* p = bytes.data();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(m_fd, p, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(systemError(errno));
+        }
+        p += n;
+        left -= n;
+        m_written += n;
+    }
+#ifdef SYNC_FILE_RANGE_WRITE
+    if (m_written - m_writebackStart >= kWritebackSlice) {
+        // Starts the disk writes without waiting for them.
+        ::sync_file_range(m_fd, m_writebackStart, m_written - m_writebackStart, SYNC_FILE_RANGE_WRITE);
+        m_writebackStart = m_written;
+    }
+#endif
+    return true;
+}
+
+bool StagedFile::finish()
+{
+    if (m_fd < 0)
+        return fail(QStringLiteral("file not open"));
+    const bool synced = ::fdatasync(m_fd) == 0;
+    const int code = errno;
+    const bool closed = ::close(m_fd) == 0;
+    m_fd = -1;
+    if (!synced)
+        return fail(systemError(code));
+    if (!closed)
+        return fail(systemError(errno));
+    return true;
+}
+
+bool StagedFile::publish()
+{
+    if (m_published)
+        return true;
+    if (!renameNoReplace(native(stagingPath()), native(m_finalPath)))
+        return fail(systemError(errno));
+    m_published = true;
+    return true;
+}
+
+void StagedFile::discard()
+{
+    closeFile();
+    // Only what this object made: a name it could not take is someone else's.
+    if (m_created)
+        ::unlink(native(m_published ? m_finalPath : stagingPath()).constData());
+    m_created = false;
+    m_published = false;
+}
+
+bool StagedFile::syncFolder(const QString& folder)
+{
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+int StagedFile::removeLeftovers(const QString& folder)
+{
+    const QDir dir(folder);
+    int removed = 0;
+    for (const QString& name : dir.entryList({QLatin1Char('*') + suffix()},
+                                                 QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive))
+        if (QFile::remove(dir.filePath(name)))
+            ++removed;
+    return removed;
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <QByteArrayView>
+#include <QString>
+
+// A file that is written under a temporary name beside its final one (the
+// final name with ".part" added, in the same folder) and takes its final
+// name only when it is complete and on disk. A crash or a power cut then
+// never leaves a half-written file under a name that looks finished; what
+// it leaves is a ".part" file, which removeLeftovers() clears away.
+//
+// Every call reports failure by its result; error() tells why.
+class StagedFile {
+public:
+    explicit StagedFile(QString finalPath);
+    // Closes the file; removes nothing (see discard()).
+    ~StagedFile();
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    static QString suffix(); // ".part"
+
+    QString finalPath() const { return m_finalPath; }
+    QString stagingPath() const { return m_finalPath + suffix(); }
+
+    // Creates the temporary file; an existing one is never replaced.
+    bool open();
+    bool write(QByteArrayView bytes);
+    // Puts everything written on disk and closes the file.
+    bool finish();
+    // Gives the finished file its final name. A file that already has that
+    // name is never replaced: the call fails instead.
+    bool publish();
+    bool isPublished() const { return m_published; }
+    // Closes the file and removes it under whichever name it has.
+    void discard();
+
+    QString error() const { return m_error; }
+
+    // Makes the renames and creations in a folder survive a power cut.
+    static bool syncFolder(const QString& folder);
+    // Removes the ".part" files that ended runs left in a folder; returns
+    // how many were removed.
+    static int removeLeftovers(const QString& folder);
+
+private:
+    bool fail(const QString& what);
+    void closeFile();
+
+    QString m_finalPath;
+    int m_fd = -1;
+    qint64 m_written = 0;
+    qint64 m_writebackStart = 0;
+    bool m_created = false;
+    bool m_published = false;
+    QString m_error;
+};

@@ -1,0 +1,130 @@
+#include "shell/PeriodChoice.h"
+
+#include "platform/ThaiDate.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QWidget>
+
+Period Period::ofMonth(int month, int gregorianYear)
+{
+    Period p;
+    p.month = month;
+    p.year = gregorianYear;
+    p.first = QDate(gregorianYear, month, 1);
+    p.last = p.first.addMonths(1).addDays(-1);
+    return p;
+}
+
+Period Period::between(int startMonth, int startYear, int finishMonth, int finishYear)
+{
+    Period p = ofMonth(startMonth, startYear);
+    p.range = true;
+    p.last = QDate(finishYear, finishMonth, 1).addMonths(1).addDays(-1);
+    return p;
+}
+
+QString Period::condition(const QString& column) const
+{
+    return QStringLiteral("%1 >= ? AND %1 < ?").arg(column);
+}
+
+QVariantList Period::params() const
+{
+    return {ThaiDate::toStorage(first), ThaiDate::toStorage(last.addDays(1))};
+}
+
+PeriodChoice::PeriodChoice(const Controls& controls)
+    : m_c(controls)
+{
+    for (QComboBox* box : {m_c.startMonth, m_c.finishMonth})
+        if (box) {
+            box->clear();
+            box->addItems(monthItems());
+            box->setCurrentIndex(-1);
+            box->setEditText(QString());
+        }
+    for (QComboBox* box : {m_c.startYear, m_c.finishYear})
+        if (box) {
+            box->clear();
+            box->addItems(yearItems());
+            box->setCurrentIndex(-1);
+            box->setEditText(QString());
+        }
+    if (m_c.duration) {
+        m_c.duration->setChecked(false);
+        QObject::connect(m_c.duration, &QCheckBox::toggled, m_c.duration, [this](bool) { chkDuration_Click(); });
+    }
+    if (m_c.toTime)
+        m_c.toTime->setHidden(true);
+}
+
+const QStringList& PeriodChoice::monthItems()
+{
+    static const QStringList items = [] {
+        QStringList names = ThaiDate::monthNames();
+        names[6] = QStringLiteral("กรกฏาคม");
+        return names;
+    }();
+    return items;
+}
+
+const QStringList& PeriodChoice::yearItems()
+{
+    static const QStringList items = [] {
+        QStringList years;
+        for (int y = 2548; y <= 2560; ++y)
+            years << QString::number(y);
+        return years;
+    }();
+    return items;
+}
+
+int PeriodChoice::monthOf(const QComboBox* box)
+{
+    if (!box)
+        return 0;
+    // An editable box keeps its old index while the user types: the text is
+    // what counts, and it counts only as one of the twelve items.
+    const int index = monthItems().indexOf(box->currentText());
+    return index < 0 ? 0 : index + 1;
+}
+
+int PeriodChoice::yearOf(const QComboBox* box)
+{
+    if (!box)
+        return 0;
+    const QString text = box->currentText().trimmed();
+    if (text.isEmpty() || text.size() > 4)
+        return 0;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    const int gregorian = text.toInt() - ThaiDate::kEraOffset;
+    return gregorian >= 1 ? gregorian : 0;
+}
+
+bool PeriodChoice::isRange() const
+{
+    return m_c.duration && m_c.duration->isChecked();
+}
+
+bool PeriodChoice::finishEqualsStart() const
+{
+    const int m = startMonth();
+    const int y = startYear();
+    return m != 0 && y != 0 && finishMonth() == m && finishYear() == y;
+}
+
+Period PeriodChoice::period() const
+{
+    if (isRange())
+        return Period::between(startMonth(), startYear(), finishMonth(), finishYear());
+    return Period::ofMonth(startMonth(), startYear());
+}
+
+void PeriodChoice::chkDuration_Click()
+{
+    if (m_c.toTime && m_c.duration)
+        m_c.toTime->setHidden(!m_c.duration->isChecked());
+}

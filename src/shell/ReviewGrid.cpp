@@ -1,0 +1,406 @@
+#include "shell/ReviewGrid.h"
+
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "platform/SqliteNative.h"
+
+#include <QHeaderView>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kKeptPages = 64;
+
+// Text compares without case in the database; ASCII letters fold alike.
+QByteArray foldAscii(QByteArray text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
+// FNV-1a over the bytes with ASCII letters folded, without a copy.
+uint utf8IdentityHash(QByteArrayView utf8)
+{
+    quint32 h = 2166136261u;
+    for (const char c : utf8) {
+        h ^= quint8(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
+        h *= 16777619u;
+    }
+    return h;
+}
+
+bool hasAsciiUpper(QByteArrayView text)
+{
+    for (const char c : text)
+        if (c >= 'A' && c <= 'Z')
+            return true;
+    return false;
+}
+
+uint identityHash(const QVariant& value)
+{
+    return value.isNull() ? 0u : utf8IdentityHash(value.toString().toUtf8());
+}
+
+quint64 cellKey(int gridRow, int column)
+{
+    return (quint64(quint32(gridRow)) << 32) | quint32(column);
+}
+
+} // namespace
+
+ReviewKeys ReviewKeys::load(const QString& connection, const QString& sql, const QVariantList& params,
+                            const QString& table, const QString& identityColumn, const QStringList& columns,
+                            const QList<ReviewOrder>& order)
+{
+    ReviewKeys keys;
+    keys.table = table;
+    keys.identityColumn = identityColumn;
+    keys.columns = columns;
+    const int width = int(order.size());
+    // Text sort values become ranks among the distinct values met, so that
+    // the rows sort on integers alone.
+    std::vector<qint64> sortValues;
+    std::vector<QHash<QByteArray, int>> distinct(static_cast<size_t>(width));
+    std::vector<std::vector<QByteArray>> distinctTexts(static_cast<size_t>(width));
+    sortValues.reserve(size_t(width) * 4096);
+    Db::eachRow(Db::connection(connection), sql, params, [&](const Db::NativeRow& row) {
+        keys.rowids.append(row.integer(0));
+        keys.identities.append(row.isNull(1) ? 0u : utf8IdentityHash(row.utf8(1)));
+        for (int k = 0; k < width; ++k) {
+            const int column = k + 2;
+            if (row.isNull(column)) {
+                sortValues.push_back(std::numeric_limits<qint64>::min());
+            } else if (order.at(k) == ReviewOrder::Integer) {
+                sortValues.push_back(row.integer(column));
+            } else {
+                // Looked up in place; copied only when first met.
+                const QByteArrayView view = row.utf8(column);
+                QByteArray text = order.at(k) == ReviewOrder::Text && hasAsciiUpper(view)
+                    ? foldAscii(view.toByteArray())
+                    : QByteArray::fromRawData(view.data(), view.size());
+                auto& seen = distinct[size_t(k)];
+                auto it = seen.constFind(text);
+                if (it == seen.constEnd()) {
+                    text.detach();
+                    it = seen.insert(text, int(distinctTexts[size_t(k)].size()));
+                    distinctTexts[size_t(k)].push_back(text);
+                }
+                sortValues.push_back(*it);
+            }
+        }
+    });
+    if (width == 0)
+        return keys;
+    for (int k = 0; k < width; ++k) {
+        if (order.at(k) == ReviewOrder::Integer)
+            continue;
+        const std::vector<QByteArray>& texts = distinctTexts[size_t(k)];
+        std::vector<int> byOrder(texts.size());
+        for (size_t i = 0; i < byOrder.size(); ++i)
+            byOrder[i] = int(i);
+        if (order.at(k) == ReviewOrder::Thai) {
+            std::vector<QString> names;
+            names.reserve(texts.size());
+            for (const QByteArray& t : texts)
+                names.push_back(QString::fromUtf8(t));
+            std::stable_sort(byOrder.begin(), byOrder.end(),
+                             [&](int a, int b) { return Db::compareThai(names[size_t(a)], names[size_t(b)]) < 0; });
+        } else {
+            std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) { return texts[size_t(a)] < texts[size_t(b)]; });
+        }
+        std::vector<qint64> rank(texts.size());
+        for (size_t r = 0; r < byOrder.size(); ++r)
+            rank[size_t(byOrder[r])] = qint64(r);
+        for (size_t row = 0; row < size_t(keys.rowids.size()); ++row) {
+            qint64& value = sortValues[row * size_t(width) + size_t(k)];
+            if (value != std::numeric_limits<qint64>::min())
+                value = rank[size_t(value)];
+        }
+    }
+    std::vector<int> rows(size_t(keys.rowids.size()));
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = int(i);
+    // The last sort columns are rowids: no two rows tie.
+    std::sort(rows.begin(), rows.end(), [&](int a, int b) {
+        const qint64* x = &sortValues[size_t(a) * size_t(width)];
+        const qint64* y = &sortValues[size_t(b) * size_t(width)];
+        return std::lexicographical_compare(x, x + width, y, y + width);
+    });
+    QVector<qint64> rowids(keys.rowids.size());
+    QVector<uint> identities(keys.rowids.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rowids[qsizetype(i)] = keys.rowids.at(rows[i]);
+        identities[qsizetype(i)] = keys.identities.at(rows[i]);
+    }
+    keys.rowids = std::move(rowids);
+    keys.identities = std::move(identities);
+    return keys;
+}
+
+ReviewGridModel::ReviewGridModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void ReviewGridModel::setColumns(const QList<ReviewColumn>& columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    m_keyed = false;
+    m_keys = ReviewKeys();
+    m_rows.clear();
+    m_pages.clear();
+    m_pageOrder.clear();
+    m_colours.clear();
+    endResetModel();
+}
+
+void ReviewGridModel::clear()
+{
+    setColumns(m_columns);
+}
+
+void ReviewGridModel::setKeys(const QString& connection, ReviewKeys keys)
+{
+    beginResetModel();
+    m_connection = connection;
+    m_keys = std::move(keys);
+    m_keyed = true;
+    m_rows.clear();
+    m_pages.clear();
+    m_pageOrder.clear();
+    m_colours.clear();
+    m_failureReported = false;
+    endResetModel();
+}
+
+void ReviewGridModel::setRows(QList<QVariantList> rows)
+{
+    beginResetModel();
+    m_keyed = false;
+    m_keys = ReviewKeys();
+    m_rows = std::move(rows);
+    m_pages.clear();
+    m_pageOrder.clear();
+    m_colours.clear();
+    endResetModel();
+}
+
+int ReviewGridModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return m_keyed ? int(m_keys.rowids.size()) : int(m_rows.size());
+}
+
+int ReviewGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size()) + 2;
+}
+
+void ReviewGridModel::fetchPage(int page) const
+{
+    const int from = page * kPageRows;
+    const int to = std::min<int>(from + kPageRows, int(m_keys.rowids.size()));
+    std::vector<QVariantList> rows(size_t(to - from));
+    QList<qint64> wanted;
+    for (int i = from; i < to; ++i)
+        if (!wanted.contains(m_keys.rowids.at(i)))
+            wanted.append(m_keys.rowids.at(i));
+    QStringList marks;
+    QVariantList params;
+    for (const qint64 id : wanted) {
+        marks << QStringLiteral("?");
+        params << id;
+    }
+    const QString sql = QStringLiteral("SELECT rowid, %1, %2 FROM %3 WHERE rowid IN (%4)")
+                            .arg(m_keys.identityColumn, m_keys.columns.join(QStringLiteral(", ")), m_keys.table,
+                                 marks.join(QLatin1Char(',')));
+    try {
+        // One statement, read to its end and finished here: the connection
+        // is shared with writers and with compaction.
+        QHash<qint64, QVariantList> byId;
+        const auto records = Db::rows(Db::connection(m_connection), sql, params);
+        for (const QSqlRecord& record : records) {
+            QVariantList values;
+            values.reserve(record.count() - 1);
+            for (int c = 1; c < record.count(); ++c)
+                values.append(record.value(c));
+            byId.insert(record.value(0).toLongLong(), values);
+        }
+        for (int i = from; i < to; ++i) {
+            const auto it = byId.constFind(m_keys.rowids.at(i));
+            if (it != byId.constEnd() && identityHash(it->value(0)) == m_keys.identities.at(i))
+                rows[size_t(i - from)] = it->mid(1);
+        }
+    } catch (const Db::Error& e) {
+        if (!m_failureReported) {
+            m_failureReported = true;
+            emit pageFailed(e.message());
+        }
+    }
+    m_pages.insert(page, std::move(rows));
+    m_pageOrder.append(page);
+    if (m_pageOrder.size() > kKeptPages)
+        m_pages.remove(m_pageOrder.takeFirst());
+}
+
+const QVariantList* ReviewGridModel::rowValues(int modelRow) const
+{
+    if (!m_keyed)
+        return modelRow >= 0 && modelRow < m_rows.size() ? &m_rows.at(modelRow) : nullptr;
+    if (modelRow < 0 || modelRow >= m_keys.rowids.size())
+        return nullptr;
+    const int page = modelRow / kPageRows;
+    if (!m_pages.contains(page))
+        fetchPage(page);
+    const std::vector<QVariantList>& rows = m_pages[page];
+    return &rows[size_t(modelRow % kPageRows)];
+}
+
+QString ReviewGridModel::text(int gridRow, int column) const
+{
+    if (column < 0 || column >= columnCount())
+        return QString();
+    if (gridRow == 0)
+        return column >= 2 ? m_columns.at(column - 2).header : column == 1 ? QStringLiteral("ลำดับ") : QString();
+    if (gridRow < 0 || gridRow > rowCount())
+        return QString();
+    if (column == 0)
+        return QString();
+    if (column == 1)
+        return QString::number(gridRow);
+    const QVariantList* values = rowValues(gridRow - 1);
+    if (!values || column - 2 >= values->size())
+        return QString();
+    const QVariant& value = values->at(column - 2);
+    if (value.isNull())
+        return QString();
+    const ReviewColumn& def = m_columns.at(column - 2);
+    return def.format ? def.format(value) : value.toString();
+}
+
+QVariant ReviewGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int gridRow = index.row() + 1;
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(gridRow, index.column());
+    case Qt::ForegroundRole:
+    case Qt::BackgroundRole: {
+        const auto it = m_colours.constFind(cellKey(gridRow, index.column()));
+        if (it != m_colours.constEnd()) {
+            const QColor& c = role == Qt::ForegroundRole ? it->first : it->second;
+            if (c.isValid())
+                return c;
+        }
+        if (role == Qt::BackgroundRole && index.column() == 0)
+            return QColor(Qt::lightGray);
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant ReviewGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return text(0, section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+int ReviewGridModel::widthTwips(int column) const
+{
+    if (column == 0)
+        return 100;
+    if (column == 1)
+        return 500;
+    return column - 2 < m_columns.size() ? m_columns.at(column - 2).widthTwips : 0;
+}
+
+void ReviewGridModel::setCellColours(int gridRow, int column, const QColor& fore, const QColor& back)
+{
+    m_colours.insert(cellKey(gridRow, column), {fore, back});
+    if (gridRow >= 1 && gridRow <= rowCount())
+        emit dataChanged(index(gridRow - 1, column), index(gridRow - 1, column));
+}
+
+ReviewGrid::ReviewGrid(QWidget* parent)
+    : QTableView(parent)
+    , m_model(new ReviewGridModel(this))
+{
+    setModel(m_model);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setMinimumSectionSize(1);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    connect(m_model, &ReviewGridModel::pageFailed, this,
+            [](const QString& message) {
+                Msg::box(QStringLiteral("ไม่สามารถอ่านข้อมูลบางส่วนได้\r\n") + message, Msg::OKOnly | Msg::Critical);
+            },
+            Qt::QueuedConnection);
+}
+
+void ReviewGrid::setColumns(const QList<ReviewColumn>& columns)
+{
+    m_model->setColumns(columns);
+    // Widths are given in twips for the small system font they were made
+    // for; a larger screen font widens them alike, so that an ID or a date
+    // still fits its column.
+    const double scale = std::max(1.0, fontMetrics().horizontalAdvance(QLatin1Char('0')) / 6.0);
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        setColumnWidth(c, int(m_model->widthTwips(c) / double(kTwipsPerPixel) * scale + 0.5));
+}
+
+void ReviewGrid::clearRows()
+{
+    m_model->clear();
+}
+
+void ReviewGrid::showKeys(const QString& connection, ReviewKeys keys)
+{
+    m_model->setKeys(connection, std::move(keys));
+    scrollToTop();
+}
+
+void ReviewGrid::showRows(QList<QVariantList> rows)
+{
+    m_model->setRows(std::move(rows));
+    scrollToTop();
+}
+
+int ReviewGrid::Rows() const
+{
+    return m_model->rowCount() + 1;
+}
+
+int ReviewGrid::Cols() const
+{
+    return m_model->columnCount();
+}
+
+QString ReviewGrid::TextMatrix(int row, int column) const
+{
+    return m_model->text(row, column);
+}
+
+void ReviewGrid::setCellColours(int row, int column, const QColor& fore, const QColor& back)
+{
+    m_model->setCellColours(row, column, fore, back);
+}

@@ -1,0 +1,257 @@
+// Export runs cut short: by a failure inside the run, and by the end of the
+// process (SIGKILL, as a power cut or the program ended from outside). No
+// file may look sent while its rows are unmarked, except complete files in
+// the moment between their renames and the commit.
+#include "ProgramFolderFixture.h"
+
+#include "exchange/SchoolExport.h"
+#include "platform/Clock.h"
+#include "platform/Cp874.h"
+#include "platform/Database.h"
+#include "shell/Startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+using namespace exchange;
+
+namespace {
+
+const QDateTime kNow(QDate(2011, 5, 4), QTime(9, 5, 30));
+const QString kBase = QStringLiteral("Viviroz10701800012011549" "5");
+const char* const kTables[] = {"GeneralHistory", "ToothExamination", "VivirozHistory", "Filling_History"};
+const QStringList kFolders{"Export", "ExportHistory"};
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+QStringList finalNames(const QString& folder)
+{
+    QStringList out;
+    for (const QString& name : filesIn(folder))
+        if (!name.endsWith(QStringLiteral(".part")))
+            out << name;
+    return out;
+}
+
+} // namespace
+
+class ExportCrashTest : public ProgramFolderFixture {
+protected:
+    static constexpr int kPupils = 2000;
+    // Rows per file: one general history and one examination per pupil,
+    // three sealed teeth, two plan items.
+    const QVector<int> kRows{kPupils, kPupils, 3 * kPupils, 2 * kPupils};
+
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        setUpInstallation();
+        Clock::setFixed(kNow);
+        const QString pupils = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                                              "WHERE i < %1) ")
+                                   .arg(kPupils - 1);
+        sql(pupils + QStringLiteral("INSERT INTO GeneralHistory (PID, PatientName, School, ExamDate, [16], years, "
+                                    "ExportFlag, FlagDelete) SELECT printf('1%012d', i), 'ด.ช. ทดสอบ ' || i, "
+                                    "'โรงเรียนบ้านนา', '2011-05-02', '1', '2554', 0, '1' FROM n"));
+        sql(pupils + QStringLiteral("INSERT INTO ToothExamination (PID, ExamDate, [16], [26], TopicalFluoride, years, "
+                                    "ExportFlag, FlagDelete) SELECT printf('1%012d', i), '2011-05-02', '1', '0', 1, "
+                                    "'2554', 0, '1' FROM n"));
+        sql(pupils + QStringLiteral(", t(no) AS (VALUES ('16'), ('26'), ('36')) INSERT INTO VivirozHistory "
+                                    "(PatientPID, ToothNumber, DentistName, VivirozDate, VivirozHistory, years, "
+                                    "ExportFlag, FlagDelete) SELECT printf('1%012d', i), no, 'ทพ.สมชาย', "
+                                    "'2011-05-03', '1', '2554', 0, '1' FROM n, t"));
+        sql(pupils + QStringLiteral(", t(no) AS (VALUES ('46'), ('36')) INSERT INTO Filling_History (PID, "
+                                    "ToothNumber_Filling, Operate_Date, Years, ExportFlag) SELECT printf('1%012d', i), "
+                                    "no, '2011-05-03', '2554', 0 FROM n, t"));
+    }
+
+    qint64 marked() const
+    {
+        qint64 n = 0;
+        for (const char* table : kTables)
+            n += value(QStringLiteral("SELECT count(*) FROM %1 WHERE ExportFlag <> 0").arg(QLatin1String(table)))
+                     .toLongLong();
+        return n;
+    }
+    qint64 allRows() const { return 7 * kPupils; }
+
+    // The number of records of a complete file; fails the test when the
+    // file is cut short or its copies differ.
+    int recordsOfCompleteFile(const QString& name) const
+    {
+        const QByteArray bytes = readAll(path(QStringLiteral("Export/") + name));
+        EXPECT_EQ(bytes, readAll(path(QStringLiteral("ExportHistory/") + name))) << name.toStdString();
+        EXPECT_TRUE(bytes.endsWith("\r\n")) << name.toStdString();
+        const QStringList lines = cp874::decode(bytes).split(QStringLiteral("\r\n"));
+        if (lines.size() < 3)
+            return -1;
+        const int records = lines.size() - 3; // header, trailer, and the empty end
+        EXPECT_TRUE(lines.at(0).startsWith(name.right(2))) << name.toStdString();
+        EXPECT_TRUE(lines.at(lines.size() - 2).endsWith(QStringLiteral("ทั้งสิ้น %1 ราย").arg(records)))
+            << name.toStdString() << " is cut short";
+        return records;
+    }
+
+    // The four files of a run named base + kind, each complete with all rows.
+    void expectFilesWithEveryRow(const QString& base) const
+    {
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(recordsOfCompleteFile(base + QStringLiteral("D%1").arg(i + 1)), kRows[i]) << i + 1;
+    }
+
+    SchoolExportResult run() const
+    {
+        SchoolExportOptions o;
+        o.period = QStringLiteral("1");
+        o.exportDate = Clock::today();
+        o.programmeYear = QStringLiteral("2554");
+        SchoolExport exporter(mainDb(), SchoolExport::exportFolder(), SchoolExport::historyFolder());
+        return exporter.run(o);
+    }
+
+    // Starts the helper program on this program folder. With a word, waits
+    // until it prints it and then kills it; returns its output.
+    QByteArray runChild(const char* how, const QByteArray& killAt = {})
+    {
+        QProcess child;
+        child.start(QStringLiteral(EXPORT_RUN_CHILD), {folder(), QLatin1String(how)});
+        EXPECT_TRUE(child.waitForStarted(10000));
+        QByteArray out;
+        while (child.state() != QProcess::NotRunning && (killAt.isEmpty() || !out.contains(killAt))) {
+            child.waitForReadyRead(10000);
+            out += child.readAllStandardOutput();
+        }
+        if (child.state() != QProcess::NotRunning) {
+            if (!killAt.isEmpty())
+                child.kill(); // SIGKILL
+            EXPECT_TRUE(child.waitForFinished(10000));
+        }
+        out += child.readAllStandardOutput();
+        return out;
+    }
+};
+
+TEST_F(ExportCrashTest, KilledInTheMiddleOfAFileLeavesNoFileThatLooksSent)
+{
+    const QByteArray out = runChild("wait-in-d3", "WAITING");
+    ASSERT_TRUE(out.contains("WAITING")) << out.constData();
+    ASSERT_FALSE(out.contains("DONE"));
+
+    // D1 and D2 complete, D3 cut short: none of them under a final name,
+    // no row marked (the journal takes the marks back).
+    for (const QString& folder : kFolders) {
+        EXPECT_EQ(finalNames(path(folder)), QStringList()) << folder.toStdString();
+        EXPECT_TRUE(filesIn(path(folder)).contains(kBase + QStringLiteral("D3.part"))) << folder.toStdString();
+    }
+    EXPECT_EQ(marked(), 0);
+
+    // The next start clears the leftovers away; a file sent earlier stays.
+    QFile sent(path(QStringLiteral("Export/VivirozEarlier")));
+    ASSERT_TRUE(sent.open(QIODevice::WriteOnly));
+    sent.close();
+    Startup::Main();
+    for (const QString& folder : kFolders)
+        EXPECT_EQ(filesIn(path(folder)), finalNames(path(folder))) << folder.toStdString();
+    EXPECT_TRUE(sent.exists());
+
+    // The next run, in the same minute (only final names count), sends
+    // every row.
+    run();
+    expectFilesWithEveryRow(kBase);
+    EXPECT_EQ(marked(), allRows());
+    EXPECT_EQ(filesIn(path("ExportHistory")).size(), 4);
+}
+
+TEST_F(ExportCrashTest, KilledBetweenTheRenamesAndTheCommitLeavesOnlyCompleteFiles)
+{
+    const QByteArray out = runChild("after-renames");
+    ASSERT_TRUE(out.contains("PUBLISHED")) << out.constData();
+    ASSERT_FALSE(out.contains("DONE"));
+
+    // Complete files under their final names, rows unmarked: the one moment
+    // where files look sent before their rows are marked.
+    for (const QString& folder : kFolders)
+        EXPECT_EQ(filesIn(path(folder)).size(), 4) << folder.toStdString();
+    expectFilesWithEveryRow(kBase);
+    EXPECT_EQ(marked(), 0);
+
+    // Their names are taken for this minute; the next minute's run sends
+    // every row again.
+    EXPECT_THROW(run(), ExportRefused);
+    Clock::setFixed(kNow.addSecs(60));
+    run();
+    expectFilesWithEveryRow(QStringLiteral("Viviroz10701800012011549" "6"));
+    EXPECT_EQ(marked(), allRows());
+}
+
+TEST_F(ExportCrashTest, KilledAtAnyMomentEitherSendsEverythingOrNothingLooksSentButCompleteFiles)
+{
+    // Killed from outside as soon as it writes D2: wherever it then is.
+    const QByteArray out = runChild("run", QByteArray("ข้อมูลการตรวจฟัน"));
+    const qint64 afterKill = marked();
+    const QStringList names = finalNames(path("Export"));
+    EXPECT_EQ(finalNames(path("ExportHistory")), names);
+    for (const QString& name : names)
+        recordsOfCompleteFile(name);
+    if (afterKill != 0) {
+        // It had finished: everything sent and marked.
+        EXPECT_EQ(afterKill, allRows());
+        EXPECT_EQ(names.size(), 4);
+        return;
+    }
+    EXPECT_TRUE(names.isEmpty() || names.size() == 4) << names.join(' ').toStdString() << out.constData();
+
+    Startup::RemoveUnfinishedExportFiles();
+    Clock::setFixed(kNow.addSecs(60));
+    run();
+    expectFilesWithEveryRow(QStringLiteral("Viviroz10701800012011549" "6"));
+    EXPECT_EQ(marked(), allRows());
+}
+
+TEST_F(ExportCrashTest, AFailureBetweenFilesTakesBackTheFilesAlreadyComplete)
+{
+    // D2 cannot be created: D1 is complete by then.
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("Export/") + kBase + QStringLiteral("D2.part"))));
+    EXPECT_THROW(run(), ExportError);
+    for (const QString& folder : kFolders)
+        EXPECT_EQ(filesIn(path(folder)), QStringList()) << folder.toStdString();
+    EXPECT_EQ(marked(), 0);
+
+    ASSERT_TRUE(QDir().rmdir(path(QStringLiteral("Export/") + kBase + QStringLiteral("D2.part"))));
+    run();
+    expectFilesWithEveryRow(kBase);
+    EXPECT_EQ(marked(), allRows());
+}
+
+TEST_F(ExportCrashTest, ACommitThatFailsAfterTheRenamesTakesTheRenamedFilesBack)
+{
+    // The commit itself fails: a deferred constraint that the marking breaks.
+    sql(QStringLiteral("CREATE TABLE Owner (id INTEGER PRIMARY KEY)"));
+    sql(QStringLiteral("CREATE TABLE Owned (owner INTEGER REFERENCES Owner (id) DEFERRABLE INITIALLY DEFERRED)"));
+    sql(QStringLiteral("CREATE TRIGGER Breaks AFTER UPDATE ON Filling_History WHEN NEW.rowid = 1 "
+                       "BEGIN INSERT INTO Owned VALUES (7); END"));
+    sql(QStringLiteral("PRAGMA foreign_keys = ON"));
+    bool renamed = false;
+    SchoolExportOptions o;
+    o.period = QStringLiteral("1");
+    o.exportDate = Clock::today();
+    o.programmeYear = QStringLiteral("2554");
+    o.filesPublished = [&] { renamed = finalNames(path("Export")).size() == 4; };
+    SchoolExport exporter(mainDb(), SchoolExport::exportFolder(), SchoolExport::historyFolder());
+    EXPECT_THROW(exporter.run(o), Db::Error);
+    EXPECT_TRUE(renamed);
+    for (const QString& folder : kFolders)
+        EXPECT_EQ(filesIn(path(folder)), QStringList()) << folder.toStdString();
+    EXPECT_EQ(marked(), 0);
+    sql(QStringLiteral("PRAGMA foreign_keys = OFF"));
+}

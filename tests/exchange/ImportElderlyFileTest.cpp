@@ -1,0 +1,404 @@
+#include "ElderlyFileSupport.h"
+#include "ProgramFolderFixture.h"
+
+#include "exchange/ImportF1File.h"
+#include "exchange/ImportF2File.h"
+#include "exchange/ImportF3File.h"
+#include "exchange/ImportReaders.h"
+#include "exchange/UnitFileImport.h"
+#include "platform/Clock.h"
+#include "platform/Database.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace exchange;
+using namespace importtest;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kF1Name = QStringLiteral("Denture1070180001201155F1");
+const QString kF2Name = QStringLiteral("Denture10701800012011510F2");
+const QString kF3Name = QStringLiteral("Denture1070180001201152F3");
+
+QString blanks(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QString summary(const QString& heading, const QString& refusedLabel, int added, int refused)
+{
+    return heading + blanks(25) + kCrLf + blanks(41) + QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น %1 ราย").arg(added + refused)
+        + kCrLf + blanks(49) + QStringLiteral("ข้อมูลใช้ได้จำนวน %1 ราย").arg(added) + kCrLf + blanks(29)
+        + refusedLabel + QString::number(refused) + QStringLiteral(" ราย") + kCrLf + " " + kCrLf
+        + QStringLiteral(" หมายเหตุ: ข้อมูลที่ใช้ไม่ได้เนื่องจากซ้ำกับข้อมูลที่มีอยู่แล้วในฐานข้อมูล "
+                         "ซึ่งหน่วยบริการอาจจะส่งมาแล้วก่อนหน้านี้")
+        + blanks(15);
+}
+
+} // namespace
+
+class ImportElderlyFileTest : public ProgramFolderFixture {
+protected:
+    // The elderly tables are SystemControl's.
+    void sqlc(const QString& statement, const QVariantList& params = {}) const
+    {
+        try {
+            Db::exec(controlDb(), statement, params);
+        } catch (const Db::Error& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+    }
+    QVariant valuec(const QString& query, const QVariantList& params = {}) const
+    {
+        try {
+            const auto v = Db::scalar(controlDb(), query, params);
+            return v ? *v : QVariant();
+        } catch (const Db::Error& e) {
+            ADD_FAILURE() << e.message().toStdString();
+            return {};
+        }
+    }
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        setUpInstallation(QStringLiteral("8000X"), QStringLiteral("8000"));
+        Clock::setFixed(QDateTime(QDate(2011, 5, 10), QTime(14, 0)));
+        QDir(folder()).mkpath(QStringLiteral("Import"));
+    }
+
+    QString importPath(const QString& name) const { return path(QStringLiteral("Import/") + name); }
+
+    ImportOutcome import(const ImportReader& reader, const QString& name, const QByteArray& bytes)
+    {
+        EXPECT_TRUE(writeFile(importPath(name), bytes));
+        UnitFileImport run(reader, mainDb(), controlDb());
+        ImportRequest r;
+        r.path = importPath(name);
+        r.fileName = name;
+        r.programFolder = folder();
+        r.programmeYear = QStringLiteral("2554");
+        r.today = Clock::today();
+        return run.run(r);
+    }
+
+    QByteArray file(const QString& kind, const QList<QStringList>& records, const QStringList& extra = {})
+    {
+        QStringList lines{fHeader(kind)};
+        for (const QStringList& r : records)
+            lines << record(r);
+        lines << extra << QString() << fTrailer(kind, int(records.size()));
+        return fileBytes(lines);
+    }
+
+    // A column of the first row of that ID (by rowid) as SQLite quotes it.
+    QString quoted(const QString& table, const QString& pid, const QString& column) const
+    {
+        return valuec(QStringLiteral("SELECT quote([%1]) FROM %2 WHERE PID = ? ORDER BY rowid LIMIT 1").arg(column, table),
+                     {pid})
+            .toString();
+    }
+
+    QString lastLog() const
+    {
+        return value(QStringLiteral("SELECT FileName || '|' || ImportType || '|' || Cup_Code || '|' || TotalA || '|' "
+                                    "|| TotalC || '|' || ImportDate FROM ImportSummary ORDER BY rowid DESC LIMIT 1"))
+            .toString();
+    }
+
+    qint64 count(const QString& table) const
+    {
+        const QString q = QStringLiteral("SELECT count(*) FROM ") + table;
+        return (table == "ImportSummary" ? value(q) : valuec(q)).toLongLong();
+    }
+};
+
+TEST_F(ImportElderlyFileTest, F1StoresEachFieldInItsColumnAndRefusesHeldIds)
+{
+    sqlc(QStringLiteral("INSERT INTO GeneralHistory (PID, Name, FlagDelete, YEARS) VALUES ('3000000000003', 'เดิม', '0', "
+                       "'2550')"));
+    // A record beginning "ส" that is no trailer.
+    QStringList first = f1Fields(QStringLiteral("ส000000000001"));
+    first[26] = QStringLiteral("2");
+    first[27] = QStringLiteral("4/5/2554");
+    first[29] = QStringLiteral("ผู้ลบ");
+    first[30] = QStringLiteral("6/5/2554");
+    first[31] = QStringLiteral("1");
+    first[32] = QStringLiteral("ผู้แก้");
+    first[33] = QStringLiteral("7/5/2554 9:05:00");
+    first[21] = QStringLiteral("False");
+    QStringList twice = f1Fields(QStringLiteral("1000000000002"));
+    QStringList again = f1Fields(QStringLiteral("1000000000002"));
+    again[1] = QStringLiteral("นางซ้ำ ในแฟ้ม");
+    QStringList heldNoName = f1Fields(QStringLiteral("3000000000003"));
+    heldNoName[1].clear();
+    QStringList emptyFlag = f1Fields(QStringLiteral("1000000000004"));
+    emptyFlag[26].clear();
+    emptyFlag[25].clear();
+    const QByteArray bytes = file("F1", {first, twice, heldNoName, again, emptyFlag});
+    const ImportOutcome out = import(ImportF1File(), kF1Name, bytes);
+
+    EXPECT_EQ(out.added, 3);
+    EXPECT_EQ(out.refused, 2);
+    EXPECT_EQ(out.summary, summary(QStringLiteral("นำเข้าข้อมูลการตรวจสุขภาพฟันผู้สูงอายุ(ตรวจเชิงรุก)เรียบร้อย"),
+                                   QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน "), 3, 2));
+    // Every refused record, in file order; an empty name shows the ID.
+    EXPECT_EQ(out.refusedNotes,
+              QStringList({QStringLiteral("(ไม่มีชื่อ) เลขบัตรประชาชน 3000000000003"), QStringLiteral("นางซ้ำ ในแฟ้ม")}));
+    EXPECT_EQ(out.errorCaption, QStringLiteral("ชื่อผู้สูงอายุที่นำข้อมูลเข้าไม่ได้"));
+    EXPECT_EQ(lastLog(), kF1Name + "|3|10701|3|2|2011-05-10");
+    EXPECT_EQ(readAll(path("ImportDentureHistory/" + kF1Name)), bytes);
+    EXPECT_FALSE(QFile::exists(importPath(kF1Name)));
+
+    const std::pair<const char*, const char*> columns[] = {
+        {"PID", "'ส000000000001'"}, {"Name", "'นางสมศรี มีสุข'"}, {"Gender", "'1'"}, {"Age", "67"},
+        {"UpperAnteriorTotal", "6"}, {"UpperAnteriorDecay", "1"}, {"UpperAnteriorMobility", "0"},
+        {"LowerAnteriorTotal", "6"}, {"LowerAnteriorDecay", "0"}, {"LowerAnteriorMobility", "1"},
+        {"UpperPosteriorTotal", "8"}, {"UpperPosteriorDecay", "2"}, {"UpperPosteriorMobility", "0"},
+        {"LowerPosteriorTotal", "8"}, {"LowerPosteriorDecay", "1"}, {"LowerPosteriorMobility", "0"},
+        {"ServiceAccessibility", "'1'"}, {"DentureType", "'2'"}, {"UpperTP", "1"}, {"LowerTP", "0"},
+        {"WorkingDuration", "3"}, {"Functionality", "0"}, {"Examiner", "'ทพญ. ฟันดี'"}, {"CUP_Code", "'10701'"},
+        {"ArtNo", "'A12'"}, {"ExamDate", "'2011-05-02'"}, {"ExportFlag", "2"}, {"ExportDate", "'2011-05-04'"},
+        {"FlagDelete", "'1'"}, {"DeletePerson", "'ผู้ลบ'"}, {"DeleteDate", "'2011-05-06'"}, {"FlagEdit", "'1'"},
+        {"EditPerson", "'ผู้แก้'"}, {"EditDate", "'2011-05-07 09:05:00'"}, {"YEARS", "'2554'"},
+    };
+    for (const auto& [column, expected] : columns)
+        EXPECT_EQ(quoted("GeneralHistory", "ส000000000001", column), QString::fromUtf8(expected)) << column;
+
+    // Empty dates stay Null; an empty count is one send.
+    const std::pair<const char*, const char*> second[] = {
+        {"ExamDate", "NULL"}, {"ExportDate", "NULL"}, {"DeleteDate", "NULL"}, {"EditDate", "NULL"},
+        {"ExportFlag", "1"},  {"DeletePerson", "''"}, {"Functionality", "1"},
+    };
+    for (const auto& [column, expected] : second)
+        EXPECT_EQ(quoted("GeneralHistory", "1000000000004", column), QString::fromUtf8(expected)) << column;
+    EXPECT_EQ(quoted("GeneralHistory", "1000000000002", "Name"), "'นางสมศรี มีสุข'");
+    EXPECT_EQ(valuec("SELECT count(*) FROM GeneralHistory WHERE PID = '1000000000002'"), 1);
+    // The held elder is left as the office has it.
+    EXPECT_EQ(quoted("GeneralHistory", "3000000000003", "Name"), "'เดิม'");
+    EXPECT_EQ(quoted("GeneralHistory", "3000000000003", "YEARS"), "'2550'");
+}
+
+TEST_F(ImportElderlyFileTest, F2ReadsEachLayoutAtItsOwnPlaces)
+{
+    const F2Tail tail{"1", "ผู้ลบ", "1/6/2554", "7", "ผู้แก้", "2/6/2554"};
+    struct Case {
+        const char* pid;
+        QStringList fields;
+        const char* insert;
+    };
+    const Case cases[] = {
+        {"1000000000047", f2OlderFields("1000000000047", tail), "'9'"},
+        {"1000000000052", f2UnitFields("1000000000052", tail), "'9'"},
+        {"1000000000053", f2NoInsertFields("1000000000053", tail), "NULL"},
+        {"1000000000054", f2OfficeFields("1000000000054", tail), "'9'"},
+    };
+    QList<QStringList> records;
+    for (const Case& c : cases)
+        records << c.fields;
+    const ImportOutcome out = import(ImportF2File(), kF2Name, file("F2", records));
+    EXPECT_EQ(out.added, 4);
+    EXPECT_EQ(out.refused, 0);
+    EXPECT_EQ(out.malformed, 0);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pid);
+        const std::pair<const char*, const char*> columns[] = {
+            {"Name", "'นายสมชาย ใจดี'"}, {"Sex", "'M'"}, {"Age", "'72'"}, {"ExamDate", "'2011-05-03'"},
+            {"Insert", c.insert}, {"Disease", "'เบาหวาน'"}, {"AddressNo", "'12'"}, {"Moo", "'4'"}, {"Soi", "''"},
+            {"Road", "'ถนนสุข'"}, {"Amphur", "'เมือง'"}, {"Tambon", "'ท่างิ้ว'"}, {"Province", "'นครศรีธรรมราช'"},
+            {"PostCode", "'80000'"}, {"DentistName", "'ทพ. หนึ่ง'"}, {"DentistCode", "'ท.1111'"},
+            {"DentureStatusUpper", "'0'"}, {"DentureStatusLower", "'3'"}, {"DentureDuration", "'5'"},
+            {"DentureNeedUpper", "'0'"}, {"DentureNeedLower", "'3'"}, {"Scaling", "'1'"}, {"Filling", "'2'"},
+            {"Extraction", "'1'"}, {"OralSurgery", "'0'"}, {"DentureType", "'03'"}, {"Advise", "'1'"},
+            {"Budget", "'UC'"}, {"ImpressionDate", "'2011-05-05'"}, {"InsertDate", "'2011-05-20'"},
+            {"DentistInsertCode", "'ท.2222'"}, {"DentistInsertName", "'ทพ. สอง'"}, {"Cup_CodeInsert", "'10701'"},
+            {"ClinicNameInsert", "'รพ.บ้านนา'"}, {"RecordDate", "'2011-05-20 09:30:00'"}, {"RefundType", "'02'"},
+            {"ExportFlag", "0"}, {"ExportDate", "NULL"}, {"FlagDelete", "'1'"}, {"DeletePerson", "'ผู้ลบ'"},
+            {"DeleteDate", "NULL"}, {"FlagEdit", "NULL"}, {"EditPerson", "'ผู้แก้'"}, {"EditDate", "'2011-06-02'"},
+            {"YEARS", "'2554'"},
+        };
+        for (const auto& [column, expected] : columns)
+            EXPECT_EQ(quoted("GeneralHistoryInsert", c.pid, column), QString::fromUtf8(expected)) << column;
+    }
+}
+
+TEST_F(ImportElderlyFileTest, F2RewritesTheLiveRowOfAHeldIdAndKeepsWhatItDoesNotCarry)
+{
+    // One elder withdrawn and fitted again; another only withdrawn, twice.
+    sqlc(QStringLiteral("INSERT INTO GeneralHistoryInsert (PID, Name, FlagDelete, DeleteDate, FlagEdit, EditDate, "
+                       "ImpressionDate, YEARS) VALUES ('1000000000001', 'ถอนแล้ว', '0', '2011-01-01', '2', "
+                       "'2011-02-02', '2011-01-05', '2553')"));
+    sqlc(QStringLiteral("INSERT INTO GeneralHistoryInsert (PID, Name, FlagDelete, DeleteDate, FlagEdit, EditDate, "
+                       "ImpressionDate, YEARS) VALUES ('1000000000001', 'ยังอยู่', '1', '2011-03-03', '3', "
+                       "'2011-04-04', '2011-04-01', '2553')"));
+    sqlc(QStringLiteral("INSERT INTO GeneralHistoryInsert (PID, Name, FlagDelete) VALUES ('1000000000002', 'แรก', "
+                       "'0'), ('1000000000002', 'สอง', '0')"));
+    QStringList live = f2UnitFields("1000000000001", {"1", "", "", "", "ผู้แก้ใหม่", ""});
+    live[1] = QStringLiteral("ชื่อใหม่");
+    live[29].clear(); // ImpressionDate: kept
+    QStringList withdrawn = f2UnitFields("1000000000002");
+    withdrawn[1] = QStringLiteral("ชื่อจากแฟ้ม");
+    QStringList fresh = f2UnitFields("1000000000003");
+    QStringList freshAgain = f2UnitFields("1000000000003");
+    freshAgain[1].clear();
+    freshAgain[37] = QStringLiteral("2");
+    const QByteArray bytes = file("F2", {live, withdrawn, fresh, freshAgain});
+    const ImportOutcome out = import(ImportF2File(), kF2Name, bytes);
+
+    EXPECT_EQ(out.added, 1);
+    EXPECT_EQ(out.refused, 3);
+    EXPECT_EQ(out.summary, summary(QStringLiteral("นำเข้าข้อมูลการใส่ฟัน(ตรวจเชิงรับ)เรียบร้อย"),
+                                   QStringLiteral("ข้อมูลนำเข้าซ้ำจำนวน "), 1, 3));
+    EXPECT_EQ(out.refusedNotes, QStringList({"ชื่อใหม่", "ชื่อจากแฟ้ม", "(ไม่มีชื่อ) เลขบัตรประชาชน 1000000000003"}));
+    EXPECT_EQ(lastLog(), kF2Name + "|4|10701|1|3|2011-05-10");
+    EXPECT_EQ(readAll(path("ImportDentureHistory/" + kF2Name)), bytes);
+
+    const QString rows = QStringLiteral(
+        "SELECT group_concat(Name || ':' || FlagDelete || ':' || quote(DeleteDate) || ':' || quote(FlagEdit) || ':' || "
+        "quote(EditDate) || ':' || quote(ImpressionDate) || ':' || quote(EditPerson) || ':' || quote(YEARS), ' | ') "
+        "FROM (SELECT * FROM GeneralHistoryInsert WHERE PID = ? ORDER BY rowid)");
+    // The live row takes the file's values; what the file does not carry,
+    // and an empty date, stay as they were; the withdrawn row is untouched.
+    EXPECT_EQ(valuec(rows, {"1000000000001"}),
+              "ถอนแล้ว:0:'2011-01-01':'2':'2011-02-02':'2011-01-05':NULL:'2553' | "
+              "ชื่อใหม่:1:'2011-03-03':'3':'2011-04-04':'2011-04-01':'ผู้แก้ใหม่':'2554'");
+    // No live row: the first.
+    EXPECT_EQ(valuec(rows, {"1000000000002"}),
+              "ชื่อจากแฟ้ม:1:NULL:NULL:NULL:'2011-05-05':'':'2554' | สอง:0:NULL:NULL:NULL:NULL:NULL:NULL");
+    // Added by the first line, rewritten by the second.
+    EXPECT_EQ(valuec("SELECT count(*) || ':' || quote(Name) || ':' || ExportFlag FROM GeneralHistoryInsert "
+                    "WHERE PID = '1000000000003'"),
+              "1:'':2");
+}
+
+TEST_F(ImportElderlyFileTest, F3StoresTheChartInToothOrderAndRefusesHeldIds)
+{
+    sqlc(QStringLiteral("INSERT INTO ToothExamination (PID, FlagDelete, YEARS) VALUES ('3000000000003', '0', '2550')"));
+    QStringList passed = f3Fields("1000000000002");
+    passed[1] = QStringLiteral("31/2/2554"); // no such day: left empty
+    passed[101] = QStringLiteral("x");       // no number: the default
+    passed[102] = QStringLiteral("4/5/2554");
+    QStringList emptyFlag = f3Fields("1000000000004");
+    emptyFlag[101].clear();
+    const QByteArray bytes =
+        file("F3", {f3Fields("1000000000001"), f3Fields("3000000000003"), passed, f3Fields("1000000000001"), emptyFlag});
+    const ImportOutcome out = import(ImportF3File(), kF3Name, bytes);
+
+    EXPECT_EQ(out.added, 3);
+    EXPECT_EQ(out.refused, 2);
+    EXPECT_EQ(out.summary, summary(QStringLiteral("นำเข้าข้อมูลผลการตรวจฟันเชิงรับเรียบร้อย"),
+                                   QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน "), 3, 2));
+    EXPECT_EQ(out.refusedNotes, QStringList({"3000000000003", "1000000000001"}));
+    EXPECT_EQ(out.errorCaption, QStringLiteral("หมายเลขบัตรประชาชนที่นำเข้าไม่สำเร็จ"));
+    EXPECT_EQ(lastLog(), kF3Name + "|5|10701|3|2|2011-05-10");
+    EXPECT_EQ(readAll(path("ImportDentureHistory/" + kF3Name)), bytes);
+
+    const std::pair<const char*, const char*> columns[] = {
+        {"ExamDate", "'2011-05-02'"}, {"UserName", "'admin'"}, {"Cup_Code", "'10701'"},
+        {"RecordDate", "'2011-05-02 08:00:00'"}, {"18C", "'5'"}, {"18R", "'6'"}, {"18P", "'7'"}, {"11C", "'6'"},
+        {"11P", "'8'"}, {"21C", "'9'"}, {"21R", "'0'"}, {"28P", "'2'"}, {"38C", "'3'"}, {"31P", "'6'"},
+        {"41C", "'7'"}, {"48C", "'8'"}, {"48R", "'9'"}, {"48P", "'0'"}, {"ExportFlag", "2"}, {"ExportDate", "NULL"},
+        {"FlagDelete", "'1'"}, {"FlagEdit", "NULL"}, {"EditDate", "NULL"}, {"YEARS", "'2554'"},
+    };
+    for (const auto& [column, expected] : columns)
+        EXPECT_EQ(quoted("ToothExamination", "1000000000001", column), QString::fromUtf8(expected)) << column;
+    // Each chart field in its own column: field k holds k mod 10.
+    int k = 5;
+    for (int tooth : f3ToothOrder())
+        for (const char* code : {"C", "R", "P"}) {
+            EXPECT_EQ(quoted("ToothExamination", "1000000000001", QString::number(tooth) + code),
+                      QStringLiteral("'%1'").arg(k % 10))
+                << tooth << code;
+            ++k;
+        }
+    // Passed over: the column keeps its default, the row is stored.
+    EXPECT_EQ(quoted("ToothExamination", "1000000000002", "ExamDate"), "NULL");
+    EXPECT_EQ(quoted("ToothExamination", "1000000000002", "ExportFlag"), "0");
+    EXPECT_EQ(quoted("ToothExamination", "1000000000002", "ExportDate"), "'2011-05-04'");
+    EXPECT_EQ(quoted("ToothExamination", "1000000000004", "ExportFlag"), "1");
+    EXPECT_EQ(quoted("ToothExamination", "3000000000003", "FlagDelete"), "'0'");
+}
+
+TEST_F(ImportElderlyFileTest, MalformedLinesAreRefusedListedAndNeverStored)
+{
+    struct Case {
+        const char* kind;
+        const ImportReader& reader;
+        QString name;
+        QStringList good;
+        QStringList bad;
+        const char* table;
+    };
+    const ImportF1File f1;
+    const ImportF2File f2;
+    const ImportF3File f3;
+    const Case cases[] = {
+        {"F1", f1, kF1Name, f1Fields("1000000000001"), f1Fields("1000000000002").mid(0, 30), "GeneralHistory"},
+        {"F1", f1, kF1Name, f1Fields("1000000000001"), f1Fields("1000000000002") << "x", "GeneralHistory"},
+        {"F2", f2, kF2Name, f2UnitFields("1000000000001"), f2UnitFields("1000000000002") + QStringList{"x", "y", "z"},
+         "GeneralHistoryInsert"},
+        {"F2", f2, kF2Name, f2UnitFields("1000000000001"), f2Leading("1000000000002"), "GeneralHistoryInsert"},
+        {"F3", f3, kF3Name, f3Fields("1000000000001"), f3Fields("1000000000002").mid(0, 100), "ToothExamination"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.bad.size());
+        sqlc(QStringLiteral("DELETE FROM ") + c.table);
+        const ImportOutcome out = import(c.reader, c.name, file(c.kind, {c.good, c.bad}));
+        EXPECT_EQ(out.added, 1);
+        EXPECT_EQ(out.refused, 1);
+        EXPECT_EQ(out.malformed, 1);
+        EXPECT_EQ(out.refusedNotes, QStringList({QStringLiteral("บรรทัดที่ 3: รูปแบบข้อมูลไม่ถูกต้อง")}));
+        EXPECT_EQ(valuec(QStringLiteral("SELECT group_concat(PID) FROM ") + c.table), "1000000000001");
+        QFile::remove(path("ImportDentureHistory/" + c.name));
+    }
+}
+
+TEST_F(ImportElderlyFileTest, AnUnreadableF1DateStoresNothingAndLeavesTheFile)
+{
+    QStringList bad = f1Fields("1000000000002");
+    bad[25] = QStringLiteral("2/13/2554");
+    try {
+        import(ImportF1File(), kF1Name, file("F1", {f1Fields("1000000000001"), bad}));
+        FAIL() << "no error";
+    } catch (const ImportError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("ข้อมูลไม่ถูกต้อง บรรทัดที่ 3 ช่องที่ 26 (ExamDate): \"2/13/2554\""));
+    }
+    EXPECT_EQ(count("GeneralHistory"), 0);
+    EXPECT_EQ(count("ImportSummary"), 0);
+    EXPECT_TRUE(QFile::exists(importPath(kF1Name)));
+    EXPECT_TRUE(QDir(path("ImportDentureHistory")).isEmpty());
+}
+
+TEST_F(ImportElderlyFileTest, AFileOfHeaderAndTrailerOnlyIsLoggedAndArchived)
+{
+    const ImportF1File f1;
+    const ImportF2File f2;
+    const ImportF3File f3;
+    const std::tuple<const ImportReader*, QString, QString> cases[] = {
+        {&f1, kF1Name, "F1"}, {&f2, kF2Name, "F2"}, {&f3, kF3Name, "F3"}};
+    for (const auto& [reader, name, kind] : cases) {
+        const QByteArray bytes = file(kind, {});
+        const ImportOutcome out = import(*reader, name, bytes);
+        EXPECT_TRUE(out.summary.isEmpty());
+        EXPECT_TRUE(out.refusedNotes.isEmpty());
+        EXPECT_EQ(lastLog(), QStringLiteral("%1|%2|10701|0|0|2011-05-10").arg(name, reader->info().importType));
+        EXPECT_EQ(readAll(path("ImportDentureHistory/" + name)), bytes);
+    }
+}
+
+TEST_F(ImportElderlyFileTest, TheWindowPicksTheReaderByTheNamesLastTwoCharacters)
+{
+    for (const char* kind : {"F1", "F2", "F3"}) {
+        const auto reader = readerForFileName(QStringLiteral("Denture1070180001201155") + kind);
+        ASSERT_NE(reader, nullptr) << kind;
+        EXPECT_EQ(reader->info().importType, QString::number(kind[1] - '0' + 2));
+    }
+}
