@@ -77,6 +77,7 @@ QList<MainMenuItem> build()
         item(1, "keyImportHistory", "ประวัติการนำเข้าข้อมูล", "", icon),
         separator(),
         item(1, "keyMainCupExport", "ส่งออกข้อมูลให้Olvane", "", icon),
+        added(1, "keyNationalExport", "ส่งออกข้อมูลให้Olvane (สสจ.)"),
         // The elderly programme's windows, captioned after the windows.
         added(0, "keyElderly", "ผู้สูงอายุ   "),
         added(1, "keyElderyData", "บันทึกสภาพช่องปากผู้สูงอายุ"),
