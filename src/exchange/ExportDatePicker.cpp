@@ -7,6 +7,7 @@
 #include "shell/SharedRoutines.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTableWidget>
 
@@ -22,6 +23,7 @@ void ExportDatePicker::listDays(QTableWidget* grid, const std::function<std::opt
     m_grid = grid;
     grid->verticalHeader()->hide();
     grid->viewport()->installEventFilter(this);
+    grid->installEventFilter(this);
     // The heading row answers nothing and closes the picker.
     connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int) { MSFlexGridAll_Click(0); });
 
@@ -53,6 +55,8 @@ void ExportDatePicker::listDays(QTableWidget* grid, const std::function<std::opt
         grid->setItem(r, 1, new QTableWidgetItem(QString::number(r + 1)));
         grid->setItem(r, 2, new QTableWidgetItem(ThaiDate::longDate(days->at(r))));
     }
+    grid->setCurrentCell(0, 2);
+    grid->setFocus();
 }
 
 // Row 0 is the heading row; listed days are rows 1 and up.
@@ -73,6 +77,15 @@ bool ExportDatePicker::eventFilter(QObject* watched, QEvent* event)
         // A click below the listed days answers nothing, as on the heading.
         MSFlexGridAll_Click(index.isValid() ? index.row() + 1 : 0);
         return true;
+    }
+    // Enter answers the current day, as a click on it does.
+    if (m_grid && watched == m_grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QModelIndex current = m_grid->currentIndex();
+            MSFlexGridAll_Click(current.isValid() ? current.row() + 1 : 0);
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -18,6 +18,7 @@ frmShowAllExport::frmShowAllExport(QWidget* parent)
     connect(ui->cmdRecord, &QPushButton::clicked, this, &frmShowAllExport::cmdRecord_Click);
     connect(ui->cmdExit, &QPushButton::clicked, this, &frmShowAllExport::cmdExit_Click);
     Form_Load();
+    ui->cmdRecord->setFocus();
 }
 
 frmShowAllExport::~frmShowAllExport() = default;
