@@ -36,6 +36,8 @@ frmMainCupExport::frmMainCupExport(QWidget* parent)
     ui->lblWarning->setFont(warningFont);
     ui->lblWarning->hide();
     exchange::preparePeriodBox(ui->txtDue);
+    // Headings only until a list fills it (also when the send is cancelled).
+    ui->MSFlexGridAll->setColumns(exchange::pendingPupilColumns());
 
     connect(ui->cmdExportHistory, &QPushButton::clicked, this, &frmMainCupExport::cmdExportHistory_Click);
     connect(ui->cmdChecking, &QPushButton::clicked, this, &frmMainCupExport::cmdChecking_Click);
