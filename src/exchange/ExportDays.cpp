@@ -8,29 +8,31 @@
 
 namespace exchange {
 
-std::optional<QVector<QDate>> exportDays(const QString& mode)
-{
+namespace {
+
+struct DayTable {
     QString connection;
     QString table;
-    if (mode == QLatin1String("1")) {
-        connection = SystemConfigConnection;
-        table = QStringLiteral("GeneralHistory");
-    } else if (mode == QLatin1String("2")) {
-        connection = SystemConfigConnection;
-        table = QStringLiteral("VivirozHistory");
-    } else if (mode == QLatin1String("3")) {
-        connection = SystemControlConnection;
-        table = QStringLiteral("GeneralHistory");
-    } else if (mode == QLatin1String("4")) {
-        connection = SystemControlConnection;
-        table = QStringLiteral("GeneralHistoryInsert");
-    } else {
-        return std::nullopt;
-    }
-    QSqlQuery q = Db::exec(Db::connection(connection),
-                           QStringLiteral("SELECT ExportDate FROM %1 WHERE ExportFlag <> 0 GROUP BY ExportDate "
-                                          "ORDER BY ExportDate")
-                               .arg(table));
+};
+
+std::optional<DayTable> dayTable(const QString& mode, bool elderlyInsertTable)
+{
+    if (mode == QLatin1String("1"))
+        return DayTable{SystemConfigConnection, QStringLiteral("GeneralHistory")};
+    if (mode == QLatin1String("2"))
+        return DayTable{SystemConfigConnection, QStringLiteral("VivirozHistory")};
+    if (mode == QLatin1String("3"))
+        return DayTable{SystemControlConnection, QStringLiteral("GeneralHistory")};
+    if (mode == QLatin1String("4") && elderlyInsertTable)
+        return DayTable{SystemControlConnection, QStringLiteral("GeneralHistoryInsert")};
+    return std::nullopt;
+}
+
+// The distinct days of the first column, ascending; a stored value that is
+// no day is left out.
+QVector<QDate> distinctDays(const QString& connection, const QString& sql)
+{
+    QSqlQuery q = Db::exec(Db::connection(connection), sql);
     QVector<QDate> days;
     while (q.next()) {
         const QDateTime day = ThaiDate::fromStorage(q.value(0));
@@ -39,6 +41,31 @@ std::optional<QVector<QDate>> exportDays(const QString& mode)
             days.append(day.date());
     }
     return days;
+}
+
+} // namespace
+
+std::optional<QVector<QDate>> exportDays(const QString& mode)
+{
+    const auto source = dayTable(mode, true);
+    if (!source)
+        return std::nullopt;
+    return distinctDays(source->connection,
+                        QStringLiteral("SELECT ExportDate FROM %1 WHERE ExportFlag <> 0 GROUP BY ExportDate "
+                                       "ORDER BY ExportDate")
+                            .arg(source->table));
+}
+
+std::optional<QVector<QDate>> nationalExportDays(const QString& mode)
+{
+    const auto source = dayTable(mode, false);
+    if (!source)
+        return std::nullopt;
+    // A correction's "0" counts as well: only an empty or Null mark is left out.
+    return distinctDays(source->connection,
+                        QStringLiteral("SELECT EditDate FROM %1 WHERE FlagEdit <> '' AND FlagDelete = '1' "
+                                       "GROUP BY EditDate ORDER BY EditDate")
+                            .arg(source->table));
 }
 
 QDate parseLongDate(const QString& text)

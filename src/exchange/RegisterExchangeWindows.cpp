@@ -3,6 +3,7 @@
 #include "exchange/frmCmdlg.h"
 #include "exchange/frmExport.h"
 #include "exchange/frmImportHistory.h"
+#include "exchange/frmMainCupExport.h"
 #include "exchange/frmNewExport.h"
 #include "shell/WindowRegistry.h"
 
@@ -12,5 +13,6 @@ void registerExchangeWindows()
     registry.add(QStringLiteral("frmCmdlg"), [] { return new frmCmdlg; });
     registry.add(QStringLiteral("frmExport"), [] { return new frmExport; });
     registry.add(QStringLiteral("frmImportHistory"), [] { return new frmImportHistory; });
+    registry.add(QStringLiteral("frmMainCupExport"), [] { return new frmMainCupExport; });
     registry.add(QStringLiteral("frmNewExport"), [] { return new frmNewExport; });
 }

@@ -3,6 +3,7 @@
 
 #include "exchange/ExportDays.h"
 #include "exchange/ExportList.h"
+#include "exchange/PeriodBox.h"
 #include "exchange/SchoolExport.h"
 #include "exchange/frmExportDate.h"
 #include "platform/Clock.h"
@@ -16,7 +17,6 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMdiSubWindow>
-#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -38,11 +38,7 @@ frmExport::frmExport(QWidget* parent)
     warningFont.setPointSizeF(14.25);
     ui->lblWarning->setFont(warningFont);
     ui->lblWarning->hide();
-    // At most two digits typed: the period goes into every record's stamp.
-    // A longer proposed number is still shown whole (a length limit would
-    // cut it).
-    ui->txtDue->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]{0,2}$")), ui->txtDue));
+    exchange::preparePeriodBox(ui->txtDue);
     ui->MSFlexGridAll->verticalHeader()->hide();
 
     connect(ui->cmdExportHistory, &QPushButton::clicked, this, &frmExport::cmdExportHistory_Click);
@@ -116,14 +112,7 @@ void frmExport::FillExportGrid()
 
 void frmExport::NextDueNumber()
 {
-    try {
-        ui->txtDue->setText(exchange::PeriodCounter::bookNext(Db::connection(SystemConfigConnection), Clock::today()));
-    } catch (const exchange::ExportError& e) {
-        remember(Msg::box(e.message(), Msg::OKOnly | Msg::Exclamation, QStringLiteral("คำเตือน")));
-    } catch (const Db::Error& e) {
-        remember(Msg::box(QStringLiteral("ไม่สามารถอ่านเลขงวดจากตาราง MaxNumber ได้\r\n") + e.message(),
-                          Msg::OKOnly | Msg::Exclamation, QStringLiteral("คำเตือน")));
-    }
+    exchange::drawPeriodNumber(ui->txtDue);
 }
 
 void frmExport::cmdExportHistory_Click()

@@ -2,81 +2,14 @@
 #include "ui_frmExportDate.h"
 
 #include "exchange/ExportDays.h"
-#include "platform/Database.h"
-#include "platform/MessageBox.h"
-#include "platform/ThaiDate.h"
 #include "shell/ProgramState.h"
-#include "shell/SharedRoutines.h"
-
-#include <QHeaderView>
-#include <QMouseEvent>
 
 frmExportDate::frmExportDate(QWidget* parent)
-    : QDialog(parent)
+    : ExportDatePicker(parent)
     , ui(std::make_unique<Ui::frmExportDate>())
 {
     ui->setupUi(this);
-    ui->MSFlexGridAll->verticalHeader()->hide();
-    ui->MSFlexGridAll->viewport()->installEventFilter(this);
-    // The heading row answers nothing and closes the picker.
-    connect(ui->MSFlexGridAll->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int) { MSFlexGridAll_Click(0); });
-    Form_Load();
+    listDays(ui->MSFlexGridAll, [] { return exchange::exportDays(ExportHistoryMode.toString()); });
 }
 
 frmExportDate::~frmExportDate() = default;
-
-void frmExportDate::Form_Load()
-{
-    QTableWidget* grid = ui->MSFlexGridAll;
-    grid->setColumnCount(3);
-    grid->setRowCount(0);
-    grid->setHorizontalHeaderLabels({QString(), QStringLiteral("ลำดับ"), QStringLiteral("วันที่ส่งออก")});
-    grid->setColumnWidth(0, 100 / 15);
-    grid->setColumnWidth(1, 500 / 15);
-    grid->setColumnWidth(2, 1500 / 15);
-
-    std::optional<QVector<QDate>> days;
-    try {
-        days = exchange::exportDays(ExportHistoryMode.toString());
-    } catch (const Db::Error& e) {
-        MsgResult = QString::number(
-            Msg::box(QStringLiteral("มีข้อผิดพลาดเกิดขึ้น\r\n") + e.message(), Msg::OKOnly | Msg::Critical));
-        return;
-    }
-    if (!days)
-        return;
-    if (days->isEmpty()) {
-        MsgResult = QString::number(Msg::box(QStringLiteral("ไม่พบข้อมูลที่ท่านต้องการ     "),
-                                             Msg::OKOnly | Msg::Information, QStringLiteral("ไม่พบข้อมูล")));
-        return;
-    }
-    CenterForm(this);
-    grid->setRowCount(days->size());
-    for (int r = 0; r < days->size(); ++r) {
-        grid->setItem(r, 1, new QTableWidgetItem(QString::number(r + 1)));
-        grid->setItem(r, 2, new QTableWidgetItem(ThaiDate::longDate(days->at(r))));
-    }
-}
-
-// Row 0 is the heading row; listed days are rows 1 and up.
-void frmExportDate::MSFlexGridAll_Click(int row)
-{
-    if (row > 0 && ServicePointName) {
-        if (QTableWidgetItem* item = ui->MSFlexGridAll->item(row - 1, 2))
-            ServicePointName->txt = item->text().trimmed();
-    }
-    accept();
-}
-
-bool frmExportDate::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ui->MSFlexGridAll->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QModelIndex index = ui->MSFlexGridAll->indexAt(mouse->position().toPoint());
-        // A click below the listed days answers nothing, as on the heading.
-        MSFlexGridAll_Click(index.isValid() ? index.row() + 1 : 0);
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}

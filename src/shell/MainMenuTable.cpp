@@ -79,6 +79,7 @@ QList<MainMenuItem> build()
         item(1, "keyMainCupExport", "ส่งออกข้อมูลให้Olvane", "", icon),
         // The provincial windows without a stored item, office-only like
         // the items above them.
+        added(1, "keyNationalExport", "ส่งออกข้อมูลให้Olvane (สสจ.)"),
         added(1, "keyEditDataUpdate", "แก้ไขข้อมูล (สสจ.)"),
         // The elderly programme's windows, captioned after the windows.
         added(0, "keyElderly", "ผู้สูงอายุ   "),

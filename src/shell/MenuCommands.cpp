@@ -23,6 +23,7 @@ const QHash<QString, Entry>& openTable()
         {QStringLiteral("keyEditDataUpdate"), {"frmEditDataUpdate", Where::OfficeOnly}},
         {QStringLiteral("keyChangePassword"), {"frmChangePassword", Where::Any}},
         {QStringLiteral("keyMainCupExport"), {"frmExport", Where::OfficeOnly}},
+        {QStringLiteral("keyNationalExport"), {"frmMainCupExport", Where::OfficeOnly}},
         {QStringLiteral("keyReExport"), {"frmNewExport", Where::Any}},
         {QStringLiteral("keyCheck"), {"frmChecking", Where::Any}},
         {QStringLiteral("keyOperate"), {"frmOperate", Where::Any}},

@@ -100,7 +100,7 @@ void walk(const QList<QAction*>& actions, int level, QList<MenuRow>& out)
 const QStringList officeOnlyKeys{"keyEditData", "keyMainCupExport", "keyImport", "keyImportHistory", "keyChecking",
                                  "keyGoal", "keyTarget", "keyRandom", "keyAuditRecord", "keyAuditResult",
                                  "keyRandom2", "keyAdH1", "keyAdH2", "keyInsertEdit", "keyCheckingDenture",
-                                 "keyMainDentureExport", "keyEditDataUpdate"};
+                                 "keyMainDentureExport", "keyNationalExport", "keyEditDataUpdate"};
 
 const std::map<QString, QString> anyInstallation{
     {"keyInput", "frmViviroz"},         {"keyReExport", "frmNewExport"},
@@ -123,6 +123,7 @@ const std::map<QString, QString> officeOnly{
     {"keyAdH2", "frmAuditResultOne"},       {"keyInsertEdit", "frmDentureEdit"},
     {"keyCheckingDenture", "frmCupCheckingDenture"}, {"keyMainDentureExport", "frmMainDentureExport"},
     {"keyEditDataUpdate", "frmEditDataUpdate"},
+    {"keyNationalExport", "frmMainCupExport"},
 };
 
 const QString gateWarning = QStringLiteral(" ใช้งานได้เฉพาะผู้ได้รับอนุญาตเท่านั้น !!!       ");
@@ -224,7 +225,8 @@ TEST_F(MainWindowTest, MenuIsTheStoredMenuWithTheAddedItems)
     for (const MainMenuItem& item : mainMenuItems())
         if (!item.stored && !item.key.isEmpty())
             added << item.key;
-    EXPECT_EQ(added, (QStringList{"keyCompact", "keyDateAdjust", "keyEncrypt", "keyEditDataUpdate", "keyElderly", "keyElderyData",
+    EXPECT_EQ(added, (QStringList{"keyCompact", "keyDateAdjust", "keyEncrypt", "keyNationalExport",
+                                  "keyEditDataUpdate", "keyElderly", "keyElderyData",
                                   "keyDenture", "keyInsertEdit", "keyPatientList", "keyFollowUP",
                                   "keyCheckingDenture", "keyElderExamExport", "keyDentureExport",
                                   "keyMainDentureExport"}));

@@ -1,0 +1,41 @@
+#pragma once
+#include <QDate>
+#include <QSqlDatabase>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+namespace Ui {
+class frmMainCupExport;
+}
+
+// The provincial office's export to the national level: asks first, per
+// unit, whether to go on; lists the pupils the next send takes (or those of
+// a past send's day), draws the period number, and shows the check list of
+// tooth examinations.
+class frmMainCupExport : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmMainCupExport(QWidget* parent = nullptr);
+    ~frmMainCupExport() override;
+
+    // The day of a past send to send again, or none for rows not yet sent.
+    std::optional<QDate> chosenExportDate() const { return m_chosenDate; }
+
+public slots:
+    void cmdExportHistory_Click();
+    void cmdChecking_Click();
+    void cmdPatientHistoryExit_Click();
+
+private:
+    void Form_Load();
+    void ListPendingRecords();
+    void ListCheckRecords();
+    void NextDueNumber();
+    void showError(const QString& description);
+
+    std::unique_ptr<Ui::frmMainCupExport> ui;
+    std::optional<QDate> m_chosenDate;
+    QSqlDatabase m_conn; // handed to the dialogs, which do not use it
+};
