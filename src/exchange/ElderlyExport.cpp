@@ -207,6 +207,8 @@ ElderlyExportResult ElderlyExport::runUnitF1(const ElderlyExportOptions& options
         params);
     if (!lastUnit)
         return result;
+    if (options.rowsFound)
+        options.rowsFound();
 
     const FileKind& kind = elderlyKindF1();
     const Installation inst = Installation::read(m_config);

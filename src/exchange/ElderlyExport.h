@@ -40,6 +40,8 @@ struct ElderlyExportOptions {
     QString period;                  // the period number typed for the export
     QDate exportDate;                // the export date picker's day
     std::optional<QDate> chosenDate; // a past export day to send again
+    // Called once the selection is known to hold rows.
+    std::function<void()> rowsFound;
     // Called now and then while rows are written (the window repaints).
     std::function<void()> progress;
     // Called once the files have their final names, right before the
