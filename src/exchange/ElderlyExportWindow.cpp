@@ -35,6 +35,10 @@ void ElderlyExportWindow::setUpControls()
     cmdChecking = findChild<QPushButton*>(QStringLiteral("cmdChecking"));
     cmdPatientHistoryExit = findChild<QPushButton*>(QStringLiteral("cmdPatientHistoryExit"));
 
+    // The label keeps its room while hidden: showing it moves nothing.
+    QSizePolicy keepRoom = lblWarning->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    lblWarning->setSizePolicy(keepRoom);
     lblWarning->hide();
     // Two characters typed; a longer proposed period number is still shown
     // and taken whole (a length limit would cut it).
