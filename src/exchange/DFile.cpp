@@ -8,6 +8,7 @@
 #include "shell/SharedRoutines.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -26,7 +27,7 @@ QStringList FileKind::columns() const
 {
     QStringList out;
     for (const FieldDef& f : fields)
-        if (f.kind != FieldKind::ExportDay && f.kind != FieldKind::ExportStamp)
+        if (f.kind != FieldKind::ExportDay && f.kind != FieldKind::ExportStamp && f.kind != FieldKind::Empty)
             out.append(f.column);
     return out;
 }
@@ -51,9 +52,23 @@ QString exportFileName(const FileKind& kind, const Installation& inst, int year,
 {
     const QDate d = moment.date();
     const QTime t = moment.time();
-    return kind.prefix + inst.cupCode + inst.provinceCode + inst.computerNumber + QString::number(year)
-        + QString::number(d.month()) + QString::number(d.day()) + QString::number(t.hour())
-        + QString::number(t.minute()) + kind.suffix;
+    QString name = kind.prefix + inst.cupCode + inst.provinceCode + inst.computerNumber + QString::number(year)
+        + QString::number(d.month()) + QString::number(d.day());
+    if (kind.nameHasTime)
+        name += QString::number(t.hour()) + QString::number(t.minute());
+    return name + kind.suffix;
+}
+
+QString keptFileName(const QString& folder, const QString& fileName, int suffixLength)
+{
+    const QString stem = fileName.left(fileName.size() - suffixLength);
+    const QString kind = fileName.right(suffixLength);
+    const QDir dir(folder);
+    for (int n = 1;; ++n) {
+        const QString name = stem + QLatin1Char('_') + QString::number(n) + kind;
+        if (!QFileInfo::exists(dir.filePath(name)) && !QFileInfo::exists(dir.filePath(name + StagedFile::suffix())))
+            return name;
+    }
 }
 
 QString headerLine(const FileKind& kind, const Installation& inst, const QDate& today)
@@ -186,6 +201,8 @@ QString RecordLineBuilder::line(const QVector<QVariant>& columnValues) const
         case FieldKind::ExportStamp:
             out += m_exportStamp;
             break;
+        case FieldKind::Empty:
+            break;
         default:
             out += valueText(columnValues.value(column++), f.kind, m_kind.trimValues);
             break;
@@ -219,9 +236,11 @@ QString writeError(const StagedFile& file)
 
 } // namespace
 
-DFileRun::DFileRun(QString exportFolder, QString historyFolder)
+DFileRun::DFileRun(QString exportFolder, QString historyFolder, SameName sameName, int kindLength)
     : m_exportFolder(std::move(exportFolder))
     , m_historyFolder(std::move(historyFolder))
+    , m_sameName(sameName)
+    , m_kindLength(kindLength)
 {
 }
 
@@ -257,7 +276,7 @@ DFileRun::File& DFileRun::add(const QString& fileName)
     for (const auto& f : m_files)
         if (f->name == fileName)
             throw ExportRefused(DFileWriter::nameInUseMessage(fileName));
-    if (DFileWriter::nameInUse(m_exportFolder, m_historyFolder, fileName))
+    if (m_sameName == SameName::Refuse && DFileWriter::nameInUse(m_exportFolder, m_historyFolder, fileName))
         throw ExportRefused(DFileWriter::nameInUseMessage(fileName));
     m_files.push_back(std::make_unique<File>(fileName, m_exportFolder, m_historyFolder));
     File& file = *m_files.back();
@@ -274,10 +293,22 @@ void DFileRun::publish()
         if (!f->finished)
             throw ExportError(QStringLiteral("แฟ้ม %1 ยังเขียนไม่เสร็จ").arg(f->name));
     for (const auto& f : m_files)
-        for (StagedFile* copy : {&f->exported, &f->history})
+        for (StagedFile* copy : {&f->exported, &f->history}) {
+            // An earlier file of this name holds rows marked as sent: it
+            // keeps them under a name of its own.
+            if (m_sameName == SameName::KeepEarlier && QFileInfo::exists(copy->finalPath())) {
+                const QFileInfo earlier(copy->finalPath());
+                const QString kept =
+                    earlier.dir().filePath(keptFileName(earlier.path(), earlier.fileName(), m_kindLength));
+                if (!QFile::rename(copy->finalPath(), kept))
+                    throw ExportError(QStringLiteral("ไม่สามารถเปลี่ยนชื่อแฟ้ม %1 เดิมได้")
+                                          .arg(QDir::toNativeSeparators(copy->finalPath())));
+                m_kept.emplace_back(copy->finalPath(), kept);
+            }
             if (!copy->publish())
                 throw ExportError(QStringLiteral("ไม่สามารถตั้งชื่อแฟ้ม %1 ได้: %2")
                                       .arg(QDir::toNativeSeparators(copy->finalPath()), copy->error()));
+        }
     // The names must be on disk before the marks are: a power cut after the
     // commit must not take the names back.
     for (const QString& folder : {m_exportFolder, m_historyFolder})
@@ -301,6 +332,10 @@ void DFileRun::discard()
         f->history.discard();
     }
     m_files.clear();
+    // The earlier files take their names back.
+    for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it)
+        QFile::rename(it->second, it->first);
+    m_kept.clear();
 }
 
 namespace {
@@ -333,7 +368,7 @@ const std::array<char, 128>& thaiBlockBytes()
 // leave it: "@" left out, a CR LF pair and a lone CR left out, a lone LF
 // kept, TABs left out, blanks trimmed when asked. False, with out as it
 // was, for any other text (and for a TAB among trimmed blanks).
-bool appendPlainText(QByteArray& out, QByteArrayView utf8, bool trim)
+bool appendPlainText(QByteArray& out, QByteArrayView utf8, bool trim, bool keepTabs)
 {
     const qsizetype start = out.size();
     char* const begin = extend(out, utf8.size());
@@ -361,6 +396,11 @@ bool appendPlainText(QByteArray& out, QByteArrayView utf8, bool trim)
             if (c == '\t') {
                 if (trim)
                     break; // trimming stops at a TAB: the general way
+                if (keepTabs) {
+                    *w++ = '\t';
+                    keepTo = w;
+                    leading = false;
+                }
                 continue;
             }
             if (c == ' ') {
@@ -449,6 +489,8 @@ void RecordLineBuilder::appendEncoded(QByteArray& out, const Db::NativeStatement
         case FieldKind::ExportStamp:
             out += m_encodedStamp;
             break;
+        case FieldKind::Empty:
+            break;
         default: {
             const int at = column++;
             const Type type = row.columnType(at);
@@ -463,7 +505,7 @@ void RecordLineBuilder::appendEncoded(QByteArray& out, const Db::NativeStatement
                 else
                     out += QByteArray::number(n);
             } else if (type == Type::Text && f.kind == FieldKind::Value) {
-                done = appendPlainText(out, row.columnUtf8(at), m_kind.trimValues);
+                done = appendPlainText(out, row.columnUtf8(at), m_kind.trimValues, m_kind.keepTabs);
             } else if (type == Type::Text && f.kind == FieldKind::Date) {
                 done = appendStoredDate(out, row.columnUtf8(at));
             } else {
@@ -471,7 +513,7 @@ void RecordLineBuilder::appendEncoded(QByteArray& out, const Db::NativeStatement
             }
             if (!done) {
                 QString text = valueText(row.columnValue(at), f.kind, m_kind.trimValues);
-                out += cp874::encode(RemoveLineBreaks(text));
+                out += cp874::encode(m_kind.keepTabs ? text : RemoveLineBreaks(text));
             }
             break;
         }

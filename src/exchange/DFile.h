@@ -47,6 +47,7 @@ enum class FieldKind {
     YesNo,       // "True" / "False" (Null too is False)
     ExportDay,   // the day of the run
     ExportStamp, // year, month, day and period number
+    Empty,       // a field the layout leaves empty whatever the row holds
 };
 
 struct FieldDef {
@@ -63,6 +64,8 @@ struct FileKind {
     QString trailerWords; // trailer: words + count + unit
     QString trailerUnit;
     bool trimValues = false; // leading and trailing blanks removed from values
+    bool keepTabs = false;   // a TAB in a value stays (otherwise left out)
+    bool nameHasTime = true; // hour and minute in the file name
     QVector<FieldDef> fields;
 
     // The table columns of the record, in line order (no ExportDay/Stamp).
@@ -83,7 +86,8 @@ struct Installation {
 };
 
 // prefix, unit code, province code, computer number, year, month, day,
-// hour, minute (no leading zeros) and suffix, joined.
+// hour, minute (no leading zeros; hour and minute only where the kind's
+// names have them) and suffix, joined.
 QString exportFileName(const FileKind& kind, const Installation& inst, int year, const QDateTime& moment);
 
 // kind, the installation's values between "||", today as yyyyMMdd
@@ -94,6 +98,11 @@ QString trailerLine(const FileKind& kind, qint64 count);
 
 // The text of one stored value in a record line.
 QString valueText(const QVariant& value, FieldKind kind, bool trimBlanks);
+
+// The name an earlier file of the same name keeps when a later run's file
+// takes its name: "_1" (or the first number free in the folder) inserted
+// before the kind, the last suffixLength characters.
+QString keptFileName(const QString& folder, const QString& fileName, int suffixLength);
 
 // Leading and trailing blanks (spaces only) removed.
 QString trimBlanks(const QString& text);
@@ -136,7 +145,13 @@ private:
 // by begin() and at every start of the program.
 class DFileRun {
 public:
-    DFileRun(QString exportFolder, QString historyFolder);
+    // What a file name already present in a folder does to the run.
+    enum class SameName {
+        Refuse,      // the run is refused (ExportRefused)
+        KeepEarlier, // at the commit the earlier file moves to keptFileName()
+    };
+    DFileRun(QString exportFolder, QString historyFolder, SameName sameName = SameName::Refuse,
+             int kindLength = 2);
     // Removes every file of the run unless the run was committed.
     ~DFileRun();
     DFileRun(const DFileRun&) = delete;
@@ -170,7 +185,12 @@ private:
 
     QString m_exportFolder;
     QString m_historyFolder;
+    SameName m_sameName;
+    int m_kindLength;
     std::vector<std::unique_ptr<File>> m_files;
+    // Earlier files moved aside by publish(): their final path, then the
+    // path they were moved to; put back when the run does not commit.
+    std::vector<std::pair<QString, QString>> m_kept;
     bool m_committed = false;
 };
 

@@ -1,9 +1,12 @@
 #include "exchange/RegisterExchangeWindows.h"
 
 #include "exchange/frmCmdlg.h"
+#include "exchange/frmDentureExport.h"
+#include "exchange/frmElderExamExport.h"
 #include "exchange/frmExport.h"
 #include "exchange/frmImportHistory.h"
 #include "exchange/frmMainCupExport.h"
+#include "exchange/frmMainDentureExport.h"
 #include "exchange/frmNewExport.h"
 #include "shell/WindowRegistry.h"
 
@@ -15,4 +18,7 @@ void registerExchangeWindows()
     registry.add(QStringLiteral("frmImportHistory"), [] { return new frmImportHistory; });
     registry.add(QStringLiteral("frmMainCupExport"), [] { return new frmMainCupExport; });
     registry.add(QStringLiteral("frmNewExport"), [] { return new frmNewExport; });
+    registry.add(QStringLiteral("frmElderExamExport"), [] { return new frmElderExamExport; });
+    registry.add(QStringLiteral("frmDentureExport"), [] { return new frmDentureExport; });
+    registry.add(QStringLiteral("frmMainDentureExport"), [] { return new frmMainDentureExport; });
 }

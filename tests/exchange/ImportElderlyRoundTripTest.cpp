@@ -1,6 +1,7 @@
 #include "ElderlyFileSupport.h"
 #include "ProgramFolderFixture.h"
 
+#include "exchange/ElderlyExport.h"
 #include "exchange/ImportF1File.h"
 #include "exchange/ImportF2File.h"
 #include "exchange/ImportF3File.h"
@@ -10,6 +11,7 @@
 #include "platform/ThaiDate.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -173,13 +175,26 @@ protected:
     QStringList roundTrip(const QString& kind, const ImportReader& reader, const QString& table,
                           const QStringList& places, int blankAfter = -1)
     {
+        if (kind == "F1") // the unit's run sends new rows only
+            sqlc(QStringLiteral("UPDATE GeneralHistory SET ExportFlag = 0"));
         const QList<QSqlRecord> before = rows(table);
-        QStringList lines{fHeader(kind.left(2))};
-        for (const QSqlRecord& r : before)
-            lines << recordLine(r, places, blankAfter);
-        lines << QString() << fTrailer(kind.left(2), int(before.size()));
-        const QString name = QStringLiteral("Denture107018000120115%1").arg(kind.left(2));
-        EXPECT_TRUE(writeFile(path(name), fileBytes(lines)));
+        QString name = QStringLiteral("Denture107018000120115%1").arg(kind.left(2));
+        if (kind == "F1") {
+            // Written by the unit's own run.
+            ElderlyExportOptions o;
+            o.period = QStringLiteral("3");
+            o.exportDate = Clock::today();
+            name = ElderlyExport(mainDb(), controlDb(), path("ExportDenture"), path("ExportDentureHistory"))
+                       .runUnitF1(o)
+                       .fileName;
+            EXPECT_TRUE(QFile::copy(path("ExportDenture/") + name, path(name)));
+        } else {
+            QStringList lines{fHeader(kind.left(2))};
+            for (const QSqlRecord& r : before)
+                lines << recordLine(r, places, blankAfter);
+            lines << QString() << fTrailer(kind.left(2), int(before.size()));
+            EXPECT_TRUE(writeFile(path(name), fileBytes(lines)));
+        }
         sqlc(QStringLiteral("DELETE FROM ") + table);
         ImportRequest req;
         req.path = path(name);

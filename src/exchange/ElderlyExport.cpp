@@ -1,0 +1,264 @@
+#include "exchange/ElderlyExport.h"
+
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/NumberFormat.h"
+#include "platform/SqliteNative.h"
+#include "platform/ThaiDate.h"
+#include "shell/ProgramState.h"
+#include "shell/SharedRoutines.h"
+
+#include <QDir>
+
+namespace exchange {
+namespace {
+
+FieldDef v(const char* column)
+{
+    return {QString::fromLatin1(column), FieldKind::Value};
+}
+FieldDef date(const char* column)
+{
+    return {QString::fromLatin1(column), FieldKind::Date};
+}
+const FieldDef kEmpty{QString(), FieldKind::Empty};
+const FieldDef kDay{QString(), FieldKind::ExportDay};
+const FieldDef kStamp{QString(), FieldKind::ExportStamp};
+
+// Values go as stored: untrimmed, TABs kept; the name carries the day only.
+FileKind makeKind(const char* suffix, const char* tag, const QString& trailerWords, QVector<FieldDef> fields)
+{
+    FileKind k;
+    k.prefix = QStringLiteral("Denture");
+    k.suffix = QString::fromLatin1(suffix);
+    k.headerKind = k.suffix;
+    k.headerTag = QString::fromLatin1(tag);
+    k.trailerWords = trailerWords;
+    k.trailerUnit = QStringLiteral(" ราย");
+    k.trimValues = false;
+    k.keepTabs = true;
+    k.nameHasTime = false;
+    k.fields = std::move(fields);
+    return k;
+}
+
+QVector<FieldDef> f2Leading()
+{
+    return {v("PID"),          v("Name"),           v("Sex"),          v("Age"),
+            date("ExamDate"),  v("Insert"),         v("Disease"),      v("AddressNo"),
+            v("Moo"),          v("Soi"),            v("Road"),         v("Amphur"),
+            v("Tambon"),       v("Province"),       v("PostCode"),     v("DentistName"),
+            v("DentistCode"),  v("DentureStatusUpper"), v("DentureStatusLower"), v("DentureDuration"),
+            v("DentureNeedUpper"), v("DentureNeedLower"), v("Scaling"), v("Filling"),
+            v("Extraction"),   v("OralSurgery"),    v("DentureType"),  v("Advise"),
+            v("Budget"),       date("ImpressionDate"), date("InsertDate"), v("DentistInsertCode"),
+            v("DentistInsertName"), v("Cup_CodeInsert"), v("ClinicNameInsert"), date("RecordDate"),
+            v("RefundType"),   v("ExportFlag"),     date("ExportDate")};
+}
+
+QString two(int n)
+{
+    return QString::number(n).rightJustified(2, QLatin1Char('0'));
+}
+
+const QString kTable = QStringLiteral("GeneralHistory");
+const QString kNewRows = QStringLiteral("ExportFlag = 0 AND FlagDelete = '1'");
+const QString kRowsOfDay = QStringLiteral("FlagDelete = '1' AND ExportDate = ?");
+
+} // namespace
+
+const FileKind& elderlyKindF1()
+{
+    static const FileKind k = makeKind(
+        "F1", "GeneralHistoryDenture", QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น "),
+        {v("PID"), v("Name"), v("Gender"), v("Age"), v("UpperAnteriorTotal"), v("UpperAnteriorDecay"),
+         v("UpperAnteriorMobility"), v("LowerAnteriorTotal"), v("LowerAnteriorDecay"), v("LowerAnteriorMobility"),
+         v("UpperPosteriorTotal"), v("UpperPosteriorDecay"), v("UpperPosteriorMobility"), v("LowerPosteriorTotal"),
+         v("LowerPosteriorDecay"), v("LowerPosteriorMobility"), v("ServiceAccessibility"), v("DentureType"),
+         v("UpperTP"), v("LowerTP"), v("WorkingDuration"), {QStringLiteral("Functionality"), FieldKind::YesNo},
+         v("Examiner"), v("CUP_Code"), v("ArtNo"), date("ExamDate"), v("ExportFlag"), date("ExportDate"),
+         v("FlagDelete"), v("DeletePerson"), date("DeleteDate"), v("FlagEdit"), v("EditPerson"), date("EditDate"),
+         kDay, kStamp});
+    return k;
+}
+
+const FileKind& elderlyKindF2Unit()
+{
+    static const FileKind k = [] {
+        QVector<FieldDef> f = f2Leading();
+        f += {v("FlagDelete"), kEmpty, v("DeletePerson"), kEmpty, date("DeleteDate"), kEmpty,
+              v("EditPerson"), kEmpty, date("EditDate"), kEmpty, kDay, kStamp};
+        return makeKind("F2", "InsertHistory", QStringLiteral("ส่งข้อมูลทั้งสิ้น "), f);
+    }();
+    return k;
+}
+
+const FileKind& elderlyKindF2Office()
+{
+    static const FileKind k = [] {
+        QVector<FieldDef> f = f2Leading();
+        f += {v("FlagDelete"), kEmpty, v("DeletePerson"), kEmpty, date("DeleteDate"), kEmpty, v("FlagEdit"), kEmpty,
+              v("EditPerson"), kEmpty, date("EditDate"), kEmpty, kDay, kStamp};
+        return makeKind("F2", "InsertHistory", QStringLiteral("ส่งข้อมูลทั้งสิ้น "), f);
+    }();
+    return k;
+}
+
+const FileKind& elderlyKindF3()
+{
+    static const FileKind k = [] {
+        QVector<FieldDef> f{v("PID"), date("ExamDate"), v("UserName"), v("Cup_Code"), date("RecordDate")};
+        for (int tooth : {18, 17, 16, 15, 14, 13, 12, 11, 21, 22, 23, 24, 25, 26, 27, 28,
+                          38, 37, 36, 35, 34, 33, 32, 31, 41, 42, 43, 44, 45, 46, 47, 48})
+            for (const char* code : {"C", "R", "P"})
+                f.append({QString::number(tooth) + QLatin1String(code), FieldKind::Value});
+        f += {v("ExportFlag"), date("ExportDate"), kStamp};
+        return makeKind("F3", "VivirozHistory", QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น "), f);
+    }();
+    return k;
+}
+
+QString elderlyFileName(ElderlyKind kind, const Installation& inst, const QString& unitCode, const QDate& exportDate,
+                        const QDate& today)
+{
+    Installation named = inst;
+    named.cupCode = unitCode;
+    switch (kind) {
+    case ElderlyKind::F1:
+        return exportFileName(elderlyKindF1(), named, exportDate.year(), QDateTime(today, QTime(0, 0)));
+    case ElderlyKind::F2:
+        return exportFileName(elderlyKindF2Unit(), named, today.year(), QDateTime(today, QTime(0, 0)));
+    case ElderlyKind::F3:
+        break;
+    }
+    return exportFileName(elderlyKindF3(), named, exportDate.year(), QDateTime(exportDate, QTime(0, 0)));
+}
+
+QString elderlyExportStamp(ElderlyKind kind, const QDate& exportDate, const QDate& today, const QString& period)
+{
+    QString stamp;
+    switch (kind) {
+    case ElderlyKind::F1:
+        // The export date's month, replaced by today's below October, as in
+        // the school programme's D1 stamp.
+        stamp = QString::number(exportDate.year())
+            + (today.month() < 10 ? two(today.month()) : two(exportDate.month())) + two(today.day());
+        break;
+    case ElderlyKind::F2:
+        stamp = QString::number(today.year()) + two(today.month()) + two(today.day());
+        break;
+    case ElderlyKind::F3:
+        stamp = QString::number(exportDate.year()) + QString::number(exportDate.month())
+            + QString::number(exportDate.day());
+        break;
+    }
+    // The period is typed: like any value, it must not split the record.
+    return stamp + valueText(period, FieldKind::Value, false);
+}
+
+QString exportCountText(qint64 count)
+{
+    return NumberFormat::format(double(count), QStringLiteral("000000000000.00"));
+}
+
+ElderlyExport::ElderlyExport(QSqlDatabase config, QSqlDatabase control, QString exportFolder, QString historyFolder)
+    : m_config(std::move(config))
+    , m_control(std::move(control))
+    , m_exportFolder(std::move(exportFolder))
+    , m_historyFolder(std::move(historyFolder))
+{
+}
+
+QString ElderlyExport::exportFolder()
+{
+    const QString base = AppFolder.isEmpty() ? ProgramState::programFolder() : AppFolder;
+    return QDir(base).filePath(QStringLiteral("ExportDenture"));
+}
+
+QString ElderlyExport::historyFolder()
+{
+    return ProgramState::path(QStringLiteral("ExportDentureHistory"));
+}
+
+void ElderlyExport::checkCanStart() const
+{
+    DFileWriter::checkFolders(m_exportFolder, m_historyFolder);
+}
+
+ElderlyExportResult ElderlyExport::runUnitF1(const ElderlyExportOptions& options)
+{
+    checkCanStart();
+    // One reading of the clock for the name, ExportDay, stamp and marks.
+    const QDate today = Clock::today();
+    const QDate exportDate = options.exportDate;
+    const bool resend = options.chosenDate.has_value();
+    const QString where = resend ? kRowsOfDay : kNewRows;
+    const QVariantList params =
+        resend ? QVariantList{ThaiDate::toStorage(*options.chosenDate)} : QVariantList{};
+
+    ElderlyExportResult result;
+    DFileRun files(m_exportFolder, m_historyFolder, DFileRun::SameName::KeepEarlier);
+    files.begin();
+    Db::Transaction tx(m_control);
+
+    // The file is named after the last row written.
+    const auto lastUnit = Db::scalar(
+        m_control, QStringLiteral("SELECT CUP_Code FROM %1 WHERE %2 ORDER BY rowid DESC LIMIT 1").arg(kTable, where),
+        params);
+    if (!lastUnit)
+        return result;
+    if (options.rowsFound)
+        options.rowsFound();
+
+    const FileKind& kind = elderlyKindF1();
+    const Installation inst = Installation::read(m_config);
+    DFileWriter writer(files);
+    writer.create(elderlyFileName(ElderlyKind::F1, inst, NullToEmpty(*lastUnit), exportDate, today));
+    writer.writeLine(headerLine(kind, inst, today));
+
+    Db::exec(m_control, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ExportRows (rid INTEGER PRIMARY KEY)"));
+    Db::exec(m_control, QStringLiteral("DELETE FROM temp.ExportRows"));
+    {
+        Db::NativeStatement remember(m_control, QStringLiteral("INSERT INTO temp.ExportRows (rid) VALUES (?)"));
+        QString select = QStringLiteral("SELECT rowid");
+        for (const QString& c : kind.columns())
+            select += QStringLiteral(", [") + c + QLatin1Char(']');
+        select += QStringLiteral(" FROM %1 WHERE %2 ORDER BY rowid").arg(kTable, where);
+
+        const RecordLineBuilder builder(kind, ThaiDate::shortDate(today),
+                                        elderlyExportStamp(ElderlyKind::F1, exportDate, today, options.period));
+        Db::NativeStatement rows(m_control, select);
+        for (int i = 0; i < params.size(); ++i)
+            rows.bindText(i + 1, params.at(i).toString());
+        while (rows.step()) {
+            ++result.count;
+            writer.writeRecord(builder, rows, 1);
+            remember.bindInt(1, rows.columnInt(0));
+            remember.step();
+            remember.reset();
+            if (result.count % 100 == 0 && options.progress)
+                options.progress();
+        }
+    }
+    writer.writeLine(QString());
+    writer.writeLine(trailerLine(kind, result.count));
+    writer.finish();
+
+    // Exactly the rows whose lines are in the file.
+    Db::exec(m_control,
+             QStringLiteral("UPDATE %1 SET ExportFlag = CASE WHEN ExportFlag IS NULL THEN 1 ELSE ExportFlag + 1 END, "
+                            "ExportDate = ? WHERE rowid IN (SELECT rid FROM temp.ExportRows)")
+                 .arg(kTable),
+             {ThaiDate::toStorage(exportDate)});
+    Db::exec(m_control, QStringLiteral("DELETE FROM temp.ExportRows"));
+    files.commit(tx, options.filesPublished);
+
+    result.fileName = writer.fileName();
+    result.countText = exportCountText(result.count);
+    result.message = QStringLiteral("ส่งออกข้อมูลตรวจสุขภาพช่องปากผู้สูงอายุ (ตรวจเชิงรุก) งวดที่ ") + options.period
+        + QStringLiteral(" ชื่อแฟ้ม ") + result.fileName + QStringLiteral(" เรียบร้อยแล้ว ")
+        + QStringLiteral("(ชื่อไฟล์+ปี+เดือน+วัน)");
+    return result;
+}
+
+} // namespace exchange

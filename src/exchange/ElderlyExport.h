@@ -1,0 +1,84 @@
+#pragma once
+#include "exchange/DFile.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The elderly programme's files: F1 oral examinations, F2 denture fittings
+// (a unit's and an office's layout), F3 tooth charts; and the runs that
+// write them and mark their rows as sent, each in one transaction.
+namespace exchange {
+
+const FileKind& elderlyKindF1();
+const FileKind& elderlyKindF2Unit();
+const FileKind& elderlyKindF2Office();
+const FileKind& elderlyKindF3();
+
+enum class ElderlyKind { F1, F2, F3 };
+
+// "Denture", the unit code, the installation's province code and computer
+// number, year, month and day (no hour or minute), the kind. F1 takes the
+// export date's year with today's month and day, F2 today's, F3 the export
+// date's.
+QString elderlyFileName(ElderlyKind kind, const Installation& inst, const QString& unitCode, const QDate& exportDate,
+                        const QDate& today);
+
+// Year, month, day and the period number (cleaned like a value). F1: the
+// export date's year, the month as two digits (the export date's from
+// October to December, else today's), today's day as two digits; F2:
+// today as yyyyMMdd; F3: the export date without leading zeros.
+QString elderlyExportStamp(ElderlyKind kind, const QDate& exportDate, const QDate& today, const QString& period);
+
+// "000000000000.00": the written count as the window keeps it.
+QString exportCountText(qint64 count);
+
+struct ElderlyExportOptions {
+    QString period;                  // the period number typed for the export
+    QDate exportDate;                // the export date picker's day
+    std::optional<QDate> chosenDate; // a past export day to send again
+    // Called once the selection is known to hold rows.
+    std::function<void()> rowsFound;
+    // Called now and then while rows are written (the window repaints).
+    std::function<void()> progress;
+    // Called once the files have their final names, right before the
+    // marks are committed (tests interrupt the run there).
+    std::function<void()> filesPublished;
+};
+
+struct ElderlyExportResult {
+    QString fileName; // empty when nothing was selected
+    qint64 count = 0;
+    QString countText;
+    QString message; // the closing message; empty when nothing was written
+};
+
+class ElderlyExport {
+public:
+    // config holds the installation row, control the elderly tables.
+    ElderlyExport(QSqlDatabase config, QSqlDatabase control, QString exportFolder, QString historyFolder);
+
+    // Checks the folders; throws ExportRefused.
+    void checkCanStart() const;
+
+    // A unit's examinations (F1): the rows not sent yet, or those of the
+    // chosen past export day. On any failure nothing is marked, the run's
+    // files are gone, earlier files are as they were, and the error is
+    // thrown on.
+    ElderlyExportResult runUnitF1(const ElderlyExportOptions& options);
+
+    // The folders of the program folder.
+    static QString exportFolder();
+    static QString historyFolder();
+
+private:
+    QSqlDatabase m_config;
+    QSqlDatabase m_control;
+    QString m_exportFolder;
+    QString m_historyFolder;
+};
+
+} // namespace exchange

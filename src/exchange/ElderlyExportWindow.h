@@ -1,0 +1,63 @@
+#pragma once
+#include <QDate>
+#include <QSqlDatabase>
+#include <QWidget>
+
+#include <optional>
+
+class BuddhistDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// What the three elderly export windows share: the period box, the export
+// date, the chosen past export day, the state while a run goes on, and the
+// close button. Each window lays out its own controls (.ui) under the
+// shared names and then calls setUpControls() and Form_Load().
+class ElderlyExportWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The day of a past export to send again, or none for new rows.
+    std::optional<QDate> chosenExportDate() const { return m_chosenDate; }
+    // The count the last run wrote, as "000000000000.00".
+    QString exportCountText() const { return m_exportCountText; }
+
+public slots:
+    void cmdPatientHistoryExit_Click();
+
+protected:
+    explicit ElderlyExportWindow(QWidget* parent);
+
+    void setUpControls();
+    // Opening: no day chosen, centred, the lists, today in the date box,
+    // no picker mode.
+    void Form_Load();
+    // The window's lists (filled when it opens).
+    virtual void fillLists() {}
+
+    void closeEvent(QCloseEvent* event) override;
+    void setRunning(bool running);
+    bool isRunning() const { return m_running; }
+    void closeWindow();
+    void showError(const QString& description);
+    // Paints the window during a run; no click or key may start anything
+    // while the run's transaction is open.
+    void repaintDuringRun();
+    static void remember(int answer);
+
+    QLineEdit* txtDue = nullptr;
+    BuddhistDateEdit* DTPickerPayDate = nullptr;
+    QLabel* lblWarning = nullptr;
+    QPushButton* cmdExportGeneralHistory = nullptr;
+    QPushButton* cmdExportHistory = nullptr;
+    QPushButton* cmdChecking = nullptr;
+    QPushButton* cmdPatientHistoryExit = nullptr;
+
+    std::optional<QDate> m_chosenDate;
+    QSqlDatabase conn; // handed to the date picker, which does not use it
+    double m_exportCount = 0;
+    QString m_exportCountText;
+
+private:
+    bool m_running = false;
+};

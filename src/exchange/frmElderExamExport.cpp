@@ -1,0 +1,80 @@
+#include "exchange/frmElderExamExport.h"
+#include "ui_frmElderExamExport.h"
+
+#include "exchange/ElderlyExport.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "shell/ProgramState.h"
+
+#include <QHeaderView>
+
+frmElderExamExport::frmElderExamExport(QWidget* parent)
+    : ElderlyExportWindow(parent)
+    , ui(std::make_unique<Ui::frmElderExamExport>())
+{
+    ui->setupUi(this);
+    setUpControls();
+    ui->MSFlexGridAll->verticalHeader()->hide();
+    connect(ui->cmdExportGeneralHistory, &QPushButton::clicked, this,
+            &frmElderExamExport::cmdExportGeneralHistory_Click);
+    Form_Load();
+}
+
+frmElderExamExport::~frmElderExamExport() = default;
+
+void frmElderExamExport::cmdExportGeneralHistory_Click()
+{
+    if (isRunning())
+        return;
+    // Only the empty text is refused: a blank is a period number as typed.
+    if (ui->txtDue->text().isEmpty()) {
+        remember(Msg::box(QStringLiteral("กรุณากรอกงวดที่ส่งรายงาน   "), Msg::OKOnly | Msg::Information,
+                          QStringLiteral("คำเตือน")));
+        ui->txtDue->setFocus();
+        return;
+    }
+
+    exchange::ElderlyExportOptions options;
+    options.period = ui->txtDue->text();
+    options.exportDate = ui->DTPickerPayDate->date();
+    options.chosenDate = m_chosenDate;
+    options.progress = [this] { repaintDuringRun(); };
+    options.rowsFound = [this] {
+        ui->lblWarning->show();
+        repaintDuringRun();
+    };
+
+    exchange::ElderlyExportResult result;
+    setRunning(true);
+    try {
+        exchange::ElderlyExport exporter(Db::connection(SystemConfigConnection), Db::connection(SystemControlConnection),
+                                         exchange::ElderlyExport::exportFolder(),
+                                         exchange::ElderlyExport::historyFolder());
+        exporter.checkCanStart();
+        m_exportCount = 0;
+        result = exporter.runUnitF1(options);
+    } catch (const exchange::ExportRefused& e) {
+        setRunning(false);
+        remember(Msg::box(e.message(), Msg::OKOnly | Msg::Exclamation, QStringLiteral("คำเตือน")));
+        return;
+    } catch (const exchange::ExportError& e) {
+        setRunning(false);
+        showError(e.message());
+        return;
+    } catch (const Db::Error& e) {
+        setRunning(false);
+        showError(e.message());
+        return;
+    } catch (const std::exception& e) {
+        setRunning(false);
+        showError(QString::fromLocal8Bit(e.what()));
+        return;
+    }
+    setRunning(false);
+    m_exportCount = double(result.count);
+    if (!result.fileName.isEmpty()) {
+        m_exportCountText = result.countText;
+        remember(Msg::box(result.message, Msg::OKOnly | Msg::Information, QStringLiteral("ส่งออกข้อมูล")));
+    }
+    closeWindow();
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include "exchange/ElderlyExportWindow.h"
+
+#include <memory>
+
+namespace Ui {
+class frmElderExamExport;
+}
+
+// The unit's window that sends its elders' oral examinations (F1) to the
+// provincial office.
+class frmElderExamExport : public ElderlyExportWindow {
+    Q_OBJECT
+public:
+    explicit frmElderExamExport(QWidget* parent = nullptr);
+    ~frmElderExamExport() override;
+
+    // Chooses the day of a past export to send again (the history button).
+    void chooseExportDate(const QDate& day) { m_chosenDate = day; }
+
+public slots:
+    void cmdExportGeneralHistory_Click();
+
+private:
+    std::unique_ptr<Ui::frmElderExamExport> ui;
+};

@@ -1,0 +1,20 @@
+#pragma once
+#include "exchange/ElderlyExportWindow.h"
+
+#include <memory>
+
+namespace Ui {
+class frmMainDentureExport;
+}
+
+// The provincial office's window that passes examinations, fittings and
+// tooth charts on to the national department.
+class frmMainDentureExport : public ElderlyExportWindow {
+    Q_OBJECT
+public:
+    explicit frmMainDentureExport(QWidget* parent = nullptr);
+    ~frmMainDentureExport() override;
+
+private:
+    std::unique_ptr<Ui::frmMainDentureExport> ui;
+};
