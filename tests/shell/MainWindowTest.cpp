@@ -238,16 +238,17 @@ TEST_F(MainWindowTest, MenuIsTheStoredMenuWithTheAddedItems)
             systemKeys << a->objectName();
     EXPECT_EQ(systemKeys, (QStringList{"keyInitial", "keyCompact", "keyDateAdjust", "keyEncrypt", "keyExit"}));
 
-    // The provincial correction window's item follows the office menu's
-    // stored items.
+    // The provincial windows' added items follow the office menu's stored
+    // items, in their fixed order.
     auto* office = window->findChild<QMenu*>(QStringLiteral("keyMainCup"));
     ASSERT_NE(office, nullptr);
     QStringList officeKeys;
     for (QAction* a : office->actions())
         if (!a->isSeparator() && !a->objectName().isEmpty())
             officeKeys << a->objectName();
-    ASSERT_GE(officeKeys.size(), 2);
-    EXPECT_EQ(officeKeys.mid(officeKeys.size() - 2), (QStringList{"keyMainCupExport", "keyEditDataUpdate"}));
+    ASSERT_GE(officeKeys.size(), 3);
+    EXPECT_EQ(officeKeys.mid(officeKeys.size() - 3),
+              (QStringList{"keyMainCupExport", "keyNationalExport", "keyEditDataUpdate"}));
 }
 
 TEST_F(MainWindowTest, StatusBarVersionLabelAndAbout)
