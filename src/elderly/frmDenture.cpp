@@ -409,8 +409,7 @@ void frmDenture::cmdSave_Click()
     if (outcome == DentureRecords::Outcome::StoredChartRewritten)
         message += QStringLiteral("\r\n") + Texts::chartReplaced;
     box(message, Msg::OKOnly | Msg::Information, Texts::savedTitle);
-    ClearForm();
-    ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
+    clearForNextPerson();
 }
 
 // ---------------------------------------------------------------- correction
@@ -463,9 +462,8 @@ void frmDenture::cmdEdit_Click()
     if (outcome == DentureRecords::Outcome::StoredWithoutChart)
         message += QStringLiteral("\r\n") + Texts::chartNotCorrected;
     box(message, Msg::OKOnly | Msg::Information, Texts::savedTitle);
-    ClearForm();
     showStoredPerson(false);
-    ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
+    clearForNextPerson();
 }
 
 // ---------------------------------------------------------------- delete
@@ -513,6 +511,14 @@ void frmDenture::cmdDelete_Click()
 void frmDenture::cmdNext_Click()
 {
     showStoredPerson(false);
+    clearForNextPerson();
+}
+
+void frmDenture::clearForNextPerson()
+{
+    // The field the user was in is emptied, not left by the user: its
+    // check must not run on the way to the ID box.
+    const LeaveChecks::Paused clearing;
     ClearForm();
     ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
 }

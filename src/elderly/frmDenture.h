@@ -77,6 +77,7 @@ private:
     void LoadDentureRecord(const DentureCase& stored);
     void LoadToothExamination(const DentureChart& chart);
     void ClearForm();
+    void clearForNextPerson();
 
     std::unique_ptr<Ui::frmDenture> ui;
     QString CurrentPID;
