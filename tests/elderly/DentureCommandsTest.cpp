@@ -659,10 +659,17 @@ TEST_F(DentureCommandsTest, ADatabaseFailureStoresNothingAndKeepsTheEntries)
     EXPECT_EQ(rows("GeneralHistoryInsert").first().value("Name").toString(), QStringLiteral("นางสมศรี ใจดี"));
     EXPECT_EQ(edit(QStringLiteral("txtName"))->text(), QStringLiteral("ไม่ถึงฐานข้อมูล"));
 
+    // The chart row refuses to go: the case row stays with it.
+    controlSql(QStringLiteral("ALTER TABLE ToothExaminationAway RENAME TO ToothExamination"));
+    controlSql(QStringLiteral("CREATE TRIGGER KeepChart BEFORE DELETE ON ToothExamination "
+                              "BEGIN SELECT RAISE(ABORT, 'chart kept'); END"));
     boxes().clear();
     boxes().queue(Msg::Yes);
     w->cmdDelete_Click();
-    EXPECT_TRUE(boxes().last().startsWith(Texts::lookUpFailed) || boxes().last().startsWith(Texts::deleteFailed));
+    QApplication::processEvents();
+    EXPECT_EQ(boxes().calls().size(), 2);
+    EXPECT_TRUE(boxes().last().startsWith(Texts::deleteFailed));
     EXPECT_EQ(rows("GeneralHistoryInsert").size(), 1);
+    EXPECT_EQ(rows("ToothExamination").size(), 1);
     EXPECT_TRUE(windowOpen());
 }
