@@ -148,6 +148,14 @@ std::optional<QVariant> liveCaseRow(const QSqlDatabase& conn, const QString& pid
                       {pid});
 }
 
+std::optional<QVariant> liveChartRow(const QSqlDatabase& conn, const QString& pid)
+{
+    return Db::scalar(conn,
+                      QStringLiteral("SELECT rowid FROM ToothExamination WHERE PID = ? AND FlagDelete = '1' "
+                                     "ORDER BY rowid LIMIT 1"),
+                      {pid});
+}
+
 // The chart row of an ID whatever its FlagDelete: one per person.
 std::optional<QVariant> chartRow(const QSqlDatabase& conn, const QString& pid)
 {
@@ -371,4 +379,27 @@ DentureRecords::Outcome DentureRecords::correct(const DentureCase& denture, cons
     }
     transaction.commit();
     return outcome;
+}
+
+DentureRecords::Removal DentureRecords::removable(const QString& pid) const
+{
+    const QSqlDatabase conn = db();
+    return {liveCaseRow(conn, pid).has_value(), liveChartRow(conn, pid).has_value()};
+}
+
+DentureRecords::Removal DentureRecords::remove(const QString& pid) const
+{
+    const QSqlDatabase conn = db();
+    Db::Transaction transaction(conn);
+    Removal removed;
+    if (const auto live = liveCaseRow(conn, pid)) {
+        Db::exec(conn, QStringLiteral("DELETE FROM GeneralHistoryInsert WHERE rowid = ?"), {*live});
+        removed.liveCase = true;
+    }
+    if (const auto chart = liveChartRow(conn, pid)) {
+        Db::exec(conn, QStringLiteral("DELETE FROM ToothExamination WHERE rowid = ?"), {*chart});
+        removed.liveChart = true;
+    }
+    transaction.commit();
+    return removed;
 }

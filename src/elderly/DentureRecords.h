@@ -146,6 +146,18 @@ public:
     // no chart row. Export, withdrawal and year columns are kept.
     Outcome correct(const DentureCase& denture, const DentureChart& chart, const Stamp& stamp) const;
 
+    // What a removal of an ID would take or took.
+    struct Removal {
+        bool liveCase = false;
+        bool liveChart = false;
+        bool any() const { return liveCase || liveChart; }
+    };
+    // Whether the ID has a live case and a live chart row to remove.
+    Removal removable(const QString& pid) const;
+    // Removes for good the ID's first live case and first live chart row,
+    // in one transaction; says which of the two were there.
+    Removal remove(const QString& pid) const;
+
 private:
     Options m_options;
 };

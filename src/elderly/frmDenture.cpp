@@ -3,19 +3,29 @@
 
 #include "elderly/DentureFieldRules.h"
 #include "elderly/DentureKindRules.h"
+#include "elderly/DentureRecords.h"
+#include "elderly/DentureWindowTexts.h"
 #include "elderly/DentureToothGrid.h"
 #include "elderly/LeaveChecks.h"
 #include "platform/Clock.h"
+#include "platform/Database.h"
 #include "platform/MaskEdBox.h"
 #include "platform/MessageBox.h"
 #include "shell/EnterMovesFocus.h"
 #include "shell/ProgramState.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 
+#include <algorithm>
+
 using Row = DentureToothCodes::Row;
+using Family = DentureChart::Family;
+namespace Texts = DentureWindowTexts;
 
 namespace {
 
@@ -24,6 +34,65 @@ const QString kWarningTitle = QStringLiteral("คำเตือน");
 void remember(int answer)
 {
     MsgResult = QString::number(answer);
+}
+
+int box(const QString& prompt, int flags, const QString& title)
+{
+    const int answer = Msg::box(prompt, flags, title);
+    remember(answer);
+    return answer;
+}
+
+bool isThirteenDigits(const QString& id)
+{
+    if (id.size() != 13)
+        return false;
+    for (QChar c : id)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// The grid row a chart family is typed in.
+Row rowOf(Family family)
+{
+    switch (family) {
+    case Family::Root:
+        return Row::Root;
+    case Family::Crown:
+        return Row::Crown;
+    case Family::Perio:
+        break;
+    }
+    return Row::Perio;
+}
+
+constexpr Family kFamilies[] = {Family::Root, Family::Crown, Family::Perio};
+
+void setText(QLineEdit* edit, const QVariant& value)
+{
+    // A value the row does not hold leaves the box as it was.
+    if (!value.isNull())
+        edit->setText(value.toString());
+}
+
+void setComboText(QComboBox* combo, const QVariant& value)
+{
+    if (!value.isNull())
+        combo->setEditText(value.toString());
+}
+
+void setDate(BuddhistDateEdit* picker, const QVariant& value)
+{
+    const QDate date = value.toDate();
+    if (date.isValid())
+        picker->setDate(date);
+}
+
+void setTick(QCheckBox* check, const std::optional<bool>& value)
+{
+    if (value)
+        check->setChecked(*value);
 }
 
 } // namespace
@@ -60,7 +129,12 @@ frmDenture::frmDenture(QWidget* parent)
     setUpLeaveChecks();
 
     connect(ui->MaskEdBoxID, &MaskEdBox::enterPressed, this, &frmDenture::MaskEdBoxID_KeyPress);
+    connect(ui->cmdSave, &QPushButton::clicked, this, &frmDenture::cmdSave_Click);
+    connect(ui->cmdEdit, &QPushButton::clicked, this, &frmDenture::cmdEdit_Click);
+    connect(ui->cmdDelete, &QPushButton::clicked, this, &frmDenture::cmdDelete_Click);
+    connect(ui->cmdNext, &QPushButton::clicked, this, &frmDenture::cmdNext_Click);
     connect(ui->cmdExit, &QPushButton::clicked, this, &frmDenture::cmdExit_Click);
+    showStoredPerson(false);
 
     Form_Load();
 }
@@ -108,6 +182,7 @@ void frmDenture::setUpLeaveChecks()
         m_leaving->watch(txtDentureHistory[i], [this, i] { txtDentureHistory_LostFocus(i); });
         m_leaving->watch(txtDentureNeed[i], [this, i] { txtDentureNeed_LostFocus(i); });
     }
+    m_leaving->watch(ui->MaskEdBoxID, [this] { MaskEdBoxID_LostFocus(); });
     m_leaving->watch(ui->txtAge, [this] { txtAge_LostFocus(); });
     m_leaving->watch(ui->txtExamName, [this] { txtExamName_LostFocus(); });
     m_leaving->watch(ui->txtArt, [this] { txtArt_LostFocus(); });
@@ -162,7 +237,454 @@ bool frmDenture::eventFilter(QObject* watched, QEvent* event)
 
 void frmDenture::MaskEdBoxID_KeyPress()
 {
+    // Moving on to the age box leaves the ID box: one look-up per Enter.
+    const QScopedValueRollback<bool> guard(m_lookingUp, true);
+    lookUp();
     moveFocusTo(ui->txtAge);
+}
+
+void frmDenture::MaskEdBoxID_LostFocus()
+{
+    if (m_lookingUp)
+        return;
+    const QString id = idFromBox();
+    if (id.trimmed().isEmpty())
+        return;
+    if (id.trimmed().size() < 13) {
+        box(Texts::incompleteIdOnLeave, Msg::OKOnly | Msg::Critical, Texts::warningTitle);
+        ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
+        LeaveChecks::keepInView(ui->MaskEdBoxID);
+        return;
+    }
+    const QScopedValueRollback<bool> guard(m_lookingUp, true);
+    lookUp();
+    moveFocusTo(ui->txtAge);
+}
+
+void frmDenture::lookUp()
+{
+    CurrentPID = idFromBox();
+    std::optional<DentureCase> stored;
+    std::optional<DentureChart> chart;
+    try {
+        const DentureRecords records;
+        stored = records.liveCase(CurrentPID);
+        if (stored)
+            chart = records.liveChart(CurrentPID);
+    } catch (const Db::Error& error) {
+        showDatabaseError(Texts::lookUpFailed, error.message());
+        showStoredPerson(false);
+        return;
+    }
+    if (!stored) {
+        // The person is new: what was typed stays, and only a save can
+        // store it.
+        showStoredPerson(false);
+        return;
+    }
+    box(Texts::foundNotice(ui->MaskEdBoxID->maskText()), Msg::OKOnly | Msg::Critical, Texts::noticeTitle);
+    showStoredPerson(true);
+    LoadDentureRecord(*stored);
+    if (chart)
+        LoadToothExamination(*chart);
+}
+
+QString frmDenture::idFromBox() const
+{
+    return MaskEdBox::citizenIdDigits(ui->MaskEdBoxID->maskText());
+}
+
+void frmDenture::clearIdBox()
+{
+    ui->MaskEdBoxID->setInputMask(QString());
+    ui->MaskEdBoxID->clear();
+    ui->MaskEdBoxID->setMask(MaskEdBox::citizenIdMask());
+}
+
+void frmDenture::showStoredPerson(bool stored)
+{
+    // The correction button lies under the save button: while a new person
+    // is in hand it can be neither seen nor reached.
+    ui->cmdSave->setVisible(!stored);
+    ui->cmdEdit->setVisible(stored);
+}
+
+bool frmDenture::storedPersonShown() const
+{
+    return ui->cmdSave->isHidden();
+}
+
+// ---------------------------------------------------------------- save
+
+bool frmDenture::refuse(const QString& message, int icon, int tab, QWidget* focus)
+{
+    box(message, Msg::OKOnly | icon, Texts::warningTitle);
+    const LeaveChecks::Paused turning;
+    ui->SSTabDenture->setCurrentIndex(tab);
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool frmDenture::saveChecksPass()
+{
+    const QString id = CurrentPID.trimmed();
+    // An ID with a gap inside is as incomplete as a short one.
+    if (!id.isEmpty() && !isThirteenDigits(CurrentPID))
+        return refuse(Texts::incompleteIdOnSave, Msg::Critical, 0, ui->MaskEdBoxID);
+    if (id.isEmpty())
+        return refuse(Texts::emptyIdOnSave, Msg::Information, 0, ui->MaskEdBoxID);
+    if (ui->txtName->text().trimmed().isEmpty())
+        return refuse(Texts::missingName, Msg::Information, 0, ui->txtName);
+    // These four take a blank as an entry.
+    const struct {
+        QLineEdit* edit;
+        const QString& message;
+    } codes[] = {{txtDentureHistory[0], Texts::missingStatusUpper},
+                 {txtDentureHistory[1], Texts::missingStatusLower},
+                 {txtDentureNeed[0], Texts::missingNeedUpper},
+                 {txtDentureNeed[1], Texts::missingNeedLower}};
+    for (const auto& code : codes)
+        if (code.edit->text().isEmpty())
+            return refuse(code.message, Msg::Information, 0, code.edit);
+    for (Family family : kFamilies)
+        for (int tooth : DentureChart::teeth())
+            if (m_grid->box(rowOf(family), tooth)->text().trimmed().isEmpty()) {
+                const QString message = family == Family::Root    ? Texts::missingRoot(tooth)
+                                        : family == Family::Crown ? Texts::missingCrown(tooth)
+                                                                  : Texts::missingPerio(tooth);
+                return refuse(message, Msg::Information, 1, nullptr);
+            }
+    if (ui->txtPermitNo->text().isEmpty())
+        return refuse(Texts::missingPermitNo, Msg::Information, 2, ui->txtPermitNo);
+    if (ui->txtDentistName->text().isEmpty())
+        return refuse(Texts::missingDentistName, Msg::Information, 2, ui->txtDentistName);
+    if (ui->cmbClinicName->currentText().isEmpty())
+        return refuse(Texts::missingClinicName, Msg::Information, 2, ui->cmbClinicName);
+    if (std::none_of(chkToothPass.begin(), chkToothPass.end(), [](QCheckBox* b) { return b->isChecked(); }))
+        return refuse(Texts::missingClaimKind, Msg::Information, 2, nullptr);
+    return true;
+}
+
+bool frmDenture::dateQuestionsPass()
+{
+    const QDate today = Clock::today();
+    const struct {
+        BuddhistDateEdit* picker;
+        const QString& question;
+        int tab;
+    } dates[] = {{ui->DTPickerExamDate, Texts::examDateQuestion, 0},
+                 {ui->DTPickerImpressionDate, Texts::impressionDateQuestion, 2}};
+    for (const auto& date : dates) {
+        if (date.picker->date() != today)
+            continue;
+        if (box(date.question, Msg::YesNo | Msg::Information, Texts::warningTitle) == Msg::Yes) {
+            const LeaveChecks::Paused turning;
+            ui->SSTabDenture->setCurrentIndex(date.tab);
+            date.picker->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
+}
+
+void frmDenture::cmdSave_Click()
+{
+    CurrentPID = idFromBox();
+    if (!saveChecksPass() || !dateQuestionsPass())
+        return;
+
+    DentureRecords::Outcome outcome;
+    try {
+        outcome = DentureRecords().add(gatherCase(), gatherChart(), DentureRecords::current());
+    } catch (const Db::Error& error) {
+        showDatabaseError(Texts::saveFailed, error.message());
+        return;
+    }
+    if (outcome == DentureRecords::Outcome::RefusedLiveCaseExists) {
+        refuse(Texts::alreadyOnFile(ui->MaskEdBoxID->maskText()), Msg::Critical, 0, ui->MaskEdBoxID);
+        return;
+    }
+    QString message = Texts::saved;
+    if (outcome == DentureRecords::Outcome::StoredChartRewritten)
+        message += QStringLiteral("\r\n") + Texts::chartReplaced;
+    box(message, Msg::OKOnly | Msg::Information, Texts::savedTitle);
+    clearForNextPerson();
+}
+
+// ---------------------------------------------------------------- correction
+
+void frmDenture::showChangedIdRefusal()
+{
+    box(Texts::changedId, Msg::OKOnly | Msg::Critical, Texts::warningTitle);
+    ui->MaskEdBoxID->setMaskText(CurrentPID);
+    const LeaveChecks::Paused turning;
+    ui->SSTabDenture->setCurrentIndex(0);
+}
+
+void frmDenture::cmdEdit_Click()
+{
+    // Only a looked-up person can be corrected; the button is out of
+    // reach otherwise.
+    if (!storedPersonShown())
+        return;
+    if (CurrentPID.isEmpty()) {
+        box(Texts::emptyIdOnCorrection, Msg::OKOnly | Msg::Critical, Texts::correctionTitle);
+        return;
+    }
+    if (CurrentPID.trimmed().size() < 13) {
+        box(Texts::incompleteIdOnCorrection, Msg::OKOnly | Msg::Critical, Texts::correctionTitle);
+        return;
+    }
+    if (ui->chkInsert->isChecked() && ui->cmbBudget->currentText().trimmed().isEmpty()) {
+        box(Texts::missingBudget, Msg::OKOnly | Msg::Information, Texts::warningTitle);
+        return;
+    }
+    // A citizen ID is never changed in place: the wrong record is deleted
+    // and entered anew.
+    if (idFromBox() != CurrentPID) {
+        showChangedIdRefusal();
+        return;
+    }
+
+    DentureRecords::Outcome outcome;
+    try {
+        outcome = DentureRecords().correct(gatherCase(), gatherChart(), DentureRecords::current());
+    } catch (const Db::Error& error) {
+        showDatabaseError(Texts::saveFailed, error.message());
+        return;
+    }
+    if (outcome == DentureRecords::Outcome::RefusedNoLiveCase) {
+        box(Texts::noRecordToCorrect(ui->MaskEdBoxID->maskText()), Msg::OKOnly | Msg::Critical, Texts::warningTitle);
+        return;
+    }
+    QString message = Texts::corrected;
+    if (outcome == DentureRecords::Outcome::StoredWithoutChart)
+        message += QStringLiteral("\r\n") + Texts::chartNotCorrected;
+    box(message, Msg::OKOnly | Msg::Information, Texts::savedTitle);
+    showStoredPerson(false);
+    clearForNextPerson();
+}
+
+// ---------------------------------------------------------------- delete
+
+void frmDenture::cmdDelete_Click()
+{
+    const QString shownId = idFromBox();
+    // The key is the person looked up, and only while the box shows them.
+    if (CurrentPID.trimmed().isEmpty() || shownId.trimmed().isEmpty()) {
+        box(Texts::emptyIdOnDelete, Msg::OKOnly | Msg::Information, Texts::warningTitle);
+        ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!isThirteenDigits(CurrentPID)) {
+        box(Texts::incompleteIdOnDelete, Msg::OKOnly | Msg::Critical, Texts::warningTitle);
+        return;
+    }
+    if (shownId != CurrentPID) {
+        showChangedIdRefusal();
+        return;
+    }
+
+    const QString shown = ui->MaskEdBoxID->maskText();
+    const DentureRecords records;
+    try {
+        if (records.removable(CurrentPID).any()) {
+            if (box(Texts::deleteQuestion(shown), Msg::YesNo | Msg::Critical, Texts::warningTitle) != Msg::Yes)
+                return;
+            const DentureRecords::Removal removed = records.remove(CurrentPID);
+            if (removed.liveCase)
+                box(Texts::deletedCase(shown), Msg::OKOnly | Msg::Information, Texts::warningTitle);
+            else if (removed.liveChart)
+                box(Texts::deletedChartOnly(shown), Msg::OKOnly | Msg::Information, Texts::warningTitle);
+        }
+    } catch (const Db::Error& error) {
+        showDatabaseError(Texts::deleteFailed, error.message());
+        return;
+    }
+    CurrentPID.clear();
+    cmdExit_Click();
+}
+
+// ---------------------------------------------------------------- next
+
+void frmDenture::cmdNext_Click()
+{
+    showStoredPerson(false);
+    clearForNextPerson();
+}
+
+void frmDenture::clearForNextPerson()
+{
+    // The field the user was in is emptied, not left by the user: its
+    // check must not run on the way to the ID box.
+    const LeaveChecks::Paused clearing;
+    ClearForm();
+    ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
+}
+
+void frmDenture::showDatabaseError(const QString& what, const QString& detail)
+{
+    box(what + QStringLiteral("\r\n") + detail, Msg::OKOnly | Msg::Critical, Texts::warningTitle);
+}
+
+// ---------------------------------------------------------------- record routines
+
+DentureCase frmDenture::gatherCase() const
+{
+    auto trimmed = [](const QLineEdit* edit) { return QVariant(edit->text().trimmed()); };
+    DentureCase c;
+    c.pid = CurrentPID;
+    c.name = trimmed(ui->txtName);
+    if (ui->optGender_0->isChecked())
+        c.gender = 0;
+    else if (ui->optGender_1->isChecked())
+        c.gender = 1;
+    c.age = trimmed(ui->txtAge);
+    c.examDate = ui->DTPickerExamDate->date();
+    c.disease = ui->cmbDisease->currentText().trimmed();
+    c.addressNo = trimmed(ui->txtAddress);
+    c.moo = trimmed(ui->txtMoo);
+    c.soi = trimmed(ui->txtSoi);
+    c.road = trimmed(ui->txtRoad);
+    c.amphur = trimmed(ui->txtAmphur);
+    c.tambon = trimmed(ui->txtTambon);
+    c.province = trimmed(ui->txtProvince);
+    c.postCode = trimmed(ui->txtZipCode);
+    c.dentistName = trimmed(ui->txtExamName);
+    c.dentistCode = trimmed(ui->txtArt);
+    c.dentureStatusUpper = trimmed(txtDentureHistory[0]);
+    c.dentureStatusLower = trimmed(txtDentureHistory[1]);
+    c.dentureDuration = trimmed(ui->txtDuration);
+    c.dentureNeedUpper = trimmed(txtDentureNeed[0]);
+    c.dentureNeedLower = trimmed(txtDentureNeed[1]);
+    c.scaling = ui->chkScaling->isChecked();
+    c.filling = trimmed(ui->txtPermanentFilling);
+    c.extraction = trimmed(ui->txtPermanentExtraction);
+    c.oralSurgery = ui->chkOralSurgery->isChecked();
+    for (int i = 0; i < 4; ++i) {
+        c.dentureType[i] = chkDentureType[i]->isChecked();
+        c.refundType[i] = chkToothPass[i]->isChecked();
+    }
+    c.advise = ui->chkAdvise->isChecked();
+    c.budget = ui->cmbBudget->currentText().trimmed();
+    c.impressionDate = ui->DTPickerImpressionDate->date();
+    c.insertDate = ui->DTPickerInsertDate->date();
+    c.dentistInsertCode = trimmed(ui->txtPermitNo);
+    c.dentistInsertName = trimmed(ui->txtDentistName);
+    c.cupCodeInsert = trimmed(ui->txtCupCodeInsert);
+    c.clinicNameInsert = ui->cmbClinicName->currentText().trimmed();
+    c.recordDate = ui->DTPickerTreatmentDate->date();
+    c.inserted = ui->chkInsert->isChecked();
+    return c;
+}
+
+DentureChart frmDenture::gatherChart() const
+{
+    DentureChart chart;
+    for (int tooth : DentureChart::teeth())
+        for (Family family : kFamilies)
+            chart.setCode(tooth, family, m_grid->box(rowOf(family), tooth)->text());
+    return chart;
+}
+
+void frmDenture::LoadDentureRecord(const DentureCase& stored)
+{
+    const QString shown = ui->MaskEdBoxID->maskText();
+    ClearForm();
+    ui->MaskEdBoxID->setMaskText(shown);
+
+    setText(ui->txtName, stored.name);
+    if (stored.gender)
+        (*stored.gender == 0 ? ui->optGender_0 : ui->optGender_1)->setChecked(true);
+    setText(ui->txtAge, stored.age);
+    setDate(ui->DTPickerBirthDate, stored.birthDate);
+    setDate(ui->DTPickerExamDate, stored.examDate);
+    setComboText(ui->cmbDisease, stored.disease);
+    setText(ui->txtAddress, stored.addressNo);
+    setText(ui->txtMoo, stored.moo);
+    setText(ui->txtSoi, stored.soi);
+    setText(ui->txtRoad, stored.road);
+    setText(ui->txtAmphur, stored.amphur);
+    setText(ui->txtTambon, stored.tambon);
+    setText(ui->txtProvince, stored.province);
+    setText(ui->txtZipCode, stored.postCode);
+    setText(ui->txtExamName, stored.dentistName);
+    setText(ui->txtArt, stored.dentistCode);
+    setText(txtDentureHistory[0], stored.dentureStatusUpper);
+    setText(txtDentureHistory[1], stored.dentureStatusLower);
+    setText(ui->txtDuration, stored.dentureDuration);
+    setText(txtDentureNeed[0], stored.dentureNeedUpper);
+    setText(txtDentureNeed[1], stored.dentureNeedLower);
+    setTick(ui->chkScaling, stored.scaling);
+    setText(ui->txtPermanentFilling, stored.filling);
+    setText(ui->txtPermanentExtraction, stored.extraction);
+    setTick(ui->chkOralSurgery, stored.oralSurgery);
+    // Kinds before claims, ticks only: each tick runs the rules as a
+    // user's would.
+    for (int i = 0; i < 4; ++i)
+        if (stored.dentureType[i])
+            chkDentureType[i]->setChecked(true);
+    setTick(ui->chkAdvise, stored.advise);
+    setComboText(ui->cmbBudget, stored.budget);
+    setDate(ui->DTPickerImpressionDate, stored.impressionDate);
+    setDate(ui->DTPickerInsertDate, stored.insertDate);
+    setText(ui->txtPermitNo, stored.dentistInsertCode);
+    setText(ui->txtDentistName, stored.dentistInsertName);
+    setText(ui->txtCupCodeInsert, stored.cupCodeInsert);
+    setComboText(ui->cmbClinicName, stored.clinicNameInsert);
+    setDate(ui->DTPickerTreatmentDate, stored.recordDate);
+    if (stored.inserted)
+        ui->chkInsert->setChecked(true);
+    for (int i = 0; i < 4; ++i)
+        if (stored.refundType[i])
+            chkToothPass[i]->setChecked(true);
+    setText(ui->txtBookNumber, stored.bookNumber);
+    setDate(ui->DTPickerBookDate, stored.receiveDate);
+}
+
+void frmDenture::LoadToothExamination(const DentureChart& chart)
+{
+    // Set from code, the boxes run none of their checks.
+    for (int tooth : DentureChart::teeth())
+        for (Family family : kFamilies)
+            m_grid->box(rowOf(family), tooth)->setText(chart.code(tooth, family));
+}
+
+void frmDenture::ClearForm()
+{
+    // Nothing the clearing passes through is left by the user.
+    const LeaveChecks::Paused clearing;
+    const QString cupCode = ui->txtCupCodeInsert->text();
+    const QString clinic = ui->cmbClinicName->currentText();
+
+    const QDate today = Clock::today();
+    for (BuddhistDateEdit* picker : findChildren<BuddhistDateEdit*>())
+        picker->setDate(today);
+    // One at a time, so that each untick runs the kind rules.
+    for (QCheckBox* check : findChildren<QCheckBox*>())
+        check->setChecked(false);
+    for (QRadioButton* option : {ui->optGender_0, ui->optGender_1}) {
+        option->setAutoExclusive(false);
+        option->setChecked(false);
+        option->setAutoExclusive(true);
+    }
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        if (edit == ui->MaskEdBoxID || qobject_cast<QComboBox*>(edit->parentWidget()))
+            continue;
+        if (qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+            continue;
+        edit->clear();
+    }
+    for (QComboBox* combo : findChildren<QComboBox*>()) {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(QString());
+    }
+    clearIdBox();
+
+    ui->txtCupCodeInsert->setText(cupCode);
+    ui->cmbClinicName->setEditText(clinic);
+    ui->SSTabDenture->setCurrentIndex(0);
 }
 
 void frmDenture::txtDentureNeed_1_Enter()

@@ -4,6 +4,8 @@
 #include <array>
 #include <memory>
 
+struct DentureCase;
+class DentureChart;
 class DentureKindRules;
 class DentureToothGrid;
 class LeaveChecks;
@@ -24,6 +26,8 @@ public:
     ~frmDenture() override;
 
     DentureToothGrid* toothGrid() const { return m_grid; }
+    // The citizen ID of the person in hand, 13 characters without dashes.
+    QString currentPid() const { return CurrentPID; }
 
 public slots:
     void MaskEdBoxID_KeyPress();
@@ -33,6 +37,11 @@ public slots:
     void txtAge_LostFocus();
     void txtExamName_LostFocus();
     void txtArt_LostFocus();
+    void MaskEdBoxID_LostFocus();
+    void cmdSave_Click();
+    void cmdEdit_Click();
+    void cmdDelete_Click();
+    void cmdNext_Click();
     void cmdExit_Click();
 
 protected:
@@ -47,7 +56,32 @@ private:
     // The code check of a status or need box; false when it refused.
     bool checkDentureCode(QLineEdit* box);
 
+    // The look-up of Enter and of leaving the ID box.
+    void lookUp();
+    QString idFromBox() const;
+    void clearIdBox();
+    // Shows the save button for a new person, or the correction button
+    // for a looked-up one; the two share one place.
+    void showStoredPerson(bool stored);
+    bool storedPersonShown() const;
+    // Refusals of the save, in order; true when the entries may be stored.
+    bool saveChecksPass();
+    bool dateQuestionsPass();
+    bool refuse(const QString& message, int icon, int tab, QWidget* focus);
+    void showChangedIdRefusal();
+    void showDatabaseError(const QString& what, const QString& detail);
+
+    // The record routines as this window runs them.
+    DentureCase gatherCase() const;
+    DentureChart gatherChart() const;
+    void LoadDentureRecord(const DentureCase& stored);
+    void LoadToothExamination(const DentureChart& chart);
+    void ClearForm();
+    void clearForNextPerson();
+
     std::unique_ptr<Ui::frmDenture> ui;
+    QString CurrentPID;
+    bool m_lookingUp = false;
     DentureToothGrid* m_grid = nullptr;
     DentureKindRules* m_kindRules = nullptr;
     LeaveChecks* m_leaving = nullptr;

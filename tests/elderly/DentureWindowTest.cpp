@@ -3,10 +3,13 @@
 
 #include "elderly/DentureFieldRules.h"
 #include "elderly/DentureToothGrid.h"
+#include "elderly/DentureWindowTexts.h"
 #include "elderly/RegisterElderlyWindows.h"
 #include "elderly/frmDenture.h"
 #include "platform/BuddhistDateEdit.h"
 #include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/ThaiDate.h"
 #include "platform/MaskEdBox.h"
 #include "shell/MDIfrmNewMenu.h"
 #include "shell/ProgramState.h"
@@ -21,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlRecord>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -425,15 +429,9 @@ TEST_F(DentureWindowTest, TickingAKindTicksItsClaimAndTheRowsKeepTheirRules)
     EXPECT_TRUE(c<QCheckBox>(QStringLiteral("chkDentureType_0"))->isChecked());
 }
 
-TEST_F(DentureWindowTest, SaveCorrectClearAndDeleteDoNothingYetAndExitClosesWithoutAQuestion)
+TEST_F(DentureWindowTest, ExitClosesWithoutAQuestionAndTheWindowStartsAfresh)
 {
     edit(QStringLiteral("txtName"))->setText(QStringLiteral("ไม่บันทึก"));
-    tabs()->setCurrentIndex(2);
-    for (const char* button : {"cmdSave", "cmdEdit", "cmdNext", "cmdDelete"})
-        QTest::mouseClick(c<QPushButton>(QString::fromLatin1(button)), Qt::LeftButton);
-    EXPECT_TRUE(boxes().calls().isEmpty());
-    EXPECT_EQ(edit(QStringLiteral("txtName"))->text(), QStringLiteral("ไม่บันทึก"));
-
     QTest::mouseClick(c<QPushButton>(QStringLiteral("cmdExit")), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(WindowRegistry::instance().find(QStringLiteral("frmDenture")), nullptr);
@@ -441,6 +439,7 @@ TEST_F(DentureWindowTest, SaveCorrectClearAndDeleteDoNothingYetAndExitClosesWith
     // Opened again, it starts afresh.
     open();
     EXPECT_EQ(edit(QStringLiteral("txtName"))->text(), QString());
+    EXPECT_EQ(w->currentPid(), QString());
 }
 
 TEST_F(DentureWindowTest, ClosingWithAWrongCodeInTheFocusedBoxAsksNothing)
