@@ -275,3 +275,12 @@ CREATE TABLE ImportSummary (
   TotalC INTEGER,
   ImportDate TEXT
 );
+
+-- Each unit's target in sealed teeth, kept by the provincial office; one row
+-- per unit (the office's own entry under its province code and "X").
+CREATE TABLE CupTarget (
+  Cup_Code TEXT COLLATE NOCASE,
+  Cup_Name TEXT COLLATE NOCASE,
+  TargetDate TEXT,
+  Target INTEGER
+);
