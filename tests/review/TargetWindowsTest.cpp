@@ -1,6 +1,7 @@
 #include "ReviewFixture.h"
 
 #include "TypeText.h"
+#include "platform/Database.h"
 #include "platform/Clock.h"
 #include "review/RegisterReviewWindows.h"
 #include "review/frmGoal.h"
@@ -90,10 +91,12 @@ protected:
     }
     void sealings(const char* cup, int children, int teeth)
     {
+        Db::Transaction tx(mainDb());
         for (int i = 0; i < teeth; ++i)
             sql(QStringLiteral("INSERT INTO VivirozHistory (PatientPID, Cup_Code, VivirozDate, ToothNumber, "
                                "VivirozHistory, years, FlagDelete) VALUES (?, ?, '2011-05-04', '16', '1', '2554', '1')"),
                 {QStringLiteral("%1%2").arg(cup).arg(i % children, 8, 10, QLatin1Char('0')), cup});
+        tx.commit();
     }
 
     // The target window as the keyboard drives it: the unit chosen in the

@@ -28,11 +28,13 @@ protected:
     void sealings(const char* cup, int children, int teeth, int first = 0, const char* years = "2554",
                   const char* flag = "1")
     {
+        Db::Transaction tx(mainDb());
         for (int i = 0; i < teeth; ++i)
             sql(QStringLiteral("INSERT INTO VivirozHistory (PatientPID, Cup_Code, VivirozDate, ToothNumber, "
                                "VivirozHistory, years, FlagDelete) VALUES (?, ?, '2011-05-04', ?, '1', ?, ?)"),
                 {QStringLiteral("2%1").arg(first + i % children, 12, 10, QLatin1Char('0')), cup,
                  QString::number(16 + i / children), years, flag});
+        tx.commit();
     }
     QStringList cells(const TargetRow& row) { return QStringList{row.code, row.name} + targetCells(row); }
     static QStringList texts(const TargetTotals& t)
@@ -206,9 +208,11 @@ TEST_F(SchoolSummaryTest, CountsAreTheUnitsOwn)
 
 TEST_F(SchoolSummaryTest, LargeCountsAreGrouped)
 {
+    Db::Transaction tx(mainDb());
     for (int i = 0; i < 1200; ++i)
         sql(QStringLiteral("INSERT INTO GeneralHistory (PID, Cup_Code, School, SchoolClass, years) "
                            "VALUES (?, '10701', ?, '1', '2554')"),
             {QString::number(1000000000000LL + i), kTown});
+    tx.commit();
     EXPECT_EQ(summary("10701"), (QList<QStringList>{{kTown, "1,200", "0", "0", "0", "0"}}));
 }
