@@ -9,6 +9,7 @@
 #include "shell/UnitPicker.h"
 
 #include <QMdiSubWindow>
+#include <QScrollBar>
 
 using namespace review;
 
@@ -31,6 +32,7 @@ frmSchoolCheck::frmSchoolCheck(QWidget* parent)
     setTabOrder(ui->cmbStartMonth, ui->cmbStartYear);
     setTabOrder(ui->cmbStartYear, ui->cmdSearch);
     setTabOrder(ui->cmdSearch, ui->cmdExit);
+    setTabOrder(ui->cmdExit, ui->MSFlexGridRandom);
     connect(ui->cmdSearch, &QPushButton::clicked, this, &frmSchoolCheck::cmdSearch_Click);
     connect(ui->cmdExit, &QPushButton::clicked, this, &frmSchoolCheck::cmdExit_Click);
     Form_Load();
@@ -66,6 +68,12 @@ void frmSchoolCheck::layOutGrid()
         {QStringLiteral("Viviroz คน"), 1400, {}},
         {QStringLiteral("Viviroz ซี่"), 1400, {}},
     });
+    // Room for every column without scrolling.
+    ReviewGrid* grid = ui->MSFlexGridRandom;
+    int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < grid->Cols(); ++c)
+        width += grid->columnWidth(c);
+    grid->setMinimumWidth(width);
 }
 
 void frmSchoolCheck::cmdSearch_Click()

@@ -11,6 +11,7 @@
 
 #include <QHeaderView>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QPalette>
 
 using namespace review;
@@ -57,6 +58,9 @@ frmTarget::frmTarget(QWidget* parent)
     grid->setPalette(palette);
     grid->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: rgb(255, 128, 0); }"));
+    setTabOrder(ui->cmdGoal, grid);
+    setTabOrder(grid, ui->cmdExit);
+    ui->cmdGoal->setFocus();
     connect(ui->cmdGoal, &QPushButton::clicked, this, &frmTarget::cmdGoal_Click);
     connect(ui->cmdExit, &QPushButton::clicked, this, &frmTarget::cmdExit_Click);
     Form_Load();
@@ -66,7 +70,7 @@ frmTarget::~frmTarget() = default;
 
 QSize frmTarget::sizeHint() const
 {
-    return {900, 560};
+    return {1000, 560};
 }
 
 void frmTarget::Form_Load()
@@ -86,6 +90,12 @@ void frmTarget::layOutGrid()
         {QStringLiteral("ผลงาน(%)"), 900, {}},
         {QStringLiteral("การกระจาย(ซี่/คน)"), 1400, {}},
     });
+    // Room for every column without scrolling.
+    ReviewGrid* grid = ui->MSFlexGridSummary;
+    int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < grid->Cols(); ++c)
+        width += grid->columnWidth(c);
+    grid->setMinimumWidth(width);
 }
 
 void frmTarget::ShowTargetSummary()
