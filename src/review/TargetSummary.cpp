@@ -20,15 +20,15 @@ const QString kNumericTarget =
 
 QList<TargetRow> targetRows(const QString& projectYear)
 {
-    // One grouped pass counts teeth and children together; the join keeps
-    // only units with a target and a name.
+    // The year's live sealings are counted per unit first (teeth, and
+    // children once each), then matched to the units that have a name and
+    // a target.
     const QString sql =
-        QStringLiteral("SELECT v.Cup_Code, d.Cup_Name, COUNT(v.PatientPID), COUNT(DISTINCT v.PatientPID), t.Target "
-                       "FROM VivirozHistory v "
+        QStringLiteral("SELECT v.Cup_Code, d.Cup_Name, v.teeth, v.children, t.Target FROM "
+                       "(SELECT Cup_Code, COUNT(PatientPID) AS teeth, COUNT(DISTINCT PatientPID) AS children "
+                       "FROM VivirozHistory WHERE years = ? AND FlagDelete = '1' GROUP BY Cup_Code) v "
                        "JOIN CupDetail d ON d.Cup_Code = v.Cup_Code "
                        "JOIN (SELECT Cup_Code, %1 AS Target FROM CupTarget) t ON t.Cup_Code = v.Cup_Code "
-                       "WHERE v.FlagDelete = '1' AND v.years = ? "
-                       "GROUP BY d.Cup_Name, v.Cup_Code, t.Target "
                        "ORDER BY d.Cup_Name COLLATE THAI, v.Cup_Code, t.Target")
             .arg(kNumericTarget);
     QList<TargetRow> result;
