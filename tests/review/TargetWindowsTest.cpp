@@ -190,6 +190,11 @@ TEST_F(TargetWindowsTest, GoalWindowRecordsATypedTarget)
     EXPECT_TRUE(takeBoxes().isEmpty());
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CupTarget")).toInt(), 3);
     EXPECT_TRUE(cleared(goal));
+
+    // Escape closes the window for good: the next command loads it afresh.
+    QTest::keyClick(child<QLineEdit>(goal, "txtGoal"), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WindowRegistry::instance().find(QStringLiteral("frmGoal")), nullptr);
 }
 
 TEST_F(TargetWindowsTest, LookUpShowsTheStoredTargetForEditing)
