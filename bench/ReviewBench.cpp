@@ -5,7 +5,9 @@
 // the last row, in frmChecking (whole year, every class, by school) and
 // frmCupChecking (the largest unit), and the all-unit summary; the results
 // against targets (every unit with a target) and the per-school search of
-// the largest unit; then the peak memory.
+// the largest unit; the audit draw of frmRandom (10 % and 100 %, press to
+// grid shown, and the save of the whole month) on the busiest month of the
+// largest unit; then the peak memory.
 // Usage: ReviewBench [pupils]
 #include "support/PupilGenerator.h"
 
@@ -14,15 +16,18 @@
 #include "review/CheckQueries.h"
 #include "review/frmChecking.h"
 #include "review/frmCupChecking.h"
+#include "review/frmRandom.h"
 #include "review/frmSchoolCheck.h"
 #include "review/frmTarget.h"
 #include "shell/ProgramState.h"
 #include "shell/ReviewGrid.h"
+#include "shell/UnitPicker.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -214,6 +219,41 @@ int main(int argc, char** argv)
         });
         std::printf("frmSchoolCheck, unit %s: press to first screen %.1f ms (%d schools)\n",
                     qPrintable(benchUnitCode(set, 0)), press, child<ReviewGrid>(&window, "MSFlexGridRandom")->Rows() - 1);
+    }
+    {
+        // The unit and month with the most live sealed teeth.
+        const auto busiest = Db::rows(Db::connection(SystemConfigConnection),
+                                      QStringLiteral("SELECT Cup_Code, substr(VivirozDate, 1, 7) AS m, count(*) AS n "
+                                                     "FROM Random WHERE FlagDelete = '1' GROUP BY 1, 2 "
+                                                     "ORDER BY n DESC LIMIT 1"));
+        if (!busiest.isEmpty()) {
+            const QString unit = busiest.first().value(0).toString();
+            const QDate month = QDate::fromString(busiest.first().value(1).toString() + QStringLiteral("-01"),
+                                                  QStringLiteral("yyyy-MM-dd"));
+            frmRandom window;
+            window.resize(1100, 700);
+            window.show();
+            auto* units = child<QComboBox>(&window, "cmbCUP");
+            for (int i = 0; i < units->count(); ++i)
+                if (UnitPicker::codeAt(i) == unit)
+                    units->setCurrentIndex(i);
+            child<QComboBox>(&window, "cmbStartMonth")->setCurrentIndex(month.month() - 1);
+            auto* years = child<QComboBox>(&window, "cmbStartYear");
+            years->setCurrentIndex(years->findText(QString::number(month.year() + 543)));
+            for (const char* percent : {"10", "100"}) {
+                child<QLineEdit>(&window, "txtPercent")->setText(QLatin1String(percent));
+                const double press = timed([&] {
+                    child<QPushButton>(&window, "cmdCheck")->click();
+                    paint(child<ReviewGrid>(&window, "MSFlexGridRandom"));
+                });
+                std::printf("frmRandom, unit %s, %s, %s %%: %d of %s teeth drawn, press to grid %.1f ms\n",
+                            qPrintable(unit), qPrintable(month.toString(QStringLiteral("yyyy-MM"))), percent,
+                            window.DrawnCount(), qPrintable(child<QLineEdit>(&window, "txtTotalTeeth")->text()),
+                            press);
+            }
+            const double save = timed([&] { child<QPushButton>(&window, "cmdRandomSave")->click(); });
+            std::printf("  save of the 100 %% draw:             %7.1f ms\n", save);
+        }
     }
     std::printf("peak memory %.1f MB\n", peakKb() / 1024.0);
     return 0;

@@ -285,3 +285,48 @@ CREATE TABLE CupTarget (
   TargetDate TEXT,
   Target INTEGER
 );
+
+-- The audit list of a sealed-tooth draw: one row per drawn tooth; Result
+-- "1" passed, "0" failed, empty until the field check. Month and year are
+-- kept as text ("5", "2011") so that every reader finds them by the same text.
+CREATE TABLE AuditSummary (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  Cup_Code TEXT COLLATE NOCASE,
+  PID TEXT COLLATE NOCASE,
+  ToothNumber TEXT COLLATE NOCASE,
+  Result TEXT COLLATE NOCASE,
+  AuditDate TEXT,
+  month_Random TEXT COLLATE NOCASE,
+  year_Random TEXT COLLATE NOCASE
+);
+CREATE INDEX AuditSummary_Cup_Code ON AuditSummary (Cup_Code, month_Random, year_Random);
+
+-- The monthly header of a draw: at most one row per unit, month and year
+-- (the draw's save refuses a second one).
+CREATE TABLE AuditCheck (
+  Cup_Code TEXT COLLATE NOCASE,
+  Month_Audit TEXT COLLATE NOCASE,
+  Month_Name TEXT COLLATE NOCASE,
+  Year_Audit TEXT COLLATE NOCASE,
+  TotalCase INTEGER,
+  TotalPass INTEGER
+);
+CREATE INDEX AuditCheck_Cup_Code ON AuditCheck (Cup_Code, Month_Audit, Year_Audit);
+
+-- The population of the audit draw: one row per sealing record, withdrawn
+-- ones ("3") left out, with the contact data of the pupil's latest live
+-- general history (empty without one), so that a pupil with two general
+-- histories never counts a tooth twice. SealingRowid keeps ties in the
+-- order the sealings were recorded.
+CREATE VIEW Random AS
+SELECT v.PatientPID AS PatientPID, v.ToothNumber AS ToothNumber, v.ClinicName AS ClinicName,
+       v.VivirozDate AS VivirozDate, v.Cup_Code AS Cup_Code, v.FlagDelete AS FlagDelete,
+       g.PatientName AS PatientName, g.School AS School, g.S_Tel AS S_Tel,
+       g.ParentName AS ParentName, g.PatientPhone AS PatientPhone,
+       v.rowid AS SealingRowid
+FROM VivirozHistory v
+LEFT JOIN GeneralHistory g ON g.rowid = (
+  SELECT h.rowid FROM GeneralHistory h
+  WHERE h.PID = v.PatientPID AND h.FlagDelete = '1'
+  ORDER BY h.ExamDate DESC, h.rowid DESC LIMIT 1)
+WHERE ifnull(v.VivirozHistory, '') <> '3';

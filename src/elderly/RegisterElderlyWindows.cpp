@@ -1,5 +1,6 @@
 #include "elderly/RegisterElderlyWindows.h"
 
+#include "elderly/frmDenture.h"
 #include "elderly/frmElderlyExam.h"
 #include "elderly/frmFollow.h"
 #include "shell/WindowRegistry.h"
@@ -7,5 +8,6 @@
 void registerElderlyWindows()
 {
     WindowRegistry::instance().add(QStringLiteral("frmElderlyExam"), [] { return new frmElderlyExam; });
+    WindowRegistry::instance().add(QStringLiteral("frmDenture"), [] { return new frmDenture; });
     WindowRegistry::instance().add(QStringLiteral("frmFollow"), [] { return new frmFollow; });
 }

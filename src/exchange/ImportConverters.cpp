@@ -133,6 +133,10 @@ bool convertField(ColumnType type, QStringView field, ImportValue& out)
         out.kind = ImportValue::Kind::Text;
         out.text = trimmed(field);
         return true;
+    case ColumnType::FirstFive:
+        out.kind = ImportValue::Kind::Text;
+        out.text = field.left(5);
+        return true;
     default:
         break;
     }

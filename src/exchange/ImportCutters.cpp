@@ -1,5 +1,7 @@
 #include "exchange/ImportCutters.h"
 
+#include <algorithm>
+
 namespace exchange {
 namespace {
 
@@ -35,33 +37,49 @@ QString squeezeNines(QStringView s)
     return out;
 }
 
+// Field n of the line: the string already in that slot is reused, so that
+// a file's lines allocate nothing once the first has been cut.
+void put(QVector<QString>& fields, qsizetype n, QStringView value)
+{
+    if (n == fields.size())
+        fields.append(QString());
+    QString& slot = fields[n];
+    slot.resize(value.size());
+    if (!value.isEmpty())
+        std::copy(value.begin(), value.end(), slot.data());
+}
+
 } // namespace
 
 void cutFields(QStringView line, QVector<QString>& fields)
 {
-    fields.clear();
+    qsizetype n = 0;
     qsizetype start = 0;
     for (qsizetype at = line.indexOf(kAt); at >= 0; at = line.indexOf(kAt, start)) {
-        fields.append(line.mid(start, at - start).toString());
+        put(fields, n++, line.mid(start, at - start));
         start = at + 1;
     }
+    fields.resize(n);
 }
 
 void cutD1Fields(QStringView line, QVector<QString>& fields)
 {
-    fields.clear();
+    qsizetype n = 0;
     bool squeezing = false;
     qsizetype start = 0;
     for (qsizetype at = line.indexOf(kAt); at >= 0; at = line.indexOf(kAt, start)) {
         const QStringView field = line.mid(start, at - start);
         start = at + 1;
         if (blankOnly(field)) {
-            fields.append(QString());
+            put(fields, n++, QStringView());
             squeezing = true;
+        } else if (squeezing) {
+            put(fields, n++, squeezeNines(field));
         } else {
-            fields.append(squeezing ? squeezeNines(field) : field.toString());
+            put(fields, n++, field);
         }
     }
+    fields.resize(n);
 }
 
 } // namespace exchange

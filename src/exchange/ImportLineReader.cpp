@@ -42,7 +42,7 @@ bool ImportLineReader::next(QString& line)
     for (;;) {
         const qsizetype end = m_buffer.indexOf("\r\n", qMax(m_pos, m_scanFrom));
         if (end >= 0) {
-            line = cp874::decode(QByteArray::fromRawData(m_buffer.constData() + m_pos, end - m_pos));
+            cp874::decodeInto(m_buffer.constData() + m_pos, end - m_pos, line);
             m_pos = end + 2;
             m_scanFrom = m_pos;
             ++m_lineNumber;
@@ -53,7 +53,7 @@ bool ImportLineReader::next(QString& line)
         if (!fill()) {
             if (m_pos >= m_buffer.size())
                 return false;
-            line = cp874::decode(QByteArray::fromRawData(m_buffer.constData() + m_pos, m_buffer.size() - m_pos));
+            cp874::decodeInto(m_buffer.constData() + m_pos, m_buffer.size() - m_pos, line);
             m_pos = m_buffer.size();
             ++m_lineNumber;
             return true;

@@ -1,6 +1,9 @@
 #include "exchange/ImportReaders.h"
 
 #include "exchange/ImportD1File.h"
+#include "exchange/ImportD2File.h"
+#include "exchange/ImportD3File.h"
+#include "exchange/ImportD4File.h"
 #include "exchange/ImportF1File.h"
 #include "exchange/ImportF2File.h"
 #include "exchange/ImportF3File.h"
@@ -14,6 +17,9 @@ QHash<QString, ReaderFactory> defaults()
 {
     QHash<QString, ReaderFactory> table;
     table.insert(QStringLiteral("D1"), [] { return std::make_unique<ImportD1File>(); });
+    table.insert(QStringLiteral("D2"), [] { return std::make_unique<ImportD2File>(); });
+    table.insert(QStringLiteral("D3"), [] { return std::make_unique<ImportD3File>(); });
+    table.insert(QStringLiteral("D4"), [] { return std::make_unique<ImportD4File>(); });
     table.insert(QStringLiteral("F1"), [] { return std::make_unique<ImportF1File>(); });
     table.insert(QStringLiteral("F2"), [] { return std::make_unique<ImportF2File>(); });
     table.insert(QStringLiteral("F3"), [] { return std::make_unique<ImportF3File>(); });

@@ -2,6 +2,7 @@
 
 #include "exchange/frmCmdlg.h"
 #include "exchange/frmExport.h"
+#include "exchange/frmImportHistory.h"
 #include "exchange/frmNewExport.h"
 #include "shell/WindowRegistry.h"
 
@@ -10,5 +11,6 @@ void registerExchangeWindows()
     auto& registry = WindowRegistry::instance();
     registry.add(QStringLiteral("frmCmdlg"), [] { return new frmCmdlg; });
     registry.add(QStringLiteral("frmExport"), [] { return new frmExport; });
+    registry.add(QStringLiteral("frmImportHistory"), [] { return new frmImportHistory; });
     registry.add(QStringLiteral("frmNewExport"), [] { return new frmNewExport; });
 }

@@ -125,6 +125,17 @@ QString badValue(qint64 line, const ImportColumn& c, const QString& text)
         .arg(c.column, text);
 }
 
+// A reader that passes over a refused row goes on only while the file's
+// transaction stands: rows stored after a rollback would be a part of a
+// file, logged as none of it.
+void throwIfTransactionLost(const Db::NativeStatement& st, const Db::Error& e)
+{
+    if (!st.inTransaction())
+        throw ImportError(QStringLiteral("ฐานข้อมูลไม่สามารถบันทึกข้อมูลต่อได้ "
+                                         "ระบบยังไม่ได้นำเข้าข้อมูลจากแฟ้มนี้ แฟ้มยังอยู่ที่เดิม\r\n")
+                          + e.message());
+}
+
 } // namespace
 
 UnitFileImport::UnitFileImport(const ImportReader& reader, QSqlDatabase systemConfig, QSqlDatabase systemControl)
@@ -136,9 +147,14 @@ UnitFileImport::UnitFileImport(const ImportReader& reader, QSqlDatabase systemCo
 
 QString UnitFileImport::lookupSql(const ImportReaderInfo& info)
 {
+    // Numbered parameters: a column compared only when given uses its
+    // value twice.
     QStringList where;
+    int n = 0;
     for (const QString& k : info.keyColumns)
-        where << bracket(k) + QStringLiteral(" = ?");
+        where << QStringLiteral("%1 = ?%2").arg(bracket(k)).arg(++n);
+    for (const QString& k : info.keyColumnsWhenGiven)
+        where << QStringLiteral("(coalesce(?%2, '') = '' OR %1 = ?%2)").arg(bracket(k)).arg(++n);
     if (info.onHeld == ImportReaderInfo::OnHeld::Rewrite) {
         // The live row first, so that a withdrawn row beside it is never
         // the one rewritten; otherwise the first row.
@@ -229,9 +245,10 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                               .arg(QDir::toNativeSeparators(request.path), info.archiveFolder));
 
     // Where each key column stands in each layout.
+    const QStringList lookupColumns = info.keyColumns + info.keyColumnsWhenGiven;
     std::vector<std::vector<int>> keyAt(layouts.size());
     for (int l = 0; l < layouts.size(); ++l)
-        for (const QString& k : info.keyColumns)
+        for (const QString& k : lookupColumns)
             for (int i = 0; i < layouts[l].columns.size(); ++i)
                 if (layouts[l].columns[i].column == k)
                     keyAt[l].push_back(i);
@@ -290,7 +307,22 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                 ++out.refused;
                 continue;
             }
-            const bool held = lookup.step();
+            bool held = false;
+            if (info.onError == ImportReaderInfo::OnError::Stop) {
+                held = lookup.step();
+            } else {
+                try {
+                    held = lookup.step();
+                } catch (const Db::Error& e) {
+                    lookup.reset();
+                    throwIfTransactionLost(lookup, e);
+                    // The record cannot be looked up: not stored, refused.
+                    ++out.refused;
+                    if (fFile)
+                        out.refusedNotes << m_reader.refusedNote(fields);
+                    continue;
+                }
+            }
             const qint64 heldRow = held && rewrite ? lookup.columnInt(0) : 0;
             lookup.reset();
             if (held && !rewrite) {
@@ -333,9 +365,10 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
             } else {
                 try {
                     write.step();
-                } catch (const Db::Error&) {
+                } catch (const Db::Error& e) {
                     // Not stored, so not counted as added.
                     write.reset();
+                    throwIfTransactionLost(write, e);
                     ++out.refused;
                     if (fFile)
                         out.refusedNotes << m_reader.refusedNote(fields);

@@ -62,6 +62,9 @@ struct ImportReaderInfo {
     QString liveColumn;
     QString table;
     QStringList keyColumns;      // the look-up; each must be a column of every layout
+    // Further look-up columns compared only where the line's field is not
+    // empty: an empty field matches whatever the held row has there.
+    QStringList keyColumnsWhenGiven;
     QString yearColumn;          // gets the programme year; empty for none
     QString importType;          // ImportSummary.ImportType
     QString archiveFolder;       // under the program folder

@@ -78,6 +78,14 @@ QString decode(const QByteArray& bytes)
     return out;
 }
 
+void decodeInto(const char* data, qsizetype size, QString& out)
+{
+    out.resize(size);
+    QChar* to = out.data();
+    for (qsizetype i = 0; i < size; ++i)
+        to[i] = toUnicode(static_cast<unsigned char>(data[i]));
+}
+
 QByteArray encode(const QString& text)
 {
     QByteArray out(text.size(), Qt::Uninitialized);

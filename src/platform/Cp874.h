@@ -13,6 +13,9 @@ QChar toUnicode(unsigned char byte);
 int fromUnicode(QChar ch);
 
 QString decode(const QByteArray& bytes);
+// The same into a string the caller keeps: no allocation once its
+// capacity suffices (the import decodes every line this way).
+void decodeInto(const char* data, qsizetype size, QString& out);
 // A character with no byte is written as "?".
 QByteArray encode(const QString& text);
 

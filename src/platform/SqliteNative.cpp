@@ -173,11 +173,46 @@ void NativeStatement::bindNull(int index)
 
 void NativeStatement::bindText(int index, QStringView text)
 {
-    // SQLITE_TRANSIENT: SQLite keeps its own copy, the caller's text may go.
-    // An empty view may have no data: it still binds '' (never Null).
-    static const char16_t empty = 0;
-    const void* data = text.isEmpty() ? static_cast<const void*>(&empty) : static_cast<const void*>(text.utf16());
-    check(sqlite3_bind_text16(m_stmt, index, data, int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT), "bind");
+    if (index < 1 || index > parameterCount()) {
+        check(SQLITE_RANGE, "bind");
+        return;
+    }
+    if (m_text.size() < size_t(index))
+        m_text.resize(size_t(parameterCount()));
+    QByteArray& buffer = m_text[size_t(index - 1)];
+    // UTF-8 by hand into the kept buffer (toUtf8() would allocate anew).
+    buffer.resize(text.size() * 3);
+    char* out = buffer.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = text[i].unicode();
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[i + 1].unicode() >= 0xDC00
+            && text[i + 1].unicode() <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1].unicode() - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD; // a lone half of a pair
+        }
+        if (c < 0x80) {
+            *out++ = char(c);
+        } else if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else {
+            *out++ = char(0xF0 | (c >> 18));
+            *out++ = char(0x80 | ((c >> 12) & 0x3F));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    const int bytes = int(out - buffer.constData());
+    // An empty text still binds '' (never Null): the pointer is never null.
+    check(sqlite3_bind_text(m_stmt, index, buffer.constData() ? buffer.constData() : "", bytes, SQLITE_STATIC),
+          "bind");
 }
 
 void NativeStatement::bindInt(int index, qint64 value)
@@ -201,6 +236,11 @@ void NativeStatement::reset()
 qint64 NativeStatement::columnInt(int column) const
 {
     return sqlite3_column_int64(m_stmt, column);
+}
+
+bool NativeStatement::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
 }
 
 NativeStatement::Type NativeStatement::columnType(int column) const

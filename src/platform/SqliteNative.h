@@ -1,11 +1,14 @@
 #pragma once
 #include <QByteArrayView>
 #include <QSqlDatabase>
+#include <QByteArray>
 #include <QStringView>
 #include <QVariant>
 #include <QVariantList>
 
 #include <functional>
+
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -74,6 +77,10 @@ public:
     // Ready for the next run; bound values are cleared.
     void reset();
     qint64 columnInt(int column) const;
+    // False once a failure has rolled the connection's transaction back
+    // (a full disk, a trigger's RAISE(ROLLBACK)): nothing after it may be
+    // stored as part of that transaction.
+    bool inTransaction() const;
 
     // The values of the row a step has reached.
     enum class Type { Null, Integer, Float, Text, Blob };
@@ -89,6 +96,10 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
+    // The bound texts as UTF-8, one buffer per parameter, kept until the
+    // next bind of that parameter: SQLite reads them in place, and a bulk
+    // loop allocates nothing per value.
+    std::vector<QByteArray> m_text;
 };
 
 } // namespace Db

@@ -4,6 +4,7 @@
 #include "review/frmChecking.h"
 #include "review/frmCupChecking.h"
 #include "review/RegisterTargetWindows.h"
+#include "review/frmRandom.h"
 #include "shell/WindowRegistry.h"
 
 void registerReviewWindows()
@@ -13,4 +14,5 @@ void registerReviewWindows()
     registry.add(QStringLiteral("frmChecking"), [] { return new frmChecking; });
     registry.add(QStringLiteral("frmCupChecking"), [] { return new frmCupChecking; });
     registerTargetWindows();
+    registry.add(QStringLiteral("frmRandom"), [] { return new frmRandom; });
 }

@@ -77,6 +77,9 @@ QList<MainMenuItem> build()
         item(1, "keyImportHistory", "ประวัติการนำเข้าข้อมูล", "", icon),
         separator(),
         item(1, "keyMainCupExport", "ส่งออกข้อมูลให้Olvane", "", icon),
+        // The provincial windows without a stored item, office-only like
+        // the items above them.
+        added(1, "keyEditDataUpdate", "แก้ไขข้อมูล (สสจ.)"),
         // The elderly programme's windows, captioned after the windows.
         added(0, "keyElderly", "ผู้สูงอายุ   "),
         added(1, "keyElderyData", "บันทึกสภาพช่องปากผู้สูงอายุ"),

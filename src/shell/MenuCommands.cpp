@@ -20,6 +20,7 @@ const QHash<QString, Entry>& openTable()
     static const QHash<QString, Entry> table{
         {QStringLiteral("keyInput"), {"frmViviroz", Where::Any}},
         {QStringLiteral("keyEditData"), {"frmViviroz", Where::OfficeOnly}},
+        {QStringLiteral("keyEditDataUpdate"), {"frmEditDataUpdate", Where::OfficeOnly}},
         {QStringLiteral("keyChangePassword"), {"frmChangePassword", Where::Any}},
         {QStringLiteral("keyMainCupExport"), {"frmExport", Where::OfficeOnly}},
         {QStringLiteral("keyReExport"), {"frmNewExport", Where::Any}},

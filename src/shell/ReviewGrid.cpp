@@ -349,6 +349,8 @@ ReviewGrid::ReviewGrid(QWidget* parent)
     horizontalHeader()->setMinimumSectionSize(1);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the next control; arrows move between cells.
+    setTabKeyNavigation(false);
     setWordWrap(false);
     connect(m_model, &ReviewGridModel::pageFailed, this,
             [](const QString& message) {

@@ -41,6 +41,17 @@ QVariant age(const QString& text)
     return t.toInt();
 }
 
+QString phoneBoxText(const QString& stored)
+{
+    QString digits;
+    for (QChar c : stored)
+        if (c.isDigit())
+            digits += c;
+    if (digits.size() < 9)
+        digits = QString(9 - digits.size(), QLatin1Char('0')) + digits;
+    return digits;
+}
+
 QString toothColumn(int tooth)
 {
     return QLatin1Char('[') + QString::number(tooth) + QLatin1Char(']');
@@ -109,10 +120,10 @@ std::optional<EntryProblem> birthDateProblem(const ExaminationEntry& e)
                         Msg::OKOnly | Msg::Critical, kWarning, EntryProblem::Field::BirthDate};
 }
 
-std::optional<EntryProblem> firstProblem(const ExaminationEntry& e)
+std::optional<EntryProblem> firstProblem(const ExaminationEntry& e, const SaveRules& rules)
 {
     const QString pid = e.pid();
-    if (pid.trimmed().isEmpty())
+    if (rules.untrimmedEmptyId ? pid.isEmpty() : pid.trimmed().isEmpty())
         return critical(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนก่อนบันทึกข้อมูล     "));
     if (pid.trimmed().size() < 13)
         return critical(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบ 13 หลัก     "));
@@ -128,8 +139,9 @@ std::optional<EntryProblem> firstProblem(const ExaminationEntry& e)
         return critical(QStringLiteral("กรุณากรอกชื่อโรงเรียนก่อนบันทึกข้อมูล     "));
     if (e.examDate < saveDateFloor())
         return critical(QStringLiteral("ให้บริการก่อนวันที่ 1 มิถุนายน 2548 ไม่สามารถเบิกได้     "), kWarning);
-    if (const auto problem = birthDateProblem(e))
-        return problem;
+    if (rules.birthDateBeforeExam)
+        if (const auto problem = birthDateProblem(e))
+            return problem;
     for (int tooth : ToothChart::requiredOrder()) {
         const auto it = e.teeth.find(tooth);
         if (it == e.teeth.end() || it->second.trimmed().isEmpty())
@@ -144,7 +156,7 @@ std::optional<EntryProblem> firstProblem(const ExaminationEntry& e)
     if (!e.filling.trimmed().isEmpty() && !isWholeNumber(e.filling))
         return critical(fillingWarning(), kWarning);
     if (!e.extraction.trimmed().isEmpty() && !isWholeNumber(e.extraction))
-        return critical(extractionWarning(), kWarning);
+        return critical(rules.fillingMessageForBoth ? fillingWarning() : extractionWarning(), kWarning);
     return std::nullopt;
 }
 

@@ -46,9 +46,22 @@ struct EntryProblem {
 
 namespace ExaminationCheck {
 
+// Where the provincial correction window's save checks differ from the
+// sealant window's.
+struct SaveRules {
+    // The ID is tested for emptiness untrimmed: an empty box (blanks at
+    // every position) draws the 13-digit message rather than the
+    // "type the ID first" one.
+    bool untrimmedEmptyId = false;
+    // The birth date must lie before the examination.
+    bool birthDateBeforeExam = true;
+    // A count that is not a number draws the filling message for both counts.
+    bool fillingMessageForBoth = false;
+};
+
 // The checks of a new examination in their order; the first that fails, or
 // nothing. CheckPID is consulted for the ID (it may read Accpid).
-std::optional<EntryProblem> firstProblem(const ExaminationEntry& entry);
+std::optional<EntryProblem> firstProblem(const ExaminationEntry& entry, const SaveRules& rules = {});
 
 // A child is born before the day of the examination: the birth date box
 // starts at today, and a date not before the examination is refused.
@@ -83,6 +96,9 @@ QString asTypedOrEmpty(const QString& text);
 int count(const QString& text);
 // An age: Null when empty, else its (checked) whole number.
 QVariant age(const QString& text);
+// A stored phone number as its box shows it through "0-####-####": its
+// digits from the right, the places left over filled with 0.
+QString phoneBoxText(const QString& stored);
 // A tooth's column name, bracketed because it is a number.
 QString toothColumn(int tooth);
 } // namespace StoredValue

@@ -66,6 +66,35 @@ QString wrongCodeMessage(int tooth)
     return QStringLiteral("ท่านกรอกรหัสผิด กรุณากรอกเฉพาะรหัสฟันแท้ที่กำหนดให้เท่านั้น !!!!      ");
 }
 
+QString sealedMolarMessage(int tooth)
+{
+    return QStringLiteral("ฟันซี่ #%1 ได้ทำการเคลือบหลุมร่องฟันเรียบร้อยแล้ว ไม่สามารถเปลี่ยนรหัสการวินิจฉัยได้        ").arg(tooth)
+        + QStringLiteral("\r\n")
+        + QStringLiteral("หากต้องการเปลี่ยนรหัสการวินิจฉัย ต้องลบข้อมูลผู้ป่วยรายนี้ก่อน และเริ่มต้นบันทึกข้อมูลใหม่อีกครั้ง");
+}
+
+QString withdrawnMarkMessage()
+{
+    return QStringLiteral("หากมีการเปลี่ยนรหัสจาก 0 หรือ 6 เป็นรหัสอื่น      ") + QStringLiteral("\r\n")
+        + QStringLiteral("ระบบจะยกเลิกการเลือกซี่ฟันที่ต้องการเคลือบหลุมร่องฟันให้โดยอัตโนมัติ       ");
+}
+
+QString cannotSealMessage()
+{
+    return QStringLiteral("ไม่สามารถเคลือบหลุมร่องฟันได้ เนื่องจากผลการวินิจฉัยไม่เหมาะสมจะทำการเคลือบหลุมร่องฟัน      ");
+}
+
+bool allowsSealing(const QString& code)
+{
+    return code == QLatin1String("0") || code == QLatin1String("6");
+}
+
+bool guardWithdrawsMark(MarkGuard rule, const QString& loaded, const QString& now)
+{
+    const bool applies = rule == MarkGuard::AnyLoadedCode ? !loaded.isEmpty() : allowsSealing(loaded);
+    return applies && !allowsSealing(now);
+}
+
 const QList<int>& planTeeth()
 {
     static const QList<int> teeth = [] {

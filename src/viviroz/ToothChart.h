@@ -27,6 +27,21 @@ bool accepts(int tooth, const QString& code);
 // The wrong-code warning of a position.
 QString wrongCodeMessage(int tooth);
 
+// The messages of the first-molar guard: a sealed molar keeps its code,
+// and a code that no longer allows sealing withdraws the molar's mark.
+QString sealedMolarMessage(int tooth);
+QString withdrawnMarkMessage();
+// A molar whose code does not allow sealing cannot be chosen.
+QString cannotSealMessage();
+// Codes that allow sealing a molar.
+bool allowsSealing(const QString& code);
+
+// When the guard withdraws a molar's mark as its box is left: the sealant
+// window only when a 0 or 6 was loaded, the correction window whenever any
+// code was loaded; in both, only when the code now shown does not allow it.
+enum class MarkGuard { LoadedZeroOrSix, AnyLoadedCode };
+bool guardWithdrawsMark(MarkGuard rule, const QString& loaded, const QString& now);
+
 // The plan and services tabs' teeth: permanent 18..11, 28..21, 38..31,
 // 48..41, then primary 55..51, 65..61, 75..71, 85..81.
 const QList<int>& planTeeth();

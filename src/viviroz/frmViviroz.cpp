@@ -39,26 +39,6 @@ using VivirozWidgets::setBackground;
 namespace {
 const QString& kWarningTitle = VivirozShared::warningTitle();
 
-QString instructionText()
-{
-    const QString q = QStringLiteral("\"");
-    return QStringList{
-        QStringLiteral("โปรดระวัง !!!"),
-        QStringLiteral("หากต้องการแก้ไขข้อมูล: ให้กรอกหมายเลขบัตรประชาชนที่ต้องการแก้ไขแล้ว Enter เพื่อเรียกข้อมูลเก่าขึ้นมา"),
-        QString(37, QLatin1Char(' ')) + QStringLiteral("จากนั้นให้ทำการแก้ไขตามที่ต้องการ แล้วกดปุ่มบันทึกการแก้ไข(สีเขียว)"),
-        QStringLiteral("แต่หากต้องการแก้ไข ") + q + QStringLiteral("หมายเลขบัตรประชาชน") + q
-            + QStringLiteral(": ท่านไม่สามารถทำตามวิธีข้างต้นได้ แต่ให้ทำดังต่อไปนี้"),
-        QString(5, QLatin1Char(' '))
-            + QStringLiteral("1. เรียกข้อมูลที่ท่านต้องการแก้ไข โดยกรอกหมายเลขบัตรประชาชนที่ต้องการแก้ไข(เลขที่ผิด) แล้วกด Enter"),
-        QString(5, QLatin1Char(' ')) + QStringLiteral("2. จากนั้นให้ทำการ ") + q + QStringLiteral("ลบ") + q
-            + QStringLiteral(" ข้อมูลดังกล่าวทิ้งเสียก่อน"),
-        QString(5, QLatin1Char(' '))
-            + QStringLiteral("3. กรอกข้อมูลใหม่ลงไปทั้งหมด (ข้อมูลทั่วไป ข้อมูลการตรวจฟันและข้อมูลการเคลือบหลุมร่องฟัน"),
-        QString(),
-        q + QStringLiteral("มิฉะนั้น ระบบจะแสดงผลผิดพลาด") + q}
-        .join(QLatin1Char('\n'));
-}
-
 QString hintText()
 {
     return QStringList{QStringLiteral("เมื่อกดปุ่มแสดงข้อมูลเดิม"), QStringLiteral("ระบบจะแสดงข้อมูลซี่ฟันที่อุดหรือถอนให้ทราบ"),
@@ -125,7 +105,7 @@ frmViviroz::frmViviroz(QWidget* parent)
     gender->addButton(ui->optGender_0, 0);
     gender->addButton(ui->optGender_1, 1);
 
-    ui->Text1->setPlainText(instructionText());
+    ui->Text1->setPlainText(VivirozShared::correctionWarningLines().join(QLatin1Char('\n')));
     // Read-only notes stay out of the keyboard's way.
     ui->Text1->setFocusPolicy(Qt::NoFocus);
     ui->txtHint->setFocusPolicy(Qt::NoFocus);

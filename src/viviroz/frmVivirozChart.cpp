@@ -30,19 +30,6 @@ using VivirozWidgets::setBackground;
 namespace {
 const QString& kWarningTitle = VivirozShared::warningTitle();
 
-QString sealedMolarNotice(int tooth)
-{
-    return QStringLiteral("ฟันซี่ #%1 ได้ทำการเคลือบหลุมร่องฟันเรียบร้อยแล้ว ไม่สามารถเปลี่ยนรหัสการวินิจฉัยได้        ").arg(tooth)
-        + QStringLiteral("\r\n")
-        + QStringLiteral("หากต้องการเปลี่ยนรหัสการวินิจฉัย ต้องลบข้อมูลผู้ป่วยรายนี้ก่อน และเริ่มต้นบันทึกข้อมูลใหม่อีกครั้ง");
-}
-
-QString cancelMarkWarning()
-{
-    return QStringLiteral("หากมีการเปลี่ยนรหัสจาก 0 หรือ 6 เป็นรหัสอื่น      ") + QStringLiteral("\r\n")
-        + QStringLiteral("ระบบจะยกเลิกการเลือกซี่ฟันที่ต้องการเคลือบหลุมร่องฟันให้โดยอัตโนมัติ       ");
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- general history
@@ -175,14 +162,12 @@ void frmViviroz::txtToothNumber_LostFocus(int tooth)
     // The codes loaded for another child say nothing about this one.
     const QString loaded = m_loadedPid == m_state.CurrentPID ? m_state.loadedTooth(tooth) : QString();
     if (VivirozRecords().molarHasSealing(m_state.CurrentPID, tooth)) {
-        remember(Msg::box(sealedMolarNotice(tooth), Msg::OKOnly | Msg::Critical, kWarningTitle));
+        remember(Msg::box(ToothChart::sealedMolarMessage(tooth), Msg::OKOnly | Msg::Critical, kWarningTitle));
         box->setText(loaded);
         return;
     }
-    const QString now = box->text();
-    const auto zeroOrSix = [](const QString& c) { return c == QLatin1String("0") || c == QLatin1String("6"); };
-    if (zeroOrSix(loaded) && !zeroOrSix(now)) {
-        remember(Msg::box(cancelMarkWarning(), Msg::OKOnly | Msg::Critical, kWarningTitle));
+    if (ToothChart::guardWithdrawsMark(ToothChart::MarkGuard::LoadedZeroOrSix, loaded, box->text())) {
+        remember(Msg::box(ToothChart::withdrawnMarkMessage(), Msg::OKOnly | Msg::Critical, kWarningTitle));
         toothViviroz.at(tooth)->hide();
     }
 }
@@ -196,8 +181,7 @@ void frmViviroz::chkTooth_Click(int molar)
     if (code == QLatin1String("0") || code == QLatin1String("6")) {
         toothViviroz.at(molar)->show();
     } else if (code.isEmpty()) {
-        remember(Msg::box(QStringLiteral("ไม่สามารถเคลือบหลุมร่องฟันได้ เนื่องจากผลการวินิจฉัยไม่เหมาะสมจะทำการเคลือบหลุมร่องฟัน      "),
-                          Msg::OKOnly | Msg::Critical, kWarningTitle));
+        remember(Msg::box(ToothChart::cannotSealMessage(), Msg::OKOnly | Msg::Critical, kWarningTitle));
         box->setChecked(false);
     } else {
         box->setChecked(false);

@@ -45,18 +45,6 @@ QString foundNotice(const QString& idText)
         .join(QStringLiteral("\r\n"));
 }
 
-// A stored phone number shown through "0-####-####".
-QString phoneForBox(const QString& stored)
-{
-    QString digits;
-    for (QChar c : stored)
-        if (c.isDigit())
-            digits += c;
-    if (digits.size() < 9)
-        digits = QString(9 - digits.size(), QLatin1Char('0')) + digits;
-    return digits;
-}
-
 bool isNull(const QSqlRecord& r, const QString& column)
 {
     return r.value(column).isNull();
@@ -181,7 +169,7 @@ void frmViviroz::ShowPatient(const QSqlRecord& gh)
     ui->txtParentName->setText(text("ParentName"));
     setIfPresent(ui->txtClass, "SchoolClass");
     if (!text("PatientPhone").trimmed().isEmpty())
-        ui->MaskEdBoxPhoneNumber->setMaskText(phoneForBox(text("PatientPhone")));
+        ui->MaskEdBoxPhoneNumber->setMaskText(StoredValue::phoneBoxText(text("PatientPhone")));
     ui->chkScaling->setChecked(isYes(gh.value(QStringLiteral("Scaling"))));
     setIfPresent(ui->txtPermanentFilling, "Filling");
     setIfPresent(ui->txtPermanentExtraction, "Extraction");
@@ -194,7 +182,7 @@ void frmViviroz::ShowPatient(const QSqlRecord& gh)
     for (int molar : {17, 27, 37, 47})
         toothViviroz.at(molar)->setVisible(notZero(molar));
     if (!text("S_Tel").trimmed().isEmpty())
-        ui->MaskEdBoxTel->setMaskText(phoneForBox(text("S_Tel")));
+        ui->MaskEdBoxTel->setMaskText(StoredValue::phoneBoxText(text("S_Tel")));
     setIfPresent(ui->txtAddress, "P_Address");
     setIfPresent(ui->txtMoo, "P_Moo");
     setIfPresent(ui->txtSoi, "P_Soi");

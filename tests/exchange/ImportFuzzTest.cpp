@@ -4,6 +4,9 @@
 #include "exchange/ImportConverters.h"
 #include "exchange/ImportCutters.h"
 #include "exchange/ImportD1File.h"
+#include "exchange/ImportD2File.h"
+#include "exchange/ImportD3File.h"
+#include "exchange/ImportD4File.h"
 #include "exchange/ImportF1File.h"
 #include "exchange/ImportF2File.h"
 #include "exchange/ImportF3File.h"
@@ -50,6 +53,13 @@ QList<QByteArray> seeds()
         record(f3Fields(QStringLiteral("3100000000014"))),
         fHeader(QStringLiteral("F1")),
         fTrailer(QStringLiteral("F2"), 2),
+        // D2 to D4 lines (from 13): a provincial D2 line, the export's golden D3 and D4 lines.
+        record(d2Fields(QStringLiteral("1000000000006")).mid(0, 37) + QStringList{"2", "6/5/2554", "201105063"}),
+        QStringLiteral("1234567890123@ท.1234@16@ทพ.สมชาย @1234@คลินิกโรงเรียน@001@3/5/2554@1@@admin@10701@0@4/5/2554@"
+                       "201105043@"),
+        record(QStringList{"1234567890123", "10701", "1", "3/5/2554", "admin", "", "", "1", "1", "3/5/2554"}
+               + QStringList(14, QString()) + QStringList{"4/5/2554", "201105043"}),
+        record(d4Fields(QStringLiteral("1000000000007"))),
     };
     QList<QByteArray> out;
     for (const QString& l : lines)
@@ -130,7 +140,8 @@ void checkLine(const QString& line, QVector<QString>& fields)
         // A field of blanks only is empty.
         ASSERT_FALSE(!f.isEmpty() && f.count(QLatin1Char(' ')) == f.size());
         for (ColumnType t : {ColumnType::Text, ColumnType::TrimmedText, ColumnType::Integer, ColumnType::YesNo,
-                             ColumnType::Date, ColumnType::ExportCount, ColumnType::SentCount}) {
+                             ColumnType::Date, ColumnType::ExportCount, ColumnType::SentCount,
+                             ColumnType::FirstFive}) {
             ImportValue v;
             if (convertField(t, f, v) && t == ColumnType::Date && v.kind == ImportValue::Kind::Text) {
                 const QString text = v.text.toString();
@@ -214,38 +225,58 @@ TEST(ImportFuzz, MegabyteLinesOfBlanksAndAtSignsAreCutInLinearTime)
 
 class ImportFuzzFiles : public ProgramFolderFixture {};
 
-TEST_F(ImportFuzzFiles, RandomD1FilesAreImportedWholeOrNotAtAll)
+TEST_F(ImportFuzzFiles, RandomUnitFilesAreImportedWholeOrNotAtAll)
 {
     setUpInstallation(QStringLiteral("8000X"), QStringLiteral("8000"));
     const quint32 seed = QRandomGenerator::system()->generate();
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     QRandomGenerator rng(seed);
     const QList<QByteArray> pool = seeds();
-    for (int i = 0; i < 60; ++i) {
-        QByteArray bytes = pool.at(0) + "\r\n";
-        for (int k = 0; k < 4; ++k)
-            bytes += (rng.bounded(2) ? pool.at(2 + int(rng.bounded(3))) : mutate(pool.at(2), rng, pool)) + "\r\n";
-        const QString name = QStringLiteral("Viviroz10701800012011549%1D1").arg(i);
-        ASSERT_TRUE(writeFile(path(name), bytes));
-        const qint64 before = value(QStringLiteral("SELECT count(*) FROM GeneralHistory")).toLongLong();
-        const qint64 logsBefore = value(QStringLiteral("SELECT count(*) FROM ImportSummary")).toLongLong();
-        ImportRequest r;
-        r.path = path(name);
-        r.fileName = name;
-        r.programFolder = folder();
-        r.programmeYear = QStringLiteral("2554");
-        r.today = QDate(2011, 5, 10);
-        try {
-            const ImportOutcome out = UnitFileImport(ImportD1File(), mainDb(), controlDb()).run(r);
-            EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM GeneralHistory")).toLongLong(), before + out.added);
-            EXPECT_EQ(value(QStringLiteral("SELECT TotalA || '/' || TotalC FROM ImportSummary ORDER BY rowid DESC "
-                                           "LIMIT 1")),
-                      QStringLiteral("%1/%2").arg(out.added).arg(out.refused));
-            EXPECT_FALSE(QFile::exists(path(name)));
-        } catch (const ImportError&) {
-            EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM GeneralHistory")).toLongLong(), before);
-            EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM ImportSummary")).toLongLong(), logsBefore);
-            EXPECT_TRUE(QFile::exists(path(name)));
+    // Per kind: its reader, its table, and the seed lines of its records.
+    struct Kind {
+        std::unique_ptr<ImportReader> reader;
+        QString kind, table;
+        QList<int> records;
+    };
+    Kind kinds[] = {
+        {std::make_unique<ImportD1File>(), "D1", "GeneralHistory", {2, 3, 4}},
+        {std::make_unique<ImportD2File>(), "D2", "ToothExamination", {5, 13}},
+        {std::make_unique<ImportD3File>(), "D3", "VivirozHistory", {14}},
+        {std::make_unique<ImportD4File>(), "D4", "Filling_History", {15, 16}},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.kind.toStdString());
+        const QString count = QStringLiteral("SELECT count(*) FROM ") + k.table;
+        for (int i = 0; i < 30; ++i) {
+            QByteArray bytes = pool.at(0) + "\r\n";
+            for (int n = 0; n < 4; ++n) {
+                const QByteArray& line = pool.at(k.records.at(int(rng.bounded(k.records.size()))));
+                bytes += (rng.bounded(2) ? line : mutate(line, rng, pool)) + "\r\n";
+            }
+            const QString name = QStringLiteral("Viviroz10701800012011549%1").arg(i) + k.kind;
+            ASSERT_TRUE(writeFile(path(name), bytes));
+            const qint64 before = value(count).toLongLong();
+            const qint64 logsBefore = value(QStringLiteral("SELECT count(*) FROM ImportSummary")).toLongLong();
+            ImportRequest r;
+            r.path = path(name);
+            r.fileName = name;
+            r.programFolder = folder();
+            r.programmeYear = QStringLiteral("2554");
+            r.today = QDate(2011, 5, 10);
+            try {
+                const ImportOutcome out = UnitFileImport(*k.reader, mainDb(), controlDb()).run(r);
+                EXPECT_EQ(value(count).toLongLong(), before + out.added);
+                EXPECT_EQ(value(QStringLiteral("SELECT TotalA || '/' || TotalC FROM ImportSummary ORDER BY rowid "
+                                               "DESC LIMIT 1")),
+                          QStringLiteral("%1/%2").arg(out.added).arg(out.refused));
+                EXPECT_FALSE(QFile::exists(path(name)));
+            } catch (const ImportError&) {
+                // Only the readers that stop may fail on a line.
+                EXPECT_TRUE(k.kind == "D1" || k.kind == "D2");
+                EXPECT_EQ(value(count).toLongLong(), before);
+                EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM ImportSummary")).toLongLong(), logsBefore);
+                EXPECT_TRUE(QFile::exists(path(name)));
+            }
         }
     }
 }

@@ -46,6 +46,37 @@ inline QString d1Trailer(int n)
     return QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น %1 ราย").arg(n);
 }
 
+// A pupil's tooth examination, 44 fields as a unit writes them: teeth
+// 18 ... 48 in chart order carry "A" ... "Z", "a" ... "f" (field 5 is "A"),
+// so that a tooth in the wrong column shows.
+inline QStringList d2Fields(const QString& pid)
+{
+    QStringList f{pid, "2/5/2554", "admin ", "10701", "2/5/2554 8:00:00"};
+    for (int i = 0; i < 32; ++i)
+        f << QString(QChar(i < 26 ? u'A' + i : u'a' + (i - 26)));
+    f << "True" << "" << "False" << "0" << "0" << "4/5/2554" << "201105043";
+    return f;
+}
+
+// A sealed tooth, 15 fields.
+inline QStringList d3Fields(const QString& pid, const QString& tooth)
+{
+    return {pid, "ท.1234", tooth, "ทพ.สมชาย ", "1234", "คลินิกโรงเรียน", "001", "3/5/2554", "1", "",
+            "admin", "10701", "0", "4/5/2554", "201105043"};
+}
+
+// A treatment-plan item, 26 fields, every one distinct.
+inline QStringList d4Fields(const QString& pid)
+{
+    return {pid, "10701", "1", "3/5/2554", "admin", "36", "46", "S", "C", "4/5/2554", "F1", "E1", "S1",
+            "รักษาราก", "16", "P1", "T", "T1", "O", "O1", "B", "B1", "H", "H1", "4/5/2554", "201105043"};
+}
+
+inline QString dHeader(const QString& kind, const QString& tag)
+{
+    return kind + QStringLiteral("10701||8000||โรงพยาบาลบ้านนาเดิม||นครศรีธรรมราช||ผู้รับผิดชอบ||20110504") + tag;
+}
+
 inline bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);

@@ -265,6 +265,42 @@ TEST_F(ImportWindowTest, RightButtonOpensThePopUpWithAbout)
     EXPECT_TRUE(child<QPlainTextEdit>(again, "txtRemark")->toPlainText().isEmpty());
 }
 
+TEST_F(ImportWindowTest, D2ToD4FilesGoToTheirReadersWithTheirSummaries)
+{
+    sql(QStringLiteral("INSERT INTO VivirozHistory (PatientPID, ToothNumber) VALUES ('1000000000001', '16')"));
+    const struct {
+        QString kind;
+        QStringList lines;
+        QString table, summaryStart, log;
+    } cases[] = {
+        {"D2", {dHeader("D2", "ToothExamination"), record(d2Fields("1000000000001"))}, "ToothExamination",
+         QStringLiteral("นำเข้าข้อมูลการตรวจฟันเรียบร้อย"), "1:1/0"},
+        {"D3",
+         {dHeader("D3", "VivirozHistory"), record(d3Fields("1000000000001", "16")),
+          record(d3Fields("1000000000001", "26"))},
+         "VivirozHistory", QStringLiteral("นำเข้าข้อมูลการเคลือบหลุมร่องฟันเรียบร้อย"), "2:1/1"},
+        {"D4", {dHeader("D3", "FillingHistory"), record(d4Fields("1000000000001"))}, "Filling_History",
+         QStringLiteral("นำเข้าข้อมูลการเคลือบหลุมร่องฟันเรียบร้อย"), "2:1/0"},
+    };
+    frmCmdlg* w = open();
+    for (const auto& c : cases) {
+        const QString name = QStringLiteral("Viviroz10701800012011549") + c.kind;
+        ASSERT_TRUE(writeFile(importPath(name), fileBytes(c.lines)));
+        ScriptedMessageBoxes seen;
+        choose(w, importPath(name));
+        clickImport(w);
+        ASSERT_EQ(seen.calls().size(), 2) << c.kind.toStdString();
+        EXPECT_EQ(seen.calls().at(0).title, QStringLiteral("สรุปผลการนำเข้า"));
+        EXPECT_TRUE(seen.calls().at(0).prompt.startsWith(c.summaryStart)) << c.kind.toStdString();
+        EXPECT_EQ(seen.calls().at(1).title, QStringLiteral("สำเนา"));
+        EXPECT_EQ(value(QStringLiteral("SELECT ImportType || ':' || TotalA || '/' || TotalC FROM ImportSummary "
+                                       "ORDER BY rowid DESC LIMIT 1")),
+                  c.log);
+        EXPECT_TRUE(QFile::exists(path("ImportHistory/" + name)));
+    }
+    EXPECT_EQ(child<QPlainTextEdit>(w, "txtRemark")->toPlainText().count(QLatin1Char('\n')), 3);
+}
+
 TEST_F(ImportWindowTest, EachElderlyFileShowsItsRefusedListUnderItsOwnCaption)
 {
     Db::exec(controlDb(), QStringLiteral("INSERT INTO ToothExamination (PID) VALUES ('3000000000003')"));

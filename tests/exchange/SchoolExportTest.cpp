@@ -1,6 +1,7 @@
 #include "ProgramFolderFixture.h"
 
 #include "exchange/ImportD1File.h"
+#include "exchange/ImportReaders.h"
 #include "exchange/SchoolExport.h"
 #include "exchange/UnitFileImport.h"
 #include "platform/Clock.h"
@@ -487,5 +488,129 @@ TEST_F(SchoolExportTest, AnOfficeReadsTheD1FileBackColumnByColumn)
             << it.key().toStdString() << ": " << it.value().first.toStdString() << " -> "
             << it.value().second.toStdString();
     EXPECT_EQ(differences.keys(), expected.keys());
+    Db::closeAll();
+}
+
+TEST_F(SchoolExportTest, AnOfficeReadsTheD2ToD4FilesBackColumnByColumnAndACopyIsRefusedWhole)
+{
+    seedNewExport();
+    // Columns no file carries, so that their loss shows.
+    sql(QStringLiteral("UPDATE ToothExamination SET SchoolClass = '1', School = 'โรงเรียนบ้านนา'"));
+    sql(QStringLiteral("UPDATE VivirozHistory SET RecordDate = '2011-05-03'"));
+    sql(QStringLiteral("UPDATE VivirozHistory SET ClinicCode = '1234567' WHERE ToothNumber = '16'"));
+    const SchoolExportResult result = run(options());
+
+    // The rows as the unit holds them once sent, "row.column" -> quoted value.
+    const std::tuple<const char*, const char*, const char*> tables[] = {
+        {"ToothExamination", "PID", "PID = '1234567890123'"},
+        {"VivirozHistory", "ToothNumber", "ToothNumber IN ('16', '26', '36') AND PatientPID = '1234567890123'"},
+        {"Filling_History", "ID", "ExportDate = '2011-05-04'"},
+    };
+    auto snapshot = [&](const char* table, const char* key, const char* where) {
+        QMap<QString, QString> out;
+        QStringList columns;
+        for (const QSqlRecord& c : Db::rows(mainDb(), QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+            columns << QStringLiteral("quote([%1])").arg(c.value(QStringLiteral("name")).toString());
+        const QList<QSqlRecord> rows = Db::rows(
+            mainDb(), QStringLiteral("SELECT [%1] AS k_, %2 FROM %3 WHERE %4 ORDER BY [%1]")
+                          .arg(key, columns.join(QStringLiteral(", ")), table, where));
+        for (const QSqlRecord& r : rows)
+            for (int i = 1; i < r.count(); ++i)
+                out[r.value(0).toString() + QLatin1Char('.') + r.fieldName(i).mid(7).chopped(2)] = r.value(i).toString();
+        return out;
+    };
+    QMap<QString, QString> unit[3];
+    for (int t = 0; t < 3; ++t)
+        unit[t] = snapshot(std::get<0>(tables[t]), std::get<1>(tables[t]), std::get<2>(tables[t]));
+    QByteArray files[4];
+    for (int i = 0; i < 4; ++i)
+        files[i] = readAll(exportPath(result.fileNames.at(i)));
+
+    // A fresh office folder imports the four files, one after another.
+    QTemporaryDir office;
+    for (const char* db : {"SystemConfig", "SystemControl"})
+        ASSERT_TRUE(QFile::copy(shippedDatabase(QLatin1String(db)), QDir(office.path()).filePath(QLatin1String(db))));
+    QDir(office.path()).mkpath(QStringLiteral("ImportHistory"));
+    QDir(office.path()).mkpath(QStringLiteral("Import"));
+    Db::closeAll();
+    ProgramState::setProgramFolder(office.path());
+    ProgramState::setConnectionStrings();
+    setUpInstallation(QStringLiteral("8000X"), QStringLiteral("8000"));
+    auto importAll = [&](const QString& suffix) {
+        QStringList counts;
+        for (int i = 0; i < 4; ++i) {
+            const QString name = result.fileNames.at(i).chopped(2) + suffix + result.fileNames.at(i).right(2);
+            const QString chosen = QDir(office.path()).filePath(QStringLiteral("Import/") + name);
+            QFile f(chosen);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(files[i]);
+            f.close();
+            ImportRequest request;
+            request.path = chosen;
+            request.fileName = name;
+            request.programFolder = office.path();
+            request.programmeYear = QStringLiteral("2554");
+            request.today = Clock::today();
+            const std::unique_ptr<ImportReader> reader = readerForFileName(name);
+            const ImportOutcome out = UnitFileImport(*reader, mainDb(), controlDb()).run(request);
+            counts << QStringLiteral("%1/%2").arg(out.added).arg(out.refused);
+        }
+        return counts;
+    };
+    EXPECT_EQ(importAll(QString()), QStringList({"1/0", "1/0", "3/0", "2/0"}));
+
+    // Every column comes back; these differ, and why.
+    QMap<QString, std::pair<QString, QString>> expected = {
+        // Not in a D2 file.
+        {"1234567890123.SchoolClass", {"'1'", "NULL"}},
+        {"1234567890123.School", {"'โรงเรียนบ้านนา'", "NULL"}},
+        // Yes/No: written True or False, so Null is No and any Yes is 1.
+        {"1234567890123.CleanTooth", {"NULL", "0"}},
+        {"1234567890123.OHI", {"-1", "1"}},
+        // A clinic code is five characters.
+        {"16.ClinicCode", {"'1234567'", "'12345'"}},
+        // An office adds the teeth to its programme year.
+        {"36.years", {"'2553'", "'2554'"}},
+        // Treatment-plan items carry no export marks: the office's own start at none.
+        {"1.ExportFlag", {"1", "0"}},
+        {"1.ExportDate", {"'2011-05-04'", "NULL"}},
+        {"2.ExportFlag", {"1", "0"}},
+        {"2.ExportDate", {"'2011-05-04'", "NULL"}},
+    };
+    // An empty text field cannot say Null.
+    QStringList nullText{"1234567890123.48", "16.PayFlag", "26.PayFlag", "36.PayFlag"};
+    for (const char* tooth : {"16", "26", "36"})
+        expected[QStringLiteral("%1.RecordDate").arg(tooth)] = {"'2011-05-03'", "NULL"}; // not in a D3 file
+    const QStringList plan{"Extraction_History", "Scaling_History", "Pulp_Treatment", "ToothNumber_PulpTreatment",
+                           "Pulp_History", "TopicalFluoride", "TopicalFluoride_History", "Food", "Food_History",
+                           "CleanTooth", "CleanTooth_History", "OHI", "OHI_History", "ToothNumber_Extraction"};
+    for (const QString& c : plan + QStringList{"Scaling", "CompleteCase"})
+        nullText << "1." + c;
+    for (const QString& c : plan + QStringList{"ToothNumber_Filling", "Filling_History"})
+        nullText << "2." + c;
+    for (const QString& c : nullText)
+        expected[c] = {"NULL", "''"};
+
+    QMap<QString, std::pair<QString, QString>> differences;
+    for (int t = 0; t < 3; ++t) {
+        const QMap<QString, QString> back =
+            snapshot(std::get<0>(tables[t]), std::get<1>(tables[t]),
+                     t == 2 ? "1" : std::get<2>(tables[t])); // the office's own plan items: all of them
+        EXPECT_EQ(back.keys(), unit[t].keys()) << std::get<0>(tables[t]);
+        for (auto it = unit[t].begin(); it != unit[t].end(); ++it)
+            if (it.value() != back.value(it.key()))
+                differences[it.key()] = {it.value(), back.value(it.key())};
+    }
+    for (auto it = differences.begin(); it != differences.end(); ++it)
+        EXPECT_EQ(it.value(), expected.value(it.key()))
+            << it.key().toStdString() << ": " << it.value().first.toStdString() << " -> "
+            << it.value().second.toStdString();
+    EXPECT_EQ(differences.keys(), expected.keys());
+
+    // Copies of the same files, imported again: every line refused.
+    EXPECT_EQ(importAll(QStringLiteral("_copy")), QStringList({"0/1", "0/1", "0/3", "0/2"}));
+    EXPECT_EQ(value("SELECT group_concat(ImportType || ':' || TotalA || '/' || TotalC, ',') FROM "
+                    "(SELECT * FROM ImportSummary ORDER BY rowid)"),
+              "0:1/0,1:1/0,2:3/0,2:2/0,0:0/1,1:0/1,2:0/3,2:0/2");
     Db::closeAll();
 }

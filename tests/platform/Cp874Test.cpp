@@ -53,6 +53,13 @@ TEST(Cp874, EveryByteRoundTrips)
     for (int b = 0; b < 256; ++b)
         all.append(static_cast<char>(b));
     EXPECT_EQ(cp874::encode(cp874::decode(all)), all);
+
+    // Into a kept string: the same text, also after a longer one.
+    QString kept = QString(600, QLatin1Char('x'));
+    cp874::decodeInto(all.constData(), all.size(), kept);
+    EXPECT_EQ(kept, cp874::decode(all));
+    cp874::decodeInto(all.constData() + 0xA1, 3, kept);
+    EXPECT_EQ(kept, QStringLiteral("กขฃ"));
 }
 
 TEST(Cp874, ThaiTextAndUnmappableCharacters)

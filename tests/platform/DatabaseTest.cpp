@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 #include "platform/SqlScript.h"
+#include "platform/SqliteNative.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,4 +131,45 @@ TEST_F(DatabaseTest, ThaiNamesSortInDictionaryOrder)
                                QStringLiteral("ไชยา"),         QStringLiteral("นครศรีธรรมราช"),
                                QStringLiteral("สงขลา")};
     EXPECT_EQ(sorted.join(u','), expected.join(u','));
+}
+
+TEST_F(DatabaseTest, NativeStatementBindsTextAsUtf8AndKnowsItsTransaction)
+{
+    const QSqlDatabase db = Db::connection(file);
+    Db::exec(db, QStringLiteral("DELETE FROM T"));
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("O'Brien"),
+        QStringLiteral("ด.ญ. สมใจ ใจดี"),
+        QString(300, QChar(u'ฟ')),  // grows the kept buffer
+        QStringLiteral("a"),        // then a short one in it
+        QStringLiteral("x\U0001F600y"), // a pair of halves: one character
+    };
+    {
+        Db::Transaction tx(db);
+        Db::NativeStatement insert(db, QStringLiteral("INSERT INTO T (A, B) VALUES (?1, ?2)"));
+        EXPECT_TRUE(insert.inTransaction());
+        int n = 0;
+        for (const QString& t : texts) {
+            insert.bindText(1, t);
+            insert.bindInt(2, n++);
+            insert.step();
+            insert.reset();
+        }
+        // A lone half of a pair cannot be stored: the replacement character.
+        insert.bindText(1, QString(QChar(0xD800)) + QStringLiteral("a"));
+        insert.bindInt(2, n);
+        insert.step();
+        insert.reset();
+        tx.commit();
+        EXPECT_FALSE(insert.inTransaction());
+    }
+    int n = 0;
+    for (const QString& t : texts) {
+        EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT A FROM T WHERE B = ?"), {n})->toString(), t) << n;
+        ++n;
+    }
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT typeof(A) FROM T WHERE B = 0"))->toString(), "text");
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT A FROM T WHERE B = ?"), {n})->toString(),
+              QStringLiteral("\uFFFDa"));
 }

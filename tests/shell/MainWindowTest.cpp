@@ -100,7 +100,7 @@ void walk(const QList<QAction*>& actions, int level, QList<MenuRow>& out)
 const QStringList officeOnlyKeys{"keyEditData", "keyMainCupExport", "keyImport", "keyImportHistory", "keyChecking",
                                  "keyGoal", "keyTarget", "keyRandom", "keyAuditRecord", "keyAuditResult",
                                  "keyRandom2", "keyAdH1", "keyAdH2", "keyInsertEdit", "keyCheckingDenture",
-                                 "keyMainDentureExport"};
+                                 "keyMainDentureExport", "keyEditDataUpdate"};
 
 const std::map<QString, QString> anyInstallation{
     {"keyInput", "frmViviroz"},         {"keyReExport", "frmNewExport"},
@@ -122,6 +122,7 @@ const std::map<QString, QString> officeOnly{
     {"keyRandom2", "frmRandomOne"},         {"keyAdH1", "frmAuditRecordOne"},
     {"keyAdH2", "frmAuditResultOne"},       {"keyInsertEdit", "frmDentureEdit"},
     {"keyCheckingDenture", "frmCupCheckingDenture"}, {"keyMainDentureExport", "frmMainDentureExport"},
+    {"keyEditDataUpdate", "frmEditDataUpdate"},
 };
 
 const QString gateWarning = QStringLiteral(" ใช้งานได้เฉพาะผู้ได้รับอนุญาตเท่านั้น !!!       ");
@@ -223,7 +224,7 @@ TEST_F(MainWindowTest, MenuIsTheStoredMenuWithTheAddedItems)
     for (const MainMenuItem& item : mainMenuItems())
         if (!item.stored && !item.key.isEmpty())
             added << item.key;
-    EXPECT_EQ(added, (QStringList{"keyCompact", "keyDateAdjust", "keyEncrypt", "keyElderly", "keyElderyData",
+    EXPECT_EQ(added, (QStringList{"keyCompact", "keyDateAdjust", "keyEncrypt", "keyEditDataUpdate", "keyElderly", "keyElderyData",
                                   "keyDenture", "keyInsertEdit", "keyPatientList", "keyFollowUP",
                                   "keyCheckingDenture", "keyElderExamExport", "keyDentureExport",
                                   "keyMainDentureExport"}));
@@ -234,6 +235,17 @@ TEST_F(MainWindowTest, MenuIsTheStoredMenuWithTheAddedItems)
         if (!a->isSeparator())
             systemKeys << a->objectName();
     EXPECT_EQ(systemKeys, (QStringList{"keyInitial", "keyCompact", "keyDateAdjust", "keyEncrypt", "keyExit"}));
+
+    // The provincial correction window's item follows the office menu's
+    // stored items.
+    auto* office = window->findChild<QMenu*>(QStringLiteral("keyMainCup"));
+    ASSERT_NE(office, nullptr);
+    QStringList officeKeys;
+    for (QAction* a : office->actions())
+        if (!a->isSeparator() && !a->objectName().isEmpty())
+            officeKeys << a->objectName();
+    ASSERT_GE(officeKeys.size(), 2);
+    EXPECT_EQ(officeKeys.mid(officeKeys.size() - 2), (QStringList{"keyMainCupExport", "keyEditDataUpdate"}));
 }
 
 TEST_F(MainWindowTest, StatusBarVersionLabelAndAbout)

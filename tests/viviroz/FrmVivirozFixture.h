@@ -2,6 +2,7 @@
 // The sealant window opened on a fresh program folder, with the keyboard
 // driven as a nurse drives it.
 #include "ProgramFolderFixture.h"
+#include "KeyboardDriving.h"
 #include "VivirozTestSupport.h"
 
 #include "platform/BuddhistDateEdit.h"
@@ -78,28 +79,8 @@ protected:
         return f ? f->objectName() : QString();
     }
 
-    // One key as the keyboard sends it: the press to the focused box, the
-    // release to whichever box has the focus by then.
-    static void key(Qt::Key code, const QString& text = QString())
-    {
-        QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), code, text, Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), code, text, Qt::NoModifier);
-    }
-    static void type(const QString& text)
-    {
-        for (QChar ch : text) {
-            Qt::Key code = Qt::Key_unknown;
-            if (ch.isDigit())
-                code = Qt::Key(Qt::Key_0 + (ch.unicode() - '0'));
-            else if (ch.unicode() < 128 && ch.isLetter())
-                code = Qt::Key(Qt::Key_A + (ch.toUpper().unicode() - 'A'));
-            else if (ch == QLatin1Char(' '))
-                code = Qt::Key_Space;
-            else if (ch == QLatin1Char('/'))
-                code = Qt::Key_Slash;
-            key(code, QString(ch));
-        }
-    }
+    static void key(Qt::Key code, const QString& text = QString()) { Keyboard::key(code, text); }
+    static void type(const QString& text) { Keyboard::type(text); }
     // A key with a modifier held, such as Ctrl+A.
     static void chord(Qt::Key code, Qt::KeyboardModifiers modifiers, const QString& text = QString())
     {

@@ -46,3 +46,30 @@ TEST(ToothChart, ChartOrderRunsClockwise)
         EXPECT_EQ(ToothChart::nextTooth(from), to) << from;
     EXPECT_EQ(ToothChart::chartOrder().size(), 32);
 }
+
+TEST(ToothChart, GuardWithdrawsTheMarkByEachWindowsRule)
+{
+    using ToothChart::MarkGuard;
+    struct Case {
+        QString loaded, now;
+        bool sealantWindow, correctionWindow;
+    };
+    const Case cases[] = {
+        {QStringLiteral("0"), QStringLiteral("2"), true, true},
+        {QStringLiteral("6"), QStringLiteral("A"), true, true},
+        {QStringLiteral("0"), QStringLiteral("6"), false, false},
+        {QStringLiteral("0"), QStringLiteral("0"), false, false},
+        // A loaded code that never allowed sealing: only the correction
+        // window withdraws the mark.
+        {QStringLiteral("1"), QStringLiteral("2"), false, true},
+        {QStringLiteral("1"), QStringLiteral("1"), false, true},
+        {QStringLiteral("1"), QStringLiteral("0"), false, false},
+        {QString(), QStringLiteral("2"), false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ToothChart::guardWithdrawsMark(MarkGuard::LoadedZeroOrSix, c.loaded, c.now), c.sealantWindow)
+            << c.loaded.toStdString() << ">" << c.now.toStdString();
+        EXPECT_EQ(ToothChart::guardWithdrawsMark(MarkGuard::AnyLoadedCode, c.loaded, c.now), c.correctionWindow)
+            << c.loaded.toStdString() << ">" << c.now.toStdString();
+    }
+}

@@ -1,0 +1,57 @@
+#include "exchange/ImportD3File.h"
+
+namespace exchange {
+
+using T = ColumnType;
+
+void setSealedTeethTexts(ImportReaderInfo& r)
+{
+    r.skipRule = ImportReaderInfo::SkipRule::D;
+    r.target = ImportReaderInfo::Target::SystemConfig;
+    r.onError = ImportReaderInfo::OnError::PassOver;
+    r.importType = QStringLiteral("2");
+    r.archiveFolder = QStringLiteral("ImportHistory");
+    r.heading = QStringLiteral("นำเข้าข้อมูลการเคลือบหลุมร่องฟันเรียบร้อย");
+    r.b1 = 41;
+    r.b2 = 49;
+    r.b3 = 45;
+    r.refusedLabel = QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน ");
+    r.unitWord = QStringLiteral(" ซี่");
+}
+
+const ImportReaderInfo& ImportD3File::info() const
+{
+    static const ImportReaderInfo i = [] {
+        ImportReaderInfo r;
+        setSealedTeethTexts(r);
+        r.table = QStringLiteral("VivirozHistory");
+        r.keyColumns = {QStringLiteral("PatientPID"), QStringLiteral("ToothNumber")};
+        r.yearColumn = QStringLiteral("years");
+        return r;
+    }();
+    return i;
+}
+
+const QVector<ImportLayout>& ImportD3File::layouts() const
+{
+    // 15 fields, the export stamp (14) not read; units and offices alike.
+    static const QVector<ImportLayout> l{
+        {14, 15,
+         {{"PatientPID", 0, T::Text},
+          {"ArtID", 1, T::Text},
+          {"ToothNumber", 2, T::Text},
+          {"DentistName", 3, T::Text},
+          {"PermitNo", 4, T::Text},
+          {"ClinicName", 5, T::Text},
+          {"ClinicCode", 6, T::FirstFive},
+          {"VivirozDate", 7, T::Date},
+          {"VivirozHistory", 8, T::Text},
+          {"PayFlag", 9, T::Text},
+          {"UserName", 10, T::Text},
+          {"Cup_Code", 11, T::Text},
+          {"ExportFlag", 12, T::ExportCount},
+          {"ExportDate", 13, T::Date}}}};
+    return l;
+}
+
+} // namespace exchange

@@ -1,0 +1,102 @@
+#pragma once
+#include "viviroz/ExaminationEntry.h"
+
+#include <QSqlRecord>
+#include <QWidget>
+
+#include <map>
+
+class QCheckBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+namespace Ui {
+class frmEditDataUpdate;
+}
+
+// The provincial office's correction window: finds a pupil that a unit
+// sent by citizen ID and shows the stored history, sealing state and chart,
+// or enters a pupil that is missing. Grades 1 and 3, first molars only.
+class frmEditDataUpdate : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmEditDataUpdate(QWidget* parent = nullptr);
+    ~frmEditDataUpdate() override;
+
+    // The pupil in hand, 13 digits without dashes; empty when none.
+    const QString& currentPid() const { return m_currentPid; }
+    // The code the loader put into a first molar's box (16, 26, 36, 46).
+    QString loadedCode(int molar) const;
+    // The pupil and grade whose chart was loaded last; empty when the
+    // pupil shown had no chart of the grade.
+    const QString& loadedChartPid() const { return m_loadedPid; }
+    const QString& loadedChartClass() const { return m_loadedClass; }
+
+    // What the general-history and examination tabs hold now.
+    ExaminationEntry gatherEntry() const;
+
+    // Control arrays, indexed by tooth number.
+    std::map<int, QLineEdit*> txtToothNumber;
+    std::map<int, QLabel*> Tooth;
+    std::map<int, QLabel*> toothViviroz;
+    std::map<int, QLabel*> toothCheck;
+    std::map<int, QCheckBox*> chkTooth;
+    std::map<int, QCheckBox*> chkToothPass;
+    std::map<int, QPushButton*> cmdRepair;
+
+public slots:
+    void MaskEdBoxID_KeyPress();
+    void MaskEdBoxID_LostFocus();
+    void cmdSave_Click();
+    void cmdExit_Click();
+    void cmdTurn_Click();
+    void txtToothNumber_KeyPress(int tooth);
+    // A character typed into a chart box moves on to the next box.
+    void txtToothNumber_CodeTyped(int tooth);
+    void txtToothNumber_LostFocus(int tooth);
+    void chkTooth_Click(int molar);
+    void chkNewViviroz_Click();
+    void txtAge_LostFocus();
+    void txtClass_LostFocus();
+    void DTPickerExamDate_LostFocus();
+    void txtPermanentFilling_LostFocus();
+    void txtPermanentExtraction_LostFocus();
+    void cmbSchool_LostFocus();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Form_Load();
+    void buildChart();
+    void buildMolars();
+    void setupFieldHandlers();
+    void FindPatient();
+    void ShowPatient(const QSqlRecord& generalHistory);
+    void ClearForm();
+    // What the loader fills, as a fresh window has it.
+    void resetForAnotherPupil(const QString& provinceName);
+    void setChartDefaults();
+    // A character typed into a field; true when the key is consumed.
+    bool fieldKeyPress(QWidget* field, QKeyEvent* event);
+    void focusNextTooth(int tooth);
+    void showDatabaseError(const QString& what, const QString& detail);
+
+    Ui::frmEditDataUpdate* ui;
+    QString m_currentPid;
+    std::map<int, QString> m_loadedCode;
+    // The pupil whose stored rows the controls last received.
+    QString m_heldPid;
+    // The pupil and grade the loaded codes and chart came from.
+    QString m_loadedPid;
+    QString m_loadedClass;
+    std::map<QObject*, int> m_toothOf;
+    std::map<QWidget*, QWidget*> m_enterChain;
+    // The box that last took the focus: a focus-out of any other box is
+    // the echo of a focus change made inside a handler and is not a leave.
+    QObject* m_focused = nullptr;
+    bool m_finding = false;
+    bool m_shown = false;
+};
