@@ -3,10 +3,11 @@
 // sealed teeth spread over the programme year (October 2553 to September
 // 2554). Times, from the press, each grid's first screen and its scroll to
 // the last row, in frmChecking (whole year, every class, by school) and
-// frmCupChecking (the largest unit), and the all-unit summary; the audit
-// draw of frmRandom (10 % and 100 %, press to grid shown, and the save of
-// the whole month) on the busiest month of the largest unit; then the peak
-// memory.
+// frmCupChecking (the largest unit), and the all-unit summary; the results
+// against targets (every unit with a target) and the per-school search of
+// the largest unit; the audit draw of frmRandom (10 % and 100 %, press to
+// grid shown, and the save of the whole month) on the busiest month of the
+// largest unit; then the peak memory.
 // Usage: ReviewBench [pupils]
 #include "support/PupilGenerator.h"
 
@@ -16,6 +17,8 @@
 #include "review/frmChecking.h"
 #include "review/frmCupChecking.h"
 #include "review/frmRandom.h"
+#include "review/frmSchoolCheck.h"
+#include "review/frmTarget.h"
 #include "shell/ProgramState.h"
 #include "shell/ReviewGrid.h"
 #include "shell/UnitPicker.h"
@@ -33,6 +36,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -185,6 +189,36 @@ int main(int argc, char** argv)
         });
         std::printf("  all-unit summary (%d units):        %7.1f ms\n",
                     child<ReviewGrid>(&window, "MSFlexGridAll")->Rows() - 1, summary);
+    }
+    {
+        for (int u = 0; u < set.units; ++u)
+            Db::exec(Db::connection(SystemConfigConnection),
+                     QStringLiteral("INSERT INTO CupTarget (Cup_Code, Cup_Name, TargetDate, Target) "
+                                    "VALUES (?, 'x', '2011-05-01', 20000)"),
+                     {benchUnitCode(set, u)});
+        std::unique_ptr<frmTarget> window;
+        const double load = timed([&] {
+            window = std::make_unique<frmTarget>();
+            window->resize(900, 560);
+            window->show();
+            paint(child<ReviewGrid>(window.get(), "MSFlexGridSummary"));
+        });
+        std::printf("frmTarget, %d units with targets: load to first screen %.1f ms\n",
+                    child<ReviewGrid>(window.get(), "MSFlexGridSummary")->Rows() - 1, load);
+    }
+    {
+        frmSchoolCheck window;
+        window.resize(760, 560);
+        window.show();
+        child<QComboBox>(&window, "cmbCUP")->setCurrentIndex(0);
+        child<QComboBox>(&window, "cmbStartMonth")->setCurrentIndex(4);
+        child<QComboBox>(&window, "cmbStartYear")->setCurrentIndex(6);
+        const double press = timed([&] {
+            child<QPushButton>(&window, "cmdSearch")->click();
+            paint(child<ReviewGrid>(&window, "MSFlexGridRandom"));
+        });
+        std::printf("frmSchoolCheck, unit %s: press to first screen %.1f ms (%d schools)\n",
+                    qPrintable(benchUnitCode(set, 0)), press, child<ReviewGrid>(&window, "MSFlexGridRandom")->Rows() - 1);
     }
     {
         // The unit and month with the most live sealed teeth.

@@ -175,6 +175,7 @@ CREATE INDEX VivirozHistory_PatientPID ON VivirozHistory (PatientPID, ToothNumbe
 CREATE INDEX VivirozHistory_VivirozDate ON VivirozHistory (VivirozDate, FlagDelete, PatientPID);
 CREATE INDEX VivirozHistory_Cup_Code_VivirozDate ON VivirozHistory (Cup_Code, VivirozDate);
 CREATE INDEX VivirozHistory_years_Cup_Code ON VivirozHistory (years, Cup_Code, PatientPID);
+CREATE INDEX VivirozHistory_years_FlagDelete ON VivirozHistory (years, FlagDelete, Cup_Code, PatientPID);
 CREATE TABLE Filling_History (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   PID TEXT COLLATE NOCASE,
@@ -274,6 +275,15 @@ CREATE TABLE ImportSummary (
   TotalA INTEGER,
   TotalC INTEGER,
   ImportDate TEXT
+);
+
+-- Each unit's target in sealed teeth, kept by the provincial office; one row
+-- per unit (the office's own entry under its province code and "X").
+CREATE TABLE CupTarget (
+  Cup_Code TEXT COLLATE NOCASE,
+  Cup_Name TEXT COLLATE NOCASE,
+  TargetDate TEXT,
+  Target INTEGER
 );
 
 -- The audit list of a sealed-tooth draw: one row per drawn tooth; Result

@@ -3,6 +3,7 @@
 #include "review/frmAnalysis.h"
 #include "review/frmChecking.h"
 #include "review/frmCupChecking.h"
+#include "review/RegisterTargetWindows.h"
 #include "review/frmRandom.h"
 #include "shell/WindowRegistry.h"
 
@@ -12,5 +13,6 @@ void registerReviewWindows()
     registry.add(QStringLiteral("frmAnalysis"), [] { return new frmAnalysis; });
     registry.add(QStringLiteral("frmChecking"), [] { return new frmChecking; });
     registry.add(QStringLiteral("frmCupChecking"), [] { return new frmCupChecking; });
+    registerTargetWindows();
     registry.add(QStringLiteral("frmRandom"), [] { return new frmRandom; });
 }

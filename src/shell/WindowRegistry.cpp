@@ -31,6 +31,14 @@ QWidget* WindowRegistry::open(const QString& name)
     auto entry = m_entries.find(name);
     if (entry == m_entries.end())
         return nullptr;
+    return open(name, entry->show);
+}
+
+QWidget* WindowRegistry::open(const QString& name, Show show)
+{
+    auto entry = m_entries.find(name);
+    if (entry == m_entries.end())
+        return nullptr;
 
     if (QWidget* w = find(name)) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
@@ -52,7 +60,13 @@ QWidget* WindowRegistry::open(const QString& name)
     if (w->objectName().isEmpty())
         w->setObjectName(name);
 
-    if (entry->show == Show::Modal) {
+    // Windows that stand free stay over the main window.
+    QWidget* owner = m_area ? m_area->window() : nullptr;
+    if (show == Show::Modal || show == Show::Free) {
+        if (owner && !w->parentWidget())
+            w->setParent(owner, w->windowFlags() | (qobject_cast<QDialog*>(w) ? Qt::Dialog : Qt::Window));
+    }
+    if (show == Show::Modal) {
         if (auto* dialog = qobject_cast<QDialog*>(w)) {
             m_open.insert(name, w);
             dialog->exec();
@@ -64,7 +78,11 @@ QWidget* WindowRegistry::open(const QString& name)
 
     w->setAttribute(Qt::WA_DeleteOnClose);
     m_open.insert(name, w);
-    if (m_area) {
+    if (show == Show::Free) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    } else if (m_area) {
         auto* sub = new QMdiSubWindow;
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWidget(w);
@@ -78,13 +96,13 @@ QWidget* WindowRegistry::open(const QString& name)
                             .expandedTo(sub->minimumSizeHint()));
         }
         m_area->addSubWindow(sub);
-        if (entry->show == Show::MdiMaximized)
+        if (show == Show::MdiMaximized)
             sub->showMaximized();
         else
             sub->show();
         m_area->setActiveSubWindow(sub);
     } else {
-        if (entry->show == Show::MdiMaximized)
+        if (show == Show::MdiMaximized)
             w->showMaximized();
         else
             w->show();

@@ -18,6 +18,7 @@ public:
         Mdi,          // modeless child of the main window
         MdiMaximized, // the same, maximized
         Modal,        // a dialog run with exec()
+        Free,         // modeless, standing free over the main window
     };
     using Factory = std::function<QWidget*()>;
 
@@ -29,6 +30,9 @@ public:
     // Opens the window; returns it (for a modal one, after it closed: null),
     // or null when no window of that name is registered.
     QWidget* open(const QString& name);
+    // The same in another mode than the registered one (a window that one
+    // command opens modeless and another modally).
+    QWidget* open(const QString& name, Show show);
     // The open instance, or null.
     QWidget* find(const QString& name) const;
 

@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the target entry, the results against targets and the
+// per-school check with the window registry.
+void registerTargetWindows();
