@@ -3,6 +3,7 @@
 #include "elderly/LeaveChecks.h"
 #include "platform/MessageBox.h"
 #include "shell/EnterMovesFocus.h"
+#include "shell/KeyKinds.h"
 #include "shell/ProgramState.h"
 
 #include <QFrame>
@@ -15,6 +16,8 @@
 #include <QVBoxLayout>
 
 using namespace DentureToothCodes;
+
+using KeyKinds::isEnter;
 
 namespace {
 
@@ -52,11 +55,6 @@ QString background(Row row)
         return QStringLiteral("background-color: rgb(255, 224, 192);");
     }
     return {};
-}
-
-bool isEnter(const QKeyEvent* key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
 } // namespace

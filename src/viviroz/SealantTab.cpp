@@ -6,6 +6,7 @@
 #include "platform/MaskEdBox.h"
 #include "platform/MessageBox.h"
 #include "shell/EnterMovesFocus.h"
+#include "shell/KeyKinds.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
 #include "ui_SealantTab.h"
@@ -26,6 +27,8 @@
 
 using VivirozShared::remember;
 
+using KeyKinds::isEnter;
+
 namespace {
 const QString& kWarningTitle = VivirozShared::warningTitle();
 const QString kInformation = QStringLiteral("Information");
@@ -40,11 +43,6 @@ int box(const QString& prompt, int flags, const QString& title)
 void warn(const QString& prompt, int icon = Msg::Critical, const QString& title = kWarningTitle)
 {
     box(prompt, Msg::OKOnly | icon, title);
-}
-
-bool isEnter(const QKeyEvent* e)
-{
-    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
 const QString kIncompleteId = QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบ 13 หลัก     ");

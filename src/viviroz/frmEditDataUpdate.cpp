@@ -5,6 +5,7 @@
 #include "platform/MaskEdBox.h"
 #include "platform/MessageBox.h"
 #include "shell/EnterMovesFocus.h"
+#include "shell/KeyKinds.h"
 #include "ui_frmEditDataUpdate.h"
 #include "viviroz/ExaminationEntry.h"
 #include "viviroz/ToothChart.h"
@@ -25,6 +26,11 @@
 using VivirozShared::remember;
 using VivirozWidgets::setBackground;
 
+using KeyKinds::isDigitOrBackspace;
+using KeyKinds::isEnter;
+using KeyKinds::isTyped;
+using KeyKinds::typesCharacter;
+
 namespace {
 const QString& kWarningTitle = VivirozShared::warningTitle();
 
@@ -32,37 +38,6 @@ const QList<int> kFirstMolars = {16, 26, 36, 46};
 
 // The chart pictures stand at these indexes, as the molars' frames order them.
 const std::map<int, int> kToothPictureIndex = {{16, 16}, {26, 26}, {36, 37}, {46, 47}};
-
-bool isEnter(const QKeyEvent* e)
-{
-    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-}
-
-// A key that puts a character into a box (a key press of the character
-// kind), Backspace included.
-bool isTyped(const QKeyEvent* e)
-{
-    const QString t = e->text();
-    return !t.isEmpty() && (t.at(0).isPrint() || e->key() == Qt::Key_Backspace);
-}
-
-// A key that types a character, as opposed to one that moves the caret,
-// selects or is a modifier on its own.
-bool typesCharacter(const QKeyEvent* e)
-{
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const QString t = e->text();
-    return !t.isEmpty() && t.at(0).isPrint();
-}
-
-bool isDigitOrBackspace(const QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Backspace)
-        return true;
-    const QString t = e->text();
-    return t.size() == 1 && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9');
-}
 
 void warnDigitsOnly()
 {
@@ -410,9 +385,7 @@ bool frmEditDataUpdate::eventFilter(QObject* watched, QEvent* event)
             // on at once; keys that type nothing leave the focus in the box.
             if (!typesCharacter(key))
                 break;
-            auto* toothBox = static_cast<QLineEdit*>(watched);
-            toothBox->selectAll();
-            toothBox->event(event);
+            KeyKinds::typeOver(static_cast<QLineEdit*>(watched), key);
             txtToothNumber_CodeTyped(it->second);
             return true;
         }

@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ThaiDate.h"
 #include "shell/EnterMovesFocus.h"
+#include "shell/KeyKinds.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
 #include "ui_frmViviroz.h"
@@ -36,6 +37,11 @@
 using VivirozShared::remember;
 using VivirozWidgets::setBackground;
 
+using KeyKinds::isDigitOrBackspace;
+using KeyKinds::isEnter;
+using KeyKinds::isTyped;
+using KeyKinds::typesCharacter;
+
 namespace {
 const QString& kWarningTitle = VivirozShared::warningTitle();
 
@@ -44,35 +50,6 @@ QString hintText()
     return QStringList{QStringLiteral("เมื่อกดปุ่มแสดงข้อมูลเดิม"), QStringLiteral("ระบบจะแสดงข้อมูลซี่ฟันที่อุดหรือถอนให้ทราบ"),
                        QStringLiteral("หากต้องการลบข้อมูลซี่ใด"), QStringLiteral("ให้กดปุ่มสีแดงท้ายซี่นั้นได้ทันที")}
         .join(QLatin1Char('\n'));
-}
-
-bool isTyped(const QKeyEvent* e)
-{
-    const QString t = e->text();
-    return !t.isEmpty() && (t.at(0).isPrint() || e->key() == Qt::Key_Backspace);
-}
-
-// A key that puts a character into a box, as opposed to one that moves
-// the caret, selects or is a modifier on its own.
-bool typesCharacter(const QKeyEvent* e)
-{
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const QString t = e->text();
-    return !t.isEmpty() && t.at(0).isPrint();
-}
-
-bool isDigitOrBackspace(const QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Backspace)
-        return true;
-    const QString t = e->text();
-    return t.size() == 1 && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9');
-}
-
-bool isEnter(const QKeyEvent* e)
-{
-    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
 void warnDigitsOnly()
@@ -536,9 +513,7 @@ bool frmViviroz::eventFilter(QObject* watched, QEvent* event)
             // where it is, so that a correction stays in its box.
             if (!typesCharacter(key))
                 break;
-            auto* toothBox = static_cast<QLineEdit*>(watched);
-            toothBox->selectAll();
-            toothBox->event(event);
+            KeyKinds::typeOver(static_cast<QLineEdit*>(watched), key);
             txtToothNumber_CodeTyped(it->second);
             return true;
         }
