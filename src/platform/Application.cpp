@@ -3,6 +3,9 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 
+#include <QKeyEvent>
+#include <QPushButton>
+
 #include <exception>
 
 Application::Application(int& argc, char** argv)
@@ -10,9 +13,33 @@ Application::Application(int& argc, char** argv)
 {
 }
 
+namespace {
+
+// Enter on a focused button presses it in every window, as Space does: a
+// keyboard user reaches a button by Enter or Tab and must be able to use it.
+// Buttons that press themselves on Enter (auto-default) are left to Qt.
+bool pressFocusedButtonOnEnter(QObject* receiver, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    auto* button = qobject_cast<QPushButton*>(receiver);
+    if (!button || button->autoDefault() || button->isDefault() || !button->hasFocus() || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
+} // namespace
+
 bool Application::notify(QObject* receiver, QEvent* event)
 {
     try {
+        if (pressFocusedButtonOnEnter(receiver, event))
+            return true;
         return QApplication::notify(receiver, event);
     } catch (const Db::Error& e) {
         reportUnhandled(e.message());

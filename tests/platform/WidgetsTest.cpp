@@ -2,8 +2,10 @@
 #include "platform/MaskEdBox.h"
 #include "platform/NumberFormat.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -77,4 +79,36 @@ TEST(NumberFormat, PatternsAndRounding)
     for (const auto& c : cases)
         EXPECT_EQ(NumberFormat::format(c.value, QLatin1String(c.pattern)), QLatin1String(c.text))
             << c.value << " " << c.pattern;
+}
+
+TEST(Application, EnterPressesTheFocusedButtonOnce)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* plain = new QPushButton(QStringLiteral("บันทึก"), &window);
+    auto* automatic = new QPushButton(QStringLiteral("ปิด"), &window);
+    automatic->setAutoDefault(true);
+    auto* off = new QPushButton(QStringLiteral("ลบ"), &window);
+    off->setEnabled(false);
+    layout->addWidget(plain);
+    layout->addWidget(automatic);
+    layout->addWidget(off);
+    window.show();
+    QApplication::setActiveWindow(&window);
+
+    int plainClicks = 0, automaticClicks = 0, offClicks = 0;
+    QObject::connect(plain, &QPushButton::clicked, [&] { ++plainClicks; });
+    QObject::connect(automatic, &QPushButton::clicked, [&] { ++automaticClicks; });
+    QObject::connect(off, &QPushButton::clicked, [&] { ++offClicks; });
+
+    plain->setFocus();
+    QTest::keyClick(plain, Qt::Key_Return);
+    QTest::keyClick(plain, Qt::Key_Enter, Qt::KeypadModifier);
+    automatic->setFocus();
+    QTest::keyClick(automatic, Qt::Key_Return);
+    QTest::keyClick(off, Qt::Key_Return);
+
+    EXPECT_EQ(plainClicks, 2);
+    EXPECT_EQ(automaticClicks, 1); // Qt's own handling, not a second press
+    EXPECT_EQ(offClicks, 0);
 }
