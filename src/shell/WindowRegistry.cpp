@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 WindowRegistry& WindowRegistry::instance()
 {
@@ -78,10 +79,19 @@ QWidget* WindowRegistry::open(const QString& name, Show show)
 
     w->setAttribute(Qt::WA_DeleteOnClose);
     m_open.insert(name, w);
+    // The box a window's load gave the focus to loses it when the window is
+    // placed in the work area; give it back once the window is shown, so
+    // that the user can type at once.
+    const QPointer<QWidget> firstBox = w->focusWidget();
+    const auto focusFirstBox = [&firstBox] {
+        if (firstBox && firstBox->isVisible() && firstBox->isEnabled())
+            firstBox->setFocus(Qt::OtherFocusReason);
+    };
     if (show == Show::Free) {
         w->show();
         w->raise();
         w->activateWindow();
+        focusFirstBox();
     } else if (m_area) {
         auto* sub = new QMdiSubWindow;
         sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -101,11 +111,13 @@ QWidget* WindowRegistry::open(const QString& name, Show show)
         else
             sub->show();
         m_area->setActiveSubWindow(sub);
+        focusFirstBox();
     } else {
         if (show == Show::MdiMaximized)
             w->showMaximized();
         else
             w->show();
+        focusFirstBox();
     }
     return w;
 }

@@ -6,6 +6,8 @@
 #include "shell/frmUserPasswordSave.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -145,4 +147,24 @@ TEST_F(WindowPlacementTest, SmallWindowsShowWhatTheyHold)
         bottom = w->geometry().bottom();
     }
     EXPECT_LE(bottom, compact->height());
+}
+
+TEST_F(WindowPlacementTest, AWindowOpensWithTheFocusInTheBoxItsLoadChose)
+{
+    QApplication::setActiveWindow(area.get());
+    WindowRegistry::instance().add(QStringLiteral("frmTwoBoxes"), [] {
+        auto* w = new QWidget;
+        auto* layout = new QVBoxLayout(w);
+        auto* first = new QLineEdit(w);
+        auto* second = new QLineEdit(w);
+        second->setObjectName(QStringLiteral("second"));
+        layout->addWidget(first);
+        layout->addWidget(second);
+        second->setFocus(Qt::OtherFocusReason); // as a window's load does
+        return w;
+    });
+    QMdiSubWindow* sub = open(QStringLiteral("frmTwoBoxes"));
+    ASSERT_NE(sub, nullptr);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("second"));
 }
