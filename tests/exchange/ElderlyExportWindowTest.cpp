@@ -200,6 +200,9 @@ TEST_F(ElderlyExportWindowTest, NothingPendingClosesTheWindowWithoutAFile)
 {
     elder("1000000000002", 1, "2011-04-01");
     QPointer<frmElderExamExport> w = openExam();
+    // Opening said that nothing waits; the press says nothing more.
+    ASSERT_EQ(boxes().calls().size(), 1);
+    boxes().clear();
     child<QLineEdit>(w, "txtDue")->setText("3");
     press(w);
     EXPECT_TRUE(boxes().calls().isEmpty());
