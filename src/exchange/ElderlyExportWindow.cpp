@@ -1,6 +1,13 @@
 #include "exchange/ElderlyExportWindow.h"
 
+#include "exchange/ElderlyExportLists.h"
+#include "exchange/ExportDays.h"
+#include "exchange/ExportList.h"
+#include "exchange/DFile.h"
+#include "exchange/frmExportDate.h"
 #include "platform/BuddhistDateEdit.h"
+#include "platform/Database.h"
+#include "platform/ThaiDate.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "shell/EnterMovesFocus.h"
@@ -14,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTableWidget>
 
 ElderlyExportWindow::ElderlyExportWindow(QWidget* parent)
     : QWidget(parent)
@@ -46,6 +54,8 @@ void ElderlyExportWindow::setUpControls()
     enterMovesFocus(txtDue);
     enterMovesFocus(DTPickerPayDate);
     connect(cmdPatientHistoryExit, &QPushButton::clicked, this, &ElderlyExportWindow::cmdPatientHistoryExit_Click);
+    connect(cmdExportHistory, &QPushButton::clicked, this, &ElderlyExportWindow::cmdExportHistory_Click);
+    connect(cmdChecking, &QPushButton::clicked, this, &ElderlyExportWindow::cmdChecking_Click);
 }
 
 void ElderlyExportWindow::Form_Load()
@@ -100,4 +110,86 @@ void ElderlyExportWindow::showError(const QString& description)
 {
     remember(Msg::box(QStringLiteral("มีข้อผิดพลาดเกิดขึ้น") + QStringLiteral("\r\n") + description,
                       Msg::OKOnly | Msg::Critical));
+}
+
+bool ElderlyExportWindow::showList(QTableWidget* grid, const QStringList& headers, const QList<int>& twips,
+                                   const std::function<Rows()>& read, const QString& emptyMessage,
+                                   bool proposePeriod)
+{
+    constexpr int kTwipsPerPixel = 15;
+    grid->clear();
+    grid->setRowCount(0);
+    grid->setColumnCount(headers.size() + 2);
+    grid->setHorizontalHeaderLabels(QStringList{QString(), QStringLiteral("ลำดับ")} + headers);
+    const QList<int> widths = QList<int>{100, 500} + twips;
+    for (int c = 0; c < widths.size(); ++c)
+        grid->setColumnWidth(c, widths.at(c) / kTwipsPerPixel);
+
+    Rows rows;
+    try {
+        rows = read();
+    } catch (const Db::Error& e) {
+        showError(e.message());
+        return false;
+    }
+    if (rows.isEmpty()) {
+        remember(Msg::box(emptyMessage, Msg::OKOnly | Msg::Information, QStringLiteral("ไม่พบข้อมูล")));
+        return false;
+    }
+    if (proposePeriod)
+        NextDueNumber();
+    CenterForm(this);
+    grid->setUpdatesEnabled(false);
+    grid->setRowCount(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        grid->setItem(r, 1, new QTableWidgetItem(QString::number(r + 1)));
+        const QStringList& cells = rows.at(r);
+        for (int c = 0; c < cells.size(); ++c)
+            grid->setItem(r, c + 2, new QTableWidgetItem(cells.at(c)));
+    }
+    grid->setUpdatesEnabled(true);
+    return true;
+}
+
+void ElderlyExportWindow::NextDueNumber()
+{
+    try {
+        txtDue->setText(exchange::PeriodCounter::bookNext(Db::connection(SystemConfigConnection), Clock::today(),
+                                                          m_counterColumn, m_counterDateColumn));
+    } catch (const exchange::ExportError& e) {
+        showError(e.message());
+    } catch (const Db::Error& e) {
+        showError(e.message());
+    }
+}
+
+void ElderlyExportWindow::BlankLeadingZeros()
+{
+    m_exportCountText = exchange::blankLeadingZeros(m_exportCountText);
+}
+
+void ElderlyExportWindow::cmdExportHistory_Click()
+{
+    if (m_running)
+        return;
+    ExportHistoryMode = m_historyMode;
+    txtClass code;
+    txtClass name;
+    {
+        frmExportDate picker(this);
+        picker.ServicePointCode = &code;
+        picker.ServicePointName = &name;
+        picker.conn = conn;
+        picker.exec();
+    }
+    if (name.txt.isEmpty())
+        return;
+    const QDate picked = exchange::parseLongDate(name.txt);
+    if (!picked.isValid())
+        return;
+    m_chosenDate = picked;
+    remember(Msg::box(QStringLiteral("ระบบจะแสดงข้อมูลการส่งออก ณ วันที่ ") + ThaiDate::longDate(picked)
+                          + QStringLiteral(" ให้ท่านทราบ       "),
+                      Msg::OKOnly | Msg::Information, QStringLiteral("แสดงข้อมูลส่งออก")));
+    fillHistoryList();
 }

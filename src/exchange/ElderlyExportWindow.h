@@ -3,12 +3,17 @@
 #include <QSqlDatabase>
 #include <QWidget>
 
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
 #include <optional>
 
 class BuddhistDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableWidget;
 
 // What the three elderly export windows share: the period box, the export
 // date, the chosen past export day, the state while a run goes on, and the
@@ -24,6 +29,9 @@ public:
 
 public slots:
     void cmdPatientHistoryExit_Click();
+    // Picks the day of a past export; the window lists and sends it.
+    void cmdExportHistory_Click();
+    void cmdChecking_Click() { ShowCheckList(); }
 
 protected:
     explicit ElderlyExportWindow(QWidget* parent);
@@ -34,6 +42,26 @@ protected:
     void Form_Load();
     // The window's lists (filled when it opens).
     virtual void fillLists() {}
+    // The list filled again after a past export day was picked.
+    virtual void fillHistoryList() {}
+    virtual void ShowCheckList() {}
+
+    using Rows = QVector<QStringList>;
+    // One list: the grid laid out afresh (column 0 empty, 1 the running
+    // number, then `headers`), the rows read; none: `emptyMessage`, nothing
+    // more; some: the next period number, the window centred, the rows.
+    // Returns whether rows were shown.
+    bool showList(QTableWidget* grid, const QStringList& headers, const QList<int>& twips,
+                  const std::function<Rows()>& read, const QString& emptyMessage, bool proposePeriod);
+    // Books the next period number of the window's counter into txtDue;
+    // a refused counter is reported and leaves the box as it was.
+    void NextDueNumber();
+    // The leading zeros of the count text as blanks.
+    void BlankLeadingZeros();
+
+    QString m_historyMode;     // the picker's mode for this window
+    QString m_counterColumn;   // the window's period counter in MaxNumber
+    QString m_counterDateColumn;
 
     void closeEvent(QCloseEvent* event) override;
     void setRunning(bool running);

@@ -41,10 +41,11 @@ QVector<QStringList> pendingGeneralHistory(const QSqlDatabase& db, const QString
     return out;
 }
 
-QString PeriodCounter::bookNext(const QSqlDatabase& db, const QDate& today)
+QString PeriodCounter::bookNext(const QSqlDatabase& db, const QDate& today, const QString& counterColumn,
+                                const QString& dateColumn)
 {
     const QString fillIn = QStringLiteral("\r\nกรุณากรอกงวดที่ส่งรายงานเอง");
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT rowid, GeneralMaxNumber FROM MaxNumber ORDER BY rowid LIMIT 1"));
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT rowid, %1 FROM MaxNumber ORDER BY rowid LIMIT 1").arg(counterColumn));
     if (!q.next())
         throw ExportError(QStringLiteral("ไม่พบเลขงวดล่าสุดในตาราง MaxNumber") + fillIn);
     const QVariant rowid = q.value(0);
@@ -64,7 +65,7 @@ QString PeriodCounter::bookNext(const QSqlDatabase& db, const QDate& today)
                           + fillIn);
 
     const QString next = QString::number(static_cast<int>(value) + 1);
-    Db::exec(db, QStringLiteral("UPDATE MaxNumber SET GeneralMaxNumber = ?, GeneralLastExportDate = ? WHERE rowid = ?"),
+    Db::exec(db, QStringLiteral("UPDATE MaxNumber SET %1 = ?, %2 = ? WHERE rowid = ?").arg(counterColumn, dateColumn),
              {next.toInt(), ThaiDate::toStorage(today), rowid});
     return next;
 }

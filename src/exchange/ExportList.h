@@ -23,7 +23,10 @@ public:
     // date and returns it. Throws ExportError with a Thai message when the
     // row is missing, the stored value is no whole number, or the next one
     // does not fit the counter's 16-bit range; nothing is changed then.
-    static QString bookNext(const QSqlDatabase& db, const QDate& today);
+    // The counter and date columns default to the school programme's pair.
+    static QString bookNext(const QSqlDatabase& db, const QDate& today,
+                            const QString& counterColumn = QStringLiteral("GeneralMaxNumber"),
+                            const QString& dateColumn = QStringLiteral("GeneralLastExportDate"));
 };
 
 // The school programme's reset for a new full export: ExportFlag 0 on the

@@ -1,6 +1,10 @@
 #include "exchange/frmDentureExport.h"
 #include "ui_frmDentureExport.h"
 
+#include "exchange/ElderlyExportLists.h"
+#include "platform/Database.h"
+#include "shell/ProgramState.h"
+
 #include <QHeaderView>
 
 frmDentureExport::frmDentureExport(QWidget* parent)
@@ -9,9 +13,46 @@ frmDentureExport::frmDentureExport(QWidget* parent)
 {
     ui->setupUi(this);
     setUpControls();
+    m_historyMode = QStringLiteral("4");
+    m_counterColumn = QStringLiteral("GeneralMaxNumber");
+    m_counterDateColumn = QStringLiteral("GeneralLastExportDate");
     ui->MSFlexGridAll->verticalHeader()->hide();
 
     Form_Load();
 }
 
 frmDentureExport::~frmDentureExport() = default;
+
+void frmDentureExport::fillLists()
+{
+    ShowFittingList();
+}
+
+void frmDentureExport::fillHistoryList()
+{
+    ShowFittingList();
+}
+
+void frmDentureExport::ShowFittingList()
+{
+    showList(ui->MSFlexGridAll,
+             {QStringLiteral("PID"), QStringLiteral("วันที่ใส่ฟัน"), QStringLiteral("ชื่อผู้ป่วย"),
+              QStringLiteral("ชนิดฟันเทียม")},
+             {1500, 1600, 2000, 1600},
+             [this] {
+                 return exchange::elderFittingList(Db::connection(SystemControlConnection),
+                                                   exchange::ElderlySide::Unit, m_chosenDate);
+             },
+             QStringLiteral("ไม่พบข้อมูลการใส่ฟันที่จะต้องทำการส่งออก     "), true);
+}
+
+void frmDentureExport::ShowCheckList()
+{
+    // The tooth charts the next press sends (the day chosen included).
+    showList(ui->MSFlexGridAll,
+             {QStringLiteral("PID"), QStringLiteral("วันที่ตรวจ"), QStringLiteral("#16"), QStringLiteral("#26"),
+              QStringLiteral("#36"), QStringLiteral("#46")},
+             {1500, 1400, 700, 700, 700, 700},
+             [this] { return exchange::elderToothCheck(Db::connection(SystemControlConnection), m_chosenDate); },
+             QStringLiteral("ไม่พบข้อมูลที่ท่านต้องการ     "), false);
+}

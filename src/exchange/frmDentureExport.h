@@ -15,6 +15,12 @@ public:
     explicit frmDentureExport(QWidget* parent = nullptr);
     ~frmDentureExport() override;
 
+protected:
+    void fillLists() override;
+    void fillHistoryList() override;
+    void ShowCheckList() override;
+    void ShowFittingList();
+
 private:
     std::unique_ptr<Ui::frmDentureExport> ui;
 };

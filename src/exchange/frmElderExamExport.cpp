@@ -2,6 +2,7 @@
 #include "ui_frmElderExamExport.h"
 
 #include "exchange/ElderlyExport.h"
+#include "exchange/ElderlyExportLists.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "shell/ProgramState.h"
@@ -14,6 +15,9 @@ frmElderExamExport::frmElderExamExport(QWidget* parent)
 {
     ui->setupUi(this);
     setUpControls();
+    m_historyMode = QStringLiteral("3");
+    m_counterColumn = QStringLiteral("GeneralDentureMaxNumber");
+    m_counterDateColumn = QStringLiteral("GeneralDentureMaxNumberDate");
     ui->MSFlexGridAll->verticalHeader()->hide();
     connect(ui->cmdExportGeneralHistory, &QPushButton::clicked, this,
             &frmElderExamExport::cmdExportGeneralHistory_Click);
@@ -77,4 +81,37 @@ void frmElderExamExport::cmdExportGeneralHistory_Click()
         remember(Msg::box(result.message, Msg::OKOnly | Msg::Information, QStringLiteral("ส่งออกข้อมูล")));
     }
     closeWindow();
+}
+
+void frmElderExamExport::fillLists()
+{
+    ShowExamList();
+}
+
+void frmElderExamExport::fillHistoryList()
+{
+    ShowExamList();
+}
+
+void frmElderExamExport::ShowExamList()
+{
+    showList(ui->MSFlexGridAll,
+             {QStringLiteral("PID"), QStringLiteral("วันที่ตรวจ"), QStringLiteral("ชื่อผู้สูงอายุ")}, {1800, 1600, 2000},
+             [this] {
+                 return exchange::elderExamList(Db::connection(SystemControlConnection), exchange::ElderlySide::Unit,
+                                                m_chosenDate);
+             },
+             QStringLiteral("ไม่พบข้อมูลการตรวจฟัน(เชิงรุก)ที่จะต้องทำการส่งออก     "), true);
+}
+
+void frmElderExamExport::ShowCheckList()
+{
+    // What the next press sends (the day chosen included).
+    showList(ui->MSFlexGridAll,
+             {QStringLiteral("PID"), QStringLiteral("วันที่ตรวจ"), QStringLiteral("ชื่อผู้สูงอายุ")}, {1500, 1400, 2000},
+             [this] {
+                 return exchange::elderExamCheck(Db::connection(SystemControlConnection), exchange::ElderlySide::Unit,
+                                                 m_chosenDate);
+             },
+             QStringLiteral("ไม่พบข้อมูลที่ท่านต้องการ     "), false);
 }

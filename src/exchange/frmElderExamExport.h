@@ -21,6 +21,12 @@ public:
 public slots:
     void cmdExportGeneralHistory_Click();
 
+protected:
+    void fillLists() override;
+    void fillHistoryList() override;
+    void ShowCheckList() override;
+    void ShowExamList();
+
 private:
     std::unique_ptr<Ui::frmElderExamExport> ui;
 };

@@ -15,6 +15,13 @@ public:
     explicit frmMainDentureExport(QWidget* parent = nullptr);
     ~frmMainDentureExport() override;
 
+protected:
+    void fillLists() override;
+    void fillHistoryList() override;
+    void ShowCheckList() override;
+    void ShowExamList();
+    void ShowFittingList();
+
 private:
     std::unique_ptr<Ui::frmMainDentureExport> ui;
 };

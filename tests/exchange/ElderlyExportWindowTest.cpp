@@ -13,6 +13,7 @@
 #include "shell/WindowRegistry.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -200,6 +201,9 @@ TEST_F(ElderlyExportWindowTest, NothingPendingClosesTheWindowWithoutAFile)
 {
     elder("1000000000002", 1, "2011-04-01");
     QPointer<frmElderExamExport> w = openExam();
+    // Opening said that nothing waits; the press says nothing more.
+    ASSERT_EQ(boxes().calls().size(), 1);
+    boxes().clear();
     child<QLineEdit>(w, "txtDue")->setText("3");
     press(w);
     EXPECT_TRUE(boxes().calls().isEmpty());
@@ -263,4 +267,188 @@ TEST_F(ElderlyExportWindowTest, AFailedRunShowsTheErrorAndKeepsTheWindowAndTheEa
     QTest::mouseClick(child<QPushButton>(w, "cmdPatientHistoryExit"), Qt::LeftButton);
     deleteClosed();
     EXPECT_FALSE(w);
+}
+
+namespace {
+
+QStringList gridColumn(QTableWidget* grid, int c)
+{
+    QStringList out;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        out << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+    return out;
+}
+
+QStringList headings(QTableWidget* grid)
+{
+    QStringList out;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        out << (grid->horizontalHeaderItem(c) ? grid->horizontalHeaderItem(c)->text() : QString());
+    return out;
+}
+
+// Clicks the first offered day of the modal picker, or closes it unpicked.
+void answerPicker(bool pick, bool* answered)
+{
+    QTimer::singleShot(0, [=] {
+        auto* picker = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        auto* grid = picker->findChild<QTableWidget*>("MSFlexGridAll");
+        if (pick && grid->rowCount() > 0)
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualItemRect(grid->item(0, 2)).center());
+        else
+            picker->reject();
+        *answered = true;
+    });
+}
+
+} // namespace
+
+TEST_F(ElderlyExportWindowTest, OpeningWithNothingPendingSaysSoAndProposesNoNumber)
+{
+    for (const char* name : {"frmElderExamExport", "frmDentureExport"}) {
+        boxes().clear();
+        QWidget* w = WindowRegistry::instance().open(name);
+        ASSERT_EQ(boxes().calls().size(), 1) << name;
+        EXPECT_EQ(boxes().calls().at(0).title, "ไม่พบข้อมูล");
+        EXPECT_EQ(boxes().last(), QString(name) == "frmDentureExport"
+                                      ? QStringLiteral("ไม่พบข้อมูลการใส่ฟันที่จะต้องทำการส่งออก     ")
+                                      : QStringLiteral("ไม่พบข้อมูลการตรวจฟัน(เชิงรุก)ที่จะต้องทำการส่งออก     "));
+        auto* grid = child<QTableWidget>(w, "MSFlexGridAll");
+        EXPECT_EQ(grid->rowCount(), 0);
+        EXPECT_EQ(headings(grid).at(1), "ลำดับ");
+        EXPECT_TRUE(child<QLineEdit>(w, "txtDue")->text().isEmpty());
+    }
+    EXPECT_EQ(Db::scalar(mainDb(), "SELECT GeneralDentureMaxNumber || '/' || GeneralMaxNumber FROM MaxNumber")->toString(),
+              "0/0");
+}
+
+TEST_F(ElderlyExportWindowTest, OpeningListsTheWaitingRowsAndProposesTheNextNumber)
+{
+    Db::exec(mainDb(), "UPDATE MaxNumber SET GeneralDentureMaxNumber = 99, GeneralMaxNumber = 5");
+    elder("1000000000001");
+    elder("1000000000002", 1, "2011-04-01");
+    Db::exec(controlDb(), "INSERT INTO GeneralHistoryInsert (PID, Name, InsertDate, ExportFlag, FlagDelete, "
+                          "DentureType) VALUES ('3000000000001', 'นายชม ดี', '2011-05-03', 0, '1', '02')");
+    frmElderExamExport* w = openExam();
+    auto* grid = child<QTableWidget>(w, "MSFlexGridAll");
+    EXPECT_EQ(headings(grid), QStringList({"", "ลำดับ", "PID", "วันที่ตรวจ", "ชื่อผู้สูงอายุ"}));
+    EXPECT_EQ(grid->columnWidth(2), 1800 / 15);
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 1)->text(), "1");
+    EXPECT_EQ(grid->item(0, 2)->text(), "1-0000-00000-00-1");
+    EXPECT_EQ(grid->item(0, 4)->text(), "นางมา ดี");
+    EXPECT_EQ(child<QLineEdit>(w, "txtDue")->text(), "100");
+    EXPECT_EQ(Db::scalar(mainDb(), "SELECT GeneralDentureMaxNumber FROM MaxNumber")->toInt(), 100);
+
+    QWidget* d = WindowRegistry::instance().open("frmDentureExport");
+    auto* fit = child<QTableWidget>(d, "MSFlexGridAll");
+    EXPECT_EQ(headings(fit), QStringList({"", "ลำดับ", "PID", "วันที่ใส่ฟัน", "ชื่อผู้ป่วย", "ชนิดฟันเทียม"}));
+    ASSERT_EQ(fit->rowCount(), 1);
+    EXPECT_EQ(fit->item(0, 2)->text(), "3000000000001");
+    EXPECT_EQ(fit->item(0, 5)->text(), "TP>16 ซี่");
+    // The denture window advances the school window's pair.
+    EXPECT_EQ(child<QLineEdit>(d, "txtDue")->text(), "6");
+    EXPECT_EQ(Db::scalar(mainDb(), "SELECT GeneralMaxNumber || '/' || GeneralDentureMaxNumber FROM MaxNumber")->toString(),
+              "6/100");
+}
+
+TEST_F(ElderlyExportWindowTest, ARefusedCounterIsReportedAndLeavesTheBoxAndTheRow)
+{
+    Db::exec(mainDb(), "UPDATE MaxNumber SET GeneralDentureMaxNumber = 'x'");
+    elder("1000000000001");
+    frmElderExamExport* w = openExam();
+    ASSERT_FALSE(boxes().calls().isEmpty());
+    EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("มีข้อผิดพลาดเกิดขึ้น")));
+    EXPECT_TRUE(child<QLineEdit>(w, "txtDue")->text().isEmpty());
+    EXPECT_EQ(child<QTableWidget>(w, "MSFlexGridAll")->rowCount(), 1);
+    EXPECT_EQ(Db::scalar(mainDb(), "SELECT GeneralDentureMaxNumber FROM MaxNumber")->toString(), "x");
+}
+
+TEST_F(ElderlyExportWindowTest, TheOfficeWindowAdvancesTwiceAndChecksOnTheFirstTabOnly)
+{
+    Db::exec(controlDb(), "INSERT INTO GeneralHistory (PID, Name, ExamDate, FlagDelete, FlagEdit, ExportDate) "
+                          "VALUES ('1000000000001', 'นางมา ดี', '2011-05-02', '1', '', '2011-04-01')");
+    Db::exec(controlDb(), "INSERT INTO GeneralHistoryInsert (PID, Name, InsertDate, FlagDelete, FlagEdit) "
+                          "VALUES ('3000000000001', 'นายชม ดี', '2011-05-03', '1', NULL)");
+    auto* w = qobject_cast<frmMainDentureExport*>(WindowRegistry::instance().open("frmMainDentureExport"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(child<QLineEdit>(w, "txtDue")->text(), "2");
+    auto* exams = child<QTableWidget>(w, "MSFlexGridAll");
+    auto* fits = child<QTableWidget>(w, "MSFlexGridAllDenture");
+    EXPECT_EQ(gridColumn(exams, 2), QStringList({"1-0000-00000-00-1"}));
+    EXPECT_EQ(gridColumn(fits, 2), QStringList({"3000000000001"}));
+
+    for (int press = 0; press < 2; ++press) {
+        QTest::mouseClick(child<QPushButton>(w, "cmdChecking"), Qt::LeftButton);
+        EXPECT_EQ(gridColumn(exams, 1), QStringList({"1"}));
+        EXPECT_EQ(gridColumn(exams, 2), QStringList({"1000000000001"}));
+        EXPECT_EQ(headings(exams).at(3), "วันที่ตรวจ");
+        EXPECT_EQ(exams->columnWidth(2), 1500 / 15);
+    }
+    EXPECT_EQ(gridColumn(fits, 2), QStringList({"3000000000001"}));
+    EXPECT_EQ(child<QTabWidget>(w, "SSTab1")->currentIndex(), 0);
+    EXPECT_EQ(child<QLineEdit>(w, "txtDue")->text(), "2");
+}
+
+TEST_F(ElderlyExportWindowTest, APickedDayIsListedAndSentAndAnUnpickedPickerChangesNothing)
+{
+    elder("1000000000001", 1, "2011-04-01");
+    Db::exec(controlDb(), "UPDATE GeneralHistory SET FlagDelete = '1'");
+    elder("1000000000002");
+    QPointer<frmElderExamExport> w = openExam();
+    auto* grid = child<QTableWidget>(w, "MSFlexGridAll");
+    EXPECT_EQ(gridColumn(grid, 2), QStringList({"1-0000-00000-00-2"}));
+    EXPECT_EQ(child<QLineEdit>(w, "txtDue")->text(), "1");
+
+    bool answered = false;
+    const int before = boxes().calls().size();
+    answerPicker(false, &answered);
+    QTest::mouseClick(child<QPushButton>(w, "cmdExportHistory"), Qt::LeftButton);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(boxes().calls().size(), before);
+    EXPECT_FALSE(w->chosenExportDate().has_value());
+    EXPECT_EQ(gridColumn(grid, 2), QStringList({"1-0000-00000-00-2"}));
+
+    answered = false;
+    answerPicker(true, &answered);
+    QTest::mouseClick(child<QPushButton>(w, "cmdExportHistory"), Qt::LeftButton);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(ExportHistoryMode.toString(), "3");
+    EXPECT_EQ(boxes().last(), QStringLiteral("ระบบจะแสดงข้อมูลการส่งออก ณ วันที่ 1 เมษายน 2554 ให้ท่านทราบ       "));
+    EXPECT_EQ(boxes().calls().last().title, "แสดงข้อมูลส่งออก");
+    EXPECT_EQ(gridColumn(grid, 2), QStringList({"1-0000-00000-00-1"}));
+    EXPECT_EQ(child<QLineEdit>(w, "txtDue")->text(), "2");
+    // The check lists what the press sends: that day's row.
+    QTest::mouseClick(child<QPushButton>(w, "cmdChecking"), Qt::LeftButton);
+    EXPECT_EQ(gridColumn(grid, 2), QStringList({"1000000000001"}));
+
+    press(w);
+    EXPECT_EQ(valuec("SELECT group_concat(ExportFlag || ':' || ifnull(ExportDate, ''), ', ') FROM GeneralHistory").toString(),
+              "2:2011-05-10, 0:");
+    deleteClosed();
+    ASSERT_FALSE(w);
+    EXPECT_FALSE(openExam()->chosenExportDate().has_value());
+}
+
+TEST_F(ElderlyExportWindowTest, TheDentureCheckListsTheToothChartsOrSaysNone)
+{
+    QWidget* w = WindowRegistry::instance().open("frmDentureExport");
+    const QPoint where(40, 30);
+    w->move(where);
+    boxes().clear();
+    QTest::mouseClick(child<QPushButton>(w, "cmdChecking"), Qt::LeftButton);
+    EXPECT_EQ(boxes().last(), QStringLiteral("ไม่พบข้อมูลที่ท่านต้องการ     "));
+    EXPECT_EQ(w->pos(), where);
+    auto* grid = child<QTableWidget>(w, "MSFlexGridAll");
+    EXPECT_EQ(headings(grid), QStringList({"", "ลำดับ", "PID", "วันที่ตรวจ", "#16", "#26", "#36", "#46"}));
+    EXPECT_EQ(grid->rowCount(), 0);
+
+    Db::exec(controlDb(), "INSERT INTO ToothExamination (PID, ExamDate, ExportFlag, FlagDelete, [16C], [16R], [16P]) "
+                          "VALUES ('1000000000001', '2011-05-02', 0, '1', '1', '2', '3')");
+    QTest::mouseClick(child<QPushButton>(w, "cmdChecking"), Qt::LeftButton);
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 2)->text(), "1000000000001");
+    EXPECT_EQ(grid->item(0, 4)->text(), "1/2/3");
 }

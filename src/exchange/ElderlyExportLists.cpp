@@ -1,0 +1,152 @@
+#include "exchange/ElderlyExportLists.h"
+
+#include "platform/Database.h"
+#include "platform/NumberFormat.h"
+#include "platform/ThaiDate.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace exchange {
+namespace {
+
+QString text(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString longDateOf(const QVariant& v)
+{
+    if (v.isNull() || v.toString().isEmpty())
+        return QString();
+    const QDateTime d = ThaiDate::fromStorage(v);
+    return d.isValid() ? ThaiDate::longDate(d.date()) : v.toString();
+}
+
+QString maskedPid(const QVariant& v)
+{
+    static const QRegularExpression thirteen(QStringLiteral("^[0-9]{13}$"));
+    if (v.isNull())
+        return QString();
+    const QString s = v.toString();
+    return thirteen.match(s).hasMatch() ? NumberFormat::digitMask(s, QStringLiteral("#-####-#####-##-#")) : s;
+}
+
+QVariantList dayParam(const std::optional<QDate>& chosen)
+{
+    return chosen ? QVariantList{ThaiDate::toStorage(*chosen)} : QVariantList{};
+}
+
+const QString kOfficeNotPassed = QStringLiteral("(FlagEdit = '' OR FlagEdit = '0' OR FlagEdit IS NULL)");
+
+} // namespace
+
+QVector<QStringList> elderExamList(const QSqlDatabase& control, ElderlySide side, const std::optional<QDate>& chosen)
+{
+    QString where;
+    if (side == ElderlySide::Unit)
+        where = chosen ? QStringLiteral("ExportDate = ?") : QStringLiteral("ExportFlag = 0");
+    else
+        where = kOfficeNotPassed + (chosen ? QStringLiteral(" AND ExportDate = ?") : QString());
+    QSqlQuery q = Db::exec(control,
+                           QStringLiteral("SELECT PID, ExamDate, Name FROM GeneralHistory WHERE %1 ORDER BY rowid").arg(where),
+                           dayParam(chosen));
+    QVector<QStringList> rows;
+    while (q.next())
+        rows.push_back({maskedPid(q.value(0)), longDateOf(q.value(1)), text(q.value(2))});
+    return rows;
+}
+
+QVector<QStringList> elderFittingList(const QSqlDatabase& control, ElderlySide side,
+                                      const std::optional<QDate>& chosen)
+{
+    const QString insertion =
+        QStringLiteral("([Insert] = '9' AND (FlagEdit <> '5' OR FlagEdit IS NULL)%1)");
+    QString where;
+    QVariantList params;
+    if (side == ElderlySide::Unit && chosen) {
+        where = QStringLiteral("FlagDelete = '1' AND ExportDate = ?");
+        params = dayParam(chosen);
+    } else if (side == ElderlySide::Unit) {
+        where = QStringLiteral("(ExportFlag = 0 AND FlagDelete = '1') OR ")
+            + insertion.arg(QStringLiteral(" AND FlagDelete = '1'"));
+    } else {
+        where = QStringLiteral("((FlagEdit = '' OR FlagEdit IS NULL) AND FlagDelete = '1') OR ") + insertion.arg(QString());
+    }
+    QSqlQuery q = Db::exec(
+        control,
+        QStringLiteral("SELECT PID, InsertDate, Name, DentureType FROM GeneralHistoryInsert WHERE %1 ORDER BY rowid")
+            .arg(where),
+        params);
+    QVector<QStringList> rows;
+    while (q.next())
+        rows.push_back({text(q.value(0)), longDateOf(q.value(1)), text(q.value(2)), dentureTypeText(q.value(3))});
+    return rows;
+}
+
+QString dentureTypeText(const QVariant& dentureType)
+{
+    const QString v = text(dentureType);
+    QString result;
+    // Each later match replaces an earlier one: the highest digit wins.
+    if (v.contains(QLatin1Char('0')))
+        result = QStringLiteral("CD");
+    if (v.contains(QLatin1Char('1')))
+        result = QStringLiteral("SD");
+    if (v.contains(QLatin1Char('2')))
+        result = QStringLiteral("TP>16 ซี่");
+    if (v.contains(QLatin1Char('3')))
+        result = QStringLiteral("TP<16 ซี่");
+    return result;
+}
+
+QVector<QStringList> elderExamCheck(const QSqlDatabase& control, ElderlySide side, const std::optional<QDate>& chosen)
+{
+    QString where;
+    if (side == ElderlySide::Unit)
+        where = chosen ? QStringLiteral("FlagDelete = '1' AND ExportDate = ?")
+                       : QStringLiteral("ExportFlag = 0 AND FlagDelete = '1'");
+    else
+        where = QStringLiteral("FlagDelete = '1' AND ") + kOfficeNotPassed
+            + (chosen ? QStringLiteral(" AND ExportDate = ?") : QString());
+    QSqlQuery q = Db::exec(control,
+                           QStringLiteral("SELECT PID, ExamDate, Name FROM GeneralHistory WHERE %1 ORDER BY rowid").arg(where),
+                           dayParam(chosen));
+    QVector<QStringList> rows;
+    while (q.next())
+        rows.push_back({text(q.value(0)), longDateOf(q.value(1)), text(q.value(2))});
+    return rows;
+}
+
+QVector<QStringList> elderToothCheck(const QSqlDatabase& control, const std::optional<QDate>& chosen)
+{
+    const QString where = chosen ? QStringLiteral("FlagDelete = '1' AND ExportDate = ?")
+                                 : QStringLiteral("ExportFlag = 0 AND FlagDelete = '1'");
+    const QStringList teeth{QStringLiteral("16"), QStringLiteral("26"), QStringLiteral("36"), QStringLiteral("46")};
+    QString select = QStringLiteral("SELECT PID, ExamDate");
+    for (const QString& t : teeth)
+        select += QStringLiteral(", [%1C], [%1R], [%1P]").arg(t);
+    QSqlQuery q = Db::exec(control, select + QStringLiteral(" FROM ToothExamination WHERE %1 ORDER BY rowid").arg(where),
+                           dayParam(chosen));
+    QVector<QStringList> rows;
+    while (q.next()) {
+        QStringList row{text(q.value(0)), longDateOf(q.value(1))};
+        for (int t = 0; t < teeth.size(); ++t)
+            row << text(q.value(2 + 3 * t)) + QLatin1Char('/') + text(q.value(3 + 3 * t)) + QLatin1Char('/')
+                    + text(q.value(4 + 3 * t));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+QString blankLeadingZeros(const QString& countText)
+{
+    QString s = countText;
+    for (int k = 12; k >= 1; --k) {
+        if (s.left(k) == QString(k, QLatin1Char('0')))
+            s = QString(k, QLatin1Char(' ')) + s.mid(k, 15 - k);
+    }
+    return s;
+}
+
+} // namespace exchange
