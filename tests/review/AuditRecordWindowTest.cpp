@@ -7,6 +7,8 @@
 #include "review/AuditRecord.h"
 #include "review/RegisterReviewWindows.h"
 #include "review/frmAuditRecord.h"
+#include "shell/MDIfrmNewMenu.h"
+#include "shell/RegisterShellWindows.h"
 #include "shell/ReviewGrid.h"
 #include "shell/WindowRegistry.h"
 
@@ -394,4 +396,32 @@ TEST_F(AuditRecordTest, SaveWithoutSampleRowsInTheChosenMonthLeavesThePercentage
                                        {kNoSample, QStringLiteral("ไม่พบข้อมูล"), kInfo}}));
     EXPECT_EQ(totalPass("10701", "5").toInt(), 1);
     EXPECT_EQ(figures(w), (QStringList{"0", "0", ""}));
+}
+
+TEST_F(AuditRecordTest, CommandOnlyAtAnOfficeAndTheDateIsTodayAtEveryOpening)
+{
+    WindowRegistry::instance().clear();
+    registerShellWindows();
+    registerReviewWindows();
+    for (const bool office : {false, true}) {
+        if (office)
+            setUpInstallation(QStringLiteral("8000X"), QStringLiteral("8000"));
+        else
+            setUpInstallation();
+        MDIfrmNewMenu window;
+        window.xMenu1_ItemClick(QStringLiteral("keyAuditRecord"));
+        QWidget* w = WindowRegistry::instance().find(QStringLiteral("frmAuditRecord"));
+        EXPECT_EQ(w != nullptr, office);
+        if (w) {
+            EXPECT_EQ(child<BuddhistDateEdit>(w, "DTPickerDate")->date(), QDate(2011, 7, 14));
+            child<BuddhistDateEdit>(w, "DTPickerDate")->setDate(QDate(2011, 1, 1));
+            WindowRegistry::instance().closeAll();
+            Clock::setFixed(QDateTime(QDate(2011, 7, 15), QTime(9, 0)));
+            window.xMenu1_ItemClick(QStringLiteral("keyAuditRecord"));
+            w = WindowRegistry::instance().find(QStringLiteral("frmAuditRecord"));
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(child<BuddhistDateEdit>(w, "DTPickerDate")->date(), QDate(2011, 7, 15));
+        }
+        WindowRegistry::instance().closeAll();
+    }
 }
