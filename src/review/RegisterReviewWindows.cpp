@@ -1,6 +1,7 @@
 #include "review/RegisterReviewWindows.h"
 
 #include "review/frmAnalysis.h"
+#include "review/frmAuditRecord.h"
 #include "review/frmChecking.h"
 #include "review/frmCupChecking.h"
 #include "review/RegisterTargetWindows.h"
@@ -15,4 +16,5 @@ void registerReviewWindows()
     registry.add(QStringLiteral("frmCupChecking"), [] { return new frmCupChecking; });
     registerTargetWindows();
     registry.add(QStringLiteral("frmRandom"), [] { return new frmRandom; });
+    registry.add(QStringLiteral("frmAuditRecord"), [] { return new frmAuditRecord; });
 }

@@ -1,0 +1,60 @@
+#pragma once
+#include "review/RandomAudit.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// The audit results of a stored draw: its rows, its monthly header, the
+// look-up of one drawn tooth and the save of a result. Every value is bound,
+// never written into the query text. Database errors throw Db::Error.
+namespace review {
+
+// One drawn tooth of the audit list.
+struct AuditRow {
+    qint64 id = 0;
+    QString cupCode;
+    QString pid; // 13 digits as stored
+    QString toothNumber;
+    QVariant result; // "1" passed, "0" failed, Null not yet audited
+    QString month;   // "1".."12"
+    QString year;    // Gregorian, four digits
+};
+
+// The monthly header's figures as stored (Null where empty).
+struct AuditHeader {
+    QVariant totalCase;
+    QVariant totalPass;
+};
+
+// The month's recount: drawn teeth and those passed.
+struct AuditCounts {
+    qint64 sample = 0;
+    qint64 passed = 0;
+};
+
+// The rows of one draw in the order they were stored.
+QList<AuditRow> sampleRows(const DrawKey& key);
+std::optional<AuditHeader> auditHeader(const DrawKey& key);
+std::optional<AuditRow> auditRow(qint64 id);
+// A tooth of the unit's whole audit list, of any month; the first stored
+// row when several match.
+std::optional<AuditRow> lookUpTooth(const QString& cupCode, const QString& pidDigits, const QString& tooth);
+
+// Writes a row's result and audit date and, in the same transaction,
+// recounts the passes of that row's own unit and month into its header.
+// False when the row no longer exists (nothing written).
+bool saveResult(qint64 id, bool passed, const QDate& auditDate);
+
+// Counts a month's drawn and passed teeth and stores the passes in its
+// header (when it has one), in one transaction.
+AuditCounts recountMonth(const DrawKey& key);
+
+// "#0.0#" for the shown header, "#0.#0" after a save; empty when nothing
+// was drawn.
+QString passPercent(qint64 passed, qint64 sample, const QString& pattern);
+
+} // namespace review
