@@ -176,6 +176,7 @@ CREATE INDEX VivirozHistory_VivirozDate ON VivirozHistory (VivirozDate, FlagDele
 CREATE INDEX VivirozHistory_Cup_Code_VivirozDate ON VivirozHistory (Cup_Code, VivirozDate);
 CREATE INDEX VivirozHistory_years_Cup_Code ON VivirozHistory (years, Cup_Code, PatientPID);
 CREATE INDEX VivirozHistory_years_FlagDelete ON VivirozHistory (years, FlagDelete, Cup_Code, PatientPID);
+CREATE INDEX VivirozHistory_ArtID ON VivirozHistory (ArtID);
 CREATE TABLE Filling_History (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   PID TEXT COLLATE NOCASE,

@@ -63,7 +63,18 @@ std::optional<SealantRecords::Earlier> SealantRecords::earlierSealing(const QStr
     return Earlier{r.value(0), r.value(1), r.value(2)};
 }
 
+std::optional<QVariant> SealantRecords::dentistOfLicence(const QString& artId) const
+{
+    return Db::scalar(connection(),
+                      QStringLiteral("SELECT DentistName FROM VivirozHistory WHERE ArtID = ? ORDER BY rowid LIMIT 1"), {artId});
+}
+
 SealantRecords::Outcome SealantRecords::save(const Service& s, const Stamp& stamp) const
+{
+    return save(s, stamp, Scope{});
+}
+
+SealantRecords::Outcome SealantRecords::save(const Service& s, const Stamp& stamp, const Scope& scope) const
 {
     const QSqlDatabase db = connection();
     Outcome outcome;
@@ -82,7 +93,7 @@ SealantRecords::Outcome SealantRecords::save(const Service& s, const Stamp& stam
             outcome.reSealings.append(molar);
             continue;
         }
-        const auto general = Db::scalar(db,
+        const auto general = !scope.markGeneralHistory ? std::nullopt : Db::scalar(db,
                                         QStringLiteral("SELECT rowid FROM GeneralHistory WHERE PID = ? AND FlagDelete = '1' "
                                                        "ORDER BY rowid LIMIT 1"),
                                         {s.pid});
@@ -97,8 +108,22 @@ SealantRecords::Outcome SealantRecords::save(const Service& s, const Stamp& stam
                   stamp.userName, stamp.cupCode, s.dentistName, ThaiDate::toStorage(stamp.today), stamp.projectYear});
         outcome.firstSealings.append(molar);
     }
-    VivirozLists::keepClinic(db, s.clinicCode, s.clinicName);
-    VivirozLists::keepDentist(db, s.permitNo, s.dentistName);
+    if (scope.keepLists) {
+        VivirozLists::keepClinic(db, s.clinicCode, s.clinicName);
+        VivirozLists::keepDentist(db, s.permitNo, s.dentistName);
+    }
     tx.commit();
     return outcome;
+}
+
+QString SealantRecords::confirmation()
+{
+    return QStringLiteral("กรุณาตรวจสอบข้อมูลก่อนการบันทึกข้อมูล หากบันทึกแล้วจะไม่สามารถบันทึกหรือแก้ไขได้ ") + QStringLiteral("\r\n")
+        + QString(20, QLatin1Char(' ')) + QStringLiteral("หากยืนยันว่าข้อมูลถูกต้องกด Yes และถ้าต้องการแก้ไขข้อมูลกรุณากด No ");
+}
+
+QString SealantRecords::otherChildMessage()
+{
+    return QStringLiteral("หมายเลขบัตรประชาชนไม่ตรงกับนักเรียนที่เปิดข้อมูลการเคลือบหลุมร่องฟันไว้ ระบบไม่ได้บันทึกข้อมูลครั้งนี้     \r\n")
+        + QStringLiteral("กรุณายกเลิกแล้วเลือกช่อง \"กรอกข้อมูลการเคลือบหลุมร่องฟัน\" ใหม่ เพื่อเรียกข้อมูลของนักเรียนรายนี้");
 }

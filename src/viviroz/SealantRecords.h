@@ -63,6 +63,25 @@ public:
     // dentist in their lists: all in one transaction. Throws Db::Error;
     // nothing is stored then.
     Outcome save(const Service& service, const Stamp& stamp) const;
+    // What a save writes besides the sealings: the sealant window marks a
+    // first sealing in the general history and keeps its lists; the
+    // provincial office records the sealings alone.
+    struct Scope {
+        bool markGeneralHistory = true;
+        bool keepLists = true;
+        static Scope provincialOffice() { return {false, false}; }
+    };
+    Outcome save(const Service& service, const Stamp& stamp, const Scope& scope) const;
+
+    // The dentist's name on the first sealing of a licence number, whatever
+    // the sealing's state; nothing when the number was never used.
+    std::optional<QVariant> dentistOfLicence(const QString& artId) const;
+
+    // The question before a save.
+    static QString confirmation();
+    // A save refused: the ID box no longer shows the child the entry was
+    // opened for.
+    static QString otherChildMessage();
 
     // The order the save takes the molars in.
     static const QList<int>& saveOrder();

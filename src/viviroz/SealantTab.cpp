@@ -47,9 +47,6 @@ void warn(const QString& prompt, int icon = Msg::Critical, const QString& title 
 
 const QString kIncompleteId = QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบ 13 หลัก     ");
 const QString kRejectedId = QStringLiteral("หมายเลขบัตรประชาชนไม่พบในฐานทะเบียนราฎษร์     ");
-const QString kOtherChild =
-    QStringLiteral("หมายเลขบัตรประชาชนไม่ตรงกับนักเรียนที่เปิดข้อมูลการเคลือบหลุมร่องฟันไว้ ระบบไม่ได้บันทึกข้อมูลครั้งนี้     \r\n")
-    + QStringLiteral("กรุณายกเลิกแล้วเลือกช่อง \"กรอกข้อมูลการเคลือบหลุมร่องฟัน\" ใหม่ เพื่อเรียกข้อมูลของนักเรียนรายนี้");
 
 QString failureMessage(const QString& what, const Db::Error& error)
 {
@@ -290,10 +287,7 @@ void SealantTab::cmdVivirozSave_Click()
             return;
         }
 
-    const QString confirm =
-        QStringLiteral("กรุณาตรวจสอบข้อมูลก่อนการบันทึกข้อมูล หากบันทึกแล้วจะไม่สามารถบันทึกหรือแก้ไขได้ ") + QStringLiteral("\r\n")
-        + QString(20, QLatin1Char(' '))
-        + QStringLiteral("หากยืนยันว่าข้อมูลถูกต้องกด Yes และถ้าต้องการแก้ไขข้อมูลกรุณากด No ");
+    const QString confirm = SealantRecords::confirmation();
     if (box(confirm, Msg::YesNo | Msg::Information, kWarningTitle) == 7)
         return;
 
@@ -313,7 +307,7 @@ void SealantTab::cmdVivirozSave_Click()
     // The ticked molars belong to the child the entry was opened for; an ID
     // changed since would receive another child's sealings.
     if (id != m_openedFor) {
-        warn(kOtherChild);
+        warn(SealantRecords::otherChildMessage());
         return;
     }
 

@@ -84,8 +84,32 @@ std::optional<VivirozCorrection::Problem> VivirozCorrection::firstProblem(const 
     return std::nullopt;
 }
 
+VivirozCorrection::Scope VivirozCorrection::Scope::sealantWindow()
+{
+    Scope scope;
+    scope.molars = ToothChart::sealableMolars();
+    return scope;
+}
+
+VivirozCorrection::Scope VivirozCorrection::Scope::provincialOffice(const QString& loadedClass)
+{
+    Scope scope;
+    scope.molars = {16, 26, 36, 46};
+    scope.writeYears = false;
+    scope.writeAnswers = false;
+    scope.keepSchool = false;
+    scope.chartClass = loadedClass;
+    return scope;
+}
+
 VivirozCorrection::Outcome VivirozCorrection::correct(const ExaminationEntry& e, const QString& pid,
                                                       const Stamp& stamp) const
+{
+    return correct(e, pid, stamp, Scope::sealantWindow());
+}
+
+VivirozCorrection::Outcome VivirozCorrection::correct(const ExaminationEntry& e, const QString& pid,
+                                                      const Stamp& stamp, const Scope& scope) const
 {
     const QSqlDatabase db = connection();
     const QString examDate = ThaiDate::toStorage(e.examDate);
@@ -99,11 +123,19 @@ VivirozCorrection::Outcome VivirozCorrection::correct(const ExaminationEntry& e,
                                   {pid});
     if (general.isEmpty())
         return Outcome::NoGeneralHistory;
-    const auto exam = Db::scalar(db,
-                                 QStringLiteral("SELECT rowid FROM ToothExamination WHERE PID = ? AND FlagDelete = '1' "
-                                                "AND SchoolClass = ? AND years = ? ORDER BY rowid LIMIT 1"),
-                                 {pid, schoolClass, stamp.projectYear});
-    if (!exam)
+    std::optional<QVariant> exam;
+    if (!scope.chartClass)
+        exam = Db::scalar(db,
+                          QStringLiteral("SELECT rowid FROM ToothExamination WHERE PID = ? AND FlagDelete = '1' "
+                                         "AND SchoolClass = ? AND years = ? ORDER BY rowid LIMIT 1"),
+                          {pid, schoolClass, stamp.projectYear});
+    else if (!scope.chartClass->isEmpty())
+        exam = Db::scalar(db,
+                          QStringLiteral("SELECT rowid FROM ToothExamination WHERE PID = ? AND FlagDelete = '1' "
+                                         "AND SchoolClass = ? ORDER BY rowid LIMIT 1"),
+                          {pid, *scope.chartClass});
+    // The office corrects the general history alone when no chart was loaded.
+    if (!exam && !scope.chartClass)
         return Outcome::NoExamination;
     const QSqlRecord& stored = general.first();
 
@@ -113,7 +145,7 @@ VivirozCorrection::Outcome VivirozCorrection::correct(const ExaminationEntry& e,
     QVariantList values = {e.name.trimmed(), StoredValue::age(e.age), e.school.trimmed(), examDate,
                            e.male ? QStringLiteral("M") : QStringLiteral("F"), e.parentName.trimmed(), schoolClass,
                            phoneDigits(e.parentPhoneMaskText)};
-    for (int molar : ToothChart::sealableMolars()) {
+    for (int molar : scope.molars) {
         const auto it = e.molarMarks.find(molar);
         const bool marked = it != e.molarMarks.end() && it->second;
         const bool sealed = stored.value(QString::number(molar)).toString() == QLatin1String("2");
@@ -126,12 +158,16 @@ VivirozCorrection::Outcome VivirozCorrection::correct(const ExaminationEntry& e,
          << QStringLiteral("P_Soi = ?") << QStringLiteral("P_Road = ?") << QStringLiteral("P_Tambon = ?")
          << QStringLiteral("P_Amphur = ?") << QStringLiteral("P_Province = ?") << QStringLiteral("P_Zip = ?")
          << QStringLiteral("Modify_Date = ?") << QStringLiteral("FlagEdit = '0'") << QStringLiteral("EditPerson = ?")
-         << QStringLiteral("EditDate = ?") << QStringLiteral("years = ?") << QStringLiteral("UserName = ?");
+         << QStringLiteral("EditDate = ?") << QStringLiteral("UserName = ?");
     values << (e.scaling ? 1 : 0) << StoredValue::count(e.filling) << StoredValue::count(e.extraction) << StoredValue::asTypedOrEmpty(e.examFname)
            << StoredValue::asTypedOrEmpty(e.examLname) << StoredValue::asTypedOrEmpty(e.dentId) << phoneDigits(e.schoolPhoneMaskText)
            << StoredValue::asTypedOrEmpty(e.address) << StoredValue::asTypedOrEmpty(e.moo) << StoredValue::asTypedOrEmpty(e.soi) << StoredValue::asTypedOrEmpty(e.road)
            << StoredValue::asTypedOrEmpty(e.tambon) << StoredValue::asTypedOrEmpty(e.amphur) << StoredValue::asTypedOrEmpty(e.province) << StoredValue::asTypedOrEmpty(e.zip)
-           << examDate << stamp.userName << today << stamp.projectYear << stamp.userName;
+           << examDate << stamp.userName << today << stamp.userName;
+    if (scope.writeYears) {
+        sets << QStringLiteral("years = ?");
+        values << stamp.projectYear;
+    }
     values << stored.value(0);
     Db::exec(db, QStringLiteral("UPDATE GeneralHistory SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?"),
              values);
@@ -144,16 +180,22 @@ VivirozCorrection::Outcome VivirozCorrection::correct(const ExaminationEntry& e,
         examValues.append(it == e.teeth.end() ? QString(QLatin1String("")) : it->second);
     }
     examSets << QStringLiteral("UserName = ?") << QStringLiteral("FlagEdit = '0'") << QStringLiteral("EditPerson = ?")
-             << QStringLiteral("EditDate = ?") << QStringLiteral("TopicalFluoride = ?") << QStringLiteral("Food = ?")
-             << QStringLiteral("CleanTooth = ?");
-    examValues << stamp.userName << stamp.userName << today << (e.topicalFluoride ? 1 : 0) << (e.food ? 1 : 0)
-               << (e.cleanTooth ? 1 : 0) << *exam;
-    Db::exec(db,
-             QStringLiteral("UPDATE ToothExamination SET ") + examSets.join(QStringLiteral(", "))
-                 + QStringLiteral(" WHERE rowid = ?"),
-             examValues);
+             << QStringLiteral("EditDate = ?");
+    examValues << stamp.userName << stamp.userName << today;
+    if (scope.writeAnswers) {
+        examSets << QStringLiteral("TopicalFluoride = ?") << QStringLiteral("Food = ?") << QStringLiteral("CleanTooth = ?");
+        examValues << (e.topicalFluoride ? 1 : 0) << (e.food ? 1 : 0) << (e.cleanTooth ? 1 : 0);
+    }
+    if (exam) {
+        examValues << *exam;
+        Db::exec(db,
+                 QStringLiteral("UPDATE ToothExamination SET ") + examSets.join(QStringLiteral(", "))
+                     + QStringLiteral(" WHERE rowid = ?"),
+                 examValues);
+    }
 
-    VivirozLists::keepSchool(db, e.school);
+    if (scope.keepSchool)
+        VivirozLists::keepSchool(db, e.school);
     tx.commit();
     return Outcome::Corrected;
 }

@@ -2,6 +2,7 @@
 #include "viviroz/ExaminationEntry.h"
 
 #include <QDate>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -36,11 +37,28 @@ public:
         NoGeneralHistory, // nothing written
         NoExamination,    // nothing written
     };
+    // What a correction writes besides the common columns. The sealant
+    // window's correction writes everything; the provincial office's writes
+    // first-molar marks only and rewrites the chart of the grade it loaded.
+    struct Scope {
+        QList<int> molars;          // the general history's molar marks written
+        bool writeYears = true;     // both rows take the programme year
+        bool writeAnswers = true;   // fluoride, food and brushing answers
+        bool keepSchool = true;     // the school goes into the school list
+        // The grade whose chart is rewritten; with none, the grade typed
+        // and the programme year. An empty grade: no chart was loaded, only
+        // the general history is corrected.
+        std::optional<QString> chartClass;
+        static Scope sealantWindow();
+        static Scope provincialOffice(const QString& loadedClass);
+    };
     // Rewrites the live general history and the live examination of the
-    // grade and year, stamps both as corrected and keeps the school name,
-    // in one transaction. A molar still marked keeps a stored "2" (sealed).
-    // Throws Db::Error; nothing is stored then.
+    // grade, stamps both as corrected, in one transaction. A molar still
+    // marked keeps a stored "2" (sealed). Throws Db::Error; nothing is
+    // stored then.
     Outcome correct(const ExaminationEntry& entry, const QString& currentPid, const Stamp& stamp) const;
+    Outcome correct(const ExaminationEntry& entry, const QString& currentPid, const Stamp& stamp,
+                    const Scope& scope) const;
 
 private:
     QSqlDatabase connection() const;

@@ -23,7 +23,28 @@ const TableSql kTables[] = {
 
 } // namespace
 
+VivirozDeletion::Scope VivirozDeletion::Scope::sealantWindow()
+{
+    return {{Table::GeneralHistory, Table::ToothExamination, Table::Sealing, Table::Services}, false};
+}
+
+VivirozDeletion::Scope VivirozDeletion::Scope::provincialOffice()
+{
+    return {{Table::GeneralHistory, Table::ToothExamination, Table::Sealing}, true};
+}
+
 VivirozDeletion::VivirozDeletion() = default;
+
+VivirozDeletion::VivirozDeletion(const Scope& scope)
+    : m_scope(scope)
+{
+}
+
+VivirozDeletion::VivirozDeletion(const QSqlDatabase& db, const Scope& scope)
+    : m_db(db)
+    , m_scope(scope)
+{
+}
 
 VivirozDeletion::VivirozDeletion(const QSqlDatabase& db)
     : m_db(db)
@@ -40,7 +61,7 @@ QList<VivirozDeletion::Table> VivirozDeletion::tablesFound(const QString& pid) c
     const QSqlDatabase db = connection();
     QList<Table> out;
     for (const TableSql& t : kTables)
-        if (Db::exists(db, QLatin1String(t.lookUp), {pid}))
+        if (m_scope.tables.contains(t.table) && Db::exists(db, QLatin1String(t.lookUp), {pid}))
             out.append(t.table);
     return out;
 }
@@ -50,8 +71,11 @@ void VivirozDeletion::deleteChild(const QString& pid, const QList<Table>& tables
     const QSqlDatabase db = connection();
     Db::Transaction tx(db);
     for (const TableSql& t : kTables)
-        if (tables.contains(t.table))
-            Db::exec(db, QLatin1String(t.remove), {pid});
+        if (tables.contains(t.table) && m_scope.tables.contains(t.table))
+            Db::exec(db,
+                     QLatin1String(t.remove)
+                         + (m_scope.liveRowsOnly ? QStringLiteral(" AND FlagDelete = '1'") : QString()),
+                     {pid});
     tx.commit();
 }
 
@@ -68,4 +92,15 @@ QString VivirozDeletion::label(Table table)
         return QStringLiteral("ลบข้อมูล 'การให้บริการ' ของนักเรียนหมายเลขบัตรประชาชน ");
     }
     return QString();
+}
+
+QString VivirozDeletion::question(const QString& shownId)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("ท่านต้องการลบข้อมูลนักเรียนหมายเลขบัตรประชาชน = ") + shownId + QStringLiteral(" ใช่หรือไม่ ") + crlf
+        + QStringLiteral("              กด Yes หากต้องการลบ    ") + crlf
+        + QStringLiteral("              กด No หากไม่ต้องการลบ ") + crlf + crlf
+        + QStringLiteral(" หมายเหตุ: โปรดตรวจสอบให้แน่ใจว่าต้องการลบข้อมูลหมายเลขบัตรประชาชน ") + shownId + crlf
+        + QStringLiteral("                  ระบบจะทำการลบทั้งข้อมูลประวัติทั่วไป ข้อมูลการตรวจฟันและข้อมูลการเคลือบหลุมร่องฟัน ") + crlf
+        + QStringLiteral("                  โดยที่ไม่สามารถกู้คืนได้  ");
 }

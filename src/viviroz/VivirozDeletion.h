@@ -9,19 +9,34 @@
 // No widgets here.
 class VivirozDeletion {
 public:
-    VivirozDeletion();
-    explicit VivirozDeletion(const QSqlDatabase& db);
-
     // The tables in the order they are cleared.
     enum class Table { GeneralHistory, ToothExamination, Sealing, Services };
 
-    // The tables whose look-up finds the child: a live row in the first
-    // three, any row in the services table. Only these are cleared.
+    // Which rows a deletion removes. The sealant window clears every row of
+    // the four tables; the provincial office removes live rows of the first
+    // three and leaves the services alone.
+    struct Scope {
+        QList<Table> tables;
+        bool liveRowsOnly = false;
+        static Scope sealantWindow();
+        static Scope provincialOffice();
+    };
+
+    VivirozDeletion();
+    explicit VivirozDeletion(const QSqlDatabase& db);
+    explicit VivirozDeletion(const Scope& scope);
+    VivirozDeletion(const QSqlDatabase& db, const Scope& scope);
+
+    // The tables of the scope whose look-up finds the child: a live row in
+    // the first three, any row in the services table. Only these are cleared.
     QList<Table> tablesFound(const QString& pid) const;
 
-    // Deletes every row of the ID, live or not, from the tables given, in
-    // one transaction. Throws Db::Error; nothing is deleted then.
+    // Deletes every row of the ID (only the live ones when the scope says
+    // so) from the tables given, in one transaction. Throws Db::Error; nothing is deleted then.
     void deleteChild(const QString& pid, const QList<Table>& tables) const;
+
+    // The question before a deletion, naming the ID as the box shows it.
+    static QString question(const QString& shownId);
 
     // The completion message's label of a table.
     static QString label(Table table);
@@ -29,4 +44,5 @@ public:
 private:
     QSqlDatabase connection() const;
     std::optional<QSqlDatabase> m_db;
+    Scope m_scope = Scope::sealantWindow();
 };

@@ -72,6 +72,7 @@ frmEditDataUpdate::frmEditDataUpdate(QWidget* parent)
     ui->cmbClinicName->setEditable(true);
     // The school box completes after every change, deletions included.
     ui->cmbSchool->setSkipAfterDeletion(false);
+    ui->cmbClinicName->setSkipAfterDeletion(false);
 
     QStringList warning = VivirozShared::correctionWarningLines();
     warning.append(QString());
@@ -228,7 +229,7 @@ void frmEditDataUpdate::setupFieldHandlers()
         ui->MaskEdBoxID, ui->txtAge, ui->txtClass, ui->txtName, ui->cmbSchool, ui->DTPickerExamDate,
         ui->txtParentName, ui->txtAddress, ui->txtMoo, ui->txtSoi, ui->txtRoad, ui->txtTambon, ui->txtAmphur,
         ui->txtProvince, ui->txtZipCode, ui->txtArt, ui->txtExamName, ui->txtPermanentFilling,
-        ui->txtPermanentExtraction, ui->txtDentistName};
+        ui->txtPermanentExtraction, ui->txtDentistName, ui->txtPermitNo, ui->txtClinicNo, ui->cmbClinicName};
     for (QWidget* w : fields)
         w->installEventFilter(this);
 
@@ -244,15 +245,22 @@ void frmEditDataUpdate::setupFieldHandlers()
                     {ui->txtProvince, ui->txtZipCode},
                     {ui->txtExamName, ui->txtExamLname},
                     {ui->txtPermanentFilling, ui->txtPermanentExtraction},
-                    {ui->txtDentistName, ui->txtClinicNo}};
+                    {ui->txtDentistName, ui->txtClinicNo},
+                    {ui->txtPermitNo, ui->txtDentistName},
+                    {ui->txtClinicNo, ui->cmbClinicName},
+                    {ui->cmbClinicName, ui->DTPickerTreatmentDate}};
 
     connect(ui->MaskEdBoxID, &MaskEdBox::enterPressed, this, &frmEditDataUpdate::MaskEdBoxID_KeyPress);
     connect(ui->MaskEdBoxTel, &MaskEdBox::enterPressed, this, [this] { moveFocusTo(ui->txtParentName); });
     connect(ui->MaskEdBoxPhoneNumber, &MaskEdBox::enterPressed, this, [this] { moveFocusTo(ui->txtArt); });
     connect(ui->cmdSave, &QPushButton::clicked, this, &frmEditDataUpdate::cmdSave_Click);
     connect(ui->cmdExit, &QPushButton::clicked, this, &frmEditDataUpdate::cmdExit_Click);
+    connect(ui->cmdEdit, &QPushButton::clicked, this, &frmEditDataUpdate::cmdEdit_Click);
+    connect(ui->cmdDelete, &QPushButton::clicked, this, &frmEditDataUpdate::cmdDelete_Click);
+    connect(ui->cmdNext, &QPushButton::clicked, this, &frmEditDataUpdate::cmdNext_Click);
     connect(ui->cmdTurn, &QPushButton::clicked, this, &frmEditDataUpdate::cmdTurn_Click);
     connect(ui->chkNewViviroz, &QCheckBox::toggled, this, &frmEditDataUpdate::chkNewViviroz_Click);
+    connectSealantPanel();
 }
 
 // ---------------------------------------------------------------- window
@@ -362,6 +370,8 @@ bool frmEditDataUpdate::eventFilter(QObject* watched, QEvent* event)
             MaskEdBoxID_LostFocus();
         else if (watched == ui->txtAge)
             txtAge_LostFocus();
+        else if (watched == ui->txtPermitNo)
+            txtPermitNo_LostFocus();
         else if (watched == ui->txtClass)
             txtClass_LostFocus();
         else if (watched == ui->DTPickerExamDate)

@@ -49,6 +49,16 @@ public slots:
     void MaskEdBoxID_KeyPress();
     void MaskEdBoxID_LostFocus();
     void cmdSave_Click();
+    void cmdEdit_Click();
+    void cmdDelete_Click();
+    void cmdNext_Click();
+    void ClearTreatment();
+    void chkVivirozDetail_Click();
+    void MaskEdBoxVivirozPID_KeyPress();
+    void chkToothPass_Click(int molar);
+    void cmdRepair_Click(int molar);
+    void cmdVivirozSave_Click();
+    void txtPermitNo_LostFocus();
     void cmdExit_Click();
     void cmdTurn_Click();
     void txtToothNumber_KeyPress(int tooth);
@@ -76,6 +86,9 @@ private:
     void FindPatient();
     void ShowPatient(const QSqlRecord& generalHistory);
     void ClearForm();
+    // The loaded pupil's ID back in the box, its tab in front.
+    void restoreLoadedId();
+    void connectSealantPanel();
     // What the loader fills, as a fresh window has it.
     void resetForAnotherPupil(const QString& provinceName);
     void setChartDefaults();
@@ -98,5 +111,7 @@ private:
     // the echo of a focus change made inside a handler and is not a leave.
     QObject* m_focused = nullptr;
     bool m_finding = false;
+    // The pupil the sealant panel was opened for: the only one it claims for.
+    QString m_panelPid;
     bool m_shown = false;
 };

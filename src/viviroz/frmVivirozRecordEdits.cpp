@@ -23,17 +23,6 @@ using VivirozShared::remember;
 namespace {
 const QString& kWarningTitle = VivirozShared::warningTitle();
 
-QString deleteQuestion(const QString& shownId)
-{
-    const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("ท่านต้องการลบข้อมูลนักเรียนหมายเลขบัตรประชาชน = ") + shownId + QStringLiteral(" ใช่หรือไม่ ") + crlf
-        + QStringLiteral("              กด Yes หากต้องการลบ    ") + crlf
-        + QStringLiteral("              กด No หากไม่ต้องการลบ ") + crlf + crlf
-        + QStringLiteral(" หมายเหตุ: โปรดตรวจสอบให้แน่ใจว่าต้องการลบข้อมูลหมายเลขบัตรประชาชน ") + shownId + crlf
-        + QStringLiteral("                  ระบบจะทำการลบทั้งข้อมูลประวัติทั่วไป ข้อมูลการตรวจฟันและข้อมูลการเคลือบหลุมร่องฟัน ") + crlf
-        + QStringLiteral("                  โดยที่ไม่สามารถกู้คืนได้  ");
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- sealant tab's host
@@ -161,7 +150,7 @@ void frmViviroz::cmdDelete_Click()
         return;
     }
     if (!found.isEmpty()) {
-        const int answer = Msg::box(deleteQuestion(shownId), Msg::YesNo | Msg::Critical, kWarningTitle);
+        const int answer = Msg::box(VivirozDeletion::question(shownId), Msg::YesNo | Msg::Critical, kWarningTitle);
         remember(answer);
         if (answer != 6)
             return;

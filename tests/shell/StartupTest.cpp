@@ -128,7 +128,7 @@ TEST_F(StartupTest, OlderFileIsUpgradedAndASecondStartChangesNothing)
                        "INSERT INTO GeneralHistory (PID, PatientName) VALUES ('1100000000016', 'เก่า');"
                        "CREATE TABLE ToothExamination (PID %1, ExamDate TEXT, Cup_Code %1, [11] %1, "
                        "ExportFlag INTEGER DEFAULT 0, FlagDelete %1);"
-                       "CREATE TABLE VivirozHistory (PatientPID %1, ToothNumber %1, VivirozDate TEXT, Cup_Code %1, "
+                       "CREATE TABLE VivirozHistory (PatientPID %1, ArtID %1, ToothNumber %1, VivirozDate TEXT, Cup_Code %1, "
                        "ExportFlag INTEGER DEFAULT 0, FlagDelete %1);"
                        "CREATE TABLE Accpid (PID %1);")
             .arg(T));

@@ -1,0 +1,229 @@
+// The sealant panel: opening it for a pupil, the molars claimed, the total
+// and the save of the claim.
+#include "viviroz/frmEditDataUpdate.h"
+
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/MaskEdBox.h"
+#include "platform/MessageBox.h"
+#include "shell/EnterMovesFocus.h"
+#include "shell/ProgramState.h"
+#include "shell/SharedRoutines.h"
+#include "ui_frmEditDataUpdate.h"
+#include "viviroz/SealantRecords.h"
+#include "viviroz/VivirozRecords.h"
+#include "viviroz/frmVivirozShared.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <cmath>
+
+using VivirozShared::remember;
+
+namespace {
+const QString& kWarningTitle = VivirozShared::warningTitle();
+const QString kInformation = QStringLiteral("Information");
+const QList<int> kFirstMolars = {16, 26, 36, 46};
+
+void warn(const QString& prompt, int icon = Msg::Critical, const QString& title = kWarningTitle)
+{
+    remember(Msg::box(prompt, Msg::OKOnly | icon, title));
+}
+} // namespace
+
+void frmEditDataUpdate::connectSealantPanel()
+{
+    connect(ui->chkVivirozDetail, &QCheckBox::toggled, this, &frmEditDataUpdate::chkVivirozDetail_Click);
+    connect(ui->MaskEdBoxVivirozPID, &MaskEdBox::enterPressed, this, &frmEditDataUpdate::MaskEdBoxVivirozPID_KeyPress);
+    connect(ui->cmdVivirozSave, &QPushButton::clicked, this, &frmEditDataUpdate::cmdVivirozSave_Click);
+    for (int molar : kFirstMolars) {
+        connect(chkToothPass.at(molar), &QCheckBox::toggled, this, [this, molar] { chkToothPass_Click(molar); });
+        connect(cmdRepair.at(molar), &QPushButton::clicked, this, [this, molar] { cmdRepair_Click(molar); });
+    }
+}
+
+void frmEditDataUpdate::MaskEdBoxVivirozPID_KeyPress()
+{
+    if (ui->chkVivirozDetail->isChecked())
+        ui->chkVivirozDetail->setChecked(false);
+    ui->chkVivirozDetail->setChecked(true);
+}
+
+void frmEditDataUpdate::chkVivirozDetail_Click()
+{
+    for (int molar : kFirstMolars)
+        cmdRepair.at(molar)->hide();
+    if (!ui->chkVivirozDetail->isChecked()) {
+        ui->fraDentistDetail->hide();
+        ui->fraToothDetail->hide();
+        return;
+    }
+    m_currentPid = MaskEdBox::citizenIdDigits(ui->MaskEdBoxVivirozPID->maskText());
+    const QString pid = m_currentPid;
+    if (pid.trimmed().isEmpty()) {
+        warn(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนก่อน กรอกข้อมูลการเคลือบหลุมร่องฟัน      "), Msg::Information);
+        return;
+    }
+    if (pid.trimmed().size() < 13) {
+        warn(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบ 13 หลัก     "), Msg::Critical, kInformation);
+        return;
+    }
+    if (!CheckPID(pid)) {
+        warn(QStringLiteral("หมายเลขบัตรประชาชนไม่พบในฐานทะเบียนราฎษร์     "), Msg::Critical, kInformation);
+        return;
+    }
+    std::optional<QSqlRecord> row;
+    std::optional<SealantRecords::Earlier> earlier;
+    std::optional<SealantRecords::Clinic> own;
+    try {
+        row = VivirozRecords().liveGeneralHistory(pid);
+        earlier = SealantRecords().earlierSealing(pid);
+        own = SealantRecords().installationClinic();
+    } catch (const Db::Error& error) {
+        showDatabaseError(QStringLiteral("ไม่สามารถค้นหาข้อมูลนักเรียนในฐานข้อมูลได้ ระบบไม่ได้แสดงหรือบันทึกข้อมูลใดๆ"), error.message());
+        const QSignalBlocker block(ui->chkVivirozDetail);
+        ui->chkVivirozDetail->setChecked(false);
+        return;
+    }
+    if (!row) {
+        m_panelPid.clear();
+        warn(QStringLiteral("ไม่พบข้อมูลหมายเลขบัตรประชาชนที่ท่านต้องการในฐานข้อมูล        "), Msg::Information);
+        ui->chkVivirozDetail->setChecked(false);
+    } else {
+        ShowPatient(*row);
+        m_panelPid = pid;
+        for (int molar : kFirstMolars)
+            chkTooth.at(molar)->setEnabled(false);
+        for (QWidget* shown : std::initializer_list<QWidget*>{ui->fraDentistDetail, ui->fraToothDetail, ui->cmdVivirozSave,
+                                                             ui->lblbl_0, ui->lblbl_1, ui->txtTotalPay})
+            shown->show();
+        ui->cmdSave->setEnabled(false);
+    }
+    if (earlier) {
+        if (!earlier->artId.isNull())
+            ui->txtPermitNo->setText(earlier->artId.toString());
+        if (!earlier->dentistName.isNull())
+            ui->txtDentistName->setText(earlier->dentistName.toString());
+    }
+    if (own) {
+        ui->cmbClinicName->setEditText(own->name.toString());
+        ui->txtClinicNo->setText(own->code.toString());
+    }
+}
+
+void frmEditDataUpdate::chkToothPass_Click(int molar)
+{
+    QCheckBox* pass = chkToothPass.at(molar);
+    if (!toothViviroz.at(molar)->isHidden()) {
+        toothCheck.at(molar)->setVisible(pass->isChecked());
+        // Whole baht at every step: 127, 254, 381, 508.
+        double total = ui->txtTotalPay->text().trimmed().toDouble();
+        if (cmdRepair.at(molar)->isHidden())
+            total = std::round(total + (pass->isChecked() ? 1 : -1) * SealantRecords::kCompensation);
+        ui->txtTotalPay->setText(QString::number(static_cast<long long>(total)));
+        return;
+    }
+    if (pass->isChecked()) {
+        warn(QStringLiteral("ฟันซี่ #") + QString::number(molar) + QStringLiteral(" ไม่มีประวัติการตรวจ ไม่สามารถเบิกได้ "));
+        pass->setChecked(false);
+    }
+}
+
+void frmEditDataUpdate::cmdRepair_Click(int molar)
+{
+    QCheckBox* pass = chkToothPass.at(molar);
+    pass->setVisible(pass->isHidden());
+}
+
+void frmEditDataUpdate::cmdVivirozSave_Click()
+{
+    if (ui->txtPermitNo->text().trimmed().isEmpty()) {
+        warn(QStringLiteral("กรุณากรอกหมายเลขใบประกอบโรคศิลป์ทันตแพทย์ที่ทำการเคลือบหลุมร่องฟันให้ครบถ้วน     "));
+        return;
+    }
+    if (ui->cmbClinicName->currentIndex() < 0 && ui->cmbClinicName->currentText().isEmpty()) {
+        warn(QStringLiteral("กรุณาเลือกชื่อคลินิกที่ให้บริการเคลือบหลุมร่องฟัน      "));
+        return;
+    }
+    if (ui->txtClinicNo->text().trimmed().isEmpty()) {
+        warn(QStringLiteral("กรุณากรอกหมายเลขใบอนุญาตเปิดสถานพยาบาลให้ครบถ้วน     "));
+        return;
+    }
+    if (ui->DTPickerTreatmentDate->date() < QDate(2005, 6, 1)) {
+        warn(QStringLiteral("ให้บริการก่อนวันที่ 1 มิถุนายน 2548 ไม่สามารถเบิกได้     "));
+        return;
+    }
+    QList<int> molars;
+    for (int molar : kFirstMolars)
+        if (chkToothPass.at(molar)->isChecked())
+            molars.append(molar);
+    // A shown repair button does not stand for a claim: with nothing ticked
+    // there is nothing to save.
+    if (molars.isEmpty()) {
+        warn(QStringLiteral("กรุณาเลือกซี่ฟันที่ทำการเคลือบหลุมร่องฟัน         "));
+        return;
+    }
+    const int answer = Msg::box(SealantRecords::confirmation(), Msg::YesNo | Msg::Information, kWarningTitle);
+    remember(answer);
+    if (answer == 7)
+        return;
+
+    const QString id = MaskEdBox::citizenIdDigits(ui->MaskEdBoxVivirozPID->maskText());
+    if (id.trimmed().isEmpty()) {
+        warn(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบถ้วน     "), Msg::Information);
+        return;
+    }
+    if (id.trimmed().size() < 13) {
+        warn(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบ 13 หลัก     "), Msg::Critical, kInformation);
+        return;
+    }
+    if (!CheckPID(id)) {
+        warn(QStringLiteral("หมายเลขบัตรประชาชนไม่พบในฐานทะเบียนราฎษร์     "), Msg::Critical, kInformation);
+        return;
+    }
+    if (id != m_panelPid) {
+        warn(SealantRecords::otherChildMessage());
+        return;
+    }
+
+    SealantRecords::Service service;
+    service.pid = id;
+    service.molars = molars;
+    service.permitNo = ui->txtPermitNo->text();
+    service.dentistName = ui->txtDentistName->text();
+    service.clinicName = ui->cmbClinicName->currentText();
+    // The clinic list is never filled: the code is the one typed.
+    service.clinicCode = ui->txtClinicNo->text();
+    service.serviceDate = ui->DTPickerTreatmentDate->date();
+    try {
+        SealantRecords().save(service, {RecorderName, CupCode, ProjectYear, Clock::today()},
+                              SealantRecords::Scope::provincialOffice());
+    } catch (const Db::Error& error) {
+        showDatabaseError(QStringLiteral("บันทึกผลการเคลือบหลุมร่องฟันไม่สำเร็จ ข้อมูลครั้งนี้ยังไม่ถูกบันทึก กรุณาลองใหม่อีกครั้ง"),
+                          error.message());
+        return;
+    }
+    warn(QStringLiteral("บันทึกผลการเคลือบหลุมร่องฟันเรียบร้อยแล้ว    "), Msg::Information, kInformation);
+    ui->cmdSave->setEnabled(true);
+    ClearTreatment();
+    ClearForm();
+    ui->cmdSave->show();
+}
+
+void frmEditDataUpdate::txtPermitNo_LostFocus()
+{
+    std::optional<QVariant> name;
+    try {
+        name = SealantRecords().dentistOfLicence(ui->txtPermitNo->text().trimmed());
+    } catch (const Db::Error&) {
+        // A failed look-up leaves the name as typed.
+        return;
+    }
+    if (!name)
+        ui->txtDentistName->clear();
+    else if (!name->isNull())
+        ui->txtDentistName->setText(name->toString());
+}

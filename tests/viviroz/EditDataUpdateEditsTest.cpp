@@ -1,0 +1,299 @@
+// The provincial correction window: correcting, deleting and dropping the
+// pupil in hand.
+#include "EditDataUpdateFixture.h"
+
+#include "viviroz/VivirozCorrection.h"
+#include "viviroz/VivirozDeletion.h"
+
+#include <functional>
+
+using namespace Keyboard;
+using namespace EditDataUpdateFixtures;
+
+namespace {
+
+const QString kCorrected = QStringLiteral("บันทึกแก้ไขข้อมูลการตรวจฟันเรียบร้อยแล้ว      ");
+
+class EditDataUpdateEditsTest : public EditDataUpdateTest {
+protected:
+    // A pupil of grade 1 with a grade-3 chart beside, loaded.
+    void loadKnown()
+    {
+        storePupil(kKnown);
+        sql(QStringLiteral("UPDATE GeneralHistory SET ExportFlag = '1', years = '2552'"));
+        sql(QStringLiteral("UPDATE ToothExamination SET ExportFlag = '1', years = '2552', TopicalFluoride = 1"));
+        sql(QStringLiteral("INSERT INTO ToothExamination (PID, SchoolClass, [16], [11]) VALUES (?, '3', '1', 'Z')"), {kKnown});
+        find(kKnown);
+        ASSERT_EQ(w->currentPid(), kKnown);
+        boxes().clear();
+    }
+    void correct() { c<QPushButton>(QStringLiteral("cmdEdit"))->click(); }
+    void remove() { c<QPushButton>(QStringLiteral("cmdDelete"))->click(); }
+    QVariant general(const char* column) const
+    {
+        return value(QStringLiteral("SELECT [") + QLatin1String(column) + QStringLiteral("] FROM GeneralHistory"));
+    }
+    QVariant chart(const char* grade, const char* column) const
+    {
+        return value(QStringLiteral("SELECT [") + QLatin1String(column)
+                         + QStringLiteral("] FROM ToothExamination WHERE SchoolClass = ?"),
+                     {QLatin1String(grade)});
+    }
+    QString dump(const QString& table) const
+    {
+        QStringList out;
+        for (const QSqlRecord& r : Db::rows(mainDb(), QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY rowid")))
+            for (int i = 0; i < r.count(); ++i)
+                out << r.value(i).toString();
+        return out.join(QLatin1Char('|'));
+    }
+    QString snapshot() const
+    {
+        return dump(QStringLiteral("GeneralHistory")) + dump(QStringLiteral("ToothExamination"))
+            + dump(QStringLiteral("VivirozHistory"));
+    }
+};
+
+TEST_F(EditDataUpdateEditsTest, CorrectionRewritesTheLoadedRowsAndKeepsTheRest)
+{
+    loadKnown();
+    c<QLineEdit>(QStringLiteral("txtName"))->setText(QStringLiteral("  ชื่อใหม่ "));
+    c<QLineEdit>(QStringLiteral("txtExamName"))->setText(QStringLiteral(" สุดา "));
+    c<QLineEdit>(QStringLiteral("txtPermanentFilling"))->clear();
+    box(11)->setText(QStringLiteral("B"));
+    box(18)->clear();
+    correct();
+
+    ASSERT_EQ(boxes().prompts(), QStringList{kCorrected});
+    EXPECT_EQ(general("PatientName").toString(), QStringLiteral("ชื่อใหม่"));
+    EXPECT_EQ(general("Exam_Fname").toString(), QStringLiteral(" สุดา "));
+    EXPECT_EQ(general("Filling").toInt(), 0);
+    EXPECT_EQ(general("FlagEdit").toString(), QStringLiteral("0"));
+    EXPECT_EQ(general("EditPerson").toString(), QStringLiteral("office1"));
+    EXPECT_EQ(general("UserName").toString(), QStringLiteral("office1"));
+    EXPECT_EQ(general("EditDate").toString(), QStringLiteral("2011-07-15"));
+    EXPECT_EQ(general("ExportFlag").toString(), QStringLiteral("1"));
+    EXPECT_EQ(general("years").toString(), QStringLiteral("2552"));
+    EXPECT_EQ(general("BirthDate").toString(), QStringLiteral("2002-03-04"));
+    // Marks: 16 hidden, 26 "1", 36 a stored "2" kept, 46 shown from Null.
+    EXPECT_EQ(general("16").toString(), QStringLiteral("0"));
+    EXPECT_EQ(general("26").toString(), QStringLiteral("1"));
+    EXPECT_EQ(general("36").toString(), QStringLiteral("2"));
+    EXPECT_EQ(general("46").toString(), QStringLiteral("1"));
+
+    EXPECT_EQ(chart("1", "11").toString(), QStringLiteral("B"));
+    EXPECT_EQ(chart("1", "18").toString(), QString());
+    EXPECT_EQ(chart("1", "FlagEdit").toString(), QStringLiteral("0"));
+    EXPECT_EQ(chart("1", "EditPerson").toString(), QStringLiteral("office1"));
+    EXPECT_EQ(chart("1", "ExportFlag").toString(), QStringLiteral("1"));
+    EXPECT_EQ(chart("1", "years").toString(), QStringLiteral("2552"));
+    EXPECT_EQ(chart("1", "TopicalFluoride").toInt(), 1);
+    // The other grade's chart is not the one on screen.
+    EXPECT_EQ(chart("3", "11").toString(), QStringLiteral("Z"));
+    EXPECT_TRUE(chart("3", "FlagEdit").isNull() || chart("3", "FlagEdit").toString() != QLatin1String("0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM SchoolDetail")).toInt(), 0);
+
+    // Ready for the next pupil, on the same tab.
+    EXPECT_TRUE(w->currentPid().isEmpty());
+    EXPECT_TRUE(text("txtName").isEmpty());
+    EXPECT_TRUE(shown(QStringLiteral("cmdSave")));
+    EXPECT_TRUE(c(QStringLiteral("cmdSave"))->isEnabled());
+}
+
+TEST_F(EditDataUpdateEditsTest, ChangedOrClearedIdIsRefusedAndPutBack)
+{
+    loadKnown();
+    const QString before = snapshot();
+    for (const QString& typed : {kOther, QString()}) {
+        boxes().clear();
+        c<QTabWidget>(QStringLiteral("SSTabViviroz"))->setCurrentIndex(1);
+        auto* id = c<MaskEdBox>(QStringLiteral("MaskEdBoxID"));
+        id->clearDigits();
+        if (!typed.isEmpty())
+            id->setMaskText(typed);
+        correct();
+        ASSERT_EQ(boxes().calls().size(), 1);
+        EXPECT_EQ(boxes().last(), VivirozCorrection::idChangedMessage());
+        EXPECT_EQ(boxes().calls().last().title, kWarning);
+        EXPECT_EQ(id->maskText(), dashed(kKnown));
+        EXPECT_EQ(c<QTabWidget>(QStringLiteral("SSTabViviroz"))->currentIndex(), 0);
+        EXPECT_EQ(snapshot(), before);
+    }
+    // Pressed again, the loaded pupil is corrected.
+    boxes().clear();
+    correct();
+    EXPECT_EQ(boxes().prompts(), QStringList{kCorrected});
+}
+
+TEST_F(EditDataUpdateEditsTest, CorrectionRefusalsInOrder)
+{
+    c<QPushButton>(QStringLiteral("cmdEdit"))->click();
+    EXPECT_EQ(boxes().last(), QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนก่อนบันทึกข้อมูล     "));
+    loadKnown();
+    const QString before = snapshot();
+    struct Step {
+        std::function<void()> spoil;
+        QString message;
+    };
+    const QList<Step> steps = {
+        {[&] { c<QComboBox>(QStringLiteral("cmbSchool"))->setEditText(QStringLiteral("  ")); },
+         QStringLiteral("กรุณากรอกชื่อโรงเรียนก่อนบันทึกข้อมูล     ")},
+        {[&] { c<QLineEdit>(QStringLiteral("txtClass"))->setText(QStringLiteral(" ")); },
+         QStringLiteral("กรุณากรอกชั้นเรียนก่อนบันทึกข้อมูล     ")},
+        {[&] { c<QLineEdit>(QStringLiteral("txtAge"))->clear(); }, QStringLiteral("กรุณากรอกอายุนักเรียนก่อนบันทึกข้อมูล     ")},
+        {[&] { c<QLineEdit>(QStringLiteral("txtName"))->clear(); }, QStringLiteral("กรุณากรอกชื่อนักเรียนก่อนบันทึกข้อมูล     ")},
+    };
+    box(25)->clear();
+    box(12)->clear();
+    correct();
+    EXPECT_EQ(boxes().last(), QStringLiteral("กรุณากรอกข้อมูลการตรวจฟันซี่ #12 ให้ครบถ้วน          "));
+    for (const Step& step : steps) {
+        step.spoil();
+        correct();
+        EXPECT_EQ(boxes().last(), step.message);
+    }
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(w->currentPid(), kKnown);
+}
+
+TEST_F(EditDataUpdateEditsTest, AHistoryGoneSinceTheLookUpIsNotFound)
+{
+    loadKnown();
+    sql(QStringLiteral("UPDATE GeneralHistory SET FlagDelete = '0'"));
+    const QString before = snapshot();
+    c<QLineEdit>(QStringLiteral("txtName"))->setText(QStringLiteral("ชื่อใหม่"));
+    correct();
+    ASSERT_EQ(boxes().calls().size(), 1);
+    EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("ไม่พบประวัติทั่วไป")));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(text("txtName"), QStringLiteral("ชื่อใหม่"));
+    EXPECT_EQ(w->currentPid(), kKnown);
+}
+
+TEST_F(EditDataUpdateEditsTest, AFailedCorrectionStoresNothing)
+{
+    loadKnown();
+    sql(QStringLiteral("CREATE TRIGGER refuseChart BEFORE UPDATE ON ToothExamination BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    const QString before = snapshot();
+    c<QLineEdit>(QStringLiteral("txtName"))->setText(QStringLiteral("ชื่อใหม่"));
+    correct();
+    ASSERT_EQ(boxes().calls().size(), 1);
+    EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("บันทึกการแก้ไขไม่สำเร็จ")));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(text("txtName"), QStringLiteral("ชื่อใหม่"));
+}
+
+TEST_F(EditDataUpdateEditsTest, WithoutALoadedChartOnlyTheHistoryIsCorrected)
+{
+    storePupil(kKnown, QStringLiteral("3"));
+    sql(QStringLiteral("UPDATE GeneralHistory SET SchoolClass = '1'"));
+    find(kKnown);
+    ASSERT_TRUE(w->loadedChartClass().isEmpty());
+    boxes().clear();
+    for (const auto& [tooth, b] : w->txtToothNumber)
+        b->setText(QStringLiteral("0"));
+    const QString chartBefore = dump(QStringLiteral("ToothExamination"));
+    c<QLineEdit>(QStringLiteral("txtName"))->setText(QStringLiteral("ชื่อใหม่"));
+    correct();
+    EXPECT_EQ(boxes().prompts(), QStringList{kCorrected});
+    EXPECT_EQ(general("PatientName").toString(), QStringLiteral("ชื่อใหม่"));
+    EXPECT_EQ(dump(QStringLiteral("ToothExamination")), chartBefore);
+}
+
+TEST_F(EditDataUpdateEditsTest, DeleteNoKeepsEverything)
+{
+    loadKnown();
+    const QString before = snapshot();
+    boxes().queue(7);
+    remove();
+    ASSERT_EQ(boxes().calls().size(), 1);
+    EXPECT_EQ(boxes().last(), VivirozDeletion::question(dashed(kKnown)));
+    EXPECT_EQ(boxes().calls().last().flags, Msg::YesNo | Msg::Critical);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(w->isHidden());
+}
+
+TEST_F(EditDataUpdateEditsTest, DeleteYesRemovesTheLiveRowsOfTheThreeTables)
+{
+    loadKnown();
+    sql(QStringLiteral("INSERT INTO GeneralHistory (PID, FlagDelete) VALUES (?, '0')"), {kKnown});
+    sql(QStringLiteral("INSERT INTO Filling_History (PID) VALUES (?)"), {kKnown});
+    storePupil(kOther);
+    boxes().queue(6);
+    remove();
+    const QString shownId = dashed(kKnown);
+    auto done = [&](const char* what) {
+        return QStringLiteral("ลบข้อมูล '") + QString::fromUtf8(what) + QStringLiteral("' ของนักเรียนหมายเลขบัตรประชาชน ")
+            + shownId + QStringLiteral(" เรียบร้อยแล้ว ");
+    };
+    EXPECT_EQ(boxes().prompts(), (QStringList{VivirozDeletion::question(shownId), done("ประวัติทั่วไป"), done("การตรวจฟัน"),
+                                              done("การเคลือบหลุมร่องฟัน")}));
+    EXPECT_TRUE(w->isHidden());
+    auto left = [&](const QString& table, const QString& key) {
+        return value(QStringLiteral("SELECT group_concat(FlagDelete) FROM ") + table + QStringLiteral(" WHERE ") + key
+                         + QStringLiteral(" = ?"),
+                     {kKnown})
+            .toString();
+    };
+    // Both grades' charts go; the rows not live and the services stay.
+    EXPECT_EQ(left(QStringLiteral("GeneralHistory"), QStringLiteral("PID")), QStringLiteral("0"));
+    EXPECT_EQ(left(QStringLiteral("ToothExamination"), QStringLiteral("PID")), QString());
+    EXPECT_EQ(left(QStringLiteral("VivirozHistory"), QStringLiteral("PatientPID")), QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Filling_History")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM GeneralHistory WHERE PID = ?"), {kOther}).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM ToothExamination WHERE PID = ?"), {kOther}).toInt(), 1);
+}
+
+TEST_F(EditDataUpdateEditsTest, DeleteAsksWheneverSomethingGoesAndRefusesAnEditedBox)
+{
+    remove();
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนก่อน           ")});
+    loadKnown();
+    const QString before = snapshot();
+    c<MaskEdBox>(QStringLiteral("MaskEdBoxID"))->setMaskText(kOther);
+    remove();
+    EXPECT_EQ(boxes().prompts(), QStringList{VivirozCorrection::idChangedMessage()});
+    EXPECT_EQ(c<MaskEdBox>(QStringLiteral("MaskEdBoxID"))->maskText(), dashed(kKnown));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(w->isHidden());
+
+    // Only the chart left: still a question before it goes.
+    sql(QStringLiteral("DELETE FROM GeneralHistory"));
+    boxes().clear();
+    boxes().queue(7);
+    remove();
+    EXPECT_EQ(boxes().prompts(), QStringList{VivirozDeletion::question(dashed(kKnown))});
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM ToothExamination")).toInt(), 2);
+}
+
+TEST_F(EditDataUpdateEditsTest, AFailedDeleteRemovesNothing)
+{
+    loadKnown();
+    sql(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON VivirozHistory BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    const QString before = snapshot();
+    boxes().queue(6);
+    remove();
+    ASSERT_EQ(boxes().calls().size(), 2);
+    EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("ลบข้อมูลไม่สำเร็จ")));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(w->isHidden());
+}
+
+TEST_F(EditDataUpdateEditsTest, CancelReturnsTheNewPupilState)
+{
+    loadKnown();
+    c<QTabWidget>(QStringLiteral("SSTabViviroz"))->setCurrentIndex(1);
+    c<QPushButton>(QStringLiteral("cmdNext"))->click();
+    EXPECT_TRUE(boxes().calls().isEmpty());
+    EXPECT_TRUE(w->currentPid().isEmpty());
+    EXPECT_TRUE(text("txtName").isEmpty());
+    EXPECT_EQ(c<QTabWidget>(QStringLiteral("SSTabViviroz"))->currentIndex(), 0);
+    EXPECT_TRUE(shown(QStringLiteral("cmdSave")));
+    EXPECT_TRUE(c(QStringLiteral("cmdSave"))->isEnabled());
+    for (const char* hidden : {"fraDentistDetail", "fraToothDetail", "lblbl_0", "lblbl_1", "txtTotalPay", "cmdVivirozSave"})
+        EXPECT_FALSE(shown(QLatin1String(hidden))) << hidden;
+    for (int molar : {16, 26, 36, 46})
+        EXPECT_TRUE(w->chkTooth.at(molar)->isEnabled()) << molar;
+}
+
+} // namespace
