@@ -4,8 +4,8 @@
 #include "elderly/DentureFieldRules.h"
 #include "elderly/DentureKindRules.h"
 #include "elderly/DentureRecords.h"
-#include "elderly/DentureWindowTexts.h"
 #include "elderly/DentureToothGrid.h"
+#include "elderly/DentureWindowTexts.h"
 #include "elderly/LeaveChecks.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -13,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "shell/EnterMovesFocus.h"
 #include "shell/ProgramState.h"
+#include "shell/SharedRoutines.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -204,10 +205,7 @@ void frmDenture::Form_Load()
 void frmDenture::cmdExit_Click()
 {
     // Entries not saved are dropped without a question.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }
 
 void frmDenture::showEvent(QShowEvent* event)

@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "shell/EnterMovesFocus.h"
 #include "shell/ProgramState.h"
+#include "shell/SharedRoutines.h"
 #include "shell/UnitPicker.h"
 
 #include <QFocusEvent>
@@ -211,10 +212,7 @@ void frmElderlyExam::txtAge_LostFocus()
 
 void frmElderlyExam::cmdExit_Click()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }
 
 // ---------------------------------------------------------------- look-up

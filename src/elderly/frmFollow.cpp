@@ -185,8 +185,5 @@ void frmFollow::cmdRecord_Click()
 
 void frmFollow::cmdExit_Click()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }

@@ -1,15 +1,15 @@
 #include "exchange/ElderlyExportWindow.h"
 
+#include "exchange/DFile.h"
 #include "exchange/ElderlyExportLists.h"
 #include "exchange/ExportDays.h"
 #include "exchange/ExportList.h"
-#include "exchange/DFile.h"
 #include "exchange/frmExportDate.h"
 #include "platform/BuddhistDateEdit.h"
-#include "platform/Database.h"
-#include "platform/ThaiDate.h"
 #include "platform/Clock.h"
+#include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "platform/ThaiDate.h"
 #include "shell/EnterMovesFocus.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
@@ -76,10 +76,7 @@ void ElderlyExportWindow::cmdPatientHistoryExit_Click()
 
 void ElderlyExportWindow::closeWindow()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }
 
 void ElderlyExportWindow::closeEvent(QCloseEvent* event)

@@ -194,10 +194,7 @@ void frmCmdlg::cmdExit_Click()
 {
     if (m_running)
         return;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }
 
 void frmCmdlg::closeEvent(QCloseEvent* event)

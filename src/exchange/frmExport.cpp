@@ -150,10 +150,7 @@ void frmExport::cmdPatientHistoryExit_Click()
 
 void frmExport::closeWindow()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }
 
 void frmExport::closeEvent(QCloseEvent* event)

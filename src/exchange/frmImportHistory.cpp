@@ -179,8 +179,5 @@ void frmImportHistory::cmdCheck_Click()
 
 void frmImportHistory::cmdExit_Click()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }

@@ -151,8 +151,5 @@ void frmMainCupExport::ListCheckRecords()
 
 void frmMainCupExport::cmdPatientHistoryExit_Click()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }

@@ -50,8 +50,5 @@ void frmNewExport::cmdNewVivirozExport_Click()
 
 void frmNewExport::cmdExit_Click()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }

@@ -2,7 +2,7 @@
 #include <QString>
 #include <QVariant>
 
-// Number formats in the original's patterns ("#0.00", "#,##0", "###,###",
+// Number formats by pattern ("#0.00", "#,##0", "###,###",
 // "#0.0#", "##.00"), rounding half away from zero. A "0" place always shows
 // a digit, a "#" place only a significant one: "###,###" shows 0 as an empty
 // text and "##.00" shows 0.5 as ".50"; decimals beyond the "0" places are

@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "shell/EnterMovesFocus.h"
+#include "shell/SharedRoutines.h"
 #include "shell/UnitPicker.h"
 
 #include <QApplication>
@@ -207,8 +208,5 @@ void frmAnalysis::cmdCheck_Click()
 
 void frmAnalysis::cmdExit_Click()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }

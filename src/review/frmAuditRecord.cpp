@@ -7,6 +7,7 @@
 #include "platform/NumberFormat.h"
 #include "review/CheckWindowSupport.h"
 #include "shell/PeriodChoice.h"
+#include "shell/SharedRoutines.h"
 #include "shell/UnitPicker.h"
 
 #include <QHeaderView>
@@ -309,8 +310,5 @@ void frmAuditRecord::cmdSave_Click()
 
 void frmAuditRecord::cmdExit_Click()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }

@@ -5,6 +5,7 @@
 #include "review/CheckQueries.h"
 #include "review/CheckWindowSupport.h"
 #include "shell/PeriodChoice.h"
+#include "shell/SharedRoutines.h"
 
 #include <QMdiSubWindow>
 
@@ -173,8 +174,5 @@ bool frmChecking::ShowVivirozHistory()
 
 void frmChecking::cmdExit_Click()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }

@@ -7,6 +7,7 @@
 #include "review/CheckWindowSupport.h"
 #include "shell/EnterMovesFocus.h"
 #include "shell/PeriodChoice.h"
+#include "shell/SharedRoutines.h"
 #include "shell/UnitPicker.h"
 #include "shell/WindowRegistry.h"
 
@@ -217,8 +218,5 @@ void frmCupChecking::cmdTarget_Click()
 
 void frmCupChecking::cmdExit_Click()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }

@@ -7,6 +7,7 @@
 #include "shell/EnterMovesFocus.h"
 #include "shell/PeriodChoice.h"
 #include "shell/ReportFiles.h"
+#include "shell/SharedRoutines.h"
 #include "shell/UnitPicker.h"
 #include "shell/frmReportS.h"
 
@@ -250,8 +251,5 @@ void frmRandom::cmdRandom_Click()
 
 void frmRandom::cmdExit_Click()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }

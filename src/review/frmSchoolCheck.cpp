@@ -6,6 +6,7 @@
 #include "review/SchoolSummary.h"
 #include "shell/EnterMovesFocus.h"
 #include "shell/PeriodChoice.h"
+#include "shell/SharedRoutines.h"
 #include "shell/UnitPicker.h"
 
 #include <QMdiSubWindow>
@@ -126,8 +127,5 @@ void frmSchoolCheck::ShowSchoolSummary()
 
 void frmSchoolCheck::cmdExit_Click()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }

@@ -163,8 +163,5 @@ void frmTarget::goalClosed()
 
 void frmTarget::cmdExit_Click()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }

@@ -65,6 +65,14 @@ protected:
 
 } // namespace
 
+void unloadWindow(QWidget* window)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        sub->close();
+    else
+        window->close();
+}
+
 void CenterForm(QWidget* window)
 {
     if (!window)

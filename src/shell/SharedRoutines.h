@@ -12,6 +12,9 @@ class QWidget;
 // window is shown, it centres it again when it first appears.
 void CenterForm(QWidget* window);
 
+// Closes a window, with its frame when it stands in the work area.
+void unloadWindow(QWidget* window);
+
 // Additive cipher with a repeating upper-cased key over code-page-874 bytes:
 // character i (from 1) is shifted by key character (i mod L) + 1.
 QString EncryptText(const QString& text, const QString& key);

@@ -112,10 +112,7 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event)
 
 void frmAbout::cmdOK_Click()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }
 
 void frmAbout::cmdSysInfo_Click()

@@ -3,9 +3,9 @@
 
 #include "platform/KeyboardLayout.h"
 #include "platform/MessageBox.h"
+#include "shell/EnterMovesFocus.h"
 #include "shell/MDIfrmNewMenu.h"
 #include "shell/ProgramState.h"
-#include "shell/EnterMovesFocus.h"
 #include "shell/SharedRoutines.h"
 
 #include <QMdiSubWindow>
@@ -322,8 +322,5 @@ void frmBasicData::DeleteCurrentUser()
 
 void frmBasicData::optBasicDataClose_Click()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }

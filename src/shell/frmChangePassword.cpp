@@ -2,9 +2,9 @@
 #include "ui_frmChangePassword.h"
 
 #include "platform/MessageBox.h"
+#include "shell/EnterMovesFocus.h"
 #include "shell/MDIfrmNewMenu.h"
 #include "shell/ProgramState.h"
-#include "shell/EnterMovesFocus.h"
 #include "shell/SharedRoutines.h"
 #include "shell/UserAccounts.h"
 
@@ -46,10 +46,7 @@ void frmChangePassword::LoadUserNames()
 
 void frmChangePassword::closeWindow()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }
 
 void frmChangePassword::cmdChangePasswordOK_Click()

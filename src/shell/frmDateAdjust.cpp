@@ -45,8 +45,5 @@ void frmDateAdjust::cmdAdjust_Click()
 
 void frmDateAdjust::cmdExit_Click()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }

@@ -1,10 +1,10 @@
 #include "shell/frmEncrypt.h"
 #include "ui_frmEncrypt.h"
 
+#include "platform/BuddhistDateEdit.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
-#include "platform/BuddhistDateEdit.h"
 #include "shell/CitizenIdEncryption.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
@@ -189,8 +189,5 @@ void frmEncrypt::ClearEncryptForm()
 
 void frmEncrypt::cmdPatientHistoryExit_Click()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }

@@ -2,9 +2,9 @@
 #include "ui_frmInitialSetup.h"
 
 #include "platform/MessageBox.h"
+#include "shell/EnterMovesFocus.h"
 #include "shell/Installation.h"
 #include "shell/MDIfrmNewMenu.h"
-#include "shell/EnterMovesFocus.h"
 #include "shell/SharedRoutines.h"
 #include "shell/UnitPicker.h"
 
@@ -244,8 +244,5 @@ void frmInitialSetup::reject()
 void frmInitialSetup::closeWindow()
 {
     m_closing = true;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }

@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "shell/EnterMovesFocus.h"
 #include "shell/KeyKinds.h"
+#include "shell/SharedRoutines.h"
 #include "ui_frmEditDataUpdate.h"
 #include "viviroz/ExaminationEntry.h"
 #include "viviroz/ToothChart.h"
@@ -284,10 +285,7 @@ void frmEditDataUpdate::Form_Load()
 
 void frmEditDataUpdate::cmdExit_Click()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }
 
 void frmEditDataUpdate::cmdTurn_Click()

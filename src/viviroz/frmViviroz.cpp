@@ -410,10 +410,7 @@ void frmViviroz::cmdExit_Click()
 
 void frmViviroz::closeWindow()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    unloadWindow(this);
 }
 
 void frmViviroz::SSTabViviroz_Click()
