@@ -23,6 +23,22 @@ ExportError::ExportError(const QString& message)
 {
 }
 
+std::optional<ExportFailure> runExport(const std::function<void()>& run)
+{
+    try {
+        run();
+    } catch (const ExportRefused& e) {
+        return ExportFailure{true, e.message()};
+    } catch (const ExportError& e) {
+        return ExportFailure{false, e.message()};
+    } catch (const Db::Error& e) {
+        return ExportFailure{false, e.message()};
+    } catch (const std::exception& e) {
+        return ExportFailure{false, QString::fromLocal8Bit(e.what())};
+    }
+    return std::nullopt;
+}
+
 QStringList FileKind::columns() const
 {
     QStringList out;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -39,6 +40,17 @@ class ExportRefused : public ExportError {
 public:
     using ExportError::ExportError;
 };
+
+// Why an export run did not complete: a refusal (said as a warning) or a
+// failure (said as an error), with its Thai description.
+struct ExportFailure {
+    bool refused = false;
+    QString message;
+};
+
+// Runs one export run; every failure it throws comes back as its
+// description, so that each export window says them alike.
+std::optional<ExportFailure> runExport(const std::function<void()>& run);
 
 // How one field of a record line is written.
 enum class FieldKind {

@@ -50,31 +50,22 @@ void frmElderExamExport::cmdExportGeneralHistory_Click()
 
     exchange::ElderlyExportResult result;
     setRunning(true);
-    try {
+    const auto failure = exchange::runExport([&] {
         exchange::ElderlyExport exporter(Db::connection(SystemConfigConnection), Db::connection(SystemControlConnection),
                                          exchange::ElderlyExport::exportFolder(),
                                          exchange::ElderlyExport::historyFolder());
         exporter.checkCanStart();
         m_exportCount = 0;
         result = exporter.runUnitF1(options);
-    } catch (const exchange::ExportRefused& e) {
-        setRunning(false);
-        remember(Msg::box(e.message(), Msg::OKOnly | Msg::Exclamation, QStringLiteral("คำเตือน")));
-        return;
-    } catch (const exchange::ExportError& e) {
-        setRunning(false);
-        showError(e.message());
-        return;
-    } catch (const Db::Error& e) {
-        setRunning(false);
-        showError(e.message());
-        return;
-    } catch (const std::exception& e) {
-        setRunning(false);
-        showError(QString::fromLocal8Bit(e.what()));
+    });
+    setRunning(false);
+    if (failure) {
+        if (failure->refused)
+            remember(Msg::box(failure->message, Msg::OKOnly | Msg::Exclamation, QStringLiteral("คำเตือน")));
+        else
+            showError(failure->message);
         return;
     }
-    setRunning(false);
     m_exportCount = double(result.count);
     if (!result.fileName.isEmpty()) {
         m_exportCountText = result.countText;

@@ -197,31 +197,22 @@ void frmExport::cmdExportGeneralHistory_Click()
 
     exchange::SchoolExportResult result;
     setRunning(true);
-    try {
+    const auto failure = exchange::runExport([&] {
         exchange::SchoolExport exporter(Db::connection(SystemConfigConnection), exchange::SchoolExport::exportFolder(),
                                         exchange::SchoolExport::historyFolder());
         exporter.checkCanStart(options);
         ui->lblWarning->show();
         ui->lblWarning->repaint();
         result = exporter.run(options);
-    } catch (const exchange::ExportRefused& e) {
-        setRunning(false);
-        remember(Msg::box(e.message(), Msg::OKOnly | Msg::Exclamation, QStringLiteral("คำเตือน")));
-        return;
-    } catch (const exchange::ExportError& e) {
-        setRunning(false);
-        showError(e.message());
-        return;
-    } catch (const Db::Error& e) {
-        setRunning(false);
-        showError(e.message());
-        return;
-    } catch (const std::exception& e) {
-        setRunning(false);
-        showError(QString::fromLocal8Bit(e.what()));
+    });
+    setRunning(false);
+    if (failure) {
+        if (failure->refused)
+            remember(Msg::box(failure->message, Msg::OKOnly | Msg::Exclamation, QStringLiteral("คำเตือน")));
+        else
+            showError(failure->message);
         return;
     }
-    setRunning(false);
     // Only a committed run forgets the chosen day.
     m_chosenDate.reset();
     Msg::box(result.summary, Msg::OKOnly | Msg::Information, QStringLiteral("ส่งออกข้อมูล"));
