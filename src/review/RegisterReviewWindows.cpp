@@ -2,6 +2,8 @@
 
 #include "review/frmAnalysis.h"
 #include "review/frmAuditRecord.h"
+#include "review/frmCheckDataD1D2.h"
+#include "review/frmCompareData.h"
 #include "review/frmChecking.h"
 #include "review/frmCupChecking.h"
 #include "review/RegisterTargetWindows.h"
@@ -17,4 +19,6 @@ void registerReviewWindows()
     registerTargetWindows();
     registry.add(QStringLiteral("frmRandom"), [] { return new frmRandom; });
     registry.add(QStringLiteral("frmAuditRecord"), [] { return new frmAuditRecord; });
+    registry.add(QStringLiteral("frmCheckDataD1D2"), [] { return new frmCheckDataD1D2; });
+    registry.add(QStringLiteral("frmCompareData"), [] { return new frmCompareData; }, WindowRegistry::Show::Free);
 }
