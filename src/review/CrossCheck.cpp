@@ -9,12 +9,14 @@ namespace review {
 namespace {
 
 // One side of the check: rows of `table` of the unit and year whose pupil has
-// no row of `other` in the unit.
-QString unmatchedCondition(const char* table, const char* other)
+// no row of `other` in the unit. The other table is searched by PID (a unary
+// plus keeps its unit off the index, or a large unit's rows would be scanned
+// once per row); with `byPid` the rows of `table` are found by PID as well.
+QString unmatchedCondition(const char* table, const char* other, bool byPid = false)
 {
-    return QStringLiteral("%1.Cup_Code = ? AND %1.years = ? AND NOT EXISTS "
-                          "(SELECT 1 FROM %2 AS o WHERE o.PID = %1.PID AND o.Cup_Code = ?)")
-        .arg(QLatin1String(table), QLatin1String(other));
+    return QStringLiteral("%3%1.Cup_Code = ? AND %3%1.years = ? AND NOT EXISTS "
+                          "(SELECT 1 FROM %2 AS o WHERE o.PID = %1.PID AND +o.Cup_Code = ?)")
+        .arg(QLatin1String(table), QLatin1String(other), byPid ? QStringLiteral("+") : QString());
 }
 
 QStringList unmatchedIds(const char* table, const char* other, const QString& cupCode, const QString& projectYear)
@@ -33,7 +35,7 @@ int deleteOnePerId(const QSqlDatabase& db, const char* table, const char* other,
 {
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE PID = ? AND ")
                             .arg(QLatin1String(table))
-                        + unmatchedCondition(table, other) + QStringLiteral(" ORDER BY rowid LIMIT 1)");
+                        + unmatchedCondition(table, other, true) + QStringLiteral(" ORDER BY rowid LIMIT 1)");
     QSqlQuery q(db);
     if (!q.prepare(sql))
         throw Db::Error(QStringLiteral("คำสั่งฐานข้อมูลผิดพลาด: %1").arg(q.lastError().text()));

@@ -96,7 +96,7 @@ frmCheckDataD1D2::~frmCheckDataD1D2() = default;
 
 QSize frmCheckDataD1D2::sizeHint() const
 {
-    return {745, 562};
+    return {745, 520};
 }
 
 void frmCheckDataD1D2::Form_Load()
