@@ -6,6 +6,7 @@
 #include "review/frmCupChecking.h"
 #include "review/RegisterTargetWindows.h"
 #include "review/frmRandom.h"
+#include "review/frmRandomOne.h"
 #include "shell/WindowRegistry.h"
 
 void registerReviewWindows()
@@ -17,4 +18,5 @@ void registerReviewWindows()
     registerTargetWindows();
     registry.add(QStringLiteral("frmRandom"), [] { return new frmRandom; });
     registry.add(QStringLiteral("frmAuditRecord"), [] { return new frmAuditRecord; });
+    registry.add(QStringLiteral("frmRandomOne"), [] { return new frmRandomOne; });
 }
