@@ -8,6 +8,7 @@
 #include "review/frmCupChecking.h"
 #include "review/RegisterTargetWindows.h"
 #include "review/frmRandom.h"
+#include "review/frmRandomOne.h"
 #include "shell/WindowRegistry.h"
 
 void registerReviewWindows()
@@ -21,4 +22,5 @@ void registerReviewWindows()
     registry.add(QStringLiteral("frmAuditRecord"), [] { return new frmAuditRecord; });
     registry.add(QStringLiteral("frmCheckDataD1D2"), [] { return new frmCheckDataD1D2; });
     registry.add(QStringLiteral("frmCompareData"), [] { return new frmCompareData; }, WindowRegistry::Show::Free);
+    registry.add(QStringLiteral("frmRandomOne"), [] { return new frmRandomOne; });
 }
