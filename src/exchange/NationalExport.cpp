@@ -162,8 +162,11 @@ QString NationalExport::runStep(const Step& step, const NationalExportOptions& o
     const QString& where = selection.where;
     const QVariantList& params = selection.params;
 
+    // A send takes most rows of a year, often all: one pass over the table
+    // in its own order beats an index on the year, which fetches the rows
+    // one by one and then sorts them.
     const qint64 total =
-        Db::scalar(m_db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(step.table, where), params)
+        Db::scalar(m_db, QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED WHERE %2").arg(step.table, where), params)
             .value_or(0)
             .toLongLong();
     if (total == 0)
@@ -174,7 +177,8 @@ QString NationalExport::runStep(const Step& step, const NationalExportOptions& o
         // cannot be counted on, and SQLite would quietly take it as 0.
         const QList<QSqlRecord> bad = Db::rows(
             m_db,
-            QStringLiteral("SELECT rowid, [%1], FlagEdit FROM %2 WHERE (%3) AND %4 AND %5 ORDER BY rowid LIMIT 1")
+            QStringLiteral("SELECT rowid, [%1], FlagEdit FROM %2 NOT INDEXED WHERE (%3) AND %4 AND %5 ORDER BY rowid "
+                           "LIMIT 1")
                 .arg(step.idColumn, step.table, where, kMarked, kNotACount),
             params);
         if (!bad.isEmpty())
@@ -198,7 +202,7 @@ QString NationalExport::runStep(const Step& step, const NationalExportOptions& o
     QString select = QStringLiteral("SELECT rowid");
     for (const QString& c : step.kind.columns())
         select += QStringLiteral(", [") + c + QLatin1Char(']');
-    select += QStringLiteral(" FROM %1 WHERE %2 ORDER BY rowid").arg(step.table, where);
+    select += QStringLiteral(" FROM %1 NOT INDEXED WHERE %2 ORDER BY rowid").arg(step.table, where);
 
     const RecordLineBuilder builder(step.kind, ThaiDate::shortDate(today), exportStamp(dateText, options.period));
     const QString ofTotal = QStringLiteral(" จาก ") + QString::number(total);
@@ -220,28 +224,24 @@ QString NationalExport::runStep(const Step& step, const NationalExportOptions& o
     if (options.progress)
         options.progress(step.progressText + QString::number(n) + QStringLiteral(" จาก ") + QString::number(n));
 
-    // Only the rows whose lines are in the file are marked. A re-send
-    // raises the counted rows first, then gives the uncounted ones 1.
-    const QString written = QStringLiteral(" AND rowid IN (SELECT rid FROM temp.ExportRows)");
-    QVariantList markParams{ThaiDate::toStorage(today)};
-    markParams += params;
+    // Only the rows whose lines are in the file are marked, found by their
+    // row numbers. A re-send raises the counted rows first, then gives the
+    // uncounted ones 1.
+    const QString written = QStringLiteral("rowid IN (SELECT rid FROM temp.ExportRows)");
+    const QVariantList day{ThaiDate::toStorage(today)};
     if (!resend) {
-        Db::exec(m_db,
-                 QStringLiteral("UPDATE %1 SET FlagEdit = '1', EditDate = ? WHERE (%2)").arg(step.table, where)
-                     + written,
-                 markParams);
+        Db::exec(m_db, QStringLiteral("UPDATE %1 SET FlagEdit = '1', EditDate = ? WHERE %2").arg(step.table, written),
+                 day);
     } else {
         Db::exec(m_db,
                  QStringLiteral("UPDATE %1 SET FlagEdit = CAST(CAST(trim(FlagEdit) AS INTEGER) + 1 AS TEXT), "
-                                "EditDate = ? WHERE %3 AND (%2)")
-                         .arg(step.table, where, kMarked)
-                     + written,
-                 markParams);
+                                "EditDate = ? WHERE %2 AND %3")
+                     .arg(step.table, written, kMarked),
+                 day);
         Db::exec(m_db,
-                 QStringLiteral("UPDATE %1 SET FlagEdit = '1', EditDate = ? WHERE %3 AND (%2)")
-                         .arg(step.table, where, kUnmarked)
-                     + written,
-                 markParams);
+                 QStringLiteral("UPDATE %1 SET FlagEdit = '1', EditDate = ? WHERE %2 AND %3")
+                     .arg(step.table, written, kUnmarked),
+                 day);
     }
 
     writer.writeLine(trailerLine(step.kind, n));
