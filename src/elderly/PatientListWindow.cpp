@@ -51,7 +51,8 @@ PatientListWindow::~PatientListWindow() = default;
 // Room for the grids: the main window places its children at this size.
 QSize PatientListWindow::sizeHint() const
 {
-    return {840, 660};
+    // The office's fitting grid has wider columns.
+    return {m_office ? 1010 : 940, 660};
 }
 
 void PatientListWindow::setUpControls(const Controls& controls, bool office)

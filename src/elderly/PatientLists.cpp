@@ -78,8 +78,19 @@ QString examDateText(const QVariant& stored)
 {
     if (stored.isNull())
         return QString();
+    // Stored days are ISO text: read the day at once, without the general
+    // parser's time-zone work (a printout reads tens of thousands).
+    const QString text = stored.toString();
+    if (text.size() >= 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')
+        && (text.size() == 10 || text.at(10) == QLatin1Char(' ') || text.at(10) == QLatin1Char('T'))) {
+        bool y = false, m = false, d = false;
+        const QDate day(QStringView(text).mid(0, 4).toInt(&y), QStringView(text).mid(5, 2).toInt(&m),
+                        QStringView(text).mid(8, 2).toInt(&d));
+        if (y && m && d && day.isValid())
+            return ThaiDate::longDate(day);
+    }
     const QDateTime date = ThaiDate::fromStorage(stored);
-    return date.isValid() ? ThaiDate::longDate(date.date()) : stored.toString();
+    return date.isValid() ? ThaiDate::longDate(date.date()) : text;
 }
 
 QString refundTypeText(const QVariant& stored)

@@ -2,9 +2,12 @@
 
 #include "elderly/PatientLists.h"
 #include "platform/Database.h"
+#include "platform/report/ReportRenderer.h"
+#include "shell/ReportFiles.h"
 #include "shell/ProgramState.h"
 #include "shell/ReviewGrid.h"
 
+#include <QProcess>
 #include <QSqlRecord>
 
 using PatientLists::List;
@@ -269,4 +272,32 @@ TEST_F(PatientListsTest, APrintoutGetsTheListsRowsWithTheCellsTheListShows)
 
     EXPECT_EQ(PatientLists::periodText(may), QStringLiteral("พฤษภาคม 2554"));
     EXPECT_EQ(PatientLists::periodText(Period::between(7, 2010, 9, 2011)), QStringLiteral("กรกฏาคม 2553 - กันยายน 2554"));
+}
+
+TEST_F(PatientListsTest, EveryColumnOfBothPrintoutsIsFedAndPrints)
+{
+    screened("3100100555123", QStringLiteral("นางสมศรี ใจดี"), "2011-05-04", 72);
+    fitted("3100100555123", QStringLiteral("นางสมศรี ใจดี"), "2011-05-20", "13", "9");
+    const Period may = Period::ofMonth(5, 2011);
+    for (const auto& [name, list] : {std::pair{"GeneralPrint", List::Screening}, std::pair{"GeneralInsertPrint", List::Fitting}}) {
+        const auto report = ReportFiles::open(QLatin1String(name));
+        QStringList fields;
+        for (const Rpt::Column& column : report->definition().columns)
+            fields << column.field;
+        // A misspelt field would print an empty column.
+        const auto rows = PatientLists::printRows(list, may, std::nullopt, fields);
+        ASSERT_EQ(rows.rows.size(), 1) << name;
+        for (int c = 0; c < fields.size(); ++c)
+            EXPECT_FALSE(rows.rows.at(0).at(c).toString().isEmpty()) << name << " " << fields.at(c).toStdString();
+        report->setRows(rows.fields, rows.rows);
+        report->setParameter(1, PatientLists::periodText(may));
+        const QString pdf = path(QLatin1String(name) + QStringLiteral(".pdf"));
+        ASSERT_TRUE(Rpt::Renderer::writePdf(*report, pdf)) << name;
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_TRUE(printed.contains(QStringLiteral("3-1001-00555-12-3"))) << name;
+        EXPECT_TRUE(printed.contains(QStringLiteral("พฤษภาคม 2554"))) << name;
+    }
 }
