@@ -1,6 +1,7 @@
 #include "elderly/RegisterElderlyWindows.h"
 
 #include "elderly/frmDenture.h"
+#include "elderly/frmDentureEdit.h"
 #include "elderly/frmElderlyExam.h"
 #include "elderly/frmFollow.h"
 #include "shell/WindowRegistry.h"
@@ -10,4 +11,5 @@ void registerElderlyWindows()
     WindowRegistry::instance().add(QStringLiteral("frmElderlyExam"), [] { return new frmElderlyExam; });
     WindowRegistry::instance().add(QStringLiteral("frmDenture"), [] { return new frmDenture; });
     WindowRegistry::instance().add(QStringLiteral("frmFollow"), [] { return new frmFollow; });
+    WindowRegistry::instance().add(QStringLiteral("frmDentureEdit"), [] { return new frmDentureEdit; });
 }

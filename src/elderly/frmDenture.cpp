@@ -99,8 +99,14 @@ void setTick(QCheckBox* check, const std::optional<bool>& value)
 } // namespace
 
 frmDenture::frmDenture(QWidget* parent)
+    : frmDenture(DentureRecords::Options{}, parent)
+{
+}
+
+frmDenture::frmDenture(DentureRecords::Options storeOptions, QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::frmDenture>())
+    , m_storeOptions(storeOptions)
 {
     ui->setupUi(this);
     txtDentureHistory = {ui->txtDentureHistory_0, ui->txtDentureHistory_1};
@@ -265,10 +271,10 @@ void frmDenture::lookUp()
     std::optional<DentureCase> stored;
     std::optional<DentureChart> chart;
     try {
-        const DentureRecords records;
-        stored = records.liveCase(CurrentPID);
+        const DentureRecords store = records();
+        stored = store.liveCase(CurrentPID);
         if (stored)
-            chart = records.liveChart(CurrentPID);
+            chart = store.liveChart(CurrentPID);
     } catch (const Db::Error& error) {
         showDatabaseError(Texts::lookUpFailed, error.message());
         showStoredPerson(false);
@@ -394,7 +400,7 @@ void frmDenture::cmdSave_Click()
 
     DentureRecords::Outcome outcome;
     try {
-        outcome = DentureRecords().add(gatherCase(), gatherChart(), DentureRecords::current());
+        outcome = records().add(gatherCase(), gatherChart(), DentureRecords::current());
     } catch (const Db::Error& error) {
         showDatabaseError(Texts::saveFailed, error.message());
         return;
@@ -447,7 +453,7 @@ void frmDenture::cmdEdit_Click()
 
     DentureRecords::Outcome outcome;
     try {
-        outcome = DentureRecords().correct(gatherCase(), gatherChart(), DentureRecords::current());
+        outcome = records().correct(gatherCase(), gatherChart(), DentureRecords::current());
     } catch (const Db::Error& error) {
         showDatabaseError(Texts::saveFailed, error.message());
         return;
@@ -462,6 +468,7 @@ void frmDenture::cmdEdit_Click()
     box(message, Msg::OKOnly | Msg::Information, Texts::savedTitle);
     showStoredPerson(false);
     clearForNextPerson();
+    setServiceUnitEnabled(true);
 }
 
 // ---------------------------------------------------------------- delete
@@ -485,7 +492,7 @@ void frmDenture::cmdDelete_Click()
     }
 
     const QString shown = ui->MaskEdBoxID->maskText();
-    const DentureRecords records;
+    const DentureRecords records = this->records();
     try {
         if (records.removable(CurrentPID).any()) {
             if (box(Texts::deleteQuestion(shown), Msg::YesNo | Msg::Critical, Texts::warningTitle) != Msg::Yes)
@@ -510,6 +517,18 @@ void frmDenture::cmdNext_Click()
 {
     showStoredPerson(false);
     clearForNextPerson();
+    setServiceUnitEnabled(true);
+}
+
+void frmDenture::setServiceUnitEnabled(bool enabled)
+{
+    ui->txtCupCodeInsert->setEnabled(enabled);
+    ui->cmbClinicName->setEnabled(enabled);
+}
+
+int frmDenture::say(const QString& prompt, int flags, const QString& title)
+{
+    return box(prompt, flags, title);
 }
 
 void frmDenture::clearForNextPerson()
@@ -588,6 +607,7 @@ DentureChart frmDenture::gatherChart() const
 
 void frmDenture::LoadDentureRecord(const DentureCase& stored)
 {
+    recordLoading();
     const QString shown = ui->MaskEdBoxID->maskText();
     ClearForm();
     ui->MaskEdBoxID->setMaskText(shown);
@@ -637,8 +657,10 @@ void frmDenture::LoadDentureRecord(const DentureCase& stored)
     for (int i = 0; i < 4; ++i)
         if (stored.refundType[i])
             chkToothPass[i]->setChecked(true);
-    setText(ui->txtBookNumber, stored.bookNumber);
-    setDate(ui->DTPickerBookDate, stored.receiveDate);
+    if (showsReceiptLetter()) {
+        setText(ui->txtBookNumber, stored.bookNumber);
+        setDate(ui->DTPickerBookDate, stored.receiveDate);
+    }
 }
 
 void frmDenture::LoadToothExamination(const DentureChart& chart)

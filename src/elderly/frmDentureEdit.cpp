@@ -1,0 +1,63 @@
+#include "elderly/frmDentureEdit.h"
+#include "ui_frmDenture.h"
+
+#include "elderly/DentureToothGrid.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QTabWidget>
+
+namespace {
+
+QLabel* redStar(QWidget* parent, int index)
+{
+    auto* star = new QLabel(QStringLiteral("*"), parent);
+    star->setObjectName(QStringLiteral("Label6_%1").arg(index));
+    star->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    return star;
+}
+
+// Puts a red asterisk just before a widget, in the widget's place.
+void starBefore(QWidget* target, int index)
+{
+    QWidget* parent = target->parentWidget();
+    auto* holder = new QWidget(parent);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    delete parent->layout()->replaceWidget(target, holder);
+    row->addWidget(redStar(holder, index), 0, Qt::AlignTop);
+    row->addWidget(target, 1);
+}
+
+} // namespace
+
+frmDentureEdit::frmDentureEdit(QWidget* parent)
+    : frmDenture(DentureRecords::provincialCorrection(), parent)
+{
+    setWindowTitle(QStringLiteral("แก้ไขข้อมูลการใส่ฟัน"));
+    // Receipt letters are the unit's business: the office neither shows
+    // nor keeps them here.
+    for (QWidget* receipt : {static_cast<QWidget*>(ui->lblBookNumber), static_cast<QWidget*>(ui->txtBookNumber),
+                             static_cast<QWidget*>(ui->lblBookDate), static_cast<QWidget*>(ui->DTPickerBookDate)})
+        receipt->hide();
+    toothGrid()->setSingleCharacterBoxes();
+    // The legend opens on the periodontal codes.
+    toothGrid()->legend()->setCurrentIndex(2);
+    markRequiredEntries();
+}
+
+void frmDentureEdit::markRequiredEntries()
+{
+    starBefore(ui->lblID, 0);
+    starBefore(ui->lblName, 1);
+    // The code boxes carry theirs already.
+    QLabel* const codeStars[] = {ui->lblStarDentureHistory_0, ui->lblStarDentureHistory_1,
+                                       ui->lblStarDentureNeed_0, ui->lblStarDentureNeed_1};
+    int index = 2;
+    for (QLabel* star : codeStars)
+        star->setObjectName(QStringLiteral("Label6_%1").arg(index++));
+    starBefore(ui->fraRefund, index++);
+    starBefore(ui->fraToothDetail, index);
+}
