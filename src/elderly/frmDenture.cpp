@@ -44,16 +44,6 @@ int box(const QString& prompt, int flags, const QString& title)
     return answer;
 }
 
-bool isThirteenDigits(const QString& id)
-{
-    if (id.size() != 13)
-        return false;
-    for (QChar c : id)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 // The grid row a chart family is typed in.
 Row rowOf(Family family)
 {
@@ -282,7 +272,13 @@ void frmDenture::lookUp()
     }
     if (!stored) {
         // The person is new: what was typed stays, and only a save can
-        // store it.
+        // store it. What a looked-up person showed is theirs, not the new
+        // ID's: it goes, so that no save stores it under the new ID.
+        if (storedPersonShown()) {
+            const QString shown = ui->MaskEdBoxID->maskText();
+            ClearForm();
+            ui->MaskEdBoxID->setMaskText(shown);
+        }
         showStoredPerson(false);
         return;
     }
@@ -291,6 +287,16 @@ void frmDenture::lookUp()
     LoadDentureRecord(*stored);
     if (chart)
         LoadToothExamination(*chart);
+}
+
+bool frmDenture::isThirteenDigits(const QString& id)
+{
+    if (id.size() != 13)
+        return false;
+    for (QChar c : id)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
 }
 
 QString frmDenture::idFromBox() const

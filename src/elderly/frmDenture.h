@@ -62,6 +62,7 @@ protected:
     // A message box whose answer is kept as the last answer.
     static int say(const QString& prompt, int flags, const QString& title);
     QString idFromBox() const;
+    static bool isThirteenDigits(const QString& id);
     void showChangedIdRefusal();
     void showDatabaseError(const QString& what, const QString& detail);
     void setServiceUnitEnabled(bool enabled);

@@ -2,11 +2,17 @@
 #include "ui_frmDenture.h"
 
 #include "elderly/DentureToothGrid.h"
+#include "elderly/DentureWindowTexts.h"
+#include "platform/Database.h"
+#include "platform/MaskEdBox.h"
+#include "platform/MessageBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QTabWidget>
+
+namespace Texts = DentureWindowTexts;
 
 namespace {
 
@@ -60,4 +66,49 @@ void frmDentureEdit::markRequiredEntries()
         star->setObjectName(QStringLiteral("Label6_%1").arg(index++));
     starBefore(ui->fraRefund, index++);
     starBefore(ui->fraToothDetail, index);
+}
+
+void frmDentureEdit::recordLoading()
+{
+    setServiceUnitEnabled(false);
+}
+
+void frmDentureEdit::cmdDelete_Click()
+{
+    const QString shownId = idFromBox();
+    // Only the person the box shows, and only once looked up or saved.
+    if (CurrentPID.trimmed().isEmpty() || shownId.trimmed().isEmpty()) {
+        say(Texts::emptyIdOnDelete, Msg::OKOnly | Msg::Information, Texts::warningTitle);
+        ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!isThirteenDigits(CurrentPID)) {
+        say(Texts::incompleteIdOnDelete, Msg::OKOnly | Msg::Critical, Texts::warningTitle);
+        return;
+    }
+    if (shownId != CurrentPID) {
+        showChangedIdRefusal();
+        return;
+    }
+
+    const QString shown = ui->MaskEdBoxID->maskText();
+    const DentureRecords store = records();
+    try {
+        if (!store.liveCase(CurrentPID)) {
+            cmdExit_Click();
+            return;
+        }
+        if (say(Texts::withdrawQuestion(shown), Msg::YesNo | Msg::Critical, Texts::warningTitle) != Msg::Yes)
+            return;
+        if (!store.withdraw(CurrentPID, DentureRecords::current())) {
+            // Gone meanwhile: there is nothing left to withdraw.
+            cmdExit_Click();
+            return;
+        }
+    } catch (const Db::Error& error) {
+        showDatabaseError(Texts::deleteFailed, error.message());
+        return;
+    }
+    say(Texts::withdrawn(shown), Msg::OKOnly | Msg::Information, Texts::warningTitle);
+    cmdExit_Click();
 }

@@ -11,6 +11,17 @@ class frmDentureEdit : public frmDenture {
 public:
     explicit frmDentureEdit(QWidget* parent = nullptr);
 
+public slots:
+    // Withdraws the shown person's live record: the row stays, marked
+    // withdrawn by the office user today; the chart row is kept.
+    void cmdDelete_Click() override;
+
+protected:
+    // A looked-up record keeps the unit it came from: the service-unit
+    // boxes are locked until a correction or the next case.
+    void recordLoading() override;
+    bool showsReceiptLetter() const override { return false; }
+
 private:
     // The red asterisks of the required entries, "Label6_<n>".
     void markRequiredEntries();
