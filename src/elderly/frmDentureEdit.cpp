@@ -9,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLayout>
 #include <QTabWidget>
 
@@ -51,7 +52,38 @@ frmDentureEdit::frmDentureEdit(QWidget* parent)
     toothGrid()->setSingleCharacterBoxes();
     // The legend opens on the periodontal codes.
     toothGrid()->legend()->setCurrentIndex(2);
+    setEntryLimits();
     markRequiredEntries();
+}
+
+void frmDentureEdit::setEntryLimits()
+{
+    const struct {
+        QLineEdit* box;
+        int length;
+    } limits[] = {{ui->txtAge, 2},         {ui->txtName, 50},        {ui->txtAddress, 10},
+                  {ui->txtMoo, 2},         {ui->txtSoi, 30},         {ui->txtRoad, 30},
+                  {ui->txtTambon, 30},     {ui->txtAmphur, 30},      {ui->txtProvince, 30},
+                  {ui->txtZipCode, 5},     {ui->txtArt, 5},          {ui->txtExamName, 30},
+                  {ui->txtDentureHistory_0, 2}, {ui->txtDentureHistory_1, 2}, {ui->txtDuration, 2},
+                  {ui->txtDentureNeed_0, 1}, {ui->txtDentureNeed_1, 1}, {ui->txtPermanentFilling, 2},
+                  {ui->txtPermanentExtraction, 2}, {ui->txtPermitNo, 5}, {ui->txtDentistName, 50},
+                  {ui->txtCupCodeInsert, 11}};
+    for (const auto& limit : limits)
+        limit.box->setMaxLength(limit.length);
+
+    // The address is what an audit visits: pale yellow; the counts of
+    // teeth to treat pale green.
+    for (QLineEdit* box : {ui->txtAddress, ui->txtMoo, ui->txtSoi, ui->txtRoad, ui->txtTambon, ui->txtAmphur,
+                           ui->txtProvince, ui->txtZipCode})
+        box->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
+    for (QLineEdit* box : {ui->txtPermanentFilling, ui->txtPermanentExtraction})
+        box->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 192);"));
+
+    ui->txtArt->setToolTip(
+        QStringLiteral("หากผู้ตรวจเป็นทันตแพทย์ ให้กรอกหมายเลขใบประกอบโรคศิลปด้วย(ไม่ต้องใส่อักษร ท.)"));
+    // The hospital-code hint belongs to the unit code alone.
+    ui->txtDentistName->setToolTip(QString());
 }
 
 void frmDentureEdit::markRequiredEntries()

@@ -23,6 +23,8 @@ protected:
     bool showsReceiptLetter() const override { return false; }
 
 private:
+    // How much each box takes, its colour and its hint.
+    void setEntryLimits();
     // The red asterisks of the required entries, "Label6_<n>".
     void markRequiredEntries();
 };

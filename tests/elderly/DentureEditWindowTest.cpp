@@ -168,6 +168,25 @@ TEST_F(DentureEditWindowTest, OpensAtTheOfficeWithItsOwnServiceUnitAndTodayInEve
               QStringLiteral("ลบข้อมูลที่ไม่ต้องการ ใช้กรณีกรอกหมายเลขบัตรประชาชนผิดหรือกรณีอื่นๆที่ต้องการลบ"));
     EXPECT_TRUE(c<QPushButton>(QStringLiteral("cmdDelete"))->styleSheet().contains(QStringLiteral("rgb(255, 128, 128)")));
 
+    const struct {
+        const char* name;
+        int length;
+    } lengths[] = {{"txtAge", 2},          {"txtName", 50},       {"txtAddress", 10},   {"txtMoo", 2},
+                   {"txtSoi", 30},         {"txtRoad", 30},       {"txtTambon", 30},    {"txtAmphur", 30},
+                   {"txtProvince", 30},    {"txtZipCode", 5},     {"txtArt", 5},        {"txtExamName", 30},
+                   {"txtDentureHistory_1", 2}, {"txtDuration", 2}, {"txtDentureNeed_0", 1},
+                   {"txtPermanentFilling", 2}, {"txtPermanentExtraction", 2}, {"txtPermitNo", 5},
+                   {"txtDentistName", 50}, {"txtCupCodeInsert", 11}};
+    for (const auto& l : lengths)
+        EXPECT_EQ(edit(QString::fromLatin1(l.name))->maxLength(), l.length) << l.name;
+    for (const char* name : {"txtAddress", "txtSoi", "txtZipCode"})
+        EXPECT_TRUE(edit(QString::fromLatin1(name))->styleSheet().contains(QStringLiteral("rgb(255, 255, 192)")))
+            << name;
+    EXPECT_TRUE(edit(QStringLiteral("txtPermanentExtraction"))->styleSheet().contains(QStringLiteral("rgb(192, 255, 192)")));
+    EXPECT_EQ(edit(QStringLiteral("txtArt"))->toolTip(),
+              QStringLiteral("หากผู้ตรวจเป็นทันตแพทย์ ให้กรอกหมายเลขใบประกอบโรคศิลปด้วย(ไม่ต้องใส่อักษร ท.)"));
+    EXPECT_EQ(edit(QStringLiteral("txtCupCodeInsert"))->toolTip(), QStringLiteral("ถ้าเป็นโรงพยาบาลของรัฐให้ใส่หมายเลข HCode"));
+
     // Red asterisks beside the ID, the name, the four code boxes and the
     // two claim frames.
     const QWidget* starred[] = {c(QStringLiteral("lblID")), c(QStringLiteral("lblName")),
