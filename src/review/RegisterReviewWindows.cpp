@@ -7,6 +7,9 @@
 #include "review/RegisterTargetWindows.h"
 #include "review/frmRandom.h"
 #include "review/frmRandomOne.h"
+#include "review/frmAuditRecordOne.h"
+#include "review/frmAuditResult.h"
+#include "review/frmAuditResultOne.h"
 #include "shell/WindowRegistry.h"
 
 void registerReviewWindows()
@@ -19,4 +22,7 @@ void registerReviewWindows()
     registry.add(QStringLiteral("frmRandom"), [] { return new frmRandom; });
     registry.add(QStringLiteral("frmAuditRecord"), [] { return new frmAuditRecord; });
     registry.add(QStringLiteral("frmRandomOne"), [] { return new frmRandomOne; });
+    registry.add(QStringLiteral("frmAuditRecordOne"), [] { return new frmAuditRecordOne; });
+    registry.add(QStringLiteral("frmAuditResult"), [] { return new frmAuditResult; });
+    registry.add(QStringLiteral("frmAuditResultOne"), [] { return new frmAuditResultOne; });
 }
