@@ -9,6 +9,9 @@
 #include "review/RegisterTargetWindows.h"
 #include "review/frmRandom.h"
 #include "review/frmRandomOne.h"
+#include "review/frmAuditRecordOne.h"
+#include "review/frmAuditResult.h"
+#include "review/frmAuditResultOne.h"
 #include "shell/WindowRegistry.h"
 
 void registerReviewWindows()
@@ -23,4 +26,7 @@ void registerReviewWindows()
     registry.add(QStringLiteral("frmCheckDataD1D2"), [] { return new frmCheckDataD1D2; });
     registry.add(QStringLiteral("frmCompareData"), [] { return new frmCompareData; }, WindowRegistry::Show::Free);
     registry.add(QStringLiteral("frmRandomOne"), [] { return new frmRandomOne; });
+    registry.add(QStringLiteral("frmAuditRecordOne"), [] { return new frmAuditRecordOne; });
+    registry.add(QStringLiteral("frmAuditResult"), [] { return new frmAuditResult; });
+    registry.add(QStringLiteral("frmAuditResultOne"), [] { return new frmAuditResultOne; });
 }
