@@ -205,6 +205,7 @@ struct ElderlyExport::Plan {
 
 namespace {
 
+const QString kOfficeWaiting = QStringLiteral("(FlagEdit = '' OR FlagEdit IS NULL OR FlagEdit = '0') AND FlagDelete = '1'");
 const QString kSentOnceMore = QStringLiteral("ExportFlag = CASE WHEN ExportFlag IS NULL THEN 1 ELSE ExportFlag + 1 END");
 const QString kF1Message = QStringLiteral("ส่งออกข้อมูลตรวจสุขภาพช่องปากผู้สูงอายุ (ตรวจเชิงรุก) งวดที่ ");
 const QString kF2Message = QStringLiteral("ส่งออกข้อมูลการใส่ฟัน งวดที่ ");
@@ -354,6 +355,82 @@ ElderlyExportResult ElderlyExport::runUnitF3(const ElderlyExportOptions& options
     p.stamp = elderlyExportStamp(ElderlyKind::F3, exportDate, today, options.period);
     p.marks = kSentOnceMore + QStringLiteral(", ExportDate = ?");
     p.markParams = {ThaiDate::toStorage(exportDate)};
+    p.messageHead = kF3Message;
+    p.messageTail = kSendDayHint;
+    return run(p, options);
+}
+
+ElderlyExportResult ElderlyExport::runOfficeF1(const ElderlyExportOptions& options, const QString& officeCode)
+{
+    const QDate today = Clock::today();
+    const QDate exportDate = options.exportDate;
+    Plan p;
+    p.table = kTable;
+    p.kind = &elderlyKindF1();
+    p.where = kOfficeWaiting + (options.chosenDate ? QStringLiteral(" AND ExportDate = ?") : QString());
+    p.params = chosenDayParam(options);
+    p.unitCode = officeCode;
+    p.fileName = [&](const Installation& inst, const QString& unit) {
+        return elderlyFileName(ElderlyKind::F1, inst, unit, exportDate, today);
+    };
+    p.headerDay = today;
+    p.exportDay = ThaiDate::shortDate(today);
+    p.stamp = elderlyExportStamp(ElderlyKind::F1, exportDate, today, options.period);
+    // "5": passed on after a correction.
+    p.marks = QStringLiteral("FlagEdit = CASE WHEN FlagEdit IS NULL OR FlagEdit = '' THEN '1' ELSE '5' END, "
+                             "EditDate = ?");
+    p.markParams = {ThaiDate::toStorage(today)};
+    p.messageHead = kF1Message;
+    p.messageTail = kDayHint;
+    return run(p, options);
+}
+
+ElderlyExportResult ElderlyExport::runOfficeF2(const ElderlyExportOptions& options, const QString& officeCode)
+{
+    const QDate today = Clock::today();
+    Plan p;
+    p.table = QStringLiteral("GeneralHistoryInsert");
+    p.kind = &elderlyKindF2Office();
+    // Not passed on, or inserted while the insertion is not passed on
+    // (a withdrawn row's insertion too).
+    p.where = options.chosenDate ? kOfficeWaiting + QStringLiteral(" AND ExportDate = ?")
+                                 : QStringLiteral("(FlagEdit = '' OR FlagEdit IS NULL) AND FlagDelete = '1' OR "
+                                                  "([Insert] = '9' AND (FlagEdit <> '5' OR FlagEdit IS NULL))");
+    p.params = chosenDayParam(options);
+    p.unitCode = officeCode;
+    p.fileName = [&](const Installation& inst, const QString& unit) {
+        return elderlyFileName(ElderlyKind::F2, inst, unit, today, today);
+    };
+    p.headerDay = today;
+    p.exportDay = ThaiDate::shortDate(today);
+    p.stamp = elderlyExportStamp(ElderlyKind::F2, today, today, options.period);
+    // "1": passed on; "5": passed on as inserted or after a correction. An
+    // empty mark counts as a Null one, so an inserted row is "5" at once.
+    p.marks = QStringLiteral("FlagEdit = CASE WHEN (FlagEdit IS NULL OR FlagEdit = '') AND ([Insert] IS NULL OR "
+                             "[Insert] <> '9') THEN '1' ELSE '5' END, EditDate = ?");
+    p.markParams = {ThaiDate::toStorage(today)};
+    p.messageHead = kF2Message;
+    p.messageTail = kSendDayHint;
+    return run(p, options);
+}
+
+ElderlyExportResult ElderlyExport::runOfficeF3(const ElderlyExportOptions& options, const QString& officeCode)
+{
+    const QDate today = Clock::today();
+    const QDate exportDate = options.exportDate;
+    Plan p;
+    p.table = QStringLiteral("ToothExamination");
+    p.kind = &elderlyKindF3();
+    p.where = kOfficeWaiting + (options.chosenDate ? QStringLiteral(" AND ExportDate = ?") : QString());
+    p.params = chosenDayParam(options);
+    p.unitCode = officeCode;
+    p.fileName = [&](const Installation& inst, const QString& unit) {
+        return elderlyFileName(ElderlyKind::F3, inst, unit, exportDate, today);
+    };
+    p.headerDay = today;
+    p.stamp = elderlyExportStamp(ElderlyKind::F3, exportDate, today, options.period);
+    p.marks = QStringLiteral("FlagEdit = '1', EditDate = ?");
+    p.markParams = {ThaiDate::toStorage(today)};
     p.messageHead = kF3Message;
     p.messageTail = kSendDayHint;
     return run(p, options);

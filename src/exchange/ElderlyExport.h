@@ -80,6 +80,15 @@ public:
     // the chosen day; named, stamped and marked with the export date.
     ElderlyExportResult runUnitF3(const ElderlyExportOptions& options);
 
+    // An office's passing on to the national level. The rows waiting are
+    // the live ones whose FlagEdit is empty, Null or "0" (F2 adds the
+    // insertions not passed on); a chosen day narrows them to the rows
+    // whose ExportDate is that day. The marks are FlagEdit and EditDate;
+    // officeCode is the unit piece of every name.
+    ElderlyExportResult runOfficeF1(const ElderlyExportOptions& options, const QString& officeCode);
+    ElderlyExportResult runOfficeF2(const ElderlyExportOptions& options, const QString& officeCode);
+    ElderlyExportResult runOfficeF3(const ElderlyExportOptions& options, const QString& officeCode);
+
     // The folders of the program folder.
     static QString exportFolder();
     static QString historyFolder();
