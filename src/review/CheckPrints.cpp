@@ -3,7 +3,13 @@
 #include "platform/Database.h"
 #include "platform/report/Report.h"
 #include "shell/ProgramState.h"
+#include "platform/SqliteNative.h"
 #include "shell/ReportFiles.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
 
 namespace review {
 
@@ -34,6 +40,48 @@ QString sealantColumns()
                           "v.VivirozHistory, v.DentistName, v.ClinicName, v.Cup_Code");
 }
 
+QString schoolOrder(const ClassAndOrder& choice)
+{
+    return choice.bySchool ? QStringLiteral("School") : QString();
+}
+
+// Puts the rows in Thai order of one column, keeping the query's order
+// among equal values (no value first, as the database sorts it). Each
+// distinct name is compared once, instead of a collation call per
+// comparison of a year's rows.
+void sortByThaiName(Rpt::Report& report, const QString& field)
+{
+    const int column = int(report.fields().indexOf(field));
+    if (column < 0)
+        return;
+    const QList<QVariantList>& rows = report.rows();
+    QHash<QString, int> rankOf;
+    QStringList names;
+    for (const QVariantList& row : rows) {
+        const QVariant& v = row.at(column);
+        if (!v.isNull() && !rankOf.contains(v.toString())) {
+            rankOf.insert(v.toString(), 0);
+            names << v.toString();
+        }
+    }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return Db::compareThai(a, b) < 0; });
+    for (int i = 0; i < names.size(); ++i)
+        rankOf[names.at(i)] = i;
+    std::vector<int> rank(size_t(rows.size()));
+    std::vector<int> order(size_t(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QVariant& v = rows.at(r).at(column);
+        rank[size_t(r)] = v.isNull() ? -1 : rankOf.value(v.toString());
+        order[size_t(r)] = r;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rank[size_t(a)] < rank[size_t(b)]; });
+    QList<QVariantList> sorted;
+    sorted.reserve(rows.size());
+    for (const int r : order)
+        sorted.append(rows.at(r));
+    report.setRows(report.fields(), sorted);
+}
+
 QString classCondition(const ClassAndOrder& choice, const QString& column)
 {
     return choice.schoolClass.isEmpty() ? QString() : QStringLiteral(" AND %1 = ?").arg(column);
@@ -46,45 +94,41 @@ QVariantList classParam(const ClassAndOrder& choice)
 
 PrintQuery unitGeneral(const Period& period, const ClassAndOrder& choice, const QString& projectYear)
 {
-    // By school: schools in Thai order; a single month's list stops there,
-    // a range's goes on by citizen ID.
-    QString order = QStringLiteral("PID, rowid");
-    if (choice.bySchool)
-        order = period.range ? QStringLiteral("School COLLATE THAI, PID, rowid")
-                             : QStringLiteral("School COLLATE THAI, rowid");
+    // By school: schools in Thai order (see fillReport); a single month's
+    // list stops there, a range's goes on by citizen ID.
+    const QString order = choice.bySchool && !period.range ? QStringLiteral("rowid") : QStringLiteral("PID, rowid");
     return {QStringLiteral("General"),
             QStringLiteral("SELECT %1 FROM GeneralHistory WHERE FlagDelete = '1'%2 AND years = ? AND %3 ORDER BY %4")
                 .arg(generalColumns(), classCondition(choice, QStringLiteral("SchoolClass")),
                      period.condition(QStringLiteral("ExamDate")), order),
-            classParam(choice) + QVariantList{projectYear} + period.params()};
+            classParam(choice) + QVariantList{projectYear} + period.params(), schoolOrder(choice)};
 }
 
 PrintQuery unitToothExam(const Period& period, const ClassAndOrder& choice, const QString& projectYear)
 {
     // The pupil's general history decides the period, class and year; the
     // examinations of that pupil are listed whatever their own date.
-    const QString order = choice.bySchool ? QStringLiteral("g.School COLLATE THAI, g.PID, t.rowid, g.rowid")
-                                          : QStringLiteral("g.PID, t.rowid, g.rowid");
+    // The pupil's school comes along for the order by school.
+    const QString columns = toothColumns(QStringLiteral("t.")) + (choice.bySchool ? QStringLiteral(", g.School")
+                                                                                   : QString());
     return {QStringLiteral("ToothExam"),
             QStringLiteral("SELECT %1 FROM GeneralHistory g INNER JOIN ToothExamination t ON g.PID = t.PID "
-                           "WHERE g.FlagDelete = '1' AND %2%3 AND g.years = ? ORDER BY %4")
-                .arg(toothColumns(QStringLiteral("t.")), period.condition(QStringLiteral("g.ExamDate")),
-                     classCondition(choice, QStringLiteral("g.SchoolClass")), order),
-            period.params() + classParam(choice) + QVariantList{projectYear}};
+                           "WHERE g.FlagDelete = '1' AND %2%3 AND g.years = ? ORDER BY g.PID, t.rowid, g.rowid")
+                .arg(columns, period.condition(QStringLiteral("g.ExamDate")),
+                     classCondition(choice, QStringLiteral("g.SchoolClass"))),
+            period.params() + classParam(choice) + QVariantList{projectYear}, schoolOrder(choice)};
 }
 
 PrintQuery unitSealant(const Period& period, const ClassAndOrder& choice, const QString& projectYear)
 {
     // A tooth is listed once per general history of its pupil in the
     // programme year; only the tooth row's own deletion mark counts.
-    const QString order = choice.bySchool ? QStringLiteral("g.School COLLATE THAI, v.PatientPID, v.rowid, g.rowid")
-                                          : QStringLiteral("v.PatientPID, v.rowid, g.rowid");
     return {QStringLiteral("Viviroz"),
             QStringLiteral("SELECT %1 FROM VivirozHistory v INNER JOIN GeneralHistory g ON v.PatientPID = g.PID "
-                           "WHERE v.FlagDelete = '1'%2 AND g.years = ? AND %3 ORDER BY %4")
+                           "WHERE v.FlagDelete = '1'%2 AND g.years = ? AND %3 ORDER BY v.PatientPID, v.rowid, g.rowid")
                 .arg(sealantColumns(), classCondition(choice, QStringLiteral("g.SchoolClass")),
-                     period.condition(QStringLiteral("v.VivirozDate")), order),
-            classParam(choice) + QVariantList{projectYear} + period.params()};
+                     period.condition(QStringLiteral("v.VivirozDate"))),
+            classParam(choice) + QVariantList{projectYear} + period.params(), schoolOrder(choice)};
 }
 
 } // namespace
@@ -141,6 +185,8 @@ std::shared_ptr<Rpt::Report> fillReport(const PrintQuery& print)
 {
     std::shared_ptr<Rpt::Report> report = ReportFiles::open(print.report);
     report->setDataSource(Db::connection(SystemConfigConnection), print.sql, print.params);
+    if (!print.thaiOrder.isEmpty())
+        sortByThaiName(*report, print.thaiOrder);
     return report;
 }
 

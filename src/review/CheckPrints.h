@@ -25,6 +25,9 @@ struct PrintQuery {
     QString report;
     QString sql;
     QVariantList params;
+    // A column whose Thai order goes before the query's own order (the
+    // query's order then decides among rows of one value).
+    QString thaiOrder;
 };
 
 // frmChecking: every unit's live rows of the programme year in the period,
