@@ -10,23 +10,33 @@
 // largest unit; the cross-checks of general histories against tooth
 // examinations of the largest unit (one in twenty of its pupils made to lack
 // one side) in both windows, and the deletion of the unmatched rows; then the
-// peak memory.
-// Usage: ReviewBench [pupils]
+// peak memory. Then the heaviest print, frmChecking's
+// sealant print of the whole year for every class (by school, by ID): the
+// press to the report ready, the report to a PDF, the press to the preview
+// shown with every page rendered, each with the peak memory it adds; and
+// frmOperate's check of the whole year.
+// Usage: ReviewBench [pupils] [prints]   ("prints": the last two only, on a
+// fresh heap, so that their memory figures stand alone)
 #include "support/PupilGenerator.h"
 
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportRenderer.h"
+#include "review/CheckPrints.h"
 #include "review/CheckQueries.h"
 #include "review/frmCheckDataD1D2.h"
 #include "review/frmChecking.h"
 #include "review/frmCompareData.h"
 #include "review/frmCupChecking.h"
+#include "review/frmOperate.h"
 #include "review/frmRandom.h"
 #include "review/frmSchoolCheck.h"
 #include "review/frmTarget.h"
 #include "shell/ProgramState.h"
 #include "shell/ReviewGrid.h"
 #include "shell/UnitPicker.h"
+#include "shell/frmReportS.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,6 +52,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
+#include <utility>
 #include <memory>
 
 namespace {
@@ -53,6 +65,49 @@ double timed(F&& f)
     t.start();
     f();
     return t.nsecsElapsed() / 1e6;
+}
+
+// Wall and processor time of one step; on a machine shared with other
+// work the processor time is the steadier figure.
+struct Took {
+    double wall;
+    double cpu;
+};
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+template <typename F>
+Took took(F&& f)
+{
+    const double cpu = cpuMs();
+    const double wall = timed(std::forward<F>(f));
+    return {wall, cpuMs() - cpu};
+}
+
+long statusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Starts a new high-water mark of the resident memory at what is resident
+// now; returns that.
+long resetPeakKb()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+    return statusKb("VmRSS:");
 }
 
 long peakKb()
@@ -122,6 +177,7 @@ void report(const char* name, const GridTimes& t)
 
 int main(int argc, char** argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Msg::setResponder([](const Msg::Call& call) {
@@ -137,6 +193,11 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     QFile::copy(QStringLiteral(SEALANT_SHIPPED_DIR "/SystemConfig"), dir.filePath(QStringLiteral("SystemConfig")));
+    // The report definitions, as the installation places them.
+    const QDir reports(QStringLiteral(SEALANT_REPORTS_DIR));
+    QDir(dir.path()).mkpath(QStringLiteral("reports"));
+    for (const QString& file : reports.entryList(QDir::Files))
+        QFile::copy(reports.filePath(file), dir.filePath(QStringLiteral("reports/") + file));
     ProgramState::setProgramFolder(dir.path());
     ProgramState::setConnectionStrings();
     ProvinceCode = QStringLiteral("9900");
@@ -146,151 +207,211 @@ int main(int argc, char** argv)
                 gen);
 
     const Period year = Period::between(10, 2010, 9, 2011);
+    const bool printsOnly = argc > 2 && QByteArray(argv[2]) == "prints";
+    if (!printsOnly) {
+        {
+            frmChecking window;
+            window.resize(1100, 700);
+            window.show();
+            choosePeriod(&window, "cmbFininshMonth");
+            child<QRadioButton>(&window, "optClass_2")->setChecked(true);
+            child<QRadioButton>(&window, "optSort_1")->setChecked(true);
+            const double press = timed([&] {
+                child<QPushButton>(&window, "cmdCheck")->click();
+                paint(child<ReviewGrid>(&window, "MSFlexGridShow"));
+            });
+            std::printf("frmChecking, whole year, every class, by school: press to first screen %.1f ms\n", press);
+            auto* tabs = child<QTabWidget>(&window, "SSTabShow");
+            const review::ClassAndOrder all{QString(), true};
+            report("general history", timeGrid(child<ReviewGrid>(&window, "MSFlexGridShow"), tabs, 0,
+                                               [&] { return review::unitGeneralHistory(year, all); }));
+            report("tooth examination", timeGrid(child<ReviewGrid>(&window, "MSFlexGridExam"), tabs, 1,
+                                                 [&] { return review::unitToothExamination(year, all); }));
+            report("sealed teeth", timeGrid(child<ReviewGrid>(&window, "MSFlexGridViviroz"), tabs, 2,
+                                            [&] { return review::unitSealant(year, all); }));
+        }
+        {
+            frmCupChecking window;
+            window.resize(1100, 700);
+            window.show();
+            // Every unit has the same number of pupils: the first is as large as any.
+            const QString unit = benchUnitCode(set, 0);
+            child<QComboBox>(&window, "cmbCUP")->setCurrentIndex(0);
+            choosePeriod(&window, "cmbFininshMonth");
+            const double press = timed([&] {
+                child<QPushButton>(&window, "cmdCheck")->click();
+                paint(child<ReviewGrid>(&window, "MSFlexGridShow"));
+            });
+            std::printf("frmCupChecking, unit %s, whole year: press to first screen and totals %.1f ms\n",
+                        qPrintable(unit), press);
+            auto* tabs = child<QTabWidget>(&window, "SSTabShow");
+            report("general history", timeGrid(child<ReviewGrid>(&window, "MSFlexGridShow"), tabs, 0,
+                                               [&] { return review::officeGeneralHistory(unit, year); }));
+            report("tooth examination", timeGrid(child<ReviewGrid>(&window, "MSFlexGridExam"), tabs, 1, [&] {
+                       return review::officeToothExamination(unit, year, ProjectYear);
+                   }));
+            report("sealed teeth", timeGrid(child<ReviewGrid>(&window, "MSFlexGridViviroz"), tabs, 2,
+                                            [&] { return review::officeSealant(unit, year, ProjectYear); }));
+            const double summary = timed([&] {
+                child<QPushButton>(&window, "cmdCheckAll")->click();
+                paint(child<ReviewGrid>(&window, "MSFlexGridAll"));
+            });
+            std::printf("  all-unit summary (%d units):        %7.1f ms\n",
+                        child<ReviewGrid>(&window, "MSFlexGridAll")->Rows() - 1, summary);
+        }
+        {
+            for (int u = 0; u < set.units; ++u)
+                Db::exec(Db::connection(SystemConfigConnection),
+                         QStringLiteral("INSERT INTO CupTarget (Cup_Code, Cup_Name, TargetDate, Target) "
+                                        "VALUES (?, 'x', '2011-05-01', 20000)"),
+                         {benchUnitCode(set, u)});
+            std::unique_ptr<frmTarget> window;
+            const double load = timed([&] {
+                window = std::make_unique<frmTarget>();
+                window->resize(900, 560);
+                window->show();
+                paint(child<ReviewGrid>(window.get(), "MSFlexGridSummary"));
+            });
+            std::printf("frmTarget, %d units with targets: load to first screen %.1f ms\n",
+                        child<ReviewGrid>(window.get(), "MSFlexGridSummary")->Rows() - 1, load);
+        }
+        {
+            frmSchoolCheck window;
+            window.resize(760, 560);
+            window.show();
+            child<QComboBox>(&window, "cmbCUP")->setCurrentIndex(0);
+            child<QComboBox>(&window, "cmbStartMonth")->setCurrentIndex(4);
+            child<QComboBox>(&window, "cmbStartYear")->setCurrentIndex(6);
+            const double press = timed([&] {
+                child<QPushButton>(&window, "cmdSearch")->click();
+                paint(child<ReviewGrid>(&window, "MSFlexGridRandom"));
+            });
+            std::printf("frmSchoolCheck, unit %s: press to first screen %.1f ms (%d schools)\n",
+                        qPrintable(benchUnitCode(set, 0)), press, child<ReviewGrid>(&window, "MSFlexGridRandom")->Rows() - 1);
+        }
+        {
+            // The unit and month with the most live sealed teeth.
+            const auto busiest = Db::rows(Db::connection(SystemConfigConnection),
+                                          QStringLiteral("SELECT Cup_Code, substr(VivirozDate, 1, 7) AS m, count(*) AS n "
+                                                         "FROM Random WHERE FlagDelete = '1' GROUP BY 1, 2 "
+                                                         "ORDER BY n DESC LIMIT 1"));
+            if (!busiest.isEmpty()) {
+                const QString unit = busiest.first().value(0).toString();
+                const QDate month = QDate::fromString(busiest.first().value(1).toString() + QStringLiteral("-01"),
+                                                      QStringLiteral("yyyy-MM-dd"));
+                frmRandom window;
+                window.resize(1100, 700);
+                window.show();
+                auto* units = child<QComboBox>(&window, "cmbCUP");
+                for (int i = 0; i < units->count(); ++i)
+                    if (UnitPicker::codeAt(i) == unit)
+                        units->setCurrentIndex(i);
+                child<QComboBox>(&window, "cmbStartMonth")->setCurrentIndex(month.month() - 1);
+                auto* years = child<QComboBox>(&window, "cmbStartYear");
+                years->setCurrentIndex(years->findText(QString::number(month.year() + 543)));
+                for (const char* percent : {"10", "100"}) {
+                    child<QLineEdit>(&window, "txtPercent")->setText(QLatin1String(percent));
+                    const double press = timed([&] {
+                        child<QPushButton>(&window, "cmdCheck")->click();
+                        paint(child<ReviewGrid>(&window, "MSFlexGridRandom"));
+                    });
+                    std::printf("frmRandom, unit %s, %s, %s %%: %d of %s teeth drawn, press to grid %.1f ms\n",
+                                qPrintable(unit), qPrintable(month.toString(QStringLiteral("yyyy-MM"))), percent,
+                                window.DrawnCount(), qPrintable(child<QLineEdit>(&window, "txtTotalTeeth")->text()),
+                                press);
+                }
+                const double save = timed([&] { child<QPushButton>(&window, "cmdRandomSave")->click(); });
+                std::printf("  save of the 100 %% draw:             %7.1f ms\n", save);
+            }
+        }
+        {
+            // One pupil in twenty of the largest unit loses his tooth
+            // examination, another his general history.
+            const QString unit = benchUnitCode(set, 0);
+            const QSqlDatabase db = Db::connection(SystemConfigConnection);
+            Db::exec(db, QStringLiteral("DELETE FROM ToothExamination WHERE Cup_Code = ? AND (rowid / 20) % 20 = 0"), {unit});
+            Db::exec(db, QStringLiteral("DELETE FROM GeneralHistory WHERE Cup_Code = ? AND (rowid / 20) % 20 = 10"), {unit});
+            {
+                frmCompareData window;
+                window.show();
+                auto* provinces = child<QComboBox>(&window, "Combo2");
+                provinces->setCurrentIndex(provinces->findText(QStringLiteral("จังหวัดทดสอบ")));
+                window.Combo2_Click();
+                child<QComboBox>(&window, "Combo1")->setCurrentIndex(0);
+                const double press = timed([&] { child<QPushButton>(&window, "cmdCheck")->click(); });
+                std::printf("frmCompareData, unit %s: %d and %d unmatched, press to lists %.1f ms\n", qPrintable(unit),
+                            child<QListWidget>(&window, "List1")->count(), child<QListWidget>(&window, "List2")->count(),
+                            press);
+            }
+            frmCheckDataD1D2 window;
+            window.show();
+            child<QComboBox>(&window, "cmbCUP")->setCurrentIndex(0);
+            const double press = timed([&] { child<QPushButton>(&window, "Command1")->click(); });
+            std::printf("frmCheckDataD1D2, unit %s: %d and %d unmatched, press to lists %.1f ms\n", qPrintable(unit),
+                        child<QListWidget>(&window, "List1")->count(), child<QListWidget>(&window, "List2")->count(),
+                        press);
+            Msg::setResponder([](const Msg::Call&) { return int(Msg::Yes); });
+            const double removal = timed([&] { child<QPushButton>(&window, "cmdDelete")->click(); });
+            std::printf("  deletion of the unmatched rows:      %7.1f ms\n", removal);
+        }
+        std::printf("peak memory %.1f MB\n", peakKb() / 1024.0);
+    }
+
     {
         frmChecking window;
         window.resize(1100, 700);
         window.show();
         choosePeriod(&window, "cmbFininshMonth");
         child<QRadioButton>(&window, "optClass_2")->setChecked(true);
-        child<QRadioButton>(&window, "optSort_1")->setChecked(true);
-        const double press = timed([&] {
-            child<QPushButton>(&window, "cmdCheck")->click();
-            paint(child<ReviewGrid>(&window, "MSFlexGridShow"));
-        });
-        std::printf("frmChecking, whole year, every class, by school: press to first screen %.1f ms\n", press);
-        auto* tabs = child<QTabWidget>(&window, "SSTabShow");
-        const review::ClassAndOrder all{QString(), true};
-        report("general history", timeGrid(child<ReviewGrid>(&window, "MSFlexGridShow"), tabs, 0,
-                                           [&] { return review::unitGeneralHistory(year, all); }));
-        report("tooth examination", timeGrid(child<ReviewGrid>(&window, "MSFlexGridExam"), tabs, 1,
-                                             [&] { return review::unitToothExamination(year, all); }));
-        report("sealed teeth", timeGrid(child<ReviewGrid>(&window, "MSFlexGridViviroz"), tabs, 2,
-                                        [&] { return review::unitSealant(year, all); }));
-    }
-    {
-        frmCupChecking window;
-        window.resize(1100, 700);
-        window.show();
-        // Every unit has the same number of pupils: the first is as large as any.
-        const QString unit = benchUnitCode(set, 0);
-        child<QComboBox>(&window, "cmbCUP")->setCurrentIndex(0);
-        choosePeriod(&window, "cmbFininshMonth");
-        const double press = timed([&] {
-            child<QPushButton>(&window, "cmdCheck")->click();
-            paint(child<ReviewGrid>(&window, "MSFlexGridShow"));
-        });
-        std::printf("frmCupChecking, unit %s, whole year: press to first screen and totals %.1f ms\n",
-                    qPrintable(unit), press);
-        auto* tabs = child<QTabWidget>(&window, "SSTabShow");
-        report("general history", timeGrid(child<ReviewGrid>(&window, "MSFlexGridShow"), tabs, 0,
-                                           [&] { return review::officeGeneralHistory(unit, year); }));
-        report("tooth examination", timeGrid(child<ReviewGrid>(&window, "MSFlexGridExam"), tabs, 1, [&] {
-                   return review::officeToothExamination(unit, year, ProjectYear);
-               }));
-        report("sealed teeth", timeGrid(child<ReviewGrid>(&window, "MSFlexGridViviroz"), tabs, 2,
-                                        [&] { return review::officeSealant(unit, year, ProjectYear); }));
-        const double summary = timed([&] {
-            child<QPushButton>(&window, "cmdCheckAll")->click();
-            paint(child<ReviewGrid>(&window, "MSFlexGridAll"));
-        });
-        std::printf("  all-unit summary (%d units):        %7.1f ms\n",
-                    child<ReviewGrid>(&window, "MSFlexGridAll")->Rows() - 1, summary);
-    }
-    {
-        for (int u = 0; u < set.units; ++u)
-            Db::exec(Db::connection(SystemConfigConnection),
-                     QStringLiteral("INSERT INTO CupTarget (Cup_Code, Cup_Name, TargetDate, Target) "
-                                    "VALUES (?, 'x', '2011-05-01', 20000)"),
-                     {benchUnitCode(set, u)});
-        std::unique_ptr<frmTarget> window;
-        const double load = timed([&] {
-            window = std::make_unique<frmTarget>();
-            window->resize(900, 560);
-            window->show();
-            paint(child<ReviewGrid>(window.get(), "MSFlexGridSummary"));
-        });
-        std::printf("frmTarget, %d units with targets: load to first screen %.1f ms\n",
-                    child<ReviewGrid>(window.get(), "MSFlexGridSummary")->Rows() - 1, load);
-    }
-    {
-        frmSchoolCheck window;
-        window.resize(760, 560);
-        window.show();
-        child<QComboBox>(&window, "cmbCUP")->setCurrentIndex(0);
-        child<QComboBox>(&window, "cmbStartMonth")->setCurrentIndex(4);
-        child<QComboBox>(&window, "cmbStartYear")->setCurrentIndex(6);
-        const double press = timed([&] {
-            child<QPushButton>(&window, "cmdSearch")->click();
-            paint(child<ReviewGrid>(&window, "MSFlexGridRandom"));
-        });
-        std::printf("frmSchoolCheck, unit %s: press to first screen %.1f ms (%d schools)\n",
-                    qPrintable(benchUnitCode(set, 0)), press, child<ReviewGrid>(&window, "MSFlexGridRandom")->Rows() - 1);
-    }
-    {
-        // The unit and month with the most live sealed teeth.
-        const auto busiest = Db::rows(Db::connection(SystemConfigConnection),
-                                      QStringLiteral("SELECT Cup_Code, substr(VivirozDate, 1, 7) AS m, count(*) AS n "
-                                                     "FROM Random WHERE FlagDelete = '1' GROUP BY 1, 2 "
-                                                     "ORDER BY n DESC LIMIT 1"));
-        if (!busiest.isEmpty()) {
-            const QString unit = busiest.first().value(0).toString();
-            const QDate month = QDate::fromString(busiest.first().value(1).toString() + QStringLiteral("-01"),
-                                                  QStringLiteral("yyyy-MM-dd"));
-            frmRandom window;
-            window.resize(1100, 700);
-            window.show();
-            auto* units = child<QComboBox>(&window, "cmbCUP");
-            for (int i = 0; i < units->count(); ++i)
-                if (UnitPicker::codeAt(i) == unit)
-                    units->setCurrentIndex(i);
-            child<QComboBox>(&window, "cmbStartMonth")->setCurrentIndex(month.month() - 1);
-            auto* years = child<QComboBox>(&window, "cmbStartYear");
-            years->setCurrentIndex(years->findText(QString::number(month.year() + 543)));
-            for (const char* percent : {"10", "100"}) {
-                child<QLineEdit>(&window, "txtPercent")->setText(QLatin1String(percent));
-                const double press = timed([&] {
-                    child<QPushButton>(&window, "cmdCheck")->click();
-                    paint(child<ReviewGrid>(&window, "MSFlexGridRandom"));
-                });
-                std::printf("frmRandom, unit %s, %s, %s %%: %d of %s teeth drawn, press to grid %.1f ms\n",
-                            qPrintable(unit), qPrintable(month.toString(QStringLiteral("yyyy-MM"))), percent,
-                            window.DrawnCount(), qPrintable(child<QLineEdit>(&window, "txtTotalTeeth")->text()),
-                            press);
-            }
-            const double save = timed([&] { child<QPushButton>(&window, "cmdRandomSave")->click(); });
-            std::printf("  save of the 100 %% draw:             %7.1f ms\n", save);
+        std::printf("frmChecking's sealant print, whole year, every class:\n");
+        for (const bool bySchool : {true, false}) {
+            child<QRadioButton>(&window, bySchool ? "optSort_1" : "optSort_0")->setChecked(true);
+            const review::PrintQuery print = review::unitCheckPrint(review::CheckPrint::Sealant, year,
+                                                                    review::ClassAndOrder{QString(), bySchool},
+                                                                    ProjectYear);
+            long base = resetPeakKb();
+            std::shared_ptr<Rpt::Report> report;
+            const Took ready = took([&] { report = review::fillReport(print); });
+            const long readyKb = peakKb() - base;
+            const QString pdf = dir.filePath(QStringLiteral("Viviroz.pdf"));
+            base = resetPeakKb();
+            int pages = 0;
+            const Took written = took([&] {
+                if (!Rpt::Renderer::writePdf(*report, pdf))
+                    std::printf("  PDF failed\n");
+            });
+            const long pdfKb = peakKb() - base;
+            std::printf("  %-10s %7d rows  report ready %8.1f ms (cpu %8.1f, +%6.1f MB)  "
+                        "PDF %9.1f ms (cpu %9.1f, +%6.1f MB, %.1f MB file)\n",
+                        bySchool ? "by school" : "by ID", report->rowCount(), ready.wall, ready.cpu,
+                        readyKb / 1024.0, written.wall, written.cpu, pdfKb / 1024.0, QFile(pdf).size() / 1048576.0);
+            report.reset();
+            QFile::remove(pdf);
+            // The press itself, up to the preview with every page rendered.
+            frmReportS::setShowHook([&pages](frmReportS& preview) { pages = preview.pageCount(); });
+            base = resetPeakKb();
+            const Took press = took([&] { window.cmdVivirozPrint_Click(); });
+            const long pressKb = peakKb() - base;
+            frmReportS::setShowHook({});
+            std::printf("  %-10s press to preview shown %9.1f ms (cpu %9.1f, +%6.1f MB, %d pages)\n", "",
+                        press.wall, press.cpu, pressKb / 1024.0, pages);
         }
     }
     {
-        // One pupil in twenty of the largest unit loses his tooth
-        // examination, another his general history.
-        const QString unit = benchUnitCode(set, 0);
-        const QSqlDatabase db = Db::connection(SystemConfigConnection);
-        Db::exec(db, QStringLiteral("DELETE FROM ToothExamination WHERE Cup_Code = ? AND (rowid / 20) % 20 = 0"), {unit});
-        Db::exec(db, QStringLiteral("DELETE FROM GeneralHistory WHERE Cup_Code = ? AND (rowid / 20) % 20 = 10"), {unit});
-        {
-            frmCompareData window;
-            window.show();
-            auto* provinces = child<QComboBox>(&window, "Combo2");
-            provinces->setCurrentIndex(provinces->findText(QStringLiteral("จังหวัดทดสอบ")));
-            window.Combo2_Click();
-            child<QComboBox>(&window, "Combo1")->setCurrentIndex(0);
-            const double press = timed([&] { child<QPushButton>(&window, "cmdCheck")->click(); });
-            std::printf("frmCompareData, unit %s: %d and %d unmatched, press to lists %.1f ms\n", qPrintable(unit),
-                        child<QListWidget>(&window, "List1")->count(), child<QListWidget>(&window, "List2")->count(),
-                        press);
-        }
-        frmCheckDataD1D2 window;
+        frmOperate window;
+        window.resize(860, 560);
         window.show();
-        child<QComboBox>(&window, "cmbCUP")->setCurrentIndex(0);
-        const double press = timed([&] { child<QPushButton>(&window, "Command1")->click(); });
-        std::printf("frmCheckDataD1D2, unit %s: %d and %d unmatched, press to lists %.1f ms\n", qPrintable(unit),
-                    child<QListWidget>(&window, "List1")->count(), child<QListWidget>(&window, "List2")->count(),
-                    press);
-        Msg::setResponder([](const Msg::Call&) { return int(Msg::Yes); });
-        const double removal = timed([&] { child<QPushButton>(&window, "cmdDelete")->click(); });
-        std::printf("  deletion of the unmatched rows:      %7.1f ms\n", removal);
+        choosePeriod(&window, "cmbFinishMonth");
+        const long base = resetPeakKb();
+        const Took press = took([&] {
+            child<QPushButton>(&window, "cmdCheck")->click();
+            paint(child<ReviewGrid>(&window, "MSFlexGridShowAll"));
+            paint(child<ReviewGrid>(&window, "MSFlexGridViviroz"));
+        });
+        std::printf("frmOperate, whole year: press to both grids %.1f ms (cpu %.1f, +%.1f MB; %d examiners, "
+                    "%d dentists)\n",
+                    press.wall, press.cpu, (peakKb() - base) / 1024.0, child<ReviewGrid>(&window, "MSFlexGridShowAll")->Rows() - 1,
+                    child<ReviewGrid>(&window, "MSFlexGridViviroz")->Rows() - 1);
     }
-    std::printf("peak memory %.1f MB\n", peakKb() / 1024.0);
     return 0;
 }

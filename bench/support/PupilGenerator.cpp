@@ -34,9 +34,10 @@ void generatePupils(const QSqlDatabase& db, const PupilSet& set)
     const QString pid = QStringLiteral("printf('1%012d', i)");
     Db::exec(db, series + QStringLiteral(
         "INSERT INTO GeneralHistory (PID, RecordDate, PatientName, PatientAge, BirthDate, PatientGender, School, "
-        "SchoolClass, ExamDate, [16], [26], [36], [46], Scaling, Filling, Extraction, UserName, Cup_Code, years) "
+        "SchoolClass, ExamDate, [16], [26], [36], [46], Scaling, Filling, Extraction, Exam_Fname, Exam_Lname, "
+        "UserName, Cup_Code, years) "
         "SELECT %1, %2, 'ด.ช.ทดสอบ ' || i, 7, '2004-01-01', 'M', %3, %4, %2, '1', '1', '2', '0', 0, 1, 0, "
-        "'admin', %5, ? FROM n").arg(pid, day, school, grade, unit), {set.years});
+        "'ผู้ตรวจ ' || (i % 40 + 1), 'ทดสอบ', 'admin', %5, ? FROM n").arg(pid, day, school, grade, unit), {set.years});
     Db::exec(db, series + QStringLiteral(
         "INSERT INTO ToothExamination (PID, ExamDate, UserName, Cup_Code, RecordDate, [16], [26], [36], [46], "
         "[11], [21], [31], [41], SchoolClass, years) "
@@ -45,7 +46,7 @@ void generatePupils(const QSqlDatabase& db, const PupilSet& set)
     Db::exec(db, series + QStringLiteral(
         "INSERT INTO VivirozHistory (PatientPID, ArtID, ToothNumber, DentistName, PermitNo, ClinicName, ClinicCode, "
         "VivirozDate, VivirozHistory, UserName, Cup_Code, RecordDate, years) "
-        "SELECT %1, 'ท.1234', t.tooth, 'ทพ.ทดสอบ', 'ท.1234', 'คลินิก', 'C1', %2, '1', "
+        "SELECT %1, 'ท.1234', t.tooth, 'ทพ.ทดสอบ ' || (i % 25 + 1), 'ท.1234', 'คลินิก', 'C1', %2, '1', "
         "'admin', %3, %2, ? FROM n, (SELECT '16' AS tooth UNION ALL SELECT '26' UNION ALL "
         "SELECT '36') t").arg(pid, day, unit), {set.years});
     if (set.fillings)

@@ -6,7 +6,8 @@
 // Fills SystemConfig with a year of the school programme for the
 // benchmarks: per pupil one GeneralHistory and one ToothExamination row and
 // three sealed teeth, optionally two Filling_History rows. Pupils are dealt
-// in turn to the units, schools, grades 1/3/6 and days of the period.
+// in turn to the units, schools, grades 1/3/6, days of the period, 40
+// examiners and 25 dentists.
 struct PupilSet {
     int pupils = 100000;
     // One unit: the shipped unit 10701. More: units 99001.. of province

@@ -1,9 +1,13 @@
 #include "review/CheckWindowSupport.h"
 
+#include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "platform/report/Report.h"
+#include "review/CheckPrints.h"
 #include "shell/EnterMovesFocus.h"
 #include "shell/ProgramState.h"
 #include "shell/ReviewGrid.h"
+#include "shell/frmReportS.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -33,6 +37,29 @@ void showOrReport(ReviewGrid* grid, ReviewKeys keys, const QString& nothingFound
         return;
     }
     grid->showKeys(SystemConfigConnection, std::move(keys));
+}
+
+bool previewPrint(const PrintQuery& print, const QString& caption, QWidget* owner, const QVariantList& parameters)
+{
+    std::shared_ptr<Rpt::Report> report;
+    QString failure;
+    try {
+        report = fillReport(print);
+    } catch (const Rpt::Error& e) {
+        failure = e.message();
+    } catch (const Db::Error& e) {
+        failure = e.message();
+    }
+    if (!report) {
+        // An empty report here would read as "nothing in the period".
+        MsgResult = QString::number(
+            Msg::box(QStringLiteral("ไม่สามารถพิมพ์รายงานได้\r\n") + failure, Msg::OKOnly | Msg::Critical));
+        return false;
+    }
+    for (int i = 0; i < parameters.size(); ++i)
+        report->setParameter(i + 1, parameters.at(i));
+    frmReportS::preview(report, caption, owner);
+    return true;
 }
 
 void preparePeriodCombo(QComboBox* box)

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <QVariantList>
+
 class QComboBox;
 class QWidget;
 class ReviewGrid;
@@ -19,6 +21,14 @@ void reportNothingFound(const QString& text);
 
 // Shows keys in a grid, or its no-data message when there are none.
 void showOrReport(ReviewGrid* grid, ReviewKeys keys, const QString& nothingFound);
+
+// A print: fills its report from its query, sets the report's parameters
+// by position (from 1) and shows it in a new preview window, modally. A
+// report that cannot be read is reported, and no preview opens. Returns
+// whether the preview was shown.
+struct PrintQuery;
+bool previewPrint(const PrintQuery& print, const QString& caption, QWidget* owner,
+                  const QVariantList& parameters = {});
 
 // Period combos that take typed text: Enter moves on and adds no item.
 void preparePeriodCombo(QComboBox* box);

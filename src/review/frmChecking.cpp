@@ -2,9 +2,11 @@
 #include "ui_frmChecking.h"
 
 #include "platform/Database.h"
+#include "review/CheckPrints.h"
 #include "review/CheckQueries.h"
 #include "review/CheckWindowSupport.h"
 #include "shell/PeriodChoice.h"
+#include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
 
 #include <QMdiSubWindow>
@@ -42,6 +44,9 @@ frmChecking::frmChecking(QWidget* parent)
     for (QComboBox* box : {ui->cmbStartMonth, ui->cmbStartYear, ui->cmbFininshMonth, ui->cmbFinishYear})
         preparePeriodCombo(box);
     connect(ui->cmdCheck, &QPushButton::clicked, this, &frmChecking::cmdCheck_Click);
+    connect(ui->cmdGeneralPrint, &QPushButton::clicked, this, &frmChecking::cmdGeneralPrint_Click);
+    connect(ui->cmdExamPrint, &QPushButton::clicked, this, &frmChecking::cmdExamPrint_Click);
+    connect(ui->cmdVivirozPrint, &QPushButton::clicked, this, &frmChecking::cmdVivirozPrint_Click);
     connect(ui->cmdExit, &QPushButton::clicked, this, &frmChecking::cmdExit_Click);
     connect(ui->chkHelp, &QCheckBox::toggled, this, &frmChecking::chkHelp_Click);
     Form_Load();
@@ -92,40 +97,47 @@ bool frmChecking::classChosen() const
         || ui->optClass_3->isChecked();
 }
 
-void frmChecking::cmdCheck_Click()
+bool frmChecking::choicesPass()
 {
     if (m_period->startMonth() == 0) {
         refuse(QStringLiteral("กรุณาเลือกเดือนที่ต้องการตรวจสอบข้อมูล      "));
-        return;
+        return false;
     }
     if (m_period->startYear() == 0) {
         refuse(QStringLiteral("กรุณาเลือกปีที่ต้องการตรวจสอบข้อมูล      "));
-        return;
+        return false;
     }
     if (m_period->isRange()) {
         // Without both finish boxes no last day can be built.
         if (m_period->finishMonth() == 0) {
             refuse(QStringLiteral("กรุณาเลือกเดือนสิ้นสุดที่ต้องการตรวจสอบข้อมูล        "));
-            return;
+            return false;
         }
         if (m_period->finishYear() == 0) {
             refuse(QStringLiteral("กรุณาเลือกปีสิ้นสุดที่ต้องการตรวจสอบข้อมูล        "));
-            return;
+            return false;
         }
     }
     if (m_period->finishEqualsStart()) {
         refuse(QStringLiteral("ท่านเลือกเวลาตั้งต้นและเวลาสิ้นสุดเหมือนกัน กรุณาเลือกใหม่อีกครั้ง      "));
-        return;
+        return false;
     }
     if (!ui->optSort_0->isChecked() && !ui->optSort_1->isChecked()) {
         refuse(QStringLiteral("กรุณาเลือกการเรียงลำดับข้อมูล (เรียงตามหมายเลขบัตรประชาชน หรือเรียงตามชื่อโรงเรียน)       "),
                kCheckTitle);
-        return;
+        return false;
     }
     if (!classChosen()) {
         refuse(QStringLiteral("กรุณาเลือกชั้นเรียนที่ต้องการข้อมูล      "), kCheckTitle);
-        return;
+        return false;
     }
+    return true;
+}
+
+void frmChecking::cmdCheck_Click()
+{
+    if (!choicesPass())
+        return;
     // A database error stops the check where it happened.
     if (!ShowGeneralHistory() || !ShowToothExamination() || !ShowVivirozHistory())
         return;
@@ -170,6 +182,29 @@ bool frmChecking::ShowVivirozHistory()
         return false;
     }
     return true;
+}
+
+void frmChecking::cmdGeneralPrint_Click()
+{
+    print(CheckPrint::General);
+}
+
+void frmChecking::cmdExamPrint_Click()
+{
+    print(CheckPrint::ToothExam);
+}
+
+void frmChecking::cmdVivirozPrint_Click()
+{
+    print(CheckPrint::Sealant);
+}
+
+void frmChecking::print(CheckPrint which)
+{
+    if (!choicesPass())
+        return;
+    previewPrint(unitCheckPrint(which, m_period->period(), {chosenClass(), ui->optSort_1->isChecked()}, ProjectYear),
+                 caseCaption(), this);
 }
 
 void frmChecking::cmdExit_Click()

@@ -5,6 +5,9 @@
 
 class PeriodChoice;
 class QRadioButton;
+namespace review {
+enum class CheckPrint;
+}
 
 namespace Ui {
 class frmChecking;
@@ -25,12 +28,19 @@ public:
 
 public slots:
     void cmdCheck_Click();
+    void cmdGeneralPrint_Click();
+    void cmdExamPrint_Click();
+    void cmdVivirozPrint_Click();
     void cmdExit_Click();
     void chkHelp_Click();
 
 private:
     void Form_Load();
     void layOutGrids();
+    // The check's tests of the choices, with their messages; the prints
+    // make them too, on the choices as they stand at the press.
+    bool choicesPass();
+    void print(review::CheckPrint which);
     // False when a database error stopped the fill (reported).
     bool ShowGeneralHistory();
     bool ShowToothExamination();

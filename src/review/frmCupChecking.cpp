@@ -3,6 +3,7 @@
 
 #include "platform/Database.h"
 #include "platform/NumberFormat.h"
+#include "review/CheckPrints.h"
 #include "review/CheckQueries.h"
 #include "review/CheckWindowSupport.h"
 #include "shell/EnterMovesFocus.h"
@@ -40,6 +41,9 @@ frmCupChecking::frmCupChecking(QWidget* parent)
         setTabOrder(order[i - 1], order[i]);
     connect(ui->cmdCheck, &QPushButton::clicked, this, &frmCupChecking::cmdCheck_Click);
     connect(ui->cmdCheckAll, &QPushButton::clicked, this, &frmCupChecking::cmdCheckAll_Click);
+    connect(ui->cmdGeneralPrint, &QPushButton::clicked, this, &frmCupChecking::cmdGeneralPrint_Click);
+    connect(ui->cmdExamPrint, &QPushButton::clicked, this, &frmCupChecking::cmdExamPrint_Click);
+    connect(ui->cmdVivirozPrint, &QPushButton::clicked, this, &frmCupChecking::cmdVivirozPrint_Click);
     connect(ui->cmdTarget, &QPushButton::clicked, this, &frmCupChecking::cmdTarget_Click);
     connect(ui->cmdExit, &QPushButton::clicked, this, &frmCupChecking::cmdExit_Click);
     Form_Load();
@@ -91,28 +95,8 @@ void frmCupChecking::cmdCheck_Click()
         return;
     }
     CheckCupCode = m_cupCodes.at(unit).CupCode;
-    if (m_period->startMonth() == 0) {
-        refuse(QStringLiteral("กรุณาเลือกเดือนเริ่มต้นก่อนสืบค้นข้อมูล            "));
+    if (!periodPasses())
         return;
-    }
-    if (m_period->startYear() == 0) {
-        refuse(QStringLiteral("กรุณาเลือกปีเริ่มต้นก่อนสืบค้นข้อมูล            "));
-        return;
-    }
-    if (m_period->isRange()) {
-        if (m_period->finishMonth() == 0) {
-            refuse(QStringLiteral("กรุณาเลือกเดือนสิ้นสุดที่ต้องการตรวจสอบข้อมูล        "));
-            return;
-        }
-        if (m_period->finishYear() == 0) {
-            refuse(QStringLiteral("กรุณาเลือกปีสิ้นสุดที่ต้องการตรวจสอบข้อมูล        "));
-            return;
-        }
-        if (m_period->finishEqualsStart()) {
-            refuse(QStringLiteral("ท่านเลือกเวลาตั้งต้นและเวลาสิ้นสุดเหมือนกัน กรุณาเลือกใหม่อีกครั้ง      "));
-            return;
-        }
-    }
     // Each grid and the totals stand alone: a failure in one is reported
     // and the check goes on with the next.
     ShowGeneralHistory();
@@ -121,6 +105,33 @@ void frmCupChecking::cmdCheck_Click()
     ShowCupTotals();
     for (QWidget* print : {ui->cmdGeneralPrint, ui->cmdExamPrint, ui->cmdVivirozPrint})
         print->setHidden(false);
+}
+
+bool frmCupChecking::periodPasses()
+{
+    if (m_period->startMonth() == 0) {
+        refuse(QStringLiteral("กรุณาเลือกเดือนเริ่มต้นก่อนสืบค้นข้อมูล            "));
+        return false;
+    }
+    if (m_period->startYear() == 0) {
+        refuse(QStringLiteral("กรุณาเลือกปีเริ่มต้นก่อนสืบค้นข้อมูล            "));
+        return false;
+    }
+    if (m_period->isRange()) {
+        if (m_period->finishMonth() == 0) {
+            refuse(QStringLiteral("กรุณาเลือกเดือนสิ้นสุดที่ต้องการตรวจสอบข้อมูล        "));
+            return false;
+        }
+        if (m_period->finishYear() == 0) {
+            refuse(QStringLiteral("กรุณาเลือกปีสิ้นสุดที่ต้องการตรวจสอบข้อมูล        "));
+            return false;
+        }
+        if (m_period->finishEqualsStart()) {
+            refuse(QStringLiteral("ท่านเลือกเวลาตั้งต้นและเวลาสิ้นสุดเหมือนกัน กรุณาเลือกใหม่อีกครั้ง      "));
+            return false;
+        }
+    }
+    return true;
 }
 
 void frmCupChecking::ShowGeneralHistory()
@@ -209,6 +220,29 @@ void frmCupChecking::ShowAllCupSummary()
         rows << row;
     }
     grid->showRows(std::move(rows));
+}
+
+void frmCupChecking::cmdGeneralPrint_Click()
+{
+    print(CheckPrint::General);
+}
+
+void frmCupChecking::cmdExamPrint_Click()
+{
+    print(CheckPrint::ToothExam);
+}
+
+void frmCupChecking::cmdVivirozPrint_Click()
+{
+    print(CheckPrint::Sealant);
+}
+
+// The unit is the one of the last check, whatever the combo shows now.
+void frmCupChecking::print(CheckPrint which)
+{
+    if (!periodPasses())
+        return;
+    previewPrint(officeCheckPrint(which, CheckCupCode, m_period->period(), ProjectYear), caseCaption(), this);
 }
 
 void frmCupChecking::cmdTarget_Click()

@@ -7,6 +7,9 @@
 #include <memory>
 
 class PeriodChoice;
+namespace review {
+enum class CheckPrint;
+}
 
 namespace Ui {
 class frmCupChecking;
@@ -30,6 +33,9 @@ public:
 public slots:
     void cmdCheck_Click();
     void cmdCheckAll_Click();
+    void cmdGeneralPrint_Click();
+    void cmdExamPrint_Click();
+    void cmdVivirozPrint_Click();
     void cmdTarget_Click();
     void cmdExit_Click();
     void chkDuration_Click();
@@ -38,6 +44,10 @@ private:
     void Form_Load();
     void FillCupCombo();
     void layOutGrids();
+    // The check's tests of the period, with their messages; the prints
+    // make them too, on the choice as it stands at the press.
+    bool periodPasses();
+    void print(review::CheckPrint which);
     void ShowGeneralHistory();
     void ShowToothExamination();
     void ShowVivirozHistory();

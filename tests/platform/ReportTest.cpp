@@ -1,3 +1,4 @@
+#include "PdfText.h"
 #include "ProgramFolderFixture.h"
 
 #include "platform/Database.h"
@@ -5,19 +6,8 @@
 #include "platform/report/ReportRenderer.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 
 namespace {
-
-// Text extraction from a PDF drops, moves or blanks out Thai vowel and tone
-// marks that sit above or below a letter; compare the remaining letters
-// without blanks.
-QString baseLetters(QString text)
-{
-    static const QRegularExpression marks(QStringLiteral("[\\x{0E31}\\x{0E34}-\\x{0E3A}\\x{0E47}-\\x{0E4E}\\x{F700}-\\x{F8FF}\\s]"));
-    return text.remove(marks);
-}
 
 const char* kPayments = R"({
   "title": "รายงานการจ่ายเงินชดเชย",
@@ -53,14 +43,6 @@ protected:
         Rpt::Report report(Rpt::Definition::fromJson(kPayments, QStringLiteral("Payments")));
         report.setDataSource(mainDb(), QStringLiteral("SELECT * FROM VivirozPayDetail ORDER BY rowid"));
         return report;
-    }
-    static QString pdfText(const QString& file)
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput());
     }
 };
 

@@ -1,13 +1,10 @@
-#include "ReviewFixture.h"
+#include "CheckWindowFixture.h"
 
-#include "TypeText.h"
-#include "review/RegisterReviewWindows.h"
 #include "review/frmChecking.h"
 #include "review/frmCupChecking.h"
 #include "shell/MDIfrmNewMenu.h"
 #include "shell/RegisterShellWindows.h"
 #include "shell/ReviewGrid.h"
-#include "shell/WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,59 +28,9 @@ const QString kNoGeneral = QStringLiteral("ไม่พบข้อมูลป�
 const QString kNoExam = QStringLiteral("ไม่พบข้อมูลการตรวจฟันในช่วงเวลาที่ท่านต้องการ     ");
 const QString kNoSealant = QStringLiteral("ไม่พบข้อมูลการเคลือบหลุมร่องฟันในช่วงเวลาที่ท่านต้องการ     ");
 
-template <typename T>
-T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QLatin1String(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
 } // namespace
 
-class CheckWindowsTest : public ReviewFixture {
-protected:
-    void SetUp() override
-    {
-        ReviewFixture::SetUp();
-        WindowRegistry::instance().clear();
-        registerReviewWindows();
-    }
-    void TearDown() override
-    {
-        WindowRegistry::instance().closeAll();
-        WindowRegistry::instance().clear();
-        ReviewFixture::TearDown();
-    }
-
-    QWidget* open(const char* name) { return WindowRegistry::instance().open(QLatin1String(name)); }
-
-    // The (prompt, title) pairs of the boxes shown so far, then forgets them.
-    QList<std::pair<QString, QString>> takeBoxes()
-    {
-        QList<std::pair<QString, QString>> out;
-        for (const Msg::Call& call : boxes().calls())
-            out.append({call.prompt, call.title});
-        boxes().clear();
-        return out;
-    }
-    using Boxes = QList<std::pair<QString, QString>>;
-
-    void click(QWidget* w, const char* name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
-    void pick(QWidget* w, const char* combo, int index) { child<QComboBox>(w, combo)->setCurrentIndex(index); }
-    void type(QWidget* w, const char* combo, const QString& text)
-    {
-        auto* box = child<QComboBox>(w, combo);
-        box->setEditText(QString());
-        typeText(box->lineEdit(), text);
-    }
-    ReviewGrid* grid(QWidget* w, const char* name) { return child<ReviewGrid>(w, name); }
-    bool printsShown(QWidget* w)
-    {
-        return !child<QPushButton>(w, "cmdGeneralPrint")->isHidden() && !child<QPushButton>(w, "cmdExamPrint")->isHidden()
-            && !child<QPushButton>(w, "cmdVivirozPrint")->isHidden();
-    }
-};
+class CheckWindowsTest : public CheckWindowFixture {};
 
 TEST_F(CheckWindowsTest, OfficeWindowOpensEmptyWithItsControls)
 {

@@ -1,0 +1,198 @@
+#include "review/CheckPrints.h"
+
+#include "platform/Database.h"
+#include "platform/report/Report.h"
+#include "shell/ProgramState.h"
+#include "platform/SqliteNative.h"
+#include "shell/ReportFiles.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
+
+namespace review {
+
+namespace {
+
+// The columns each layout prints; the queries fetch these alone.
+QString generalColumns()
+{
+    return QStringLiteral("PID, PatientName, School, SchoolClass, ExamDate, [16], [26], [36], [46], [17], [27], "
+                          "[37], [47], Cup_Code");
+}
+
+QString toothColumns(const QString& table)
+{
+    QStringList columns;
+    for (const char* name : {"PID", "ExamDate", "Cup_Code"})
+        columns << table + QLatin1String(name);
+    for (const int tooth : {18, 17, 16, 15, 14, 13, 12, 11, 21, 22, 23, 24, 25, 26, 27, 28,
+                            38, 37, 36, 35, 34, 33, 32, 31, 41, 42, 43, 44, 45, 46, 47, 48})
+        columns << QStringLiteral("%1[%2]").arg(table).arg(tooth);
+    return columns.join(QStringLiteral(", "));
+}
+
+// The sealed tooth with its pupil's name, school and class.
+QString sealantColumns()
+{
+    return QStringLiteral("v.PatientPID, g.PatientName, g.School, g.SchoolClass, v.ToothNumber, v.VivirozDate, "
+                          "v.VivirozHistory, v.DentistName, v.ClinicName, v.Cup_Code");
+}
+
+QString schoolOrder(const ClassAndOrder& choice)
+{
+    return choice.bySchool ? QStringLiteral("School") : QString();
+}
+
+// Puts the rows in Thai order of one column, keeping the query's order
+// among equal values (no value first, as the database sorts it). Each
+// distinct name is compared once, instead of a collation call per
+// comparison of a year's rows.
+void sortByThaiName(Rpt::Report& report, const QString& field)
+{
+    const int column = int(report.fields().indexOf(field));
+    if (column < 0)
+        return;
+    const QList<QVariantList>& rows = report.rows();
+    QHash<QString, int> rankOf;
+    QStringList names;
+    for (const QVariantList& row : rows) {
+        const QVariant& v = row.at(column);
+        if (!v.isNull() && !rankOf.contains(v.toString())) {
+            rankOf.insert(v.toString(), 0);
+            names << v.toString();
+        }
+    }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return Db::compareThai(a, b) < 0; });
+    for (int i = 0; i < names.size(); ++i)
+        rankOf[names.at(i)] = i;
+    std::vector<int> rank(size_t(rows.size()));
+    std::vector<int> order(size_t(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QVariant& v = rows.at(r).at(column);
+        rank[size_t(r)] = v.isNull() ? -1 : rankOf.value(v.toString());
+        order[size_t(r)] = r;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rank[size_t(a)] < rank[size_t(b)]; });
+    QList<QVariantList> sorted;
+    sorted.reserve(rows.size());
+    for (const int r : order)
+        sorted.append(rows.at(r));
+    report.setRows(report.fields(), sorted);
+}
+
+QString classCondition(const ClassAndOrder& choice, const QString& column)
+{
+    return choice.schoolClass.isEmpty() ? QString() : QStringLiteral(" AND %1 = ?").arg(column);
+}
+
+QVariantList classParam(const ClassAndOrder& choice)
+{
+    return choice.schoolClass.isEmpty() ? QVariantList{} : QVariantList{choice.schoolClass};
+}
+
+PrintQuery unitGeneral(const Period& period, const ClassAndOrder& choice, const QString& projectYear)
+{
+    // By school: schools in Thai order (see fillReport); a single month's
+    // list stops there, a range's goes on by citizen ID.
+    const QString order = choice.bySchool && !period.range ? QStringLiteral("rowid") : QStringLiteral("PID, rowid");
+    return {QStringLiteral("General"),
+            QStringLiteral("SELECT %1 FROM GeneralHistory WHERE FlagDelete = '1'%2 AND years = ? AND %3 ORDER BY %4")
+                .arg(generalColumns(), classCondition(choice, QStringLiteral("SchoolClass")),
+                     period.condition(QStringLiteral("ExamDate")), order),
+            classParam(choice) + QVariantList{projectYear} + period.params(), schoolOrder(choice)};
+}
+
+PrintQuery unitToothExam(const Period& period, const ClassAndOrder& choice, const QString& projectYear)
+{
+    // The pupil's general history decides the period, class and year; the
+    // examinations of that pupil are listed whatever their own date.
+    // The pupil's school comes along for the order by school.
+    const QString columns = toothColumns(QStringLiteral("t.")) + (choice.bySchool ? QStringLiteral(", g.School")
+                                                                                   : QString());
+    return {QStringLiteral("ToothExam"),
+            QStringLiteral("SELECT %1 FROM GeneralHistory g INNER JOIN ToothExamination t ON g.PID = t.PID "
+                           "WHERE g.FlagDelete = '1' AND %2%3 AND g.years = ? ORDER BY g.PID, t.rowid, g.rowid")
+                .arg(columns, period.condition(QStringLiteral("g.ExamDate")),
+                     classCondition(choice, QStringLiteral("g.SchoolClass"))),
+            period.params() + classParam(choice) + QVariantList{projectYear}, schoolOrder(choice)};
+}
+
+PrintQuery unitSealant(const Period& period, const ClassAndOrder& choice, const QString& projectYear)
+{
+    // A tooth is listed once per general history of its pupil in the
+    // programme year; only the tooth row's own deletion mark counts.
+    return {QStringLiteral("Viviroz"),
+            QStringLiteral("SELECT %1 FROM VivirozHistory v INNER JOIN GeneralHistory g ON v.PatientPID = g.PID "
+                           "WHERE v.FlagDelete = '1'%2 AND g.years = ? AND %3 ORDER BY v.PatientPID, v.rowid, g.rowid")
+                .arg(sealantColumns(), classCondition(choice, QStringLiteral("g.SchoolClass")),
+                     period.condition(QStringLiteral("v.VivirozDate"))),
+            classParam(choice) + QVariantList{projectYear} + period.params(), schoolOrder(choice)};
+}
+
+} // namespace
+
+PrintQuery unitCheckPrint(CheckPrint print, const Period& period, const ClassAndOrder& choice,
+                          const QString& projectYear)
+{
+    switch (print) {
+    case CheckPrint::General:
+        return unitGeneral(period, choice, projectYear);
+    case CheckPrint::ToothExam:
+        return unitToothExam(period, choice, projectYear);
+    case CheckPrint::Sealant:
+        break;
+    }
+    return unitSealant(period, choice, projectYear);
+}
+
+PrintQuery officeCheckPrint(CheckPrint print, const QString& cupCode, const Period& period,
+                            const QString& projectYear)
+{
+    // A month: newest first; a range: by citizen ID.
+    switch (print) {
+    case CheckPrint::General:
+        return {QStringLiteral("General"),
+                QStringLiteral("SELECT %1 FROM GeneralHistory WHERE Cup_Code = ? AND FlagDelete = '1' AND %2 "
+                               "AND years = ? ORDER BY %3")
+                    .arg(generalColumns(), period.condition(QStringLiteral("ExamDate")),
+                         period.range ? QStringLiteral("PID, rowid") : QStringLiteral("ExamDate DESC, rowid")),
+                QVariantList{cupCode} + period.params() + QVariantList{projectYear}};
+    case CheckPrint::ToothExam:
+        return {QStringLiteral("ToothExam"),
+                QStringLiteral("SELECT %1 FROM ToothExamination WHERE Cup_Code = ? AND FlagDelete = '1' AND %2 "
+                               "ORDER BY %3")
+                    .arg(toothColumns(QString()), period.condition(QStringLiteral("ExamDate")),
+                         period.range ? QStringLiteral("PID, rowid") : QStringLiteral("ExamDate DESC, rowid")),
+                QVariantList{cupCode} + period.params()};
+    case CheckPrint::Sealant:
+        break;
+    }
+    // The pupil's name, school and class come from its first live general
+    // history, if any; the list is the unit's sealed teeth alone.
+    return {QStringLiteral("Viviroz"),
+            QStringLiteral("SELECT %1 FROM VivirozHistory v LEFT JOIN GeneralHistory g ON g.rowid = "
+                           "(SELECT MIN(rowid) FROM GeneralHistory WHERE PID = v.PatientPID AND FlagDelete = '1') "
+                           "WHERE v.Cup_Code = ? AND v.FlagDelete = '1' AND %2 AND v.years = ? ORDER BY %3")
+                .arg(sealantColumns(), period.condition(QStringLiteral("v.VivirozDate")),
+                     period.range ? QStringLiteral("v.PatientPID, v.rowid")
+                                  : QStringLiteral("v.VivirozDate DESC, v.rowid")),
+            QVariantList{cupCode} + period.params() + QVariantList{projectYear}};
+}
+
+std::shared_ptr<Rpt::Report> fillReport(const PrintQuery& print)
+{
+    std::shared_ptr<Rpt::Report> report = ReportFiles::open(print.report);
+    report->setDataSource(Db::connection(SystemConfigConnection), print.sql, print.params);
+    if (!print.thaiOrder.isEmpty())
+        sortByThaiName(*report, print.thaiOrder);
+    return report;
+}
+
+QString caseCaption()
+{
+    return QStringLiteral("รายละเอียดราย Case");
+}
+
+} // namespace review
