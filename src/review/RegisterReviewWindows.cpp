@@ -6,6 +6,8 @@
 #include "review/frmCupChecking.h"
 #include "review/RegisterTargetWindows.h"
 #include "review/frmRandom.h"
+#include "review/frmReport.h"
+#include "review/frmGIS.h"
 #include "shell/WindowRegistry.h"
 
 void registerReviewWindows()
@@ -17,4 +19,6 @@ void registerReviewWindows()
     registerTargetWindows();
     registry.add(QStringLiteral("frmRandom"), [] { return new frmRandom; });
     registry.add(QStringLiteral("frmAuditRecord"), [] { return new frmAuditRecord; });
+    registry.add(QStringLiteral("frmReport"), [] { return new frmReport; }, WindowRegistry::Show::Modal);
+    registry.add(QStringLiteral("frmGIS"), [] { return new frmGIS; }, WindowRegistry::Show::Modal);
 }
