@@ -8,6 +8,7 @@
 #include "review/frmRandom.h"
 #include "review/frmReport.h"
 #include "review/frmGIS.h"
+#include "review/frmBkkReport.h"
 #include "shell/WindowRegistry.h"
 
 void registerReviewWindows()
@@ -21,4 +22,5 @@ void registerReviewWindows()
     registry.add(QStringLiteral("frmAuditRecord"), [] { return new frmAuditRecord; });
     registry.add(QStringLiteral("frmReport"), [] { return new frmReport; }, WindowRegistry::Show::Modal);
     registry.add(QStringLiteral("frmGIS"), [] { return new frmGIS; }, WindowRegistry::Show::Modal);
+    registry.add(QStringLiteral("frmBkkReport"), [] { return new frmBkkReport; });
 }

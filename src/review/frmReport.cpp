@@ -6,12 +6,14 @@
 #include "platform/MessageBox.h"
 #include "review/BusyWindow.h"
 #include "review/NationalResults.h"
+#include "review/PaymentReports.h"
 #include "review/ReportingPeriod.h"
 #include "shell/ExportResets.h"
 #include "shell/PeriodChoice.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
 #include "shell/WindowRegistry.h"
+#include "shell/frmReportS.h"
 
 
 using namespace review;
@@ -43,6 +45,11 @@ frmReport::frmReport(QWidget* parent)
     // order reaches.
     ui->Command2->raise();
     m_period = std::make_unique<PeriodChoice>(PeriodChoice::Controls{ui->cmbStartMonth, ui->cmbStartYear});
+    connect(ui->cmdReport, &QPushButton::clicked, this, &frmReport::cmdReport_Click);
+    connect(ui->cmdByClinic, &QPushButton::clicked, this, &frmReport::cmdByClinic_Click);
+    connect(ui->cmdLetter, &QPushButton::clicked, this, &frmReport::cmdLetter_Click);
+    connect(ui->cmdRandom, &QPushButton::clicked, this, &frmReport::cmdRandom_Click);
+    connect(ui->cmdSummaryReport, &QPushButton::clicked, this, &frmReport::cmdSummaryReport_Click);
     connect(ui->cmdAdjust, &QPushButton::clicked, this, &frmReport::cmdAdjust_Click);
     connect(ui->cmdSummary, &QPushButton::clicked, this, &frmReport::cmdSummary_Click);
     connect(ui->cmdReExport, &QPushButton::clicked, this, &frmReport::cmdReExport_Click);
@@ -80,6 +87,61 @@ bool frmReport::periodChosen()
         return false;
     }
     return true;
+}
+
+void frmReport::preview(const ReportPrint& print)
+{
+    if (!print.report) {
+        answer(Msg::box(print.refusal, Msg::OKOnly | Msg::Critical, kWarning));
+        return;
+    }
+    frmReportS::preview(print.report, print.caption, this);
+}
+
+void frmReport::cmdReport_Click()
+{
+    answer(Msg::box(QStringLiteral("อย่าลืม สรุปผลงานและปิดงวดการออกรายงาน ก่อนออกรายงานจริงทุกครั้ง มิฉะนั้นยอดอาจไม่ตรงกัน       "),
+                    Msg::OKOnly | Msg::Information, kWarning));
+    if (!periodChosen())
+        return;
+    ReportPrint print;
+    try {
+        print = PaymentReports::province(Db::connection(SystemConfigConnection), monthText(), yearText());
+    } catch (const Db::Error& e) {
+        print.refusal = e.message();
+    }
+    preview(print);
+}
+
+void frmReport::cmdByClinic_Click()
+{
+    if (!periodChosen())
+        return;
+    ReportPrint print;
+    try {
+        print = PaymentReports::byUnit(Db::connection(SystemConfigConnection), monthText(), yearText());
+    } catch (const Db::Error& e) {
+        print.refusal = e.message();
+    }
+    preview(print);
+}
+
+void frmReport::cmdLetter_Click()
+{
+    if (periodChosen())
+        preview(PaymentReports::byCase(monthText(), yearText()));
+}
+
+void frmReport::cmdRandom_Click()
+{
+    if (periodChosen())
+        preview(PaymentReports::denture(monthText(), yearText()));
+}
+
+void frmReport::cmdSummaryReport_Click()
+{
+    if (periodChosen())
+        preview(PaymentReports::progress(monthText(), yearText()));
 }
 
 void frmReport::cmdAdjust_Click()

@@ -5,6 +5,10 @@
 
 class PeriodChoice;
 
+namespace review {
+struct ReportPrint;
+}
+
 namespace Ui {
 class frmReport;
 }
@@ -19,6 +23,11 @@ public:
     ~frmReport() override;
 
 public slots:
+    void cmdReport_Click();
+    void cmdByClinic_Click();
+    void cmdLetter_Click();
+    void cmdRandom_Click();
+    void cmdSummaryReport_Click();
     void cmdAdjust_Click();
     void cmdSummary_Click();
     void cmdReExport_Click();
@@ -33,6 +42,8 @@ private:
     bool periodChosen();
     QString monthText() const;
     QString yearText() const;
+    // A new modal preview of the report, or the reason there is none.
+    void preview(const review::ReportPrint& print);
 
     std::unique_ptr<Ui::frmReport> ui;
     std::unique_ptr<PeriodChoice> m_period;
