@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "review/CityReports.h"
+#include "shell/EnterMovesFocus.h"
 #include "shell/PeriodChoice.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
@@ -29,6 +30,9 @@ frmBkkReport::frmBkkReport(QWidget* parent)
 {
     ui->setupUi(this);
     m_period = std::make_unique<PeriodChoice>(PeriodChoice::Controls{ui->cmbStartMonth, ui->cmbStartYear});
+    for (QWidget* field : {static_cast<QWidget*>(ui->cmbStartMonth), static_cast<QWidget*>(ui->cmbStartYear),
+                           static_cast<QWidget*>(ui->txtPeriod)})
+        enterMovesFocus(field);
     connect(ui->cmdAdjust, &QPushButton::clicked, this, &frmBkkReport::cmdAdjust_Click);
     connect(ui->cmdReport, &QPushButton::clicked, this, &frmBkkReport::cmdReport_Click);
     connect(ui->cmdDetail, &QPushButton::clicked, this, &frmBkkReport::cmdDetail_Click);

@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "review/BusyWindow.h"
 #include "review/GisIndicators.h"
+#include "shell/EnterMovesFocus.h"
 #include "shell/PeriodChoice.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
@@ -18,6 +19,8 @@ frmGIS::frmGIS(QWidget* parent)
 {
     ui->setupUi(this);
     m_period = std::make_unique<PeriodChoice>(PeriodChoice::Controls{ui->cmbStartMonth1, ui->cmbStartYear1});
+    enterMovesFocus(ui->cmbStartMonth1);
+    enterMovesFocus(ui->cmbStartYear1);
     connect(ui->cmdCheck, &QPushButton::clicked, this, &frmGIS::cmdCheck_Click);
     connect(ui->cmdExit, &QPushButton::clicked, this, &frmGIS::cmdExit_Click);
     CenterForm(this);

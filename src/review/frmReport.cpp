@@ -9,6 +9,7 @@
 #include "review/PaymentReports.h"
 #include "review/ReportingPeriod.h"
 #include "shell/ExportResets.h"
+#include "shell/EnterMovesFocus.h"
 #include "shell/PeriodChoice.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
@@ -45,6 +46,9 @@ frmReport::frmReport(QWidget* parent)
     // order reaches.
     ui->Command2->raise();
     m_period = std::make_unique<PeriodChoice>(PeriodChoice::Controls{ui->cmbStartMonth, ui->cmbStartYear});
+    enterMovesFocus(ui->cmbStartMonth);
+    enterMovesFocus(ui->cmbStartYear);
+    enterMovesFocus(ui->txtPeriod);
     connect(ui->cmdReport, &QPushButton::clicked, this, &frmReport::cmdReport_Click);
     connect(ui->cmdByClinic, &QPushButton::clicked, this, &frmReport::cmdByClinic_Click);
     connect(ui->cmdLetter, &QPushButton::clicked, this, &frmReport::cmdLetter_Click);
