@@ -7,14 +7,19 @@
 // against targets (every unit with a target) and the per-school search of
 // the largest unit; the audit draw of frmRandom (10 % and 100 %, press to
 // grid shown, and the save of the whole month) on the busiest month of the
-// largest unit; then the peak memory.
+// largest unit; the cross-checks of general histories against tooth
+// examinations of the largest unit (one in twenty of its pupils made to lack
+// one side) in both windows, and the deletion of the unmatched rows; then the
+// peak memory.
 // Usage: ReviewBench [pupils]
 #include "support/PupilGenerator.h"
 
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "review/CheckQueries.h"
+#include "review/frmCheckDataD1D2.h"
 #include "review/frmChecking.h"
+#include "review/frmCompareData.h"
 #include "review/frmCupChecking.h"
 #include "review/frmRandom.h"
 #include "review/frmSchoolCheck.h"
@@ -28,6 +33,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -254,6 +260,36 @@ int main(int argc, char** argv)
             const double save = timed([&] { child<QPushButton>(&window, "cmdRandomSave")->click(); });
             std::printf("  save of the 100 %% draw:             %7.1f ms\n", save);
         }
+    }
+    {
+        // One pupil in twenty of the largest unit loses his tooth
+        // examination, another his general history.
+        const QString unit = benchUnitCode(set, 0);
+        const QSqlDatabase db = Db::connection(SystemConfigConnection);
+        Db::exec(db, QStringLiteral("DELETE FROM ToothExamination WHERE Cup_Code = ? AND (rowid / 20) % 20 = 0"), {unit});
+        Db::exec(db, QStringLiteral("DELETE FROM GeneralHistory WHERE Cup_Code = ? AND (rowid / 20) % 20 = 10"), {unit});
+        {
+            frmCompareData window;
+            window.show();
+            auto* provinces = child<QComboBox>(&window, "Combo2");
+            provinces->setCurrentIndex(provinces->findText(QStringLiteral("จังหวัดทดสอบ")));
+            window.Combo2_Click();
+            child<QComboBox>(&window, "Combo1")->setCurrentIndex(0);
+            const double press = timed([&] { child<QPushButton>(&window, "cmdCheck")->click(); });
+            std::printf("frmCompareData, unit %s: %d and %d unmatched, press to lists %.1f ms\n", qPrintable(unit),
+                        child<QListWidget>(&window, "List1")->count(), child<QListWidget>(&window, "List2")->count(),
+                        press);
+        }
+        frmCheckDataD1D2 window;
+        window.show();
+        child<QComboBox>(&window, "cmbCUP")->setCurrentIndex(0);
+        const double press = timed([&] { child<QPushButton>(&window, "Command1")->click(); });
+        std::printf("frmCheckDataD1D2, unit %s: %d and %d unmatched, press to lists %.1f ms\n", qPrintable(unit),
+                    child<QListWidget>(&window, "List1")->count(), child<QListWidget>(&window, "List2")->count(),
+                    press);
+        Msg::setResponder([](const Msg::Call&) { return int(Msg::Yes); });
+        const double removal = timed([&] { child<QPushButton>(&window, "cmdDelete")->click(); });
+        std::printf("  deletion of the unmatched rows:      %7.1f ms\n", removal);
     }
     std::printf("peak memory %.1f MB\n", peakKb() / 1024.0);
     return 0;

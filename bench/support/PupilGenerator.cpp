@@ -7,14 +7,19 @@ QString benchUnitCode(const PupilSet& set, int n)
     return set.units == 1 ? QStringLiteral("10701") : QStringLiteral("99%1").arg(n + 1, 3, 10, QLatin1Char('0'));
 }
 
-void generatePupils(const QSqlDatabase& db, const PupilSet& set)
+void addBenchUnits(const QSqlDatabase& db, const PupilSet& set)
 {
-    Db::Transaction tx(db);
     if (set.units > 1)
         for (int u = 0; u < set.units; ++u)
             Db::exec(db, QStringLiteral("INSERT INTO CupDetail (Cup_Code, Cup_Name, Province_Code, Province_Name) "
                                         "VALUES (?, ?, '9900', 'จังหวัดทดสอบ')"),
                      {benchUnitCode(set, u), QStringLiteral("โรงพยาบาลทดสอบ %1").arg(u + 1)});
+}
+
+void generatePupils(const QSqlDatabase& db, const PupilSet& set)
+{
+    Db::Transaction tx(db);
+    addBenchUnits(db, set);
     // The pupil's unit, school, grade and day follow from its number i, in
     // SQL so that the rows go in with one statement per table.
     const QString series = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")

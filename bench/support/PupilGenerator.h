@@ -21,5 +21,8 @@ struct PupilSet {
 
 void generatePupils(const QSqlDatabase& db, const PupilSet& set);
 
+// Adds the set's units to CupDetail (nothing for the one shipped unit).
+void addBenchUnits(const QSqlDatabase& db, const PupilSet& set);
+
 // The unit code of unit n (0-based) of a set.
 QString benchUnitCode(const PupilSet& set, int n);

@@ -403,3 +403,18 @@ DentureRecords::Removal DentureRecords::remove(const QString& pid) const
     transaction.commit();
     return removed;
 }
+
+bool DentureRecords::withdraw(const QString& pid, const Stamp& stamp) const
+{
+    const QSqlDatabase conn = db();
+    Db::Transaction transaction(conn);
+    const auto live = liveCaseRow(conn, pid);
+    if (!live)
+        return false;
+    Db::exec(conn,
+             QStringLiteral("UPDATE GeneralHistoryInsert SET FlagDelete = '0', DeletePerson = ?, DeleteDate = ? "
+                            "WHERE rowid = ?"),
+             {stamp.recorderName, storedDate(stamp.today), *live});
+    transaction.commit();
+    return true;
+}

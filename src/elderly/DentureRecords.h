@@ -158,6 +158,11 @@ public:
     // in one transaction; says which of the two were there.
     Removal remove(const QString& pid) const;
 
+    // Withdraws the ID's first live case, keeping the row: FlagDelete "0",
+    // DeletePerson and DeleteDate from the stamp; nothing else changes, the
+    // chart row included. False when the ID has no live case.
+    bool withdraw(const QString& pid, const Stamp& stamp) const;
+
 private:
     Options m_options;
 };

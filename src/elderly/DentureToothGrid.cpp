@@ -201,6 +201,13 @@ void DentureToothGrid::clear()
             box->clear();
 }
 
+void DentureToothGrid::setSingleCharacterBoxes()
+{
+    for (const auto& row : m_boxes)
+        for (const auto& [tooth, box] : row)
+            box->setMaxLength(1);
+}
+
 bool DentureToothGrid::eventFilter(QObject* watched, QEvent* event)
 {
     const auto it = m_placeOf.constFind(watched);

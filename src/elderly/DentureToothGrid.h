@@ -55,6 +55,9 @@ public:
     void focusBox(Row row, int tooth);
     // Empties every box; no check runs.
     void clear();
+    // Every box takes one character, the first molars' root boxes too (the
+    // provincial correction window's chart).
+    void setSingleCharacterBoxes();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -80,6 +80,21 @@ inline QString deletedCase(const QString& shownId)
     return QStringLiteral("ลบข้อมูล 'ประวัติทั่วไป' ของผู้สูงอายุหมายเลขบัตรประชาชน ") + shownId + QStringLiteral(" เรียบร้อยแล้ว ");
 }
 
+// The office's withdrawal keeps the row; its question and report say so.
+inline QString withdrawQuestion(const QString& shownId)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("ท่านต้องการลบข้อมูลผู้สูงอายุหมายเลขบัตรประชาชน = ") + shownId + QStringLiteral(" ใช่หรือไม่ ") +
+           crlf + QStringLiteral("              กด Yes หากต้องการลบ    ") + crlf +
+           QStringLiteral("              กด No หากไม่ต้องการลบ ") + crlf + crlf +
+           QStringLiteral(" หมายเหตุ: โปรดตรวจสอบให้แน่ใจว่าต้องการลบข้อมูลหมายเลขบัตรประชาชน ") + shownId + crlf +
+           QStringLiteral("                  เนื่องจากข้อมูลที่ลบไปแล้ว จะไม่สามารถกู้คืนได้  ");
+}
+inline QString withdrawn(const QString& shownId)
+{
+    return QStringLiteral("ลบข้อมูลผู้สูงอายุหมายเลขบัตรประชาชน ") + shownId + QStringLiteral(" เรียบร้อยแล้ว ");
+}
+
 // Texts of this system's own, where the commands must not claim what the
 // store did not do.
 inline QString alreadyOnFile(const QString& shownId)

@@ -44,16 +44,6 @@ int box(const QString& prompt, int flags, const QString& title)
     return answer;
 }
 
-bool isThirteenDigits(const QString& id)
-{
-    if (id.size() != 13)
-        return false;
-    for (QChar c : id)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 // The grid row a chart family is typed in.
 Row rowOf(Family family)
 {
@@ -99,8 +89,14 @@ void setTick(QCheckBox* check, const std::optional<bool>& value)
 } // namespace
 
 frmDenture::frmDenture(QWidget* parent)
+    : frmDenture(DentureRecords::Options{}, parent)
+{
+}
+
+frmDenture::frmDenture(DentureRecords::Options storeOptions, QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::frmDenture>())
+    , m_storeOptions(storeOptions)
 {
     ui->setupUi(this);
     txtDentureHistory = {ui->txtDentureHistory_0, ui->txtDentureHistory_1};
@@ -265,10 +261,10 @@ void frmDenture::lookUp()
     std::optional<DentureCase> stored;
     std::optional<DentureChart> chart;
     try {
-        const DentureRecords records;
-        stored = records.liveCase(CurrentPID);
+        const DentureRecords store = records();
+        stored = store.liveCase(CurrentPID);
         if (stored)
-            chart = records.liveChart(CurrentPID);
+            chart = store.liveChart(CurrentPID);
     } catch (const Db::Error& error) {
         showDatabaseError(Texts::lookUpFailed, error.message());
         showStoredPerson(false);
@@ -276,7 +272,13 @@ void frmDenture::lookUp()
     }
     if (!stored) {
         // The person is new: what was typed stays, and only a save can
-        // store it.
+        // store it. What a looked-up person showed is theirs, not the new
+        // ID's: it goes, so that no save stores it under the new ID.
+        if (storedPersonShown()) {
+            const QString shown = ui->MaskEdBoxID->maskText();
+            ClearForm();
+            ui->MaskEdBoxID->setMaskText(shown);
+        }
         showStoredPerson(false);
         return;
     }
@@ -285,6 +287,16 @@ void frmDenture::lookUp()
     LoadDentureRecord(*stored);
     if (chart)
         LoadToothExamination(*chart);
+}
+
+bool frmDenture::isThirteenDigits(const QString& id)
+{
+    if (id.size() != 13)
+        return false;
+    for (QChar c : id)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
 }
 
 QString frmDenture::idFromBox() const
@@ -394,7 +406,7 @@ void frmDenture::cmdSave_Click()
 
     DentureRecords::Outcome outcome;
     try {
-        outcome = DentureRecords().add(gatherCase(), gatherChart(), DentureRecords::current());
+        outcome = records().add(gatherCase(), gatherChart(), DentureRecords::current());
     } catch (const Db::Error& error) {
         showDatabaseError(Texts::saveFailed, error.message());
         return;
@@ -447,7 +459,7 @@ void frmDenture::cmdEdit_Click()
 
     DentureRecords::Outcome outcome;
     try {
-        outcome = DentureRecords().correct(gatherCase(), gatherChart(), DentureRecords::current());
+        outcome = records().correct(gatherCase(), gatherChart(), DentureRecords::current());
     } catch (const Db::Error& error) {
         showDatabaseError(Texts::saveFailed, error.message());
         return;
@@ -462,6 +474,7 @@ void frmDenture::cmdEdit_Click()
     box(message, Msg::OKOnly | Msg::Information, Texts::savedTitle);
     showStoredPerson(false);
     clearForNextPerson();
+    setServiceUnitEnabled(true);
 }
 
 // ---------------------------------------------------------------- delete
@@ -485,7 +498,7 @@ void frmDenture::cmdDelete_Click()
     }
 
     const QString shown = ui->MaskEdBoxID->maskText();
-    const DentureRecords records;
+    const DentureRecords records = this->records();
     try {
         if (records.removable(CurrentPID).any()) {
             if (box(Texts::deleteQuestion(shown), Msg::YesNo | Msg::Critical, Texts::warningTitle) != Msg::Yes)
@@ -510,6 +523,18 @@ void frmDenture::cmdNext_Click()
 {
     showStoredPerson(false);
     clearForNextPerson();
+    setServiceUnitEnabled(true);
+}
+
+void frmDenture::setServiceUnitEnabled(bool enabled)
+{
+    ui->txtCupCodeInsert->setEnabled(enabled);
+    ui->cmbClinicName->setEnabled(enabled);
+}
+
+int frmDenture::say(const QString& prompt, int flags, const QString& title)
+{
+    return box(prompt, flags, title);
 }
 
 void frmDenture::clearForNextPerson()
@@ -588,6 +613,7 @@ DentureChart frmDenture::gatherChart() const
 
 void frmDenture::LoadDentureRecord(const DentureCase& stored)
 {
+    recordLoading();
     const QString shown = ui->MaskEdBoxID->maskText();
     ClearForm();
     ui->MaskEdBoxID->setMaskText(shown);
@@ -637,8 +663,10 @@ void frmDenture::LoadDentureRecord(const DentureCase& stored)
     for (int i = 0; i < 4; ++i)
         if (stored.refundType[i])
             chkToothPass[i]->setChecked(true);
-    setText(ui->txtBookNumber, stored.bookNumber);
-    setDate(ui->DTPickerBookDate, stored.receiveDate);
+    if (showsReceiptLetter()) {
+        setText(ui->txtBookNumber, stored.bookNumber);
+        setDate(ui->DTPickerBookDate, stored.receiveDate);
+    }
 }
 
 void frmDenture::LoadToothExamination(const DentureChart& chart)

@@ -1,11 +1,11 @@
 #pragma once
+#include "elderly/DentureRecords.h"
+
 #include <QWidget>
 
 #include <array>
 #include <memory>
 
-struct DentureCase;
-class DentureChart;
 class DentureKindRules;
 class DentureToothGrid;
 class LeaveChecks;
@@ -40,13 +40,35 @@ public slots:
     void MaskEdBoxID_LostFocus();
     void cmdSave_Click();
     void cmdEdit_Click();
-    void cmdDelete_Click();
+    virtual void cmdDelete_Click();
     void cmdNext_Click();
     void cmdExit_Click();
 
 protected:
+    // A window of the same pages whose records are written with other
+    // store options (the provincial office's correction window).
+    frmDenture(DentureRecords::Options storeOptions, QWidget* parent);
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+    // What differs in a window built on this one.
+    // Run first when a looked-up record is shown.
+    virtual void recordLoading() {}
+    // Whether the loader shows the receipt-letter number and date.
+    virtual bool showsReceiptLetter() const { return true; }
+
+    DentureRecords records() const { return DentureRecords(m_storeOptions); }
+    // A message box whose answer is kept as the last answer.
+    static int say(const QString& prompt, int flags, const QString& title);
+    QString idFromBox() const;
+    static bool isThirteenDigits(const QString& id);
+    void showChangedIdRefusal();
+    void showDatabaseError(const QString& what, const QString& detail);
+    void setServiceUnitEnabled(bool enabled);
+
+    std::unique_ptr<Ui::frmDenture> ui;
+    QString CurrentPID;
 
 private:
     void Form_Load();
@@ -58,7 +80,6 @@ private:
 
     // The look-up of Enter and of leaving the ID box.
     void lookUp();
-    QString idFromBox() const;
     void clearIdBox();
     // Shows the save button for a new person, or the correction button
     // for a looked-up one; the two share one place.
@@ -68,8 +89,6 @@ private:
     bool saveChecksPass();
     bool dateQuestionsPass();
     bool refuse(const QString& message, int icon, int tab, QWidget* focus);
-    void showChangedIdRefusal();
-    void showDatabaseError(const QString& what, const QString& detail);
 
     // The record routines as this window runs them.
     DentureCase gatherCase() const;
@@ -79,8 +98,7 @@ private:
     void ClearForm();
     void clearForNextPerson();
 
-    std::unique_ptr<Ui::frmDenture> ui;
-    QString CurrentPID;
+    DentureRecords::Options m_storeOptions;
     bool m_lookingUp = false;
     DentureToothGrid* m_grid = nullptr;
     DentureKindRules* m_kindRules = nullptr;

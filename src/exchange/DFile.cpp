@@ -220,7 +220,7 @@ QString RecordLineBuilder::line(const QVector<QVariant>& columnValues) const
         case FieldKind::Empty:
             break;
         default:
-            out += valueText(columnValues.value(column++), f.kind, m_kind.trimValues);
+            out += valueText(columnValues.value(column++), f.kind, m_kind.trimValues || f.trim);
             break;
         }
         out += QLatin1Char('@');
@@ -521,14 +521,14 @@ void RecordLineBuilder::appendEncoded(QByteArray& out, const Db::NativeStatement
                 else
                     out += QByteArray::number(n);
             } else if (type == Type::Text && f.kind == FieldKind::Value) {
-                done = appendPlainText(out, row.columnUtf8(at), m_kind.trimValues, m_kind.keepTabs);
+                done = appendPlainText(out, row.columnUtf8(at), m_kind.trimValues || f.trim, m_kind.keepTabs);
             } else if (type == Type::Text && f.kind == FieldKind::Date) {
                 done = appendStoredDate(out, row.columnUtf8(at));
             } else {
                 done = false;
             }
             if (!done) {
-                QString text = valueText(row.columnValue(at), f.kind, m_kind.trimValues);
+                QString text = valueText(row.columnValue(at), f.kind, m_kind.trimValues || f.trim);
                 out += cp874::encode(m_kind.keepTabs ? text : RemoveLineBreaks(text));
             }
             break;

@@ -65,6 +65,9 @@ enum class FieldKind {
 struct FieldDef {
     QString column; // empty for ExportDay and ExportStamp
     FieldKind kind = FieldKind::Value;
+    // Leading and trailing blanks removed from this field's value, also
+    // where the kind keeps them in its other fields.
+    bool trim = false;
 };
 
 // One kind of file: its name suffix, header, trailer and record fields.
@@ -75,7 +78,7 @@ struct FileKind {
     QString headerTag;    // last characters of the header
     QString trailerWords; // trailer: words + count + unit
     QString trailerUnit;
-    bool trimValues = false; // leading and trailing blanks removed from values
+    bool trimValues = false; // leading and trailing blanks removed from every value
     bool keepTabs = false;   // a TAB in a value stays (otherwise left out)
     bool nameHasTime = true; // hour and minute in the file name
     QVector<FieldDef> fields;

@@ -185,36 +185,67 @@ void ElderlyExport::checkCanStart() const
     DFileWriter::checkFolders(m_exportFolder, m_historyFolder);
 }
 
-ElderlyExportResult ElderlyExport::runUnitF1(const ElderlyExportOptions& options)
+// One run: what it selects, how it names, stamps and marks.
+struct ElderlyExport::Plan {
+    QString table;
+    const FileKind* kind = nullptr;
+    QString where; // the rows to send
+    QVariantList params;
+    QString unitColumn; // the name takes the last row's code from it...
+    QString unitCode;   // ...or, where empty, this code
+    std::function<QString(const Installation& inst, const QString& unit)> fileName;
+    QDate headerDay;
+    QString exportDay;
+    QString stamp;
+    QString marks; // SET clause for the rows written
+    QVariantList markParams;
+    QString messageHead; // before the period number
+    QString messageTail; // after " เรียบร้อยแล้ว "
+};
+
+namespace {
+
+const QString kOfficeWaiting = QStringLiteral("(FlagEdit = '' OR FlagEdit IS NULL OR FlagEdit = '0') AND FlagDelete = '1'");
+const QString kSentOnceMore = QStringLiteral("ExportFlag = CASE WHEN ExportFlag IS NULL THEN 1 ELSE ExportFlag + 1 END");
+const QString kF1Message = QStringLiteral("ส่งออกข้อมูลตรวจสุขภาพช่องปากผู้สูงอายุ (ตรวจเชิงรุก) งวดที่ ");
+const QString kF2Message = QStringLiteral("ส่งออกข้อมูลการใส่ฟัน งวดที่ ");
+const QString kF3Message = QStringLiteral("ส่งออกข้อมูลการตรวจเชิงรับ(ตรวจฟันผู้สูงอายุเพื่อใส่ฟัน)งวดที่ ");
+const QString kDayHint = QStringLiteral("(ชื่อไฟล์+ปี+เดือน+วัน)");
+const QString kSendDayHint = QStringLiteral("(ชื่อไฟล์+ปี+เดือน+วันที่ส่งข้อมูล)");
+
+QVariantList chosenDayParam(const ElderlyExportOptions& o)
+{
+    return o.chosenDate ? QVariantList{ThaiDate::toStorage(*o.chosenDate)} : QVariantList{};
+}
+
+} // namespace
+
+ElderlyExportResult ElderlyExport::run(const Plan& p, const ElderlyExportOptions& options)
 {
     checkCanStart();
-    // One reading of the clock for the name, ExportDay, stamp and marks.
-    const QDate today = Clock::today();
-    const QDate exportDate = options.exportDate;
-    const bool resend = options.chosenDate.has_value();
-    const QString where = resend ? kRowsOfDay : kNewRows;
-    const QVariantList params =
-        resend ? QVariantList{ThaiDate::toStorage(*options.chosenDate)} : QVariantList{};
-
     ElderlyExportResult result;
     DFileRun files(m_exportFolder, m_historyFolder, DFileRun::SameName::KeepEarlier);
     files.begin();
     Db::Transaction tx(m_control);
 
     // The file is named after the last row written.
-    const auto lastUnit = Db::scalar(
-        m_control, QStringLiteral("SELECT CUP_Code FROM %1 WHERE %2 ORDER BY rowid DESC LIMIT 1").arg(kTable, where),
-        params);
-    if (!lastUnit)
+    const QString where = QLatin1Char('(') + p.where + QLatin1Char(')');
+    const QString unitSelect =
+        p.unitColumn.isEmpty() ? QStringLiteral("1") : QString(QLatin1Char('[') + p.unitColumn + QLatin1Char(']'));
+    const auto last = Db::scalar(
+        m_control, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid DESC LIMIT 1").arg(unitSelect, p.table, where),
+        p.params);
+    if (!last)
         return result;
     if (options.rowsFound)
         options.rowsFound();
+    const QString unit = p.unitColumn.isEmpty() ? p.unitCode : NullToEmpty(*last);
 
-    const FileKind& kind = elderlyKindF1();
+    const FileKind& kind = *p.kind;
     const Installation inst = Installation::read(m_config);
     DFileWriter writer(files);
-    writer.create(elderlyFileName(ElderlyKind::F1, inst, NullToEmpty(*lastUnit), exportDate, today));
-    writer.writeLine(headerLine(kind, inst, today));
+    writer.create(p.fileName(inst, unit));
+    writer.writeLine(headerLine(kind, inst, p.headerDay));
 
     Db::exec(m_control, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ExportRows (rid INTEGER PRIMARY KEY)"));
     Db::exec(m_control, QStringLiteral("DELETE FROM temp.ExportRows"));
@@ -223,13 +254,12 @@ ElderlyExportResult ElderlyExport::runUnitF1(const ElderlyExportOptions& options
         QString select = QStringLiteral("SELECT rowid");
         for (const QString& c : kind.columns())
             select += QStringLiteral(", [") + c + QLatin1Char(']');
-        select += QStringLiteral(" FROM %1 WHERE %2 ORDER BY rowid").arg(kTable, where);
+        select += QStringLiteral(" FROM %1 WHERE %2 ORDER BY rowid").arg(p.table, where);
 
-        const RecordLineBuilder builder(kind, ThaiDate::shortDate(today),
-                                        elderlyExportStamp(ElderlyKind::F1, exportDate, today, options.period));
+        const RecordLineBuilder builder(kind, p.exportDay, p.stamp);
         Db::NativeStatement rows(m_control, select);
-        for (int i = 0; i < params.size(); ++i)
-            rows.bindText(i + 1, params.at(i).toString());
+        for (int i = 0; i < p.params.size(); ++i)
+            rows.bindText(i + 1, p.params.at(i).toString());
         while (rows.step()) {
             ++result.count;
             writer.writeRecord(builder, rows, 1);
@@ -246,19 +276,164 @@ ElderlyExportResult ElderlyExport::runUnitF1(const ElderlyExportOptions& options
 
     // Exactly the rows whose lines are in the file.
     Db::exec(m_control,
-             QStringLiteral("UPDATE %1 SET ExportFlag = CASE WHEN ExportFlag IS NULL THEN 1 ELSE ExportFlag + 1 END, "
-                            "ExportDate = ? WHERE rowid IN (SELECT rid FROM temp.ExportRows)")
-                 .arg(kTable),
-             {ThaiDate::toStorage(exportDate)});
+             QStringLiteral("UPDATE %1 SET %2 WHERE rowid IN (SELECT rid FROM temp.ExportRows)").arg(p.table, p.marks),
+             p.markParams);
     Db::exec(m_control, QStringLiteral("DELETE FROM temp.ExportRows"));
     files.commit(tx, options.filesPublished);
 
     result.fileName = writer.fileName();
     result.countText = exportCountText(result.count);
-    result.message = QStringLiteral("ส่งออกข้อมูลตรวจสุขภาพช่องปากผู้สูงอายุ (ตรวจเชิงรุก) งวดที่ ") + options.period
-        + QStringLiteral(" ชื่อแฟ้ม ") + result.fileName + QStringLiteral(" เรียบร้อยแล้ว ")
-        + QStringLiteral("(ชื่อไฟล์+ปี+เดือน+วัน)");
+    result.message = p.messageHead + options.period + QStringLiteral(" ชื่อแฟ้ม ") + result.fileName
+        + QStringLiteral(" เรียบร้อยแล้ว ") + p.messageTail;
     return result;
+}
+
+ElderlyExportResult ElderlyExport::runUnitF1(const ElderlyExportOptions& options)
+{
+    const QDate today = Clock::today();
+    const QDate exportDate = options.exportDate;
+    Plan p;
+    p.table = kTable;
+    p.kind = &elderlyKindF1();
+    p.where = options.chosenDate ? kRowsOfDay : kNewRows;
+    p.params = chosenDayParam(options);
+    p.unitColumn = QStringLiteral("CUP_Code");
+    p.fileName = [&](const Installation& inst, const QString& unit) {
+        return elderlyFileName(ElderlyKind::F1, inst, unit, exportDate, today);
+    };
+    p.headerDay = today;
+    p.exportDay = ThaiDate::shortDate(today);
+    p.stamp = elderlyExportStamp(ElderlyKind::F1, exportDate, today, options.period);
+    p.marks = kSentOnceMore + QStringLiteral(", ExportDate = ?");
+    p.markParams = {ThaiDate::toStorage(exportDate)};
+    p.messageHead = kF1Message;
+    p.messageTail = kDayHint;
+    return run(p, options);
+}
+
+ElderlyExportResult ElderlyExport::runUnitF2(const ElderlyExportOptions& options)
+{
+    const QDate today = Clock::today();
+    Plan p;
+    p.table = QStringLiteral("GeneralHistoryInsert");
+    p.kind = &elderlyKindF2Unit();
+    // Never sent, or inserted while the insertion is not sent yet.
+    p.where = options.chosenDate ? kRowsOfDay
+                                 : QStringLiteral("ExportFlag = 0 AND FlagDelete = '1' OR ([Insert] = '9' AND "
+                                                  "(FlagEdit <> '5' OR FlagEdit IS NULL) AND FlagDelete = '1')");
+    p.params = chosenDayParam(options);
+    p.unitColumn = QStringLiteral("Cup_CodeInsert");
+    p.fileName = [&](const Installation& inst, const QString& unit) {
+        return elderlyFileName(ElderlyKind::F2, inst, unit, today, today);
+    };
+    p.headerDay = today;
+    p.exportDay = ThaiDate::shortDate(today);
+    p.stamp = elderlyExportStamp(ElderlyKind::F2, today, today, options.period);
+    // "5": the inserted denture is sent.
+    p.marks = kSentOnceMore + QStringLiteral(", FlagEdit = CASE WHEN [Insert] = '9' THEN '5' ELSE FlagEdit END, "
+                                             "ExportDate = ?");
+    p.markParams = {ThaiDate::toStorage(today)};
+    p.messageHead = kF2Message;
+    p.messageTail = kSendDayHint;
+    return run(p, options);
+}
+
+ElderlyExportResult ElderlyExport::runUnitF3(const ElderlyExportOptions& options)
+{
+    const QDate today = Clock::today();
+    const QDate exportDate = options.exportDate;
+    Plan p;
+    p.table = QStringLiteral("ToothExamination");
+    p.kind = &elderlyKindF3();
+    p.where = options.chosenDate ? kRowsOfDay : kNewRows;
+    p.params = chosenDayParam(options);
+    p.unitColumn = QStringLiteral("Cup_Code");
+    p.fileName = [&](const Installation& inst, const QString& unit) {
+        return elderlyFileName(ElderlyKind::F3, inst, unit, exportDate, today);
+    };
+    p.headerDay = today;
+    p.stamp = elderlyExportStamp(ElderlyKind::F3, exportDate, today, options.period);
+    p.marks = kSentOnceMore + QStringLiteral(", ExportDate = ?");
+    p.markParams = {ThaiDate::toStorage(exportDate)};
+    p.messageHead = kF3Message;
+    p.messageTail = kSendDayHint;
+    return run(p, options);
+}
+
+ElderlyExportResult ElderlyExport::runOfficeF1(const ElderlyExportOptions& options, const QString& officeCode)
+{
+    const QDate today = Clock::today();
+    const QDate exportDate = options.exportDate;
+    Plan p;
+    p.table = kTable;
+    p.kind = &elderlyKindF1();
+    p.where = kOfficeWaiting + (options.chosenDate ? QStringLiteral(" AND ExportDate = ?") : QString());
+    p.params = chosenDayParam(options);
+    p.unitCode = officeCode;
+    p.fileName = [&](const Installation& inst, const QString& unit) {
+        return elderlyFileName(ElderlyKind::F1, inst, unit, exportDate, today);
+    };
+    p.headerDay = today;
+    p.exportDay = ThaiDate::shortDate(today);
+    p.stamp = elderlyExportStamp(ElderlyKind::F1, exportDate, today, options.period);
+    // "5": passed on after a correction.
+    p.marks = QStringLiteral("FlagEdit = CASE WHEN FlagEdit IS NULL OR FlagEdit = '' THEN '1' ELSE '5' END, "
+                             "EditDate = ?");
+    p.markParams = {ThaiDate::toStorage(today)};
+    p.messageHead = kF1Message;
+    p.messageTail = kDayHint;
+    return run(p, options);
+}
+
+ElderlyExportResult ElderlyExport::runOfficeF2(const ElderlyExportOptions& options, const QString& officeCode)
+{
+    const QDate today = Clock::today();
+    Plan p;
+    p.table = QStringLiteral("GeneralHistoryInsert");
+    p.kind = &elderlyKindF2Office();
+    // Not passed on, or inserted while the insertion is not passed on
+    // (a withdrawn row's insertion too).
+    p.where = options.chosenDate ? kOfficeWaiting + QStringLiteral(" AND ExportDate = ?")
+                                 : QStringLiteral("(FlagEdit = '' OR FlagEdit IS NULL) AND FlagDelete = '1' OR "
+                                                  "([Insert] = '9' AND (FlagEdit <> '5' OR FlagEdit IS NULL))");
+    p.params = chosenDayParam(options);
+    p.unitCode = officeCode;
+    p.fileName = [&](const Installation& inst, const QString& unit) {
+        return elderlyFileName(ElderlyKind::F2, inst, unit, today, today);
+    };
+    p.headerDay = today;
+    p.exportDay = ThaiDate::shortDate(today);
+    p.stamp = elderlyExportStamp(ElderlyKind::F2, today, today, options.period);
+    // "1": passed on; "5": passed on as inserted or after a correction. An
+    // empty mark counts as a Null one, so an inserted row is "5" at once.
+    p.marks = QStringLiteral("FlagEdit = CASE WHEN (FlagEdit IS NULL OR FlagEdit = '') AND ([Insert] IS NULL OR "
+                             "[Insert] <> '9') THEN '1' ELSE '5' END, EditDate = ?");
+    p.markParams = {ThaiDate::toStorage(today)};
+    p.messageHead = kF2Message;
+    p.messageTail = kSendDayHint;
+    return run(p, options);
+}
+
+ElderlyExportResult ElderlyExport::runOfficeF3(const ElderlyExportOptions& options, const QString& officeCode)
+{
+    const QDate today = Clock::today();
+    const QDate exportDate = options.exportDate;
+    Plan p;
+    p.table = QStringLiteral("ToothExamination");
+    p.kind = &elderlyKindF3();
+    p.where = kOfficeWaiting + (options.chosenDate ? QStringLiteral(" AND ExportDate = ?") : QString());
+    p.params = chosenDayParam(options);
+    p.unitCode = officeCode;
+    p.fileName = [&](const Installation& inst, const QString& unit) {
+        return elderlyFileName(ElderlyKind::F3, inst, unit, exportDate, today);
+    };
+    p.headerDay = today;
+    p.stamp = elderlyExportStamp(ElderlyKind::F3, exportDate, today, options.period);
+    p.marks = QStringLiteral("FlagEdit = '1', EditDate = ?");
+    p.markParams = {ThaiDate::toStorage(today)};
+    p.messageHead = kF3Message;
+    p.messageTail = kSendDayHint;
+    return run(p, options);
 }
 
 } // namespace exchange

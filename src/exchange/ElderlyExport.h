@@ -64,17 +64,39 @@ public:
     // Checks the folders; throws ExportRefused.
     void checkCanStart() const;
 
+    // Each run writes one file of its kind and marks the rows written, all
+    // in one transaction: on any failure nothing is marked, the run's files
+    // are gone, earlier files are as they were, and the error is thrown on.
+    // Each reads the clock once: a run that passes midnight keeps its day.
+
     // A unit's examinations (F1): the rows not sent yet, or those of the
-    // chosen past export day. On any failure nothing is marked, the run's
-    // files are gone, earlier files are as they were, and the error is
-    // thrown on.
+    // chosen past export day.
     ElderlyExportResult runUnitF1(const ElderlyExportOptions& options);
+    // A unit's fittings (F2): the live rows not sent yet and those whose
+    // insertion is not sent yet, or the live rows of the chosen day; all
+    // of today, the export date unused. Named after the last row's unit.
+    ElderlyExportResult runUnitF2(const ElderlyExportOptions& options);
+    // A unit's tooth charts (F3): the live rows not sent yet, or those of
+    // the chosen day; named, stamped and marked with the export date.
+    ElderlyExportResult runUnitF3(const ElderlyExportOptions& options);
+
+    // An office's passing on to the national level. The rows waiting are
+    // the live ones whose FlagEdit is empty, Null or "0" (F2 adds the
+    // insertions not passed on); a chosen day narrows them to the rows
+    // whose ExportDate is that day. The marks are FlagEdit and EditDate;
+    // officeCode is the unit piece of every name.
+    ElderlyExportResult runOfficeF1(const ElderlyExportOptions& options, const QString& officeCode);
+    ElderlyExportResult runOfficeF2(const ElderlyExportOptions& options, const QString& officeCode);
+    ElderlyExportResult runOfficeF3(const ElderlyExportOptions& options, const QString& officeCode);
 
     // The folders of the program folder.
     static QString exportFolder();
     static QString historyFolder();
 
 private:
+    struct Plan;
+    ElderlyExportResult run(const Plan& plan, const ElderlyExportOptions& options);
+
     QSqlDatabase m_config;
     QSqlDatabase m_control;
     QString m_exportFolder;

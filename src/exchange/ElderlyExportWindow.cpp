@@ -1,6 +1,7 @@
 #include "exchange/ElderlyExportWindow.h"
 
 #include "exchange/DFile.h"
+#include "exchange/ElderlyExport.h"
 #include "exchange/ElderlyExportLists.h"
 #include "exchange/ExportDays.h"
 #include "exchange/ExportList.h"
@@ -107,6 +108,72 @@ void ElderlyExportWindow::showError(const QString& description)
 {
     remember(Msg::box(QStringLiteral("มีข้อผิดพลาดเกิดขึ้น") + QStringLiteral("\r\n") + description,
                       Msg::OKOnly | Msg::Critical));
+}
+
+bool ElderlyExportWindow::periodGiven()
+{
+    if (!txtDue->text().isEmpty())
+        return true;
+    remember(Msg::box(QStringLiteral("กรุณากรอกงวดที่ส่งรายงาน   "), Msg::OKOnly | Msg::Information,
+                      QStringLiteral("คำเตือน")));
+    txtDue->setFocus();
+    return false;
+}
+
+namespace {
+
+exchange::ElderlyExport exporter()
+{
+    return exchange::ElderlyExport(Db::connection(SystemConfigConnection), Db::connection(SystemControlConnection),
+                                   exchange::ElderlyExport::exportFolder(), exchange::ElderlyExport::historyFolder());
+}
+
+} // namespace
+
+bool ElderlyExportWindow::foldersReady()
+{
+    const auto failure = exchange::runExport([] { exporter().checkCanStart(); });
+    if (failure)
+        sayFailure(*failure);
+    return !failure;
+}
+
+exchange::ElderlyExportOptions ElderlyExportWindow::exportOptions()
+{
+    exchange::ElderlyExportOptions o;
+    o.period = txtDue->text();
+    o.exportDate = DTPickerPayDate->date();
+    o.chosenDate = m_chosenDate;
+    o.progress = [this] { repaintDuringRun(); };
+    return o;
+}
+
+bool ElderlyExportWindow::runKind(const KindRun& run, const exchange::ElderlyExportOptions& options)
+{
+    exchange::ElderlyExportResult result;
+    m_exportCount = 0;
+    const auto failure = exchange::runExport([&] {
+        exchange::ElderlyExport e = exporter();
+        result = run(e, options);
+    });
+    if (failure) {
+        sayFailure(*failure);
+        return false;
+    }
+    m_exportCount = double(result.count);
+    if (!result.fileName.isEmpty()) {
+        m_exportCountText = result.countText;
+        remember(Msg::box(result.message, Msg::OKOnly | Msg::Information, QStringLiteral("ส่งออกข้อมูล")));
+    }
+    return true;
+}
+
+void ElderlyExportWindow::sayFailure(const exchange::ExportFailure& failure)
+{
+    if (failure.refused)
+        remember(Msg::box(failure.message, Msg::OKOnly | Msg::Exclamation, QStringLiteral("คำเตือน")));
+    else
+        showError(failure.message);
 }
 
 bool ElderlyExportWindow::showList(QTableWidget* grid, const QStringList& headers, const QList<int>& twips,

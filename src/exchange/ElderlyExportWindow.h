@@ -9,6 +9,13 @@
 #include <functional>
 #include <optional>
 
+namespace exchange {
+class ElderlyExport;
+struct ElderlyExportOptions;
+struct ElderlyExportResult;
+struct ExportFailure;
+} // namespace exchange
+
 class BuddhistDateEdit;
 class QLabel;
 class QLineEdit;
@@ -26,6 +33,8 @@ public:
     std::optional<QDate> chosenExportDate() const { return m_chosenDate; }
     // The count the last run wrote, as "000000000000.00".
     QString exportCountText() const { return m_exportCountText; }
+    // Chooses the day of a past export to send again (the history button).
+    void chooseExportDate(const QDate& day) { m_chosenDate = day; }
 
 public slots:
     void cmdPatientHistoryExit_Click();
@@ -62,6 +71,20 @@ protected:
     QString m_historyMode;     // the picker's mode for this window
     QString m_counterColumn;   // the window's period counter in MaxNumber
     QString m_counterDateColumn;
+
+    // An empty period box is refused with its warning and gets the focus;
+    // a blank is a period number as typed.
+    bool periodGiven();
+    // A missing export folder is refused with its warning.
+    bool foldersReady();
+    // The run's values from the window's controls and chosen day.
+    exchange::ElderlyExportOptions exportOptions();
+    using KindRun = std::function<exchange::ElderlyExportResult(exchange::ElderlyExport&,
+                                                                const exchange::ElderlyExportOptions&)>;
+    // One kind's run: the count kept and its message said once committed,
+    // or its refusal or failure said. False when it did not complete.
+    bool runKind(const KindRun& run, const exchange::ElderlyExportOptions& options);
+    void sayFailure(const exchange::ExportFailure& failure);
 
     void closeEvent(QCloseEvent* event) override;
     void setRunning(bool running);

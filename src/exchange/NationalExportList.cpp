@@ -11,11 +11,14 @@ namespace {
 
 const QString kNotSent = QStringLiteral("(FlagEdit = '' OR FlagEdit IS NULL OR FlagEdit = '0')");
 
-// Pending rows per unit code of one table, one grouped pass over it.
+// Pending rows per unit code of one table, one grouped pass over it. The
+// table is read in its own order: walking a unit-code index instead would
+// fetch a province's year of rows one by one, out of order (three times
+// slower).
 QHash<QString, qint64> pendingByCup(const QSqlDatabase& db, const QString& table)
 {
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT Cup_Code, count(*) FROM %1 WHERE FlagDelete = '1' AND %2 "
-                                              "GROUP BY Cup_Code")
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT Cup_Code, count(*) FROM %1 NOT INDEXED WHERE FlagDelete = '1' "
+                                              "AND %2 GROUP BY Cup_Code")
                                    .arg(table, kNotSent));
     QHash<QString, qint64> counts;
     while (q.next()) {

@@ -103,6 +103,20 @@ const FileKind& schoolKindD4()
     return k;
 }
 
+QString exportDateText(ExportDateRule rule, const QDate& exportDate, const QDate& today)
+{
+    switch (rule) {
+    case ExportDateRule::D1:
+        return QString::number(exportDate.year())
+            + (today.month() < 10 ? two(today.month()) : two(exportDate.month())) + two(today.day());
+    case ExportDateRule::Today:
+        return QString::number(today.year()) + two(today.month()) + two(today.day());
+    case ExportDateRule::ExportDateYearAndDay:
+        break;
+    }
+    return QString::number(exportDate.year()) + two(today.month()) + two(exportDate.day());
+}
+
 // One step of the run: its table, selections and texts.
 struct SchoolExport::Step {
     const FileKind& kind;
@@ -115,7 +129,7 @@ struct SchoolExport::Step {
     QString linePrefix;
     // Year of the file name: the export date's (D1) or today's.
     bool nameYearFromExportDate;
-    enum class Stamp { D1, Today, ExportDateYearAndDay } stamp;
+    ExportDateRule stamp;
 };
 
 namespace {
@@ -163,21 +177,21 @@ SchoolExportResult SchoolExport::run(const SchoolExportOptions& options)
 {
     static const Step steps[] = {
         {schoolKindD1(), QStringLiteral("GeneralHistory"), kNewLive, kResendLive,
-         QStringLiteral("ข้อมูลทั่วไป "), QStringLiteral("1. Viviroz (ข้อมูลทั่วไป) งวดที่ "), true, Step::Stamp::D1},
+         QStringLiteral("ข้อมูลทั่วไป "), QStringLiteral("1. Viviroz (ข้อมูลทั่วไป) งวดที่ "), true, ExportDateRule::D1},
         {schoolKindD2(), QStringLiteral("ToothExamination"), kNewLive, kResendLive,
          QStringLiteral("ข้อมูลการตรวจฟัน "), QStringLiteral("2. Viviroz (ข้อมูลการตรวจฟัน) งวดที่ "), false,
-         Step::Stamp::Today},
+         ExportDateRule::Today},
         // "And" binds before "Or": every live unsent tooth of any year, and
         // the re-sealed teeth of the programme year that went out once.
         {schoolKindD3(), QStringLiteral("VivirozHistory"),
          QStringLiteral("(FlagDelete = '1' AND ExportFlag = 0) OR (ExportFlag = 1 AND VivirozHistory = '2' "
                         "AND years = ?)"),
          kResendLive, QStringLiteral("ข้อมูล Viviroz "), QStringLiteral("3. Viviroz งวดที่ "), false,
-         Step::Stamp::ExportDateYearAndDay},
+         ExportDateRule::ExportDateYearAndDay},
         // Plan items carry no deletion flag.
         {schoolKindD4(), QStringLiteral("Filling_History"), QStringLiteral("ExportFlag = 0 AND Years = ?"),
          QStringLiteral("ExportDate = ? AND Years = ?"), QStringLiteral("ข้อมูล Filling "),
-         QStringLiteral("4. Viviroz (Filling) งวดที่ "), false, Step::Stamp::ExportDateYearAndDay},
+         QStringLiteral("4. Viviroz (Filling) งวดที่ "), false, ExportDateRule::ExportDateYearAndDay},
     };
 
     checkCanStart(options);
@@ -230,20 +244,7 @@ QString SchoolExport::runStep(const Step& step, const SchoolExportOptions& optio
     const QDate exportDate = options.exportDate;
     const int nameYear = step.nameYearFromExportDate ? exportDate.year() : today.year();
 
-    QString stamp;
-    switch (step.stamp) {
-    case Step::Stamp::D1:
-        // The export date's month, replaced by today's below October.
-        stamp = QString::number(exportDate.year())
-            + (today.month() < 10 ? two(today.month()) : two(exportDate.month())) + two(today.day());
-        break;
-    case Step::Stamp::Today:
-        stamp = QString::number(today.year()) + two(today.month()) + two(today.day());
-        break;
-    case Step::Stamp::ExportDateYearAndDay:
-        stamp = QString::number(exportDate.year()) + two(today.month()) + two(exportDate.day());
-        break;
-    }
+    QString stamp = exportDateText(step.stamp, exportDate, today);
     // The period is typed: like any value, it must not split the record.
     stamp += valueText(options.period, FieldKind::Value, false);
 

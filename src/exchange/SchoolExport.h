@@ -19,6 +19,17 @@ const FileKind& schoolKindD2();
 const FileKind& schoolKindD3();
 const FileKind& schoolKindD4();
 
+// Which days make up a file's export date text: four-digit year, two-digit
+// month and day, as its name and every ExportStamp carry it.
+enum class ExportDateRule {
+    D1,                   // the export date's year, today's day; the month
+                          // today's from January to September, else the
+                          // export date's
+    Today,                // today
+    ExportDateYearAndDay, // the export date's year and day, today's month
+};
+QString exportDateText(ExportDateRule rule, const QDate& exportDate, const QDate& today);
+
 struct SchoolExportOptions {
     QString period;                  // the period number typed for the export
     QDate exportDate;                // the export date picker's day

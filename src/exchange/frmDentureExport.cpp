@@ -1,6 +1,7 @@
 #include "exchange/frmDentureExport.h"
 #include "ui_frmDentureExport.h"
 
+#include "exchange/ElderlyExport.h"
 #include "exchange/ElderlyExportLists.h"
 #include "platform/Database.h"
 #include "shell/ProgramState.h"
@@ -17,11 +18,41 @@ frmDentureExport::frmDentureExport(QWidget* parent)
     m_counterColumn = QStringLiteral("GeneralMaxNumber");
     m_counterDateColumn = QStringLiteral("GeneralLastExportDate");
     ui->MSFlexGridAll->verticalHeader()->hide();
-
+    connect(ui->cmdExportGeneralHistory, &QPushButton::clicked, this,
+            &frmDentureExport::cmdExportGeneralHistory_Click);
     Form_Load();
 }
 
 frmDentureExport::~frmDentureExport() = default;
+
+void frmDentureExport::cmdExportGeneralHistory_Click()
+{
+    if (isRunning())
+        return;
+    ExportFittingFile();
+}
+
+void frmDentureExport::ExportFittingFile()
+{
+    setRunning(true);
+    const bool done = runKind([](exchange::ElderlyExport& e, const exchange::ElderlyExportOptions& o) { return e.runUnitF2(o); },
+                              exportOptions());
+    setRunning(false);
+    if (done)
+        ExportToothExamFile();
+}
+
+void frmDentureExport::ExportToothExamFile()
+{
+    setRunning(true);
+    const bool done = runKind([](exchange::ElderlyExport& e, const exchange::ElderlyExportOptions& o) { return e.runUnitF3(o); },
+                              exportOptions());
+    setRunning(false);
+    if (!done)
+        return;
+    m_chosenDate.reset();
+    closeWindow();
+}
 
 void frmDentureExport::fillLists()
 {

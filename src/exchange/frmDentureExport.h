@@ -15,11 +15,18 @@ public:
     explicit frmDentureExport(QWidget* parent = nullptr);
     ~frmDentureExport() override;
 
+public slots:
+    void cmdExportGeneralHistory_Click();
+
 protected:
     void fillLists() override;
     void fillHistoryList() override;
     void ShowCheckList() override;
     void ShowFittingList();
+    // The fittings (F2), then the tooth charts (F3); each is committed
+    // before the next starts, and a failure stops the press there.
+    void ExportFittingFile();
+    void ExportToothExamFile();
 
 private:
     std::unique_ptr<Ui::frmDentureExport> ui;

@@ -4,7 +4,6 @@
 #include "exchange/ElderlyExport.h"
 #include "exchange/ElderlyExportLists.h"
 #include "platform/Database.h"
-#include "platform/MessageBox.h"
 #include "shell/ProgramState.h"
 
 #include <QHeaderView>
@@ -28,50 +27,19 @@ frmElderExamExport::~frmElderExamExport() = default;
 
 void frmElderExamExport::cmdExportGeneralHistory_Click()
 {
-    if (isRunning())
+    if (isRunning() || !periodGiven())
         return;
-    // Only the empty text is refused: a blank is a period number as typed.
-    if (ui->txtDue->text().isEmpty()) {
-        remember(Msg::box(QStringLiteral("กรุณากรอกงวดที่ส่งรายงาน   "), Msg::OKOnly | Msg::Information,
-                          QStringLiteral("คำเตือน")));
-        ui->txtDue->setFocus();
-        return;
-    }
-
-    exchange::ElderlyExportOptions options;
-    options.period = ui->txtDue->text();
-    options.exportDate = ui->DTPickerPayDate->date();
-    options.chosenDate = m_chosenDate;
-    options.progress = [this] { repaintDuringRun(); };
+    exchange::ElderlyExportOptions options = exportOptions();
     options.rowsFound = [this] {
         ui->lblWarning->show();
         repaintDuringRun();
     };
-
-    exchange::ElderlyExportResult result;
     setRunning(true);
-    const auto failure = exchange::runExport([&] {
-        exchange::ElderlyExport exporter(Db::connection(SystemConfigConnection), Db::connection(SystemControlConnection),
-                                         exchange::ElderlyExport::exportFolder(),
-                                         exchange::ElderlyExport::historyFolder());
-        exporter.checkCanStart();
-        m_exportCount = 0;
-        result = exporter.runUnitF1(options);
-    });
+    const bool done = runKind([](exchange::ElderlyExport& e, const exchange::ElderlyExportOptions& o) { return e.runUnitF1(o); },
+                              options);
     setRunning(false);
-    if (failure) {
-        if (failure->refused)
-            remember(Msg::box(failure->message, Msg::OKOnly | Msg::Exclamation, QStringLiteral("คำเตือน")));
-        else
-            showError(failure->message);
-        return;
-    }
-    m_exportCount = double(result.count);
-    if (!result.fileName.isEmpty()) {
-        m_exportCountText = result.countText;
-        remember(Msg::box(result.message, Msg::OKOnly | Msg::Information, QStringLiteral("ส่งออกข้อมูล")));
-    }
-    closeWindow();
+    if (done)
+        closeWindow();
 }
 
 void frmElderExamExport::fillLists()

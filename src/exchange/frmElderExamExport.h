@@ -15,9 +15,6 @@ public:
     explicit frmElderExamExport(QWidget* parent = nullptr);
     ~frmElderExamExport() override;
 
-    // Chooses the day of a past export to send again (the history button).
-    void chooseExportDate(const QDate& day) { m_chosenDate = day; }
-
 public slots:
     void cmdExportGeneralHistory_Click();
 

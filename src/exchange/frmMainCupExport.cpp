@@ -2,8 +2,10 @@
 #include "ui_frmMainCupExport.h"
 
 #include "exchange/ExportDays.h"
+#include "exchange/NationalExport.h"
 #include "exchange/NationalExportList.h"
 #include "exchange/PeriodBox.h"
+#include "exchange/SchoolExport.h"
 #include "exchange/frmMainExportDate.h"
 #include "exchange/frmShowAllExport.h"
 #include "platform/Clock.h"
@@ -13,6 +15,8 @@
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMdiSubWindow>
 
 namespace {
@@ -42,6 +46,8 @@ frmMainCupExport::frmMainCupExport(QWidget* parent)
     connect(ui->cmdExportHistory, &QPushButton::clicked, this, &frmMainCupExport::cmdExportHistory_Click);
     connect(ui->cmdChecking, &QPushButton::clicked, this, &frmMainCupExport::cmdChecking_Click);
     connect(ui->cmdPatientHistoryExit, &QPushButton::clicked, this, &frmMainCupExport::cmdPatientHistoryExit_Click);
+    connect(ui->cmdExportGeneralHistory, &QPushButton::clicked, this,
+            &frmMainCupExport::cmdExportGeneralHistory_Click);
     connect(ui->txtDue, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
 
     Form_Load();
@@ -103,6 +109,8 @@ void frmMainCupExport::NextDueNumber()
 
 void frmMainCupExport::cmdExportHistory_Click()
 {
+    if (m_running)
+        return;
     ExportHistoryMode = QStringLiteral("1");
     txtClass code;
     txtClass name;
@@ -127,6 +135,8 @@ void frmMainCupExport::cmdExportHistory_Click()
 
 void frmMainCupExport::cmdChecking_Click()
 {
+    if (m_running)
+        return;
     ListCheckRecords();
 }
 
@@ -151,5 +161,75 @@ void frmMainCupExport::ListCheckRecords()
 
 void frmMainCupExport::cmdPatientHistoryExit_Click()
 {
+    if (m_running)
+        return;
+    unloadWindow(this);
+}
+
+void frmMainCupExport::closeEvent(QCloseEvent* event)
+{
+    // A run in progress holds the send's transaction: it ends it itself.
+    if (m_running) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void frmMainCupExport::setRunning(bool running)
+{
+    m_running = running;
+    for (QWidget* w : {static_cast<QWidget*>(ui->cmdExportGeneralHistory), static_cast<QWidget*>(ui->cmdExportHistory),
+                       static_cast<QWidget*>(ui->cmdChecking), static_cast<QWidget*>(ui->cmdPatientHistoryExit),
+                       static_cast<QWidget*>(ui->txtDue), static_cast<QWidget*>(ui->DTPickerPayDate)})
+        w->setEnabled(!running);
+}
+
+void frmMainCupExport::cmdExportGeneralHistory_Click()
+{
+    if (m_running)
+        return;
+    if (ui->txtDue->text().isEmpty()) {
+        remember(Msg::box(QStringLiteral("กรุณากรอกงวดที่ส่งรายงาน   "), Msg::OKOnly | Msg::Information,
+                          QStringLiteral("คำเตือน")));
+        ui->txtDue->setFocus();
+        return;
+    }
+
+    exchange::NationalExportOptions options;
+    options.period = ui->txtDue->text();
+    options.exportDate = ui->DTPickerPayDate->date();
+    options.chosenDate = m_chosenDate;
+    options.programmeYear = ProjectYear;
+    options.cupCode = CupCode;
+    options.progress = [this](const QString& text) {
+        ui->lblWarning->setText(text);
+        // Paint only: no click or key may start anything while the run's
+        // transaction is open.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+
+    exchange::NationalExportResult result;
+    setRunning(true);
+    const auto failure = exchange::runExport([&] {
+        exchange::NationalExport exporter(Db::connection(SystemConfigConnection),
+                                          exchange::SchoolExport::exportFolder(),
+                                          exchange::SchoolExport::historyFolder());
+        exporter.checkCanStart(options);
+        ui->lblWarning->show();
+        ui->lblWarning->repaint();
+        result = exporter.run(options);
+    });
+    setRunning(false);
+    if (failure) {
+        if (failure->refused)
+            remember(Msg::box(failure->message, Msg::OKOnly | Msg::Exclamation, QStringLiteral("คำเตือน")));
+        else
+            showError(failure->message);
+        return;
+    }
+    // Only a committed run forgets the chosen day.
+    m_chosenDate.reset();
+    Msg::box(result.summary, Msg::OKOnly | Msg::Information, QStringLiteral("ส่งออกข้อมูล"));
     unloadWindow(this);
 }

@@ -12,8 +12,8 @@ class frmMainCupExport;
 
 // The provincial office's export to the national level: asks first, per
 // unit, whether to go on; lists the pupils the next send takes (or those of
-// a past send's day), draws the period number, and shows the check list of
-// tooth examinations.
+// a past send's day), draws the period number, shows the check list of
+// tooth examinations, and sends the D1 to D3 files.
 class frmMainCupExport : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +27,10 @@ public slots:
     void cmdExportHistory_Click();
     void cmdChecking_Click();
     void cmdPatientHistoryExit_Click();
+    void cmdExportGeneralHistory_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Form_Load();
@@ -34,8 +38,10 @@ private:
     void ListCheckRecords();
     void NextDueNumber();
     void showError(const QString& description);
+    void setRunning(bool running);
 
     std::unique_ptr<Ui::frmMainCupExport> ui;
     std::optional<QDate> m_chosenDate;
     QSqlDatabase m_conn; // handed to the dialogs, which do not use it
+    bool m_running = false;
 };

@@ -1,6 +1,7 @@
 #include "exchange/frmMainDentureExport.h"
 #include "ui_frmMainDentureExport.h"
 
+#include "exchange/ElderlyExport.h"
 #include "exchange/ElderlyExportLists.h"
 #include "platform/Database.h"
 #include "shell/ProgramState.h"
@@ -18,10 +19,47 @@ frmMainDentureExport::frmMainDentureExport(QWidget* parent)
     m_counterDateColumn = QStringLiteral("GeneralDentureMaxNumberDate");
     ui->MSFlexGridAll->verticalHeader()->hide();
     ui->MSFlexGridAllDenture->verticalHeader()->hide();
+    connect(ui->cmdExportGeneralHistory, &QPushButton::clicked, this,
+            &frmMainDentureExport::cmdExportGeneralHistory_Click);
     Form_Load();
 }
 
 frmMainDentureExport::~frmMainDentureExport() = default;
+
+void frmMainDentureExport::cmdExportGeneralHistory_Click()
+{
+    if (isRunning() || !periodGiven() || !foldersReady())
+        return;
+    setRunning(true);
+    ui->lblWarning->show();
+    repaintDuringRun();
+    runOfficeKind(&exchange::ElderlyExport::runOfficeF1);
+    ExportFittingFile();
+}
+
+void frmMainDentureExport::ExportFittingFile()
+{
+    runOfficeKind(&exchange::ElderlyExport::runOfficeF2);
+    ExportToothExamFile();
+}
+
+void frmMainDentureExport::ExportToothExamFile()
+{
+    runOfficeKind(&exchange::ElderlyExport::runOfficeF3);
+    m_chosenDate.reset();
+    setRunning(false);
+    closeWindow();
+}
+
+void frmMainDentureExport::runOfficeKind(OfficeRun run)
+{
+    // Every name carries the installation's own code.
+    const QString office = CupCode;
+    runKind([run, office](exchange::ElderlyExport& e, const exchange::ElderlyExportOptions& o) {
+        return (e.*run)(o, office);
+    },
+            exportOptions());
+}
 
 void frmMainDentureExport::fillLists()
 {

@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
 #include "review/CheckWindowSupport.h"
+#include "shell/EnterMovesFocus.h"
 #include "shell/PeriodChoice.h"
 #include "shell/SharedRoutines.h"
 #include "shell/UnitPicker.h"
@@ -50,17 +51,40 @@ QString frmAuditRecord::helpText()
 }
 
 frmAuditRecord::frmAuditRecord(QWidget* parent)
+    : frmAuditRecord(Settings{}, parent)
+{
+}
+
+frmAuditRecord::frmAuditRecord(const Settings& settings, QWidget* parent)
     : QWidget(parent)
+    , m_settings(settings)
+    , m_records(settings.tables)
     , ui(std::make_unique<Ui::frmAuditRecord>())
 {
     ui->setupUi(this);
+    if (!m_settings.caption.isEmpty())
+        setWindowTitle(m_settings.caption);
+    if (m_settings.strictSelection) {
+        // A changed ID or tooth no longer names the row that was chosen.
+        connect(ui->MaskEdBoxID, &QLineEdit::textEdited, this, [this] { select(0); });
+        connect(ui->txtToothNumber, &QLineEdit::textEdited, this, [this] { select(0); });
+    }
     // The text box shows lines, not carriage returns.
     ui->txtHelp->setPlainText(QString(helpText()).remove(QLatin1Char('\r')));
     ui->txtHelp->setHidden(true);
     m_period = std::make_unique<PeriodChoice>(PeriodChoice::Controls{ui->cmbStartMonth, ui->cmbStartYear});
-    for (QComboBox* box : {ui->cmbCUP, ui->cmbStartMonth, ui->cmbStartYear})
+    for (QComboBox* box : {ui->cmbCUP, ui->cmbStartMonth, ui->cmbStartYear}) {
         box->setEditable(false);
+        enterMovesFocus(box);
+    }
     ui->MaskEdBoxID->setMask(MaskEdBox::citizenIdMask());
+    enterMovesFocus(ui->DTPickerDate);
+    // From the period straight to the listing, then the entry in reading order.
+    QWidget* order[] = {ui->cmbCUP,      ui->cmbStartMonth,  ui->cmbStartYear, ui->cmdCheck,    ui->MSFlexGridHistory,
+                        ui->MaskEdBoxID, ui->txtToothNumber, ui->cmdGoOn,      ui->optResult_0, ui->optResult_1,
+                        ui->DTPickerDate, ui->cmdSave,       ui->cmdExit,      ui->chkHelp};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     connect(ui->cmdCheck, &QPushButton::clicked, this, &frmAuditRecord::cmdCheck_Click);
     connect(ui->cmdGoOn, &QPushButton::clicked, this, &frmAuditRecord::cmdGoOn_Click);
     // Enter in the tooth box looks the tooth up; Enter in the ID box does nothing.
@@ -99,7 +123,7 @@ void frmAuditRecord::FillCupCombo()
 void frmAuditRecord::layOutGrid()
 {
     ui->MSFlexGridHistory->setColumns({
-        {QStringLiteral("PID"), 1500, [](const QVariant& v) { return shownPid(v.toString()); }},
+        {QStringLiteral("PID"), m_settings.pidWidth, [](const QVariant& v) { return shownPid(v.toString()); }},
         {QStringLiteral("ซี่ฟัน"), 450, {}},
         {QStringLiteral("ผลการสุ่ม"), 800, {}},
         {QStringLiteral("อ้างอิง"), 500, {}},
@@ -115,7 +139,7 @@ void frmAuditRecord::select(qint64 id)
 {
     // A save needs a chosen row.
     m_selectedAuditId = id;
-    ui->cmdSave->setEnabled(id != 0);
+    ui->cmdSave->setEnabled(id != 0 || m_settings.strictSelection);
 }
 
 void frmAuditRecord::clearOptions()
@@ -163,6 +187,8 @@ void frmAuditRecord::showSample(bool keepFigures)
     DrawKey key;
     if (!chosenKey(key, true))
         return;
+    if (m_settings.strictSelection)
+        select(0);
     if (!keepFigures) {
         // Another month's figures must not stay beside this month's list.
         ui->txtSample->clear();
@@ -172,7 +198,7 @@ void frmAuditRecord::showSample(bool keepFigures)
     layOutGrid();
     // The show goes on past a failing query, as each of its parts stands alone.
     try {
-        const QList<AuditRow> rows = sampleRows(key);
+        const QList<AuditRow> rows = m_records.sampleRows(key);
         if (rows.isEmpty()) {
             reportNothingFound(kNoSample);
         } else {
@@ -184,7 +210,7 @@ void frmAuditRecord::showSample(bool keepFigures)
     } catch (const Db::Error&) {
     }
     try {
-        const std::optional<AuditHeader> header = auditHeader(key);
+        const std::optional<AuditHeader> header = m_records.auditHeader(key);
         if (!header)
             return;
         if (!header->totalCase.isNull())
@@ -225,7 +251,7 @@ void frmAuditRecord::MSFlexGridHistory_Click(int gridRow)
     if (!ok || id == 0)
         return;
     try {
-        const std::optional<AuditRow> row = auditRow(id);
+        const std::optional<AuditRow> row = m_records.auditRow(id);
         if (row)
             showRow(*row, true);
         else
@@ -250,7 +276,7 @@ void frmAuditRecord::cmdGoOn_Click()
     const QString idText = ui->MaskEdBoxID->maskText();
     try {
         const std::optional<AuditRow> row =
-            lookUpTooth(key.cupCode, MaskEdBox::citizenIdDigits(idText), typedTooth.trimmed());
+            m_records.lookUpTooth(key.cupCode, MaskEdBox::citizenIdDigits(idText), typedTooth.trimmed());
         if (!row) {
             select(0);
             MsgResult = QString::number(Msg::box(QStringLiteral("ไม่พบหมายเลขบัตรประชาชน ") + idText
@@ -268,14 +294,18 @@ void frmAuditRecord::cmdGoOn_Click()
 
 void frmAuditRecord::cmdSave_Click()
 {
-    if (m_selectedAuditId == 0)
+    if (m_selectedAuditId == 0) {
+        if (m_settings.strictSelection)
+            refuse(QStringLiteral("กรุณาเลือกรายการที่ต้องการบันทึกผลการ Audit จากตาราง "
+                                  "หรือค้นหาด้วยหมายเลขบัตรประชาชนและซี่ฟันก่อน"));
         return;
+    }
     if (!ui->optResult_0->isChecked() && !ui->optResult_1->isChecked()) {
         refuse(kNoResult);
         return;
     }
     try {
-        if (!saveResult(m_selectedAuditId, ui->optResult_0->isChecked(), ui->DTPickerDate->date())) {
+        if (!m_records.saveResult(m_selectedAuditId, ui->optResult_0->isChecked(), ui->DTPickerDate->date())) {
             select(0);
             return;
         }
@@ -296,7 +326,7 @@ void frmAuditRecord::cmdSave_Click()
     DrawKey key;
     if (chosenKey(key, true, false)) {
         try {
-            const AuditCounts counts = recountMonth(key);
+            const AuditCounts counts = m_records.recountMonth(key);
             ui->txtSample->setText(QString::number(counts.sample));
             ui->txtPass->setText(QString::number(counts.passed));
             ui->txtPercent->setText(passPercent(counts.passed, counts.sample, QStringLiteral("#0.#0")));

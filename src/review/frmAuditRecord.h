@@ -37,6 +37,19 @@ public slots:
     void cmdExit_Click();
     void chkHelp_Click();
 
+protected:
+    // What sets the retention audit's window apart from the sealed-tooth one.
+    struct Settings {
+        review::AuditTables tables = review::AuditTables::sealedTooth();
+        QString caption; // empty: the layout's own
+        int pidWidth = 1500;
+        // A save without a chosen row is refused with a message (the button
+        // stays enabled), and each listing or an edit of the ID or tooth box
+        // drops the chosen row.
+        bool strictSelection = false;
+    };
+    frmAuditRecord(const Settings& settings, QWidget* parent);
+
 private:
     void Form_Load();
     void FillCupCombo();
@@ -49,6 +62,8 @@ private:
     void clearOptions();
     void select(qint64 id);
 
+    Settings m_settings;
+    review::AuditRecords m_records;
     std::unique_ptr<Ui::frmAuditRecord> ui;
     std::unique_ptr<PeriodChoice> m_period;
     QVector<ServicePointEntry> m_cupCodes;

@@ -204,7 +204,7 @@ void frmReport::cmdReExport_Click()
 void frmReport::Command2_Click()
 {
     try {
-        ExportResets::resetElderly(Db::connection(SystemControlConnection));
+        ExportResets::resetElderlyExportMarks(Db::connection(SystemControlConnection));
     } catch (const Db::Error& e) {
         failed(QStringLiteral("ปรับฐานข้อมูลฟันเทียมเพื่อส่งออกใหม่ไม่สำเร็จ"), e);
         return;

@@ -2,21 +2,22 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// The two resets of the export marks: afterwards every row counts as not yet
-// sent, so the next export sends everything again. Each runs in one
-// transaction and throws Db::Error (with a Thai message) when it cannot run;
-// nothing is changed then.
+// Setting export marks back to "not sent", so that the next export sends
+// every record again. Each reset is all or nothing and throws Db::Error
+// (with a Thai message) when it cannot run; nothing is changed then.
 namespace ExportResets {
 
-// GeneralHistory, ToothExamination and VivirozHistory of SystemConfig.
+// The school programme, every row: ExportFlag 0 in GeneralHistory,
+// ToothExamination and VivirozHistory of SystemConfig.
 void resetSchool(const QSqlDatabase& systemConfig);
 
-// GeneralHistory, GeneralHistoryInsert (also its EditPerson, set to "0")
-// and ToothExamination of SystemControl. A database that lacks one of the
-// three tables is refused with a message naming it.
-void resetElderly(const QSqlDatabase& systemControl);
+// The elderly programme, every row: ExportFlag 0 in GeneralHistory,
+// GeneralHistoryInsert and ToothExamination, and EditPerson "0" in
+// GeneralHistoryInsert. ExportDate, FlagEdit and EditDate stay. A database
+// that lacks one of the three tables is refused with a message naming it.
+void resetElderlyExportMarks(const QSqlDatabase& control);
 
-// What both resets say when done.
+// What the payment window says when a reset is done.
 QString doneMessage();
 
 } // namespace ExportResets

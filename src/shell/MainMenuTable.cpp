@@ -81,6 +81,7 @@ QList<MainMenuItem> build()
         // the items above them.
         added(1, "keyNationalExport", "ส่งออกข้อมูลให้Olvane (สสจ.)"),
         added(1, "keyEditDataUpdate", "แก้ไขข้อมูล (สสจ.)"),
+        added(1, "keyCompareData", "โปรแกรมตรวจสอบความถูกต้องของข้อมูล D1 และ D2"),
         // The elderly programme's windows, captioned after the windows.
         added(0, "keyElderly", "ผู้สูงอายุ   "),
         added(1, "keyElderyData", "บันทึกสภาพช่องปากผู้สูงอายุ"),

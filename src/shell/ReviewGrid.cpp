@@ -325,7 +325,7 @@ int ReviewGridModel::widthTwips(int column) const
     if (column == 0)
         return 100;
     if (column == 1)
-        return 500;
+        return m_numberWidth;
     return column - 2 < m_columns.size() ? m_columns.at(column - 2).widthTwips : 0;
 }
 
@@ -368,6 +368,12 @@ void ReviewGrid::setColumns(const QList<ReviewColumn>& columns)
     const double scale = std::max(1.0, fontMetrics().horizontalAdvance(QLatin1Char('0')) / 6.0);
     for (int c = 0; c < m_model->columnCount(); ++c)
         setColumnWidth(c, int(m_model->widthTwips(c) / double(kTwipsPerPixel) * scale + 0.5));
+}
+
+void ReviewGrid::setColumns(const QList<ReviewColumn>& columns, int numberWidthTwips)
+{
+    m_model->setNumberWidth(numberWidthTwips);
+    setColumns(columns);
 }
 
 void ReviewGrid::clearRows()

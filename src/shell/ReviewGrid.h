@@ -64,6 +64,8 @@ public:
     explicit ReviewGridModel(QObject* parent = nullptr);
 
     void setColumns(const QList<ReviewColumn>& columns);
+    // The running-number column's width (500 twips unless a grid says so).
+    void setNumberWidth(int twips) { m_numberWidth = twips; }
     void clear();
     void setKeys(const QString& connection, ReviewKeys keys);
     void setRows(QList<QVariantList> rows);
@@ -87,6 +89,7 @@ private:
     void fetchPage(int page) const;
 
     QList<ReviewColumn> m_columns;
+    int m_numberWidth = 500;
     QString m_connection;
     ReviewKeys m_keys;
     bool m_keyed = false;
@@ -106,6 +109,8 @@ public:
 
     // Lays the grid out afresh with its columns from 2 on; header row only.
     void setColumns(const QList<ReviewColumn>& columns);
+    // Lays the grid out with a running-number column of another width.
+    void setColumns(const QList<ReviewColumn>& columns, int numberWidthTwips);
     // Empties the cells, keeping the layout (header row only).
     void clearRows();
     void showKeys(const QString& connection, ReviewKeys keys);

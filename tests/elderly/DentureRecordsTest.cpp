@@ -596,3 +596,50 @@ TEST_F(DentureRecordsTest, TheCurrentStampIsTheLoggedInUserTheInstallationAndTod
     EXPECT_EQ(stamp.cupCode, QStringLiteral("10701"));
     EXPECT_EQ(stamp.today, kToday);
 }
+
+TEST_F(DentureRecordsTest, AWithdrawalMarksOnlyTheFirstLiveCaseAndKeepsEverythingElse)
+{
+    const DentureRecords office(DentureRecords::provincialCorrection());
+    // A withdrawn row beside the live one, and another person's live row.
+    controlSql(QStringLiteral("INSERT INTO GeneralHistoryInsert (PID, Name, FlagDelete, DeletePerson) "
+                              "VALUES (?, 'ถอนไว้ก่อน', '0', 'คนก่อน')"),
+               {kPid});
+    ASSERT_EQ(office.add(someCase(), distinctChart(), kUnit), DentureRecords::Outcome::Stored);
+    ASSERT_EQ(office.add(someCase(QStringLiteral("1234567890121")), distinctChart(), kUnit),
+              DentureRecords::Outcome::Stored);
+    controlSql(QStringLiteral("UPDATE GeneralHistoryInsert SET ExportFlag = 2, FlagEdit = '0', EditPerson = 'แก้ไว้'"));
+    const QString chartBefore = [] {
+        QString all;
+        const QSqlRecord t = chartRow();
+        for (int i = 0; i < t.count(); ++i)
+            all += shown(t.value(i)) + QLatin1Char('|');
+        return all;
+    }();
+
+    EXPECT_TRUE(office.withdraw(kPid, kOffice));
+
+    const auto rows = controlRows(QStringLiteral("SELECT PID, Name, FlagDelete, DeletePerson, DeleteDate, ExportFlag, "
+                                                 "FlagEdit, EditPerson FROM GeneralHistoryInsert ORDER BY rowid"));
+    ASSERT_EQ(rows.size(), 3);
+    // The earlier withdrawn row is untouched.
+    EXPECT_EQ(rows.at(0).value("DeletePerson").toString(), QStringLiteral("คนก่อน"));
+    EXPECT_TRUE(rows.at(0).value("DeleteDate").isNull());
+    EXPECT_EQ(rows.at(1).value("FlagDelete").toString(), QStringLiteral("0"));
+    EXPECT_EQ(rows.at(1).value("DeletePerson").toString(), QStringLiteral("ผู้ใช้ สสจ."));
+    EXPECT_EQ(rows.at(1).value("DeleteDate").toString(), QStringLiteral("2011-08-15"));
+    EXPECT_EQ(rows.at(1).value("ExportFlag").toInt(), 2);
+    EXPECT_EQ(rows.at(1).value("FlagEdit").toString(), QStringLiteral("0"));
+    EXPECT_EQ(rows.at(1).value("EditPerson").toString(), QStringLiteral("แก้ไว้"));
+    EXPECT_EQ(rows.at(2).value("FlagDelete").toString(), QStringLiteral("1"));
+    QString chartAfter;
+    const QSqlRecord t = chartRow();
+    for (int i = 0; i < t.count(); ++i)
+        chartAfter += shown(t.value(i)) + QLatin1Char('|');
+    EXPECT_EQ(chartAfter, chartBefore);
+    EXPECT_FALSE(office.liveCase(kPid).has_value());
+
+    // Nothing live left: nothing to withdraw, nothing written.
+    const QString before = snapshot();
+    EXPECT_FALSE(office.withdraw(kPid, kOffice));
+    EXPECT_EQ(snapshot(), before);
+}

@@ -307,20 +307,21 @@ TEST_F(DFileWriterTest, RecordsReadStraightFromTheDatabaseMatchTheGeneralWayByte
                        "(1e20), (-0.001), (X'00FF'), (CAST(X'E0B8' AS TEXT)), (CAST(X'E0B841' AS TEXT)), "
                        "(CAST(X'41C0AF42' AS TEXT)), (CAST(X'E0B9BF' AS TEXT)), (CAST(X'410042' AS TEXT))"));
 
-    for (const bool trim : {false, true}) {
+    // Untrimmed, every value trimmed, the first field alone trimmed.
+    for (const int trim : {0, 1, 2}) {
         FileKind kind;
-        kind.trimValues = trim;
-        kind.fields = {{QStringLiteral("v"), FieldKind::Value}, {QString(), FieldKind::ExportDay},
-                       {QStringLiteral("v"), FieldKind::Date},  {QStringLiteral("v"), FieldKind::YesNo},
-                       {QString(), FieldKind::ExportStamp}};
+        kind.trimValues = trim == 1;
+        kind.fields = {{QStringLiteral("v"), FieldKind::Value, trim == 2}, {QString(), FieldKind::ExportDay},
+                       {QStringLiteral("v"), FieldKind::Date},            {QStringLiteral("v"), FieldKind::YesNo},
+                       {QStringLiteral("v"), FieldKind::Value},           {QString(), FieldKind::ExportStamp}};
         const RecordLineBuilder builder(kind, QStringLiteral("4/5/2554"), QStringLiteral("2011050412\t"));
-        const QString select = QStringLiteral("SELECT rowid, v, v, v FROM Sample ORDER BY rowid");
+        const QString select = QStringLiteral("SELECT rowid, v, v, v, v FROM Sample ORDER BY rowid");
 
         QList<QByteArray> general;
         QSqlQuery q(mainDb());
         ASSERT_TRUE(q.exec(select));
         while (q.next()) {
-            QString line = builder.line({q.value(1), q.value(2), q.value(3)});
+            QString line = builder.line({q.value(1), q.value(2), q.value(3), q.value(4)});
             general << cp874::encode(RemoveLineBreaks(line));
         }
         Db::NativeStatement rows(mainDb(), select);
@@ -329,9 +330,14 @@ TEST_F(DFileWriterTest, RecordsReadStraightFromTheDatabaseMatchTheGeneralWayByte
             QByteArray straight;
             builder.appendEncoded(straight, rows, 1);
             ASSERT_LT(i, general.size());
-            EXPECT_EQ(straight, general.at(i)) << "row " << i + 1 << (trim ? " trimmed" : "");
+            EXPECT_EQ(straight, general.at(i)) << "row " << i + 1 << " trim " << trim;
             ++i;
         }
         EXPECT_EQ(i, general.size());
     }
+    // Only the field asked for loses its blanks.
+    FileKind kind;
+    kind.fields = {{QStringLiteral("v"), FieldKind::Value, true}, {QStringLiteral("v"), FieldKind::Value}};
+    EXPECT_EQ(RecordLineBuilder(kind, {}, {}).line({QStringLiteral("  x  "), QStringLiteral("  x  ")}),
+              QStringLiteral("x@  x  @"));
 }

@@ -1,6 +1,7 @@
 #include "ProgramFolderFixture.h"
 #include "TypeText.h"
 
+#include "exchange/DFile.h"
 #include "exchange/ExportDays.h"
 #include "exchange/NationalExportList.h"
 #include "exchange/RegisterExchangeWindows.h"
@@ -15,6 +16,9 @@
 #include "shell/WindowRegistry.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
@@ -448,4 +452,233 @@ TEST_F(NationalExportTest, AProvincesYearOpensWithinASecond)
     // loaded test run while still catching a grid item per cell.
     EXPECT_LT(elapsed, 3000);
     std::printf("[ timing ] dialog and window with 100,000 pupils: %lld ms\n", static_cast<long long>(elapsed));
+}
+
+namespace {
+
+const QString kBase = QStringLiteral("Viviroz8000X80001" "20110504" "95");
+const QString kDone = QStringLiteral("ส่งออกข้อมูล\r\n");
+const QString kFooter = QStringLiteral("(ชื่อไฟล์+ปี+เดือน+วันที่ส่งข้อมูล+เวลา(ชั่วโมง)+นาที)");
+
+QString sendLine(const char* prefix, const QString& period, const QString& name)
+{
+    return QString::fromUtf8(prefix) + QStringLiteral(" งวดที่ ") + period + QStringLiteral(" ชื่อแฟ้ม ") + name
+        + QStringLiteral(" เรียบร้อยแล้ว ");
+}
+
+QString generalLine(const QString& period, const QString& name)
+{
+    return sendLine("1. Viviroz (ข้อมูลทั่วไป)", period, name);
+}
+
+} // namespace
+
+TEST_F(NationalExportTest, AnEmptyPeriodIsRefusedThenTheSendSaysItsFiveLinesAndTheWindowGoes)
+{
+    sql(QStringLiteral("UPDATE MaxNumber SET GeneralMaxNumber = 4"));
+    pupil("1000000000001");
+    exam("1000000000001");
+    sealant("1000000000001", QVariant(), "10701");
+    QPointer<frmMainCupExport> w = openWindow("record");
+    ASSERT_TRUE(w);
+    w->show();
+    auto* due = child<QLineEdit>(w, "txtDue");
+    EXPECT_EQ(due->text(), "5");
+
+    due->clear();
+    MsgResult = QString();
+    QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
+    ASSERT_EQ(boxes().calls().size(), 1);
+    EXPECT_EQ(boxes().last(), QStringLiteral("กรุณากรอกงวดที่ส่งรายงาน   "));
+    EXPECT_EQ(boxes().calls()[0].title, "คำเตือน");
+    EXPECT_EQ(boxes().calls()[0].flags, Msg::OKOnly | Msg::Information);
+    EXPECT_EQ(MsgResult, "1");
+    EXPECT_EQ(w->focusWidget(), due);
+    EXPECT_TRUE(child<QLabel>(w, "lblWarning")->isHidden());
+    EXPECT_TRUE(QDir(path("Export")).isEmpty());
+    EXPECT_TRUE(value("SELECT FlagEdit FROM GeneralHistory").isNull());
+
+    QTest::keyClicks(due, "12");
+    boxes().clear();
+    QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
+    ASSERT_EQ(boxes().calls().size(), 1);
+    EXPECT_EQ(boxes().calls()[0].title, "ส่งออกข้อมูล");
+    EXPECT_EQ(boxes().calls()[0].flags, Msg::OKOnly | Msg::Information);
+    EXPECT_EQ(boxes().last().toStdString(), (kDone + generalLine("12", kBase + "D1") + "\r\n"
+                                  + sendLine("2. Viviroz (ข้อมูลการตรวจฟัน)", "12", kBase + "D2") + "\r\n"
+                                  + sendLine("3. Viviroz (ข้อมูลการเคลือบหลุมร่องฟัน)", "12", kBase + "D3") + "\r\n"
+                                  + kFooter).toStdString());
+    const QStringList names{kBase + "D1", kBase + "D2", kBase + "D3"};
+    EXPECT_EQ(QDir(path("Export")).entryList(QDir::Files), names);
+    EXPECT_EQ(QDir(path("ExportHistory")).entryList(QDir::Files), names);
+    for (const char* table : {"GeneralHistory", "ToothExamination", "VivirozHistory"})
+        EXPECT_EQ(value(QStringLiteral("SELECT FlagEdit || ' ' || EditDate FROM %1").arg(QLatin1String(table))),
+                  "1 2011-05-04");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+}
+
+TEST_F(NationalExportTest, OnlyExaminationsSendOnlyAD2FileAndNothingToSendWritesNoFile)
+{
+    for (const bool examinations : {false, true}) {
+        if (examinations) {
+            exam("1000000000001");
+            exam("1000000000002", "0");
+            exam("1000000000003", "1");
+        }
+        QPointer<frmMainCupExport> w = openWindow("record");
+        ASSERT_TRUE(w);
+        EXPECT_EQ(boxes().prompts(), QStringList({kNoPupils}));
+        QTest::keyClicks(child<QLineEdit>(w, "txtDue"), "7");
+        boxes().clear();
+        QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
+        ASSERT_EQ(boxes().calls().size(), 1);
+        EXPECT_EQ(boxes().calls()[0].title, "ส่งออกข้อมูล");
+        // The D1 line always, without a name; the others only with a file.
+        const QString d2 = examinations ? sendLine("2. Viviroz (ข้อมูลการตรวจฟัน)", "7", kBase + "D2") : QString();
+        EXPECT_EQ(boxes().last().toStdString(), (kDone + generalLine("7", QString()) + "\r\n" + d2 + "\r\n\r\n" + kFooter).toStdString());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w);
+        boxes().clear();
+        if (!examinations) {
+            EXPECT_TRUE(QDir(path("Export")).isEmpty());
+            EXPECT_TRUE(QDir(path("ExportHistory")).isEmpty());
+            continue;
+        }
+        EXPECT_EQ(QDir(path("Export")).entryList(QDir::Files), QStringList({kBase + "D2"}));
+        EXPECT_EQ(QDir(path("ExportHistory")).entryList(QDir::Files), QStringList({kBase + "D2"}));
+        QFile file(path("Export/" + kBase + "D2"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLatin1(file.readAll()).split("\r\n");
+        ASSERT_EQ(lines.size(), 5); // header, two records, trailer, the end
+        for (int i : {1, 2})
+            EXPECT_TRUE(lines.at(i).endsWith(QStringLiteral("@4/5/2554@201105047@"))) << lines.at(i).toStdString();
+        EXPECT_EQ(value("SELECT group_concat(FlagEdit, ',') FROM (SELECT FlagEdit FROM ToothExamination "
+                        "ORDER BY rowid)"),
+                  "1,1,1");
+    }
+}
+
+TEST_F(NationalExportTest, AFailedOrRefusedSendKeepsTheWindowItsChosenDayAndEveryMark)
+{
+    for (const char* table : {"GeneralHistory", "ToothExamination"})
+        sql(QStringLiteral("INSERT INTO %1 (PID, years, FlagDelete, FlagEdit, EditDate) VALUES "
+                           "('1000000000001', '2554', '1', '1', '2011-04-20'), "
+                           "('1000000000002', '2554', '1', NULL, '2011-04-20')")
+                .arg(QLatin1String(table)));
+    sql(QStringLiteral("INSERT INTO VivirozHistory (PatientPID, ToothNumber, years, FlagDelete, FlagEdit, EditDate) "
+                       "VALUES ('1000000000001', '16', '2554', '1', '2', '2011-04-20')"));
+    const QString earlier = QStringLiteral("Viviroz8000X800012011050390D1");
+    auto place = [this](const QString& folder, const QString& name) {
+        QFile f(path(folder + QLatin1Char('/') + name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier\r\n");
+    };
+    for (const char* folder : {"Export", "ExportHistory"})
+        place(QLatin1String(folder), earlier);
+    auto marks = [this] {
+        return value("SELECT group_concat(m, ',') FROM (SELECT ifnull(FlagEdit, '-') || ' ' || EditDate AS m FROM "
+                     "GeneralHistory UNION ALL SELECT ifnull(FlagEdit, '-') || ' ' || EditDate FROM ToothExamination "
+                     "UNION ALL SELECT FlagEdit || ' ' || EditDate FROM VivirozHistory)")
+            .toString();
+    };
+    const QString before = marks();
+
+    frmMainCupExport* w = openWindow("record");
+    ASSERT_NE(w, nullptr);
+    bool seen = false;
+    onModal<frmMainExportDate>(seen, [](frmMainExportDate* picker) {
+        auto* days = picker->findChild<QTableWidget*>("MSFlexGridAll");
+        ASSERT_EQ(days->rowCount(), 1);
+        QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualItemRect(days->item(0, 2)).center());
+    });
+    QTest::mouseClick(child<QPushButton>(w, "cmdExportHistory"), Qt::LeftButton);
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(w->chosenExportDate(), QDate(2011, 4, 20));
+
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<void()> undo;
+        int flags;
+        QString title;
+        QString message; // the whole text, or its start
+    } cases[] = {
+        {"missing ExportHistory", [this] { ASSERT_TRUE(QDir(path("ExportHistory")).removeRecursively()); },
+         [this, &place, &earlier] {
+             QDir().mkpath(path("ExportHistory"));
+             place("ExportHistory", earlier);
+         },
+         Msg::OKOnly | Msg::Exclamation, "คำเตือน", DFileWriter::missingFolderMessage(path("ExportHistory"))},
+        {"same minute", [&place] { place("Export", kBase + "D3"); },
+         [this] { QFile::remove(path("Export/" + kBase + "D3")); }, Msg::OKOnly | Msg::Exclamation, "คำเตือน",
+         DFileWriter::nameInUseMessage(kBase + "D3")},
+        {"FlagEdit no whole number",
+         [this] { sql(QStringLiteral("UPDATE VivirozHistory SET FlagEdit = 'สอง'")); },
+         [this] { sql(QStringLiteral("UPDATE VivirozHistory SET FlagEdit = '2'")); }, Msg::OKOnly | Msg::Critical,
+         Msg::programTitle(),
+         QStringLiteral("มีข้อผิดพลาดเกิดขึ้น\r\nค่า FlagEdit \"สอง\" ของแถวที่ 1 ในตาราง VivirozHistory "
+                        "(PatientPID 1000000000001) ไม่ใช่จำนวนเต็ม จึงนับการส่งซ้ำไม่ได้ "
+                        "กรุณาแก้ไขค่านี้ก่อนส่งออกข้อมูล")},
+        {"database error in the D3 step",
+         [this] {
+             sql(QStringLiteral("CREATE TRIGGER NoMark BEFORE UPDATE ON VivirozHistory "
+                                "BEGIN SELECT RAISE(ABORT, 'ล็อก'); END"));
+         },
+         [this] { sql(QStringLiteral("DROP TRIGGER NoMark")); }, Msg::OKOnly | Msg::Critical, Msg::programTitle(),
+         QStringLiteral("มีข้อผิดพลาดเกิดขึ้น\r\n")},
+    };
+    for (const auto& c : cases) {
+        c.prepare();
+        boxes().clear();
+        QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
+        ASSERT_EQ(boxes().calls().size(), 1) << c.name;
+        if (c.message.endsWith(QStringLiteral("\r\n")))
+            EXPECT_TRUE(boxes().last().startsWith(c.message) && boxes().last().contains(QStringLiteral("ล็อก")))
+                << boxes().last().toStdString();
+        else
+            EXPECT_EQ(boxes().last(), c.message) << c.name;
+        EXPECT_EQ(boxes().calls()[0].flags, c.flags) << c.name;
+        EXPECT_EQ(boxes().calls()[0].title, c.title) << c.name;
+        EXPECT_EQ(WindowRegistry::instance().find("frmMainCupExport"), w) << c.name;
+        EXPECT_EQ(w->chosenExportDate(), QDate(2011, 4, 20)) << c.name;
+        EXPECT_TRUE(child<QPushButton>(w, "cmdExportGeneralHistory")->isEnabled()) << c.name;
+        c.undo();
+        for (const char* folder : {"Export", "ExportHistory"})
+            EXPECT_EQ(QDir(path(folder)).entryList(QDir::Files), QStringList({earlier})) << c.name << " " << folder;
+        EXPECT_EQ(marks().toStdString(), before.toStdString()) << c.name;
+    }
+
+    // The same day goes out once the cause is gone.
+    boxes().clear();
+    QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
+    EXPECT_EQ(boxes().calls()[0].title, "ส่งออกข้อมูล");
+    EXPECT_EQ(marks().toStdString(), "2 2011-05-04,1 2011-05-04,2 2011-05-04,1 2011-05-04,3 2011-05-04");
+}
+
+TEST_F(NationalExportTest, DuringASendNothingCanStartASecondOneOrCloseTheWindow)
+{
+    for (int i = 0; i < 250; ++i)
+        pupil(QStringLiteral("9%1").arg(i, 12, 10, QLatin1Char('0')));
+    QPointer<frmMainCupExport> w = openWindow("record");
+    ASSERT_TRUE(w);
+    bool checked = false;
+    // Fires in the run's first progress pause (after 100 rows).
+    QTimer::singleShot(0, [&] {
+        checked = true;
+        EXPECT_EQ(child<QLabel>(w, "lblWarning")->text(), QStringLiteral("ข้อมูลทั่วไป 100 จาก 250"));
+        EXPECT_FALSE(child<QLabel>(w, "lblWarning")->isHidden());
+        for (const char* name : {"cmdExportGeneralHistory", "cmdExportHistory", "cmdChecking", "cmdPatientHistoryExit"})
+            EXPECT_FALSE(child<QPushButton>(w, name)->isEnabled()) << name;
+        EXPECT_FALSE(child<QLineEdit>(w, "txtDue")->isEnabled());
+        w->cmdExportGeneralHistory_Click();
+        w->cmdChecking_Click();
+        EXPECT_FALSE(w->close());
+    });
+    QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
+    EXPECT_TRUE(checked);
+    // One run, one file, one summary.
+    EXPECT_EQ(QDir(path("Export")).entryList(QDir::Files), QStringList({kBase + "D1"}));
+    EXPECT_EQ(boxes().calls().size(), 1);
+    EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory WHERE FlagEdit = '1'"), 250);
 }

@@ -100,7 +100,7 @@ void walk(const QList<QAction*>& actions, int level, QList<MenuRow>& out)
 const QStringList officeOnlyKeys{"keyEditData", "keyMainCupExport", "keyImport", "keyImportHistory", "keyChecking",
                                  "keyGoal", "keyTarget", "keyRandom", "keyAuditRecord", "keyAuditResult",
                                  "keyRandom2", "keyAdH1", "keyAdH2", "keyInsertEdit", "keyCheckingDenture",
-                                 "keyMainDentureExport", "keyNationalExport", "keyEditDataUpdate"};
+                                 "keyMainDentureExport", "keyNationalExport", "keyEditDataUpdate", "keyCompareData"};
 
 const std::map<QString, QString> anyInstallation{
     {"keyInput", "frmViviroz"},         {"keyReExport", "frmNewExport"},
@@ -124,6 +124,7 @@ const std::map<QString, QString> officeOnly{
     {"keyCheckingDenture", "frmCupCheckingDenture"}, {"keyMainDentureExport", "frmMainDentureExport"},
     {"keyEditDataUpdate", "frmEditDataUpdate"},
     {"keyNationalExport", "frmMainCupExport"},
+    {"keyCompareData", "frmCompareData"},
 };
 
 const QString gateWarning = QStringLiteral(" ใช้งานได้เฉพาะผู้ได้รับอนุญาตเท่านั้น !!!       ");
@@ -226,7 +227,7 @@ TEST_F(MainWindowTest, MenuIsTheStoredMenuWithTheAddedItems)
         if (!item.stored && !item.key.isEmpty())
             added << item.key;
     EXPECT_EQ(added, (QStringList{"keyCompact", "keyDateAdjust", "keyEncrypt", "keyNationalExport",
-                                  "keyEditDataUpdate", "keyElderly", "keyElderyData",
+                                  "keyEditDataUpdate", "keyCompareData", "keyElderly", "keyElderyData",
                                   "keyDenture", "keyInsertEdit", "keyPatientList", "keyFollowUP",
                                   "keyCheckingDenture", "keyElderExamExport", "keyDentureExport",
                                   "keyMainDentureExport"}));
@@ -246,9 +247,9 @@ TEST_F(MainWindowTest, MenuIsTheStoredMenuWithTheAddedItems)
     for (QAction* a : office->actions())
         if (!a->isSeparator() && !a->objectName().isEmpty())
             officeKeys << a->objectName();
-    ASSERT_GE(officeKeys.size(), 3);
-    EXPECT_EQ(officeKeys.mid(officeKeys.size() - 3),
-              (QStringList{"keyMainCupExport", "keyNationalExport", "keyEditDataUpdate"}));
+    ASSERT_GE(officeKeys.size(), 4);
+    EXPECT_EQ(officeKeys.mid(officeKeys.size() - 4),
+              (QStringList{"keyMainCupExport", "keyNationalExport", "keyEditDataUpdate", "keyCompareData"}));
 }
 
 TEST_F(MainWindowTest, StatusBarVersionLabelAndAbout)

@@ -1,0 +1,176 @@
+// The elderly lists over a province's year: 50,000 screenings and 20,000
+// fittings of 20 units from October 2553 to September 2554. Times, in
+// frmPatientList with the whole year chosen, Check to each grid's first
+// screen and the scroll to its last row, then each printout's rows and its
+// whole preview; the same for one unit in frmCupCheckingDenture; then the
+// peak memory.
+// Usage: PatientListBench [screenings] [fittings]
+#include "support/ElderlyGenerator.h"
+#include "support/PupilGenerator.h"
+
+#include "elderly/PatientLists.h"
+#include "elderly/frmCupCheckingDenture.h"
+#include "elderly/frmPatientList.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "shell/ProgramState.h"
+#include "shell/ReportFiles.h"
+#include "shell/ReviewGrid.h"
+#include "shell/frmReportS.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+template <typename F>
+double timed(F&& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+long peakKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+template <typename T>
+T* child(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QLatin1String(name));
+}
+
+void chooseYear(QWidget* w)
+{
+    child<QComboBox>(w, "cmbStartMonth")->setCurrentIndex(9); // ตุลาคม
+    child<QComboBox>(w, "cmbStartYear")->setCurrentIndex(5);  // 2553
+    child<QCheckBox>(w, "chkDuration")->setChecked(true);
+    child<QComboBox>(w, "cmbFininshMonth")->setCurrentIndex(8); // กันยายน
+    child<QComboBox>(w, "cmbFinishYear")->setCurrentIndex(6);   // 2554
+}
+
+void paint(ReviewGrid* grid)
+{
+    grid->viewport()->grab();
+}
+
+// Check, then each grid's first screen and last row; then each printout.
+void measure(QWidget* w, const char* title, const std::optional<QString>& unit)
+{
+    auto* tabs = child<QTabWidget>(w, "SSTabShow");
+    auto* screening = child<ReviewGrid>(w, "MSFlexGridShow");
+    auto* fitting = child<ReviewGrid>(w, "MSFlexGridShowInsert");
+    QElapsedTimer clock;
+    clock.start();
+    child<QPushButton>(w, "cmdCheck")->click();
+    const double checked = clock.nsecsElapsed() / 1e6;
+    paint(screening);
+    const double screeningFirst = clock.nsecsElapsed() / 1e6;
+    const double screeningLast = timed([&] {
+        screening->scrollToBottom();
+        paint(screening);
+    });
+    const double fittingFirst = timed([&] {
+        tabs->setCurrentIndex(1);
+        paint(fitting);
+    });
+    const double fittingLast = timed([&] {
+        fitting->scrollToBottom();
+        paint(fitting);
+    });
+    std::printf("%s\n  Check (both lists read):          %8.1f ms\n", title, checked);
+    std::printf("  screening %6d rows: Check to first screen %7.1f ms, scroll to last row %6.1f ms\n",
+                screening->Rows() - 1, screeningFirst, screeningLast);
+    std::printf("  fitting   %6d rows: tab to first screen   %7.1f ms, scroll to last row %6.1f ms "
+                "(Check to first screen %.1f ms)\n",
+                fitting->Rows() - 1, fittingFirst, fittingLast, checked + fittingFirst);
+
+    const Period year = Period::between(10, 2010, 9, 2011);
+    for (const auto& [list, report, button] :
+         {std::tuple{PatientLists::List::Screening, "GeneralPrint", "cmdGeneralPrint"},
+          std::tuple{PatientLists::List::Fitting, "GeneralInsertPrint", "cmdExamPrint"}}) {
+        const auto definition = ReportFiles::open(QLatin1String(report));
+        QStringList fields;
+        for (const Rpt::Column& c : definition->definition().columns)
+            fields << c.field;
+        int rows = 0;
+        const double read = timed([&] { rows = int(PatientLists::printRows(list, year, unit, fields).rows.size()); });
+        int pages = 0;
+        frmReportS::setShowHook([&](frmReportS& preview) { pages = preview.pageCount(); });
+        const double whole = timed([&] { child<QPushButton>(w, button)->click(); });
+        frmReportS::setShowHook({});
+        std::printf("  printout %-18s %6d rows read in %7.1f ms; press to preview of %d pages %8.1f ms\n", report,
+                    rows, read, pages, whole);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Msg::setResponder([](const Msg::Call& call) {
+        std::printf("  message: %s\n", qPrintable(call.prompt));
+        return int(Msg::OK);
+    });
+    ElderlySet set;
+    set.screenings = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50000;
+    set.fittings = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 20000;
+
+    QTemporaryDir dir;
+    for (const char* db : {"SystemConfig", "SystemControl"})
+        QFile::copy(QStringLiteral(SEALANT_SHIPPED_DIR "/") + QLatin1String(db), dir.filePath(QLatin1String(db)));
+    ProgramState::setProgramFolder(dir.path());
+    ProgramState::setConnectionStrings();
+    ProvinceCode = QStringLiteral("9900");
+    CupName = QStringLiteral("สำนักงานสาธารณสุขจังหวัดทดสอบ");
+    QDir(dir.path()).mkpath(QStringLiteral("reports"));
+    for (const char* report : {"GeneralPrint.json", "GeneralInsertPrint.json"})
+        QFile::copy(QStringLiteral(SEALANT_SOURCE_DIR "/reports/") + QLatin1String(report),
+                    dir.filePath(QStringLiteral("reports/") + QLatin1String(report)));
+    PupilSet units;
+    units.units = set.units;
+    const double gen = timed([&] {
+        addBenchUnits(Db::connection(SystemConfigConnection), units);
+        generateElderly(Db::connection(SystemControlConnection), set);
+    });
+    std::printf("%d screenings and %d fittings over %d units (generated in %.0f ms)\n", set.screenings,
+                set.fittings, set.units, gen);
+    {
+        frmPatientList window;
+        window.resize(1000, 700);
+        window.show();
+        chooseYear(&window);
+        measure(&window, "frmPatientList, October 2553 to September 2554", std::nullopt);
+    }
+    {
+        frmCupCheckingDenture window;
+        window.resize(1000, 700);
+        window.show();
+        child<QComboBox>(&window, "cmbCUP")->setCurrentIndex(0);
+        chooseYear(&window);
+        measure(&window, qPrintable(QStringLiteral("frmCupCheckingDenture, unit %1, the same year").arg(benchUnitCode(units, 0))),
+                benchUnitCode(units, 0));
+    }
+    std::printf("peak memory %.1f MB\n", peakKb() / 1024.0);
+    return 0;
+}

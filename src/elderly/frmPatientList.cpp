@@ -1,0 +1,21 @@
+#include "elderly/frmPatientList.h"
+#include "ui_frmPatientList.h"
+
+frmPatientList::frmPatientList(QWidget* parent)
+    : PatientListWindow(parent)
+    , ui(std::make_unique<Ui::frmPatientList>())
+{
+    ui->setupUi(this);
+    // Through the period to the buttons.
+    QWidget* order[] = {ui->cmbStartMonth, ui->cmbStartYear, ui->chkDuration, ui->cmbFininshMonth,
+                        ui->cmbFinishYear, ui->cmdCheck, ui->cmdExit, ui->SSTabShow};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    setUpControls({ui->cmbStartMonth, ui->cmbStartYear, ui->chkDuration, ui->fraToTime, ui->cmbFininshMonth,
+                   ui->cmbFinishYear, ui->cmdCheck, ui->cmdExit, ui->SSTabShow, ui->MSFlexGridShow,
+                   ui->MSFlexGridShowInsert, ui->cmdGeneralPrint, ui->cmdExamPrint},
+                  false);
+    ui->cmbStartMonth->setFocus(Qt::OtherFocusReason);
+}
+
+frmPatientList::~frmPatientList() = default;
