@@ -331,3 +331,58 @@ LEFT JOIN GeneralHistory g ON g.rowid = (
   WHERE h.PID = v.PatientPID AND h.FlagDelete = '1'
   ORDER BY h.ExamDate DESC, h.rowid DESC LIMIT 1)
 WHERE ifnull(v.VivirozHistory, '') <> '3';
+
+-- One row per closed reporting period of the payment window, labelled with
+-- the month name and Buddhist-era year chosen when it was closed.
+CREATE TABLE ProjectSummary (
+  Month TEXT COLLATE NOCASE,
+  Year TEXT COLLATE NOCASE,
+  TotalPrimary1 INTEGER,
+  TotalPrimary3 INTEGER,
+  TotalViviroz INTEGER
+);
+
+-- The national results per province: current counts, targets (filled in by
+-- the office) and the progress figures worked out from them.
+CREATE TABLE TargetByDetail (
+  Province TEXT COLLATE NOCASE,
+  TotalP1 INTEGER,
+  TotalP3 INTEGER,
+  SumExam INTEGER,
+  ExamProgress REAL,
+  TotalVivirozByCase INTEGER,
+  P1 INTEGER,
+  VivirozProgressByCase REAL,
+  TotalViviroz INTEGER,
+  VivirozTarget INTEGER,
+  VivirozProgress REAL
+);
+INSERT INTO TargetByDetail (Province) VALUES ('นครศรีธรรมราช');
+INSERT INTO TargetByDetail (Province) VALUES ('สงขลา');
+INSERT INTO TargetByDetail (Province) VALUES ('เชียงใหม่');
+
+-- Sealed cases per unit, filled from outside the program.
+CREATE TABLE SumCaseOfViviroz (
+  Cup_Code TEXT COLLATE NOCASE,
+  Total INTEGER
+);
+
+-- The indicator table read by the map system: one row per unit to compute,
+-- fifteen indicator texts and the month and year the run was labelled with.
+CREATE TABLE GisSummary (
+  Cup_Code TEXT COLLATE NOCASE,
+  A1 TEXT, A2 TEXT, A3 TEXT, A4 TEXT, A5 TEXT, A6 TEXT, A7 TEXT, A8 TEXT,
+  A9 TEXT, A10 TEXT, A11 TEXT, A12 TEXT, A13 TEXT, A14 TEXT, A15 TEXT,
+  Month INTEGER,
+  Year TEXT COLLATE NOCASE
+);
+INSERT INTO GisSummary (Cup_Code) VALUES ('10701');
+INSERT INTO GisSummary (Cup_Code) VALUES ('10702');
+INSERT INTO GisSummary (Cup_Code) VALUES ('10703');
+INSERT INTO GisSummary (Cup_Code) VALUES ('10801');
+INSERT INTO GisSummary (Cup_Code) VALUES ('10802');
+INSERT INTO GisSummary (Cup_Code) VALUES ('10803');
+INSERT INTO GisSummary (Cup_Code) VALUES ('10804');
+INSERT INTO GisSummary (Cup_Code) VALUES ('10901');
+INSERT INTO GisSummary (Cup_Code) VALUES ('10902');
+INSERT INTO GisSummary (Cup_Code) VALUES ('10903');

@@ -19,5 +19,7 @@ done
 if [ -d reports ] && ls reports/* >/dev/null 2>&1; then
   mkdir -p "$PROGRAM_DIR/reports"
   cp -f reports/* "$PROGRAM_DIR/reports/"
+  # The city reports are looked for in the program folder itself.
+  cp -f reports/*.rpt "$PROGRAM_DIR/"
 fi
 echo "$PROGRAM_DIR"

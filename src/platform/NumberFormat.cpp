@@ -15,10 +15,7 @@ QString format(double value, const QString& pattern)
     const int minDecimals = int(fracPattern.lastIndexOf(QLatin1Char('0'))) + 1;
     const int minIntDigits = int(intPattern.count(QLatin1Char('0')));
     const bool grouping = intPattern.contains(QLatin1Char(','));
-    const double scale = std::pow(10.0, maxDecimals);
-    // Round half away from zero on the decimal value; the small nudge keeps
-    // 127.445 (held as 127.44499...) rounding as a person expects.
-    const double scaled = std::round(value * scale + (value >= 0 ? 1e-9 : -1e-9));
+    const double scaled = double(scaledRound(value, maxDecimals));
     const bool negative = scaled < 0;
     const long long whole = static_cast<long long>(std::fabs(scaled));
     QString digits = QString::number(whole);
@@ -42,6 +39,20 @@ QString format(double value, const QString& pattern)
     if (negative && whole != 0)
         out.prepend(QLatin1Char('-'));
     return out;
+}
+
+qint64 scaledRound(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    // Round half away from zero on the decimal value; the small nudge keeps
+    // 127.445 (held as 127.44499...) rounding as a person expects.
+    return static_cast<qint64>(std::round(value * scale + (value >= 0 ? 1e-9 : -1e-9)));
+}
+
+int decimals(const QString& pattern)
+{
+    const int dot = pattern.indexOf(QLatin1Char('.'));
+    return dot < 0 ? 0 : int(pattern.size()) - dot - 1;
 }
 
 QString digitMask(const QVariant& stored, const QString& mask)

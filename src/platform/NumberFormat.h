@@ -11,6 +11,12 @@ namespace NumberFormat {
 
 QString format(double value, const QString& pattern);
 
+// The value in units of its last decimal place, rounded half away from zero
+// exactly as format() prints it: 0.125 with 2 decimals gives 13 (satang).
+qint64 scaledRound(double value, int decimals);
+// How many decimal places a pattern prints at most ("#,##0.00" gives 2).
+int decimals(const QString& pattern);
+
 // A stored digit text (a citizen ID, a phone number) shown through a digit
 // mask such as "0-####-#####-##-#": the text is read as a number and its
 // digits fill the mask from the right; a "0" place without a digit shows 0,

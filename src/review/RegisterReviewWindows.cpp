@@ -12,6 +12,9 @@
 #include "review/frmAuditRecordOne.h"
 #include "review/frmAuditResult.h"
 #include "review/frmAuditResultOne.h"
+#include "review/frmReport.h"
+#include "review/frmGIS.h"
+#include "review/frmBkkReport.h"
 #include "shell/WindowRegistry.h"
 
 void registerReviewWindows()
@@ -29,4 +32,7 @@ void registerReviewWindows()
     registry.add(QStringLiteral("frmAuditRecordOne"), [] { return new frmAuditRecordOne; });
     registry.add(QStringLiteral("frmAuditResult"), [] { return new frmAuditResult; });
     registry.add(QStringLiteral("frmAuditResultOne"), [] { return new frmAuditResultOne; });
+    registry.add(QStringLiteral("frmReport"), [] { return new frmReport; }, WindowRegistry::Show::Modal);
+    registry.add(QStringLiteral("frmGIS"), [] { return new frmGIS; }, WindowRegistry::Show::Modal);
+    registry.add(QStringLiteral("frmBkkReport"), [] { return new frmBkkReport; });
 }

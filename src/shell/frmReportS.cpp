@@ -52,11 +52,16 @@ void frmReportS::paintRequested(QPrinter* printer)
     m_pages = Report ? Rpt::Renderer::paint(*Report, printer) : 0;
 }
 
-void frmReportS::preview(std::shared_ptr<Rpt::Report> report, const QString& caption, QWidget* owner)
+void frmReportS::preview(std::shared_ptr<Rpt::Report> report, const QString& caption, QWidget* owner,
+                         std::optional<double> zoom)
 {
     frmReportS window(owner);
     window.Report = std::move(report);
     window.ViewReport();
+    if (!zoom)
+        window.m_viewer->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    else if (*zoom != 1.2)
+        window.m_viewer->setZoomFactor(*zoom);
     window.setWindowTitle(caption);
     if (showHook()) {
         showHook()(window);

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 class QPrintPreviewWidget;
@@ -35,7 +36,9 @@ public:
 
     // The caller's whole protocol: a new window with the report, the
     // caption, shown modally. Returns after the user closed it.
-    static void preview(std::shared_ptr<Rpt::Report> report, const QString& caption, QWidget* owner = nullptr);
+    // A zoom of nullopt leaves the viewer's own fit to the width.
+    static void preview(std::shared_ptr<Rpt::Report> report, const QString& caption, QWidget* owner = nullptr,
+                        std::optional<double> zoom = 1.2);
 
     // Tests look at the window instead of running it modally.
     using ShowHook = std::function<void(frmReportS&)>;

@@ -4,7 +4,10 @@
 #include "platform/NumberFormat.h"
 #include "platform/ThaiDate.h"
 
+#include <QSqlError>
 #include <QSqlRecord>
+
+#include <cmath>
 
 namespace Rpt {
 
@@ -58,7 +61,19 @@ void Report::fetch()
 {
     if (m_fetched || m_database.isEmpty() || m_def.query.isEmpty())
         return;
-    setDataSource(Db::connection(m_database), m_def.query);
+    // The query may use the report's parameters as bound values :p1, :p2 ...
+    QSqlQuery q(Db::connection(m_database));
+    q.setForwardOnly(true);
+    if (!q.prepare(m_def.query))
+        throw Db::Error(q.lastError().text());
+    for (int i = 1; i <= 9; ++i) {
+        const QString name = QStringLiteral(":p%1").arg(i);
+        if (m_def.query.contains(name))
+            q.bindValue(name, parameter(i).isNull() ? QVariant(QString()) : parameter(i));
+    }
+    if (!q.exec())
+        throw Db::Error(q.lastError().text());
+    setDataSource(q);
 }
 
 void Report::setParameter(int position, const QVariant& value)
@@ -114,10 +129,14 @@ double Report::totalOver(const Column& column, const QList<int>& rows) const
 {
     if (column.total == QLatin1String("count"))
         return rows.size();
-    double sum = 0;
+    // Each value as it is printed, summed in whole units of its last
+    // decimal place (satang for "#,##0.00"), so that a total always equals
+    // the sum of the lines printed above it.
+    const int places = NumberFormat::decimals(column.format);
+    qint64 units = 0;
     for (int r : rows)
-        sum += value(r, column.field).toDouble();
-    return sum;
+        units += NumberFormat::scaledRound(value(r, column.field).toDouble(), places);
+    return double(units) / std::pow(10.0, places);
 }
 
 double Report::total(const QString& field) const
@@ -180,6 +199,12 @@ void Report::addBands(QList<Band>& out, int level, const QList<int>& rows) const
 QList<Band> Report::bands() const
 {
     QList<Band> out;
+    // A report of parameters only lists them, one a line.
+    if (m_def.columns.isEmpty()) {
+        for (const QString& line : parameterLines())
+            out.append(Band{Band::GroupHeader, 0, line, {}});
+        return out;
+    }
     if (m_rows.isEmpty()) {
         out.append(Band{Band::NoData, 0, QStringLiteral("ไม่มีข้อมูล"), {}});
         return out;

@@ -73,7 +73,7 @@ Definition Definition::fromJson(const QByteArray& json, const QString& name)
             throw Error(QStringLiteral("แฟ้มรายงาน %1: ผลรวมของคอลัมน์ %2 ไม่ถูกต้อง").arg(name, col.field));
         d.columns.append(col);
     }
-    if (d.columns.isEmpty())
+    if (d.columns.isEmpty() && d.parameters.isEmpty())
         throw Error(QStringLiteral("แฟ้มรายงาน %1 ไม่มีคอลัมน์").arg(name));
     return d;
 }

@@ -23,6 +23,9 @@
 //                   "total": "sum" | "count"} ],
 //     "totalLabel": "รวมทั้งสิ้น"
 //   }
+//
+// A definition without columns prints its parameters, one a line. Its own
+// query may use the parameters as bound values :p1, :p2 ...
 namespace Rpt {
 
 class Error : public std::runtime_error {

@@ -64,8 +64,9 @@ Geometry measure(const Report& report, QPagedPaintDevice* device)
     bool twoLines = false;
     for (int i = 0; i < g.widths.size(); ++i)
         twoLines = twoLines || bold.horizontalAdvance(report.definition().columns.at(i).heading) > g.widths.at(i) - 2 * g.pad;
-    g.headingHeight = twoLines ? g.line * 2.2 : g.line * 1.4;
-    const int parameterLines = report.parameterLines().isEmpty() ? 0 : 1;
+    const bool columns = !report.definition().columns.isEmpty();
+    g.headingHeight = !columns ? 0 : twoLines ? g.line * 2.2 : g.line * 1.4;
+    const int parameterLines = report.parameterLines().isEmpty() || !columns ? 0 : 1;
     g.headerHeight = title.height() * 1.5 + parameterLines * g.line + g.line * 0.3 + g.headingHeight;
     return g;
 }
@@ -88,13 +89,15 @@ void drawHeader(QPainter& p, const Report& report, const Geometry& g)
 
     p.setFont(reportFont(10));
     const QStringList parameters = report.parameterLines();
-    if (!parameters.isEmpty()) {
+    if (!parameters.isEmpty() && !def.columns.isEmpty()) {
         p.drawText(QRectF(0, y, g.width, g.line), Qt::AlignHCenter | Qt::AlignVCenter,
                    parameters.join(QStringLiteral("    ")));
         y += g.line;
     }
 
     y += g.line * 0.3;
+    if (def.columns.isEmpty())
+        return;
     const double headingHeight = g.headingHeight;
     p.setFont(reportFont(10, true));
     p.fillRect(QRectF(0, y, g.width, headingHeight), QColor(230, 230, 230));
