@@ -194,7 +194,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     QFile::copy(QStringLiteral(SEALANT_SHIPPED_DIR "/SystemConfig"), dir.filePath(QStringLiteral("SystemConfig")));
     // The report definitions, as the installation places them.
-    const QDir reports(QStringLiteral(SEALANT_REPORTS_DIR));
+    const QDir reports(QStringLiteral(SEALANT_SOURCE_DIR "/reports"));
     QDir(dir.path()).mkpath(QStringLiteral("reports"));
     for (const QString& file : reports.entryList(QDir::Files))
         QFile::copy(reports.filePath(file), dir.filePath(QStringLiteral("reports/") + file));
