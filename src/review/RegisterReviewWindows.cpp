@@ -12,6 +12,8 @@
 #include "review/frmAuditRecordOne.h"
 #include "review/frmAuditResult.h"
 #include "review/frmAuditResultOne.h"
+#include "review/frmHeadQuaterRandom.h"
+#include "review/frmRandomQuanliry.h"
 #include "shell/WindowRegistry.h"
 
 void registerReviewWindows()
@@ -29,4 +31,6 @@ void registerReviewWindows()
     registry.add(QStringLiteral("frmAuditRecordOne"), [] { return new frmAuditRecordOne; });
     registry.add(QStringLiteral("frmAuditResult"), [] { return new frmAuditResult; });
     registry.add(QStringLiteral("frmAuditResultOne"), [] { return new frmAuditResultOne; });
+    registry.add(QStringLiteral("frmRandomQuanliry"), [] { return new frmRandomQuanliry; });
+    registry.add(QStringLiteral("frmHeadQuaterRandom"), [] { return new frmHeadQuaterRandom; });
 }
