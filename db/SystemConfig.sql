@@ -386,3 +386,31 @@ INSERT INTO GisSummary (Cup_Code) VALUES ('10804');
 INSERT INTO GisSummary (Cup_Code) VALUES ('10901');
 INSERT INTO GisSummary (Cup_Code) VALUES ('10902');
 INSERT INTO GisSummary (Cup_Code) VALUES ('10903');
+
+-- The province draw's population: the rows of Random with the sealing
+-- unit's province and the pupil's gender (of the same latest live general
+-- history as the contact data).
+CREATE VIEW GlobalRandom AS
+SELECT r.*,
+       (SELECT coalesce(nullif(c.Province_Code, ''), substr(c.Province, 1, 4)) FROM CupDetail c
+        WHERE c.Cup_Code = r.Cup_Code LIMIT 1) AS Province_Code,
+       (SELECT h.PatientGender FROM GeneralHistory h
+        WHERE h.PID = r.PatientPID AND h.FlagDelete = '1'
+        ORDER BY h.ExamDate DESC, h.rowid DESC LIMIT 1) AS PatientGender
+FROM Random r;
+
+-- The stored draws of the sealed-tooth audit (a draw window also makes it
+-- when a database lacks it); shipped so that the view below always has it.
+CREATE TABLE Random_Cup (ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  PatientPID TEXT COLLATE NOCASE, ToothNumber TEXT COLLATE NOCASE,
+  ClinicName TEXT COLLATE NOCASE, PatientName TEXT COLLATE NOCASE,
+  School TEXT COLLATE NOCASE, S_Tel TEXT COLLATE NOCASE,
+  ParentName TEXT COLLATE NOCASE, PatientPhone TEXT COLLATE NOCASE,
+  VivirozDate TEXT, Cup_Code TEXT COLLATE NOCASE, FlagDelete TEXT COLLATE NOCASE);
+
+-- The kept province samples: stored draws whose Cup_Code is a province's
+-- four-digit code rather than a unit's.
+CREATE VIEW GlobalRandom_cup AS
+SELECT rc.*, rc.Cup_Code AS Province_Code
+FROM Random_Cup rc
+WHERE length(rc.Cup_Code) = 4;

@@ -8,6 +8,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace review {
 
@@ -56,6 +57,8 @@ QList<SealedTooth> readTeeth(const QString& sql, const QVariantList& params)
         t.patientPhone = q.value(7).toString();
         t.sealingDate = q.value(8);
         t.cupCode = q.value(9).toString();
+        if (q.record().count() > 10)
+            t.patientGender = q.value(10).toString();
         out.append(std::move(t));
     }
     if (q.lastError().isValid())
@@ -174,35 +177,97 @@ QString shownDate(const QVariant& stored)
 
 SaveResult saveDraw(const DrawKey& key, const QList<SealedTooth>& drawn)
 {
+    QList<SealedTooth> rows = drawn;
+    for (SealedTooth& t : rows)
+        t.patientPhone = shownPhone(t.patientPhone);
+    return storeSample(key, QStringLiteral("SELECT 1 FROM Random WHERE ") + monthCondition(key) + QStringLiteral(" LIMIT 1"),
+                       monthParams(key), rows, true);
+}
+
+SaveResult storeSample(const DrawKey& key, const QString& populationSql, const QVariantList& populationParams,
+                       const QList<SealedTooth>& rows, bool withSchoolPhone)
+{
     ensureRandomCupTable();
     const QSqlDatabase db = mainDb();
     Db::Transaction transaction(db);
-    if (!Db::exists(db, QStringLiteral("SELECT 1 FROM Random WHERE ") + monthCondition(key) + QStringLiteral(" LIMIT 1"),
-                    monthParams(key)))
+    if (!Db::exists(db, populationSql, populationParams))
         return SaveResult::NoPopulation;
     if (Db::exists(db, QStringLiteral("SELECT 1 FROM AuditCheck WHERE Cup_Code = ? AND Month_Audit = ? AND Year_Audit = ?"),
                    {key.cupCode, key.monthText(), key.yearText()}))
         return SaveResult::AlreadyStored;
 
+    // A row without a citizen ID cannot be audited: it is neither listed
+    // nor counted.
+    QList<SealedTooth> kept;
+    for (const SealedTooth& t : rows)
+        if (!pidDigits(t.patientPid).isEmpty())
+            kept.append(t);
+
     QSqlQuery audit = prepared(db, QStringLiteral("INSERT INTO AuditSummary (Cup_Code, PID, ToothNumber, month_Random, "
                                                   "year_Random) VALUES (?, ?, ?, ?, ?)"));
-    for (const SealedTooth& t : drawn)
+    for (const SealedTooth& t : kept)
         execPrepared(audit, {key.cupCode, pidDigits(t.patientPid), t.toothNumber.trimmed(), key.monthText(), key.yearText()});
 
     Db::exec(db,
              QStringLiteral("INSERT INTO AuditCheck (Cup_Code, Month_Audit, Month_Name, Year_Audit, TotalCase, TotalPass) "
                             "VALUES (?, ?, ?, ?, ?, NULL)"),
-             {key.cupCode, key.monthText(), key.monthName, key.yearText(), qint64(drawn.size())});
+             {key.cupCode, key.monthText(), key.monthName, key.yearText(), qint64(kept.size())});
 
     QSqlQuery stored = prepared(db, QStringLiteral("INSERT INTO Random_Cup (Cup_Code, PatientPID, ToothNumber, ClinicName, "
                                                    "PatientName, School, S_Tel, ParentName, PatientPhone, VivirozDate, "
                                                    "FlagDelete) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1')"));
-    for (const SealedTooth& t : drawn)
+    for (const SealedTooth& t : kept)
         execPrepared(stored, {key.cupCode, pidDigits(t.patientPid), t.toothNumber.trimmed(), t.clinicName.trimmed(),
-                              t.patientName.trimmed(), t.school.trimmed(), t.schoolPhone.trimmed(), t.parentName.trimmed(),
-                              shownPhone(t.patientPhone).trimmed(), sealingDay(t.sealingDate)});
+                              t.patientName.trimmed(), t.school.trimmed(),
+                              withSchoolPhone ? QVariant(t.schoolPhone.trimmed()) : QVariant(),
+                              t.parentName.trimmed(), t.patientPhone.trimmed(), sealingDay(t.sealingDate)});
     transaction.commit();
     return SaveResult::Saved;
+}
+
+namespace {
+
+const QString kProvinceColumns = QStringLiteral("PatientPID, ToothNumber, ClinicName, PatientName, School, NULL, ParentName, "
+                                                "PatientPhone, VivirozDate, Province_Code");
+
+QString provinceCondition(const DrawKey& key)
+{
+    return QStringLiteral("Province_Code = ? AND ") + Period::ofMonth(key.month, key.gregorianYear).condition(QStringLiteral("VivirozDate"))
+        + QStringLiteral(" AND FlagDelete = '1'");
+}
+
+} // namespace
+
+QList<SealedTooth> provincePopulation(const DrawKey& key)
+{
+    return readTeeth(QStringLiteral("SELECT ") + kProvinceColumns + QStringLiteral(", PatientGender FROM GlobalRandom WHERE ")
+                         + provinceCondition(key) + QStringLiteral(" ORDER BY VivirozDate DESC, SealingRowid"),
+                     monthParams(key));
+}
+
+QList<SealedTooth> provinceKeptSample(const DrawKey& key)
+{
+    if (!Db::tableExists(mainDb(), QStringLiteral("Random_Cup")))
+        return {};
+    return readTeeth(QStringLiteral("SELECT ") + kProvinceColumns + QStringLiteral(" FROM GlobalRandom_cup WHERE ")
+                         + provinceCondition(key) + QStringLiteral(" ORDER BY VivirozDate DESC, ID"),
+                     monthParams(key));
+}
+
+QString prefixedName(const SealedTooth& tooth)
+{
+    const QString gender = tooth.patientGender.trimmed().toUpper();
+    if (gender == QLatin1String("M"))
+        return QStringLiteral("ดช.") + tooth.patientName;
+    if (gender == QLatin1String("F"))
+        return QStringLiteral("ดญ.") + tooth.patientName;
+    return tooth.patientName;
+}
+
+SaveResult saveProvinceDraw(const DrawKey& key, const QList<SealedTooth>& shown)
+{
+    return storeSample(key, QStringLiteral("SELECT 1 FROM GlobalRandom WHERE ") + provinceCondition(key) + QStringLiteral(" LIMIT 1"),
+                       monthParams(key), shown, false);
 }
 
 } // namespace review

@@ -25,7 +25,8 @@ struct SealedTooth {
     QString parentName;
     QString patientPhone;
     QVariant sealingDate; // as stored
-    QString cupCode;
+    QString cupCode;      // the unit, or the province in a province draw
+    QString patientGender; // "M", "F"; province draw only
 };
 
 // A unit and a month as the draw was made: every later step (save, print)
@@ -70,6 +71,22 @@ enum class SaveResult {
 // the stored-draw rows, or nothing at all. Throws Db::Error after rolling
 // back.
 SaveResult saveDraw(const DrawKey& key, const QList<SealedTooth>& drawn);
+
+// Stores `rows` as they are to be kept (names and phones as shown) in one
+// transaction, when `populationSql` with `populationParams` still finds a
+// row and the month has no header yet. The school phone is written only
+// with `withSchoolPhone`. Throws Db::Error after rolling back.
+SaveResult storeSample(const DrawKey& key, const QString& populationSql, const QVariantList& populationParams,
+                       const QList<SealedTooth>& rows, bool withSchoolPhone);
+
+// The province draw: `key.cupCode` holds the four-digit province code.
+QList<SealedTooth> provincePopulation(const DrawKey& key);
+QList<SealedTooth> provinceKeptSample(const DrawKey& key);
+// The pupil's name as the province draw lists it: "ดช." for a boy, "ดญ."
+// for a girl, no prefix otherwise.
+QString prefixedName(const SealedTooth& tooth);
+// Stores a province draw whose rows are as the grid shows them.
+SaveResult saveProvinceDraw(const DrawKey& key, const QList<SealedTooth>& shown);
 
 // The stored-draw query of the print and its bound values.
 QString storedDrawSql();

@@ -15,6 +15,8 @@
 #include "review/frmReport.h"
 #include "review/frmGIS.h"
 #include "review/frmBkkReport.h"
+#include "review/frmHeadQuaterRandom.h"
+#include "review/frmRandomQuanliry.h"
 #include "shell/WindowRegistry.h"
 
 void registerReviewWindows()
@@ -35,4 +37,6 @@ void registerReviewWindows()
     registry.add(QStringLiteral("frmReport"), [] { return new frmReport; }, WindowRegistry::Show::Modal);
     registry.add(QStringLiteral("frmGIS"), [] { return new frmGIS; }, WindowRegistry::Show::Modal);
     registry.add(QStringLiteral("frmBkkReport"), [] { return new frmBkkReport; });
+    registry.add(QStringLiteral("frmRandomQuanliry"), [] { return new frmRandomQuanliry; });
+    registry.add(QStringLiteral("frmHeadQuaterRandom"), [] { return new frmHeadQuaterRandom; });
 }

@@ -230,22 +230,23 @@ void frmRandom::cmdRandomSave_Click()
 
 void frmRandom::cmdRandom_Click()
 {
-    // Each step goes on when the one before failed: the preview opens in
-    // any case, with whatever the report could be given.
+    // The stored rows of the drawn unit and month, whatever the lists show now.
     std::shared_ptr<Rpt::Report> report;
     try {
         report = ReportFiles::open(QStringLiteral("Random"));
-    } catch (const Rpt::Error&) {
+    } catch (const Rpt::Error& e) {
+        MsgResult = QString::number(Msg::box(QStringLiteral("ไม่พบรายงาน ") + ReportFiles::path(QStringLiteral("Random"))
+                                                 + QStringLiteral(" ไม่สามารถพิมพ์รายงานได้\r\n") + e.message(),
+                                             Msg::OKOnly | Msg::Critical, kWarn));
+        return;
     }
-    if (report) {
-        try {
-            report->setDataSource(Db::connection(SystemConfigConnection), storedDrawSql(), storedDrawParams(m_key));
-        } catch (const Db::Error&) {
-        }
-        report->setParameter(1, m_key.monthName);
-        report->setParameter(2, m_key.buddhistYear);
-        report->setParameter(3, m_key.cupName);
+    try {
+        report->setDataSource(Db::connection(SystemConfigConnection), storedDrawSql(), storedDrawParams(m_key));
+    } catch (const Db::Error&) {
     }
+    report->setParameter(1, m_key.monthName);
+    report->setParameter(2, m_key.buddhistYear);
+    report->setParameter(3, m_key.cupName);
     frmReportS::preview(report, QStringLiteral("ข้อมูลการสุ่มตรวจสอบ"), this);
 }
 

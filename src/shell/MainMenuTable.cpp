@@ -70,6 +70,8 @@ QList<MainMenuItem> build()
         item(3, "keyRandom", "สุ่มข้อมูล"),
         item(3, "keyAuditRecord", "บันทึกผลการ Audit", "", icon),
         item(3, "keyAuditResult", "ตรวจสอบผลการ Audit", "", icon),
+        added(3, "keyRandomQuanliry", "สุ่มตรวจสอบคุณภาพ(ตรวจสอบการยึดแน่น)"),
+        added(3, "keyHeadQuaterRandom", "สุ่มข้อมูลระดับจังหวัด"),
         item(2, "keyAdhesive", "สุ่มตรวจสอบการติดแน่น"),
         item(3, "keyRandom2", "สุ่มข้อมูล"),
         item(3, "keyAdH1", "บันทึกผลการติดแน่น"),

@@ -53,6 +53,8 @@ const QHash<QString, Entry>& openTable()
         {QStringLiteral("keyElderExamExport"), {"frmElderExamExport", Where::Any}},
         {QStringLiteral("keyDentureExport"), {"frmDentureExport", Where::Any}},
         {QStringLiteral("keyMainDentureExport"), {"frmMainDentureExport", Where::OfficeOnly}},
+        {QStringLiteral("keyRandomQuanliry"), {"frmRandomQuanliry", Where::OfficeOnly}},
+        {QStringLiteral("keyHeadQuaterRandom"), {"frmHeadQuaterRandom", Where::OfficeOnly}},
     };
     return table;
 }

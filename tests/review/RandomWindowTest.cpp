@@ -149,7 +149,8 @@ protected:
 
 TEST_F(RandomWindowTest, OpensWithItsControlsAndNothingChosen)
 {
-    // The stored-draw table does not ship; the window makes it.
+    // A database that lacks the stored-draw table: the window makes it.
+    sql(QStringLiteral("DROP TABLE Random_Cup"));
     EXPECT_EQ(count("sqlite_master WHERE name = 'Random_Cup'"), 0);
     QWidget* w = open();
     ASSERT_NE(w, nullptr);

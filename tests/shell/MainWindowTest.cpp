@@ -100,7 +100,8 @@ void walk(const QList<QAction*>& actions, int level, QList<MenuRow>& out)
 const QStringList officeOnlyKeys{"keyEditData", "keyMainCupExport", "keyImport", "keyImportHistory", "keyChecking",
                                  "keyGoal", "keyTarget", "keyRandom", "keyAuditRecord", "keyAuditResult",
                                  "keyRandom2", "keyAdH1", "keyAdH2", "keyInsertEdit", "keyCheckingDenture",
-                                 "keyMainDentureExport", "keyNationalExport", "keyEditDataUpdate", "keyCompareData"};
+                                 "keyMainDentureExport", "keyNationalExport", "keyEditDataUpdate", "keyCompareData",
+                                 "keyRandomQuanliry", "keyHeadQuaterRandom"};
 
 const std::map<QString, QString> anyInstallation{
     {"keyInput", "frmViviroz"},         {"keyReExport", "frmNewExport"},
@@ -125,6 +126,8 @@ const std::map<QString, QString> officeOnly{
     {"keyEditDataUpdate", "frmEditDataUpdate"},
     {"keyNationalExport", "frmMainCupExport"},
     {"keyCompareData", "frmCompareData"},
+    {"keyRandomQuanliry", "frmRandomQuanliry"},
+    {"keyHeadQuaterRandom", "frmHeadQuaterRandom"},
 };
 
 const QString gateWarning = QStringLiteral(" ใช้งานได้เฉพาะผู้ได้รับอนุญาตเท่านั้น !!!       ");
@@ -226,7 +229,8 @@ TEST_F(MainWindowTest, MenuIsTheStoredMenuWithTheAddedItems)
     for (const MainMenuItem& item : mainMenuItems())
         if (!item.stored && !item.key.isEmpty())
             added << item.key;
-    EXPECT_EQ(added, (QStringList{"keyCompact", "keyDateAdjust", "keyEncrypt", "keyNationalExport",
+    EXPECT_EQ(added, (QStringList{"keyCompact", "keyDateAdjust", "keyEncrypt", "keyRandomQuanliry",
+                                  "keyHeadQuaterRandom", "keyNationalExport",
                                   "keyEditDataUpdate", "keyCompareData", "keyElderly", "keyElderyData",
                                   "keyDenture", "keyInsertEdit", "keyPatientList", "keyFollowUP",
                                   "keyCheckingDenture", "keyElderExamExport", "keyDentureExport",
