@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/report/Report.h"
 #include "review/CheckPrints.h"
+#include "review/RandomAudit.h"
 #include "shell/EnterMovesFocus.h"
 #include "shell/ProgramState.h"
 #include "shell/ReviewGrid.h"
@@ -60,6 +61,30 @@ bool previewPrint(const PrintQuery& print, const QString& caption, QWidget* owne
         report->setParameter(i + 1, parameters.at(i));
     frmReportS::preview(report, caption, owner);
     return true;
+}
+
+void reportSampleSave(SampleSave result, const DrawKey& key)
+{
+    if (result == SampleSave::AlreadyStored)
+        refuse(sampleAlreadyStoredMessage(key), QStringLiteral("คำเตือน"));
+    else
+        refuse(QStringLiteral("บันทึกข้อมูลการสุ่มเพื่อการตรวจสอบเข้าฐานแรียบร้อยแล้ว           "),
+               QStringLiteral("สุ่มข้อมูล"));
+}
+
+void reportSampleNotSaved(const QString& reason)
+{
+    MsgResult = QString::number(Msg::box(QStringLiteral("ไม่สามารถบันทึกข้อมูลการสุ่มได้ ไม่มีข้อมูลใดถูกบันทึก "
+                                                        "กรุณาบันทึกใหม่อีกครั้ง\r\n")
+                                             + reason,
+                                         Msg::OKOnly | Msg::Critical, QStringLiteral("คำเตือน")));
+}
+
+bool previewSample(const QString& report, const QString& sql, const QVariantList& params, const DrawKey& key,
+                   QWidget* owner)
+{
+    return previewPrint(PrintQuery{report, sql, params, QString()}, QStringLiteral("ข้อมูลการสุ่มตรวจสอบ"), owner,
+                        {key.monthName, key.buddhistYear, key.cupName});
 }
 
 void preparePeriodCombo(QComboBox* box)

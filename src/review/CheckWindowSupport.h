@@ -30,6 +30,17 @@ struct PrintQuery;
 bool previewPrint(const PrintQuery& print, const QString& caption, QWidget* owner,
                   const QVariantList& parameters = {});
 
+// The end of an audit draw window's save: stored, refused since the month
+// already has its sample, or failed (nothing stored) with the reason.
+struct DrawKey;
+enum class SampleSave { Stored, AlreadyStored };
+void reportSampleSave(SampleSave result, const DrawKey& key);
+void reportSampleNotSaved(const QString& reason);
+// The print of a stored sample: its rows by `sql`, the draw's month, year
+// and unit (or province) as the report's parameters.
+bool previewSample(const QString& report, const QString& sql, const QVariantList& params, const DrawKey& key,
+                   QWidget* owner);
+
 // Period combos that take typed text: Enter moves on and adds no item.
 void preparePeriodCombo(QComboBox* box);
 

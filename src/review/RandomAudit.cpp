@@ -124,6 +124,12 @@ QList<SealedTooth> population(const DrawKey& key)
                      monthParams(key));
 }
 
+QString sampleAlreadyStoredMessage(const DrawKey& key)
+{
+    return QStringLiteral("ข้อมูลที่ได้จากการสุ่มตัวอย่างประจำเดือน") + key.monthName + QStringLiteral("ปี ")
+        + key.buddhistYear + QStringLiteral(" มีในฐานข้อมูลแล้ว    ");
+}
+
 QString storedDrawSql()
 {
     return QStringLiteral("SELECT * FROM Random_Cup WHERE Cup_Code = ? AND VivirozDate >= ? AND VivirozDate < ? "

@@ -88,6 +88,9 @@ QString prefixedName(const SealedTooth& tooth);
 // Stores a province draw whose rows are as the grid shows them.
 SaveResult saveProvinceDraw(const DrawKey& key, const QList<SealedTooth>& shown);
 
+// The refusal of a second sample for the draw's unit (or province) and month.
+QString sampleAlreadyStoredMessage(const DrawKey& key);
+
 // The stored-draw query of the print and its bound values.
 QString storedDrawSql();
 QVariantList storedDrawParams(const DrawKey& key);

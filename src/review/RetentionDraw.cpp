@@ -196,8 +196,7 @@ RetentionDraw::Outcome RetentionDraw::request(const DrawKey& key, const QString&
 
 QString RetentionDraw::alreadyStoredMessage() const
 {
-    return QStringLiteral("ข้อมูลที่ได้จากการสุ่มตัวอย่างประจำเดือน") + m_key.monthName + QStringLiteral("ปี ")
-        + m_key.buddhistYear + QStringLiteral(" มีในฐานข้อมูลแล้ว    ");
+    return sampleAlreadyStoredMessage(m_key);
 }
 
 RetentionDraw::SaveResult RetentionDraw::save()

@@ -8,9 +8,7 @@
 #include "shell/EnterMovesFocus.h"
 #include "shell/PeriodChoice.h"
 #include "shell/ProgramState.h"
-#include "shell/ReportFiles.h"
 #include "shell/SharedRoutines.h"
-#include "shell/frmReportS.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -233,20 +231,12 @@ void frmHeadQuaterRandom::cmdRandomSave_Click()
     try {
         result = saveProvinceDraw(m_key, m_shown);
     } catch (const Db::Error& e) {
-        MsgResult = QString::number(Msg::box(QStringLiteral("ไม่สามารถบันทึกข้อมูลการสุ่มได้ ไม่มีข้อมูลใดถูกบันทึก "
-                                                            "กรุณาบันทึกใหม่อีกครั้ง\r\n")
-                                                 + e.message(),
-                                             Msg::OKOnly | Msg::Critical, kWarn));
+        reportSampleNotSaved(e.message());
         return;
     }
     if (result == SaveResult::NoPopulation)
         return;
-    if (result == SaveResult::AlreadyStored)
-        refuse(QStringLiteral("ข้อมูลที่ได้จากการสุ่มตัวอย่างประจำเดือน") + m_key.monthName + QStringLiteral("ปี ")
-               + m_key.buddhistYear + QStringLiteral(" มีในฐานข้อมูลแล้ว    "));
-    else
-        refuse(QStringLiteral("บันทึกข้อมูลการสุ่มเพื่อการตรวจสอบเข้าฐานแรียบร้อยแล้ว           "),
-               QStringLiteral("สุ่มข้อมูล"));
+    reportSampleSave(result == SaveResult::AlreadyStored ? SampleSave::AlreadyStored : SampleSave::Stored, m_key);
     ui->cmdRandom->setEnabled(true);
     ui->cmdRandomSave->setEnabled(false);
 }
@@ -254,23 +244,7 @@ void frmHeadQuaterRandom::cmdRandomSave_Click()
 void frmHeadQuaterRandom::cmdRandom_Click()
 {
     // The stored rows of the drawn unit and month, whatever the lists show now.
-    std::shared_ptr<Rpt::Report> report;
-    try {
-        report = ReportFiles::open(QStringLiteral("RandomGlobalNew"));
-    } catch (const Rpt::Error& e) {
-        MsgResult = QString::number(Msg::box(QStringLiteral("ไม่พบรายงาน ") + ReportFiles::path(QStringLiteral("RandomGlobalNew"))
-                                                 + QStringLiteral(" ไม่สามารถพิมพ์รายงานได้\r\n") + e.message(),
-                                             Msg::OKOnly | Msg::Critical, kWarn));
-        return;
-    }
-    try {
-        report->setDataSource(Db::connection(SystemConfigConnection), storedDrawSql(), storedDrawParams(m_key));
-    } catch (const Db::Error&) {
-    }
-    report->setParameter(1, m_key.monthName);
-    report->setParameter(2, m_key.buddhistYear);
-    report->setParameter(3, m_key.cupName);
-    frmReportS::preview(report, QStringLiteral("ข้อมูลการสุ่มตรวจสอบ"), this);
+    previewSample(QStringLiteral("RandomGlobalNew"), storedDrawSql(), storedDrawParams(m_key), m_key, this);
 }
 
 void frmHeadQuaterRandom::cmdExit_Click()

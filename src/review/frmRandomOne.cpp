@@ -7,10 +7,8 @@
 #include "review/RetentionTables.h"
 #include "shell/EnterMovesFocus.h"
 #include "shell/PeriodChoice.h"
-#include "shell/ReportFiles.h"
 #include "shell/SharedRoutines.h"
 #include "shell/UnitPicker.h"
-#include "shell/frmReportS.h"
 
 using namespace review;
 
@@ -198,19 +196,14 @@ void frmRandomOne::cmdRandomSave_Click()
     try {
         result = m_draw.save();
     } catch (const Db::Error& e) {
-        MsgResult = QString::number(Msg::box(QStringLiteral("ไม่สามารถบันทึกข้อมูลการสุ่มได้ ไม่มีข้อมูลใดถูกบันทึก "
-                                                            "กรุณาบันทึกใหม่อีกครั้ง\r\n")
-                                                 + e.message(),
-                                             Msg::OKOnly | Msg::Critical, kWarn));
+        reportSampleNotSaved(e.message());
         return;
     }
     if (result == RetentionDraw::SaveResult::NothingToSave)
         return;
-    if (result == RetentionDraw::SaveResult::AlreadyStored)
-        refuse(m_draw.alreadyStoredMessage());
-    else
-        refuse(QStringLiteral("บันทึกข้อมูลการสุ่มเพื่อการตรวจสอบเข้าฐานแรียบร้อยแล้ว           "),
-               QStringLiteral("สุ่มข้อมูล"));
+    reportSampleSave(result == RetentionDraw::SaveResult::AlreadyStored ? SampleSave::AlreadyStored
+                                                                        : SampleSave::Stored,
+                     m_draw.key());
     ui->cmdRandom->setEnabled(true);
     ui->cmdRandomSave->setEnabled(false);
 }
@@ -219,26 +212,8 @@ void frmRandomOne::cmdRandom_Click()
 {
     if (!m_draw.canPrint())
         return;
-    std::shared_ptr<Rpt::Report> report;
-    try {
-        report = ReportFiles::open(kReportName);
-    } catch (const Rpt::Error& e) {
-        MsgResult = QString::number(Msg::box(QStringLiteral("ไม่พบรายงาน ") + ReportFiles::path(kReportName)
-                                                 + QStringLiteral(" ไม่สามารถพิมพ์รายงานได้\r\n") + e.message(),
-                                             Msg::OKOnly | Msg::Critical, kWarn));
-        return;
-    }
-    const DrawKey& key = m_draw.key();
-    try {
-        report->setDataSource(Db::connection(SystemConfigConnection), RetentionDraw::storedSampleSql(),
-                              RetentionDraw::storedSampleParams(key));
-    } catch (const Db::Error&) {
-        // The preview opens all the same, with what the report could be given.
-    }
-    report->setParameter(1, key.monthName);
-    report->setParameter(2, key.buddhistYear);
-    report->setParameter(3, key.cupName);
-    frmReportS::preview(report, QStringLiteral("ข้อมูลการสุ่มตรวจสอบ"), this);
+    previewSample(kReportName, RetentionDraw::storedSampleSql(), RetentionDraw::storedSampleParams(m_draw.key()),
+                  m_draw.key(), this);
 }
 
 void frmRandomOne::cmdExit_Click()

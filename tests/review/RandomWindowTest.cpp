@@ -300,6 +300,25 @@ TEST_F(RandomWindowTest, SaveAndPrintKeepTheDrawsUnitAndMonthWhateverTheBoxesSho
     EXPECT_TRUE(shown);
 }
 
+TEST_F(RandomWindowTest, APrintWhoseRowsCannotBeReadSaysSoInsteadOfAnEmptyPreview)
+{
+    seedMay();
+    QWidget* w = open();
+    choose(w, 0, 5, "2554", "100");
+    m_numbers = {0.1, 0.3, 0.5, 0.7, 0.9};
+    click(w, "cmdCheck");
+    click(w, "cmdRandomSave");
+    takeBoxes();
+    sql(QStringLiteral("DROP TABLE Random_Cup"));
+    bool shown = false;
+    frmReportS::setShowHook([&](frmReportS&) { shown = true; });
+    click(w, "cmdRandom");
+    EXPECT_FALSE(shown);
+    const Boxes said = takeBoxes();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.at(0).first.startsWith(QStringLiteral("ไม่สามารถพิมพ์รายงานได้"))) << said.at(0).first.toStdString();
+}
+
 TEST_F(RandomWindowTest, AFailureMidSaveLeavesTheTablesUnchangedAndTheDrawReadyToSaveAgain)
 {
     seedMay();
