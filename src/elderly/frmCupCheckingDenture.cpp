@@ -13,10 +13,8 @@ frmCupCheckingDenture::frmCupCheckingDenture(QWidget* parent)
     ui->setupUi(this);
     enterMovesFocus(ui->cmbCUP);
     // From the unit through the period to the buttons.
-    QWidget* order[] = {ui->cmbCUP, ui->cmbStartMonth, ui->cmbStartYear, ui->chkDuration, ui->cmbFininshMonth,
-                        ui->cmbFinishYear, ui->cmdCheck, ui->cmdExit, ui->SSTabShow};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    setTabChain({ui->cmbCUP, ui->cmbStartMonth, ui->cmbStartYear, ui->chkDuration, ui->cmbFininshMonth,
+                 ui->cmbFinishYear, ui->cmdCheck, ui->cmdExit, ui->SSTabShow});
     setUpControls({ui->cmbStartMonth, ui->cmbStartYear, ui->chkDuration, ui->fraToTime, ui->cmbFininshMonth,
                    ui->cmbFinishYear, ui->cmdCheck, ui->cmdExit, ui->SSTabShow, ui->MSFlexGridShow,
                    ui->MSFlexGridShowInsert, ui->cmdGeneralPrint, ui->cmdExamPrint},

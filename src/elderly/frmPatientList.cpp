@@ -1,4 +1,5 @@
 #include "elderly/frmPatientList.h"
+#include "shell/EnterMovesFocus.h"
 #include "ui_frmPatientList.h"
 
 frmPatientList::frmPatientList(QWidget* parent)
@@ -7,10 +8,8 @@ frmPatientList::frmPatientList(QWidget* parent)
 {
     ui->setupUi(this);
     // Through the period to the buttons.
-    QWidget* order[] = {ui->cmbStartMonth, ui->cmbStartYear, ui->chkDuration, ui->cmbFininshMonth,
-                        ui->cmbFinishYear, ui->cmdCheck, ui->cmdExit, ui->SSTabShow};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    setTabChain({ui->cmbStartMonth, ui->cmbStartYear, ui->chkDuration, ui->cmbFininshMonth, ui->cmbFinishYear,
+                 ui->cmdCheck, ui->cmdExit, ui->SSTabShow});
     setUpControls({ui->cmbStartMonth, ui->cmbStartYear, ui->chkDuration, ui->fraToTime, ui->cmbFininshMonth,
                    ui->cmbFinishYear, ui->cmdCheck, ui->cmdExit, ui->SSTabShow, ui->MSFlexGridShow,
                    ui->MSFlexGridShowInsert, ui->cmdGeneralPrint, ui->cmdExamPrint},

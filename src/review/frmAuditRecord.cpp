@@ -80,11 +80,9 @@ frmAuditRecord::frmAuditRecord(const Settings& settings, QWidget* parent)
     ui->MaskEdBoxID->setMask(MaskEdBox::citizenIdMask());
     enterMovesFocus(ui->DTPickerDate);
     // From the period straight to the listing, then the entry in reading order.
-    QWidget* order[] = {ui->cmbCUP,      ui->cmbStartMonth,  ui->cmbStartYear, ui->cmdCheck,    ui->MSFlexGridHistory,
-                        ui->MaskEdBoxID, ui->txtToothNumber, ui->cmdGoOn,      ui->optResult_0, ui->optResult_1,
-                        ui->DTPickerDate, ui->cmdSave,       ui->cmdExit,      ui->chkHelp};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    setTabChain({ui->cmbCUP, ui->cmbStartMonth, ui->cmbStartYear, ui->cmdCheck, ui->MSFlexGridHistory, ui->MaskEdBoxID,
+                 ui->txtToothNumber, ui->cmdGoOn, ui->optResult_0, ui->optResult_1, ui->DTPickerDate, ui->cmdSave,
+                 ui->cmdExit, ui->chkHelp});
     connect(ui->cmdCheck, &QPushButton::clicked, this, &frmAuditRecord::cmdCheck_Click);
     connect(ui->cmdGoOn, &QPushButton::clicked, this, &frmAuditRecord::cmdGoOn_Click);
     // Enter in the tooth box looks the tooth up; Enter in the ID box does nothing.

@@ -78,10 +78,8 @@ frmCheckDataD1D2::frmCheckDataD1D2(QWidget* parent)
     ui->Label3->setHidden(true);
     ui->Label4->setHidden(true);
     // The check button comes first; Enter on a chosen unit goes back to it.
-    QWidget* order[] = {ui->Command1, ui->cmdPrintD1, ui->cmdPrintD2, ui->cmdDelete, ui->cmdExit,
-                        ui->chkHelp,  ui->List1,      ui->List2,      ui->cmbCUP};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    setTabChain({ui->Command1, ui->cmdPrintD1, ui->cmdPrintD2, ui->cmdDelete, ui->cmdExit, ui->chkHelp, ui->List1,
+                 ui->List2, ui->cmbCUP});
     enterMovesFocus(ui->cmbCUP);
     connect(ui->Command1, &QPushButton::clicked, this, &frmCheckDataD1D2::Command1_Click);
     connect(ui->cmdPrintD1, &QPushButton::clicked, this, &frmCheckDataD1D2::cmdPrintD1_Click);

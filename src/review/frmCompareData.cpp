@@ -27,9 +27,7 @@ frmCompareData::frmCompareData(QWidget* parent)
     ui->setupUi(this);
     ui->Label3->setHidden(true);
     ui->Label4->setHidden(true);
-    QWidget* order[] = {ui->Combo2, ui->Combo1, ui->cmdCheck, ui->cmdExit, ui->List1, ui->List2};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    setTabChain({ui->Combo2, ui->Combo1, ui->cmdCheck, ui->cmdExit, ui->List1, ui->List2});
     enterMovesFocus(ui->Combo2);
     enterMovesFocus(ui->Combo1);
     // A province is chosen by a click or by the arrow keys, not by code.

@@ -35,10 +35,8 @@ frmCupChecking::frmCupChecking(QWidget* parent)
         preparePeriodCombo(box);
     enterMovesFocus(ui->cmbCUP);
     // From the unit through the period to the buttons.
-    QWidget* order[] = {ui->cmbCUP, ui->cmbStartMonth, ui->cmbStartYear, ui->chkDuration, ui->cmbFininshMonth,
-                        ui->cmbFinishYear, ui->cmdCheck, ui->cmdCheckAll, ui->cmdExit};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    setTabChain({ui->cmbCUP, ui->cmbStartMonth, ui->cmbStartYear, ui->chkDuration, ui->cmbFininshMonth,
+                 ui->cmbFinishYear, ui->cmdCheck, ui->cmdCheckAll, ui->cmdExit});
     connect(ui->cmdCheck, &QPushButton::clicked, this, &frmCupChecking::cmdCheck_Click);
     connect(ui->cmdCheckAll, &QPushButton::clicked, this, &frmCupChecking::cmdCheckAll_Click);
     connect(ui->cmdGeneralPrint, &QPushButton::clicked, this, &frmCupChecking::cmdGeneralPrint_Click);

@@ -48,10 +48,8 @@ frmHeadQuaterRandom::frmHeadQuaterRandom(QWidget* parent)
     ui->cmbCUP->setSkipAfterDeletion(false);
     enterMovesFocus(ui->cmbCUP);
     enterMovesFocus(ui->txtPercent);
-    QWidget* order[] = {ui->cmbCUP,        ui->cmbStartMonth,    ui->cmbStartYear, ui->txtPercent, ui->cmdCheck,
-                        ui->cmdRandomSave, ui->MSFlexGridRandom, ui->cmdRandom,    ui->cmdExit};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    setTabChain({ui->cmbCUP, ui->cmbStartMonth, ui->cmbStartYear, ui->txtPercent, ui->cmdCheck, ui->cmdRandomSave,
+                 ui->MSFlexGridRandom, ui->cmdRandom, ui->cmdExit});
     connect(ui->cmdCheck, &QPushButton::clicked, this, &frmHeadQuaterRandom::cmdCheck_Click);
     connect(ui->cmdRandomSave, &QPushButton::clicked, this, &frmHeadQuaterRandom::cmdRandomSave_Click);
     connect(ui->cmdRandom, &QPushButton::clicked, this, &frmHeadQuaterRandom::cmdRandom_Click);

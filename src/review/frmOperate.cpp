@@ -71,11 +71,9 @@ frmOperate::frmOperate(QWidget* parent)
     ui->MSFlexGridViviroz->horizontalHeader()->setStyleSheet(fixedCellStyle(kLightGreen));
     layOutGrid(ui->MSFlexGridShowAll, QStringLiteral("จำนวนราย"));
     layOutGrid(ui->MSFlexGridViviroz, QStringLiteral("จำนวนซี่"));
-    QWidget* order[] = {ui->cmbStartMonth, ui->cmbStartYear, ui->chkDuration,       ui->cmbFinishMonth,
-                        ui->cmbFinishYear, ui->cmdCheck,     ui->cmdPrintD1,        ui->cmdPrintD3,
-                        ui->cmdExit,       ui->chkHelp,      ui->MSFlexGridShowAll, ui->MSFlexGridViviroz};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    setTabChain({ui->cmbStartMonth, ui->cmbStartYear, ui->chkDuration, ui->cmbFinishMonth, ui->cmbFinishYear,
+                 ui->cmdCheck, ui->cmdPrintD1, ui->cmdPrintD3, ui->cmdExit, ui->chkHelp, ui->MSFlexGridShowAll,
+                 ui->MSFlexGridViviroz});
     ui->cmbStartMonth->setFocus();
     connect(ui->cmdCheck, &QPushButton::clicked, this, &frmOperate::cmdCheck_Click);
     connect(ui->cmdPrintD1, &QPushButton::clicked, this, &frmOperate::cmdPrintD1_Click);

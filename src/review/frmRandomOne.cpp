@@ -46,10 +46,8 @@ frmRandomOne::frmRandomOne(QWidget* parent)
         enterMovesFocus(box);
     }
     enterMovesFocus(ui->txtPercent);
-    QWidget* order[] = {ui->cmbCUP,        ui->cmbStartMonth,    ui->cmbStartYear, ui->txtPercent, ui->cmdCheck,
-                        ui->cmdRandomSave, ui->MSFlexGridRandom, ui->cmdRandom,    ui->cmdExit};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    setTabChain({ui->cmbCUP, ui->cmbStartMonth, ui->cmbStartYear, ui->txtPercent, ui->cmdCheck, ui->cmdRandomSave,
+                 ui->MSFlexGridRandom, ui->cmdRandom, ui->cmdExit});
     connect(ui->cmdCheck, &QPushButton::clicked, this, &frmRandomOne::cmdCheck_Click);
     connect(ui->cmdRandomSave, &QPushButton::clicked, this, &frmRandomOne::cmdRandomSave_Click);
     connect(ui->cmdRandom, &QPushButton::clicked, this, &frmRandomOne::cmdRandom_Click);

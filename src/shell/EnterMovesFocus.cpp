@@ -46,3 +46,13 @@ void moveFocusTo(QWidget* field)
     if (field)
         field->setFocus(Qt::TabFocusReason);
 }
+
+void setTabChain(std::initializer_list<QWidget*> fields)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* field : fields) {
+        if (previous)
+            QWidget::setTabOrder(previous, field);
+        previous = field;
+    }
+}

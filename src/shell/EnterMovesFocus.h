@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 class QWidget;
 
 // Enter in an input field moves the focus to the next field of the window,
@@ -11,3 +13,6 @@ void enterMovesFocus(QWidget* field);
 // rule that moves the focus on by Enter, or by a typed code, goes through
 // here.
 void moveFocusTo(QWidget* field);
+
+// Tab goes through the fields in this order.
+void setTabChain(std::initializer_list<QWidget*> fields);
