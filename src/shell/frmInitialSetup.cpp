@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "shell/EnterMovesFocus.h"
 #include "shell/Installation.h"
+#include "shell/KeyKinds.h"
 #include "shell/MDIfrmNewMenu.h"
 #include "shell/SharedRoutines.h"
 #include "shell/UnitPicker.h"
@@ -105,7 +106,9 @@ bool frmInitialSetup::eventFilter(QObject* watched, QEvent* event)
             cmbCUP_LostFocus();
     } else if (watched == ui->txtArtNo && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        txtArtNo_KeyPress(key->text(), key->key());
+        // Tab, Escape and other keys that type nothing leave the box unchecked.
+        if (KeyKinds::typesCharacter(key))
+            txtArtNo_KeyPress(key->text(), key->key());
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -246,6 +246,14 @@ TEST_F(InitialSetupTest, LicenceBoxWarnsAtANonDigitAfterTheFirstCharacter)
     EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("กรอกเฉพาะตัวเลขเท่านั้น         ")});
     EXPECT_EQ(boxes().calls().last().title, QStringLiteral("คำเตือน"));
     EXPECT_EQ(box->text(), QStringLiteral("1b2"));
+
+    // Tab leaves a filled box for the next one without a word.
+    boxes().clear();
+    w->show();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Tab);
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_TRUE(boxes().calls().isEmpty());
 }
 
 TEST_F(InitialSetupTest, MenuOpensItInTheMainWindowForAnAdministrator)
