@@ -103,23 +103,10 @@ bool PatientListWindow::periodChecksPass()
 {
     // A typed text that is no month of the list, or no whole number for a
     // year, counts as no choice.
-    if (m_period->startMonth() == 0) {
-        refuse(kStartMonth);
+    const QString missing = m_period->missingChoice({kStartMonth, kStartYear, kFinishMonth, kFinishYear});
+    if (!missing.isEmpty()) {
+        refuse(missing);
         return false;
-    }
-    if (m_period->startYear() == 0) {
-        refuse(kStartYear);
-        return false;
-    }
-    if (m_period->isRange()) {
-        if (m_period->finishMonth() == 0) {
-            refuse(kFinishMonth);
-            return false;
-        }
-        if (m_period->finishYear() == 0) {
-            refuse(kFinishYear);
-            return false;
-        }
     }
     // The hidden finish boxes keep their last choice: a single month equal
     // to it is refused too.

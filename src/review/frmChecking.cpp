@@ -99,24 +99,14 @@ bool frmChecking::classChosen() const
 
 bool frmChecking::choicesPass()
 {
-    if (m_period->startMonth() == 0) {
-        refuse(QStringLiteral("กรุณาเลือกเดือนที่ต้องการตรวจสอบข้อมูล      "));
+    const QString missing = m_period->missingChoice(
+        {QStringLiteral("กรุณาเลือกเดือนที่ต้องการตรวจสอบข้อมูล      "),
+         QStringLiteral("กรุณาเลือกปีที่ต้องการตรวจสอบข้อมูล      "),
+         QStringLiteral("กรุณาเลือกเดือนสิ้นสุดที่ต้องการตรวจสอบข้อมูล        "),
+         QStringLiteral("กรุณาเลือกปีสิ้นสุดที่ต้องการตรวจสอบข้อมูล        ")});
+    if (!missing.isEmpty()) {
+        refuse(missing);
         return false;
-    }
-    if (m_period->startYear() == 0) {
-        refuse(QStringLiteral("กรุณาเลือกปีที่ต้องการตรวจสอบข้อมูล      "));
-        return false;
-    }
-    if (m_period->isRange()) {
-        // Without both finish boxes no last day can be built.
-        if (m_period->finishMonth() == 0) {
-            refuse(QStringLiteral("กรุณาเลือกเดือนสิ้นสุดที่ต้องการตรวจสอบข้อมูล        "));
-            return false;
-        }
-        if (m_period->finishYear() == 0) {
-            refuse(QStringLiteral("กรุณาเลือกปีสิ้นสุดที่ต้องการตรวจสอบข้อมูล        "));
-            return false;
-        }
     }
     if (m_period->finishEqualsStart()) {
         refuse(QStringLiteral("ท่านเลือกเวลาตั้งต้นและเวลาสิ้นสุดเหมือนกัน กรุณาเลือกใหม่อีกครั้ง      "));

@@ -107,23 +107,16 @@ void frmCupChecking::cmdCheck_Click()
 
 bool frmCupChecking::periodPasses()
 {
-    if (m_period->startMonth() == 0) {
-        refuse(QStringLiteral("กรุณาเลือกเดือนเริ่มต้นก่อนสืบค้นข้อมูล            "));
-        return false;
-    }
-    if (m_period->startYear() == 0) {
-        refuse(QStringLiteral("กรุณาเลือกปีเริ่มต้นก่อนสืบค้นข้อมูล            "));
+    const QString missing = m_period->missingChoice(
+        {QStringLiteral("กรุณาเลือกเดือนเริ่มต้นก่อนสืบค้นข้อมูล            "),
+         QStringLiteral("กรุณาเลือกปีเริ่มต้นก่อนสืบค้นข้อมูล            "),
+         QStringLiteral("กรุณาเลือกเดือนสิ้นสุดที่ต้องการตรวจสอบข้อมูล        "),
+         QStringLiteral("กรุณาเลือกปีสิ้นสุดที่ต้องการตรวจสอบข้อมูล        ")});
+    if (!missing.isEmpty()) {
+        refuse(missing);
         return false;
     }
     if (m_period->isRange()) {
-        if (m_period->finishMonth() == 0) {
-            refuse(QStringLiteral("กรุณาเลือกเดือนสิ้นสุดที่ต้องการตรวจสอบข้อมูล        "));
-            return false;
-        }
-        if (m_period->finishYear() == 0) {
-            refuse(QStringLiteral("กรุณาเลือกปีสิ้นสุดที่ต้องการตรวจสอบข้อมูล        "));
-            return false;
-        }
         if (m_period->finishEqualsStart()) {
             refuse(QStringLiteral("ท่านเลือกเวลาตั้งต้นและเวลาสิ้นสุดเหมือนกัน กรุณาเลือกใหม่อีกครั้ง      "));
             return false;

@@ -103,23 +103,14 @@ bool frmOperate::choicePasses()
 {
     // The start boxes are lists; a typed finish month that is no item, or a
     // finish year that is no number, is no choice.
-    if (m_period->startMonth() == 0) {
-        refuse(QStringLiteral("กรุณาเลือกเดือนเริ่มต้นที่ต้องการตรวจสอบข้อมูล        "));
+    const QString missing = m_period->missingChoice(
+        {QStringLiteral("กรุณาเลือกเดือนเริ่มต้นที่ต้องการตรวจสอบข้อมูล        "),
+         QStringLiteral("กรุณาเลือกปีเริ่มต้นที่ต้องการตรวจสอบข้อมูล        "),
+         QStringLiteral("กรุณาเลือกเดือนสิ้นสุดที่ต้องการตรวจสอบข้อมูล        "),
+         QStringLiteral("กรุณาเลือกปีสิ้นสุดที่ต้องการตรวจสอบข้อมูล        ")});
+    if (!missing.isEmpty()) {
+        refuse(missing);
         return false;
-    }
-    if (m_period->startYear() == 0) {
-        refuse(QStringLiteral("กรุณาเลือกปีเริ่มต้นที่ต้องการตรวจสอบข้อมูล        "));
-        return false;
-    }
-    if (m_period->isRange()) {
-        if (m_period->finishMonth() == 0) {
-            refuse(QStringLiteral("กรุณาเลือกเดือนสิ้นสุดที่ต้องการตรวจสอบข้อมูล        "));
-            return false;
-        }
-        if (m_period->finishYear() == 0) {
-            refuse(QStringLiteral("กรุณาเลือกปีสิ้นสุดที่ต้องการตรวจสอบข้อมูล        "));
-            return false;
-        }
     }
     return true;
 }

@@ -116,6 +116,21 @@ bool PeriodChoice::finishEqualsStart() const
     return m != 0 && y != 0 && finishMonth() == m && finishYear() == y;
 }
 
+QString PeriodChoice::missingChoice(const MissingTexts& texts) const
+{
+    if (startMonth() == 0)
+        return texts.startMonth;
+    if (startYear() == 0)
+        return texts.startYear;
+    if (isRange()) {
+        if (finishMonth() == 0)
+            return texts.finishMonth;
+        if (finishYear() == 0)
+            return texts.finishYear;
+    }
+    return {};
+}
+
 Period PeriodChoice::period() const
 {
     if (isRange())

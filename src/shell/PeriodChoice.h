@@ -68,6 +68,13 @@ public:
     // The finish boxes name the same month and year as the start boxes
     // (both chosen), whether or not the range box is ticked.
     bool finishEqualsStart() const;
+    // What each window says of a box left without a choice.
+    struct MissingTexts {
+        QString startMonth, startYear, finishMonth, finishYear;
+    };
+    // The text of the first box without a choice (the finish boxes only in a
+    // range), or an empty text when every needed box holds one.
+    QString missingChoice(const MissingTexts& texts) const;
     // The chosen period; call only when the needed boxes hold a choice.
     Period period() const;
 
