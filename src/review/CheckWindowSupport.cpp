@@ -5,6 +5,7 @@
 #include "platform/report/Report.h"
 #include "review/CheckPrints.h"
 #include "review/RandomAudit.h"
+#include "shell/RandomDraw.h"
 #include "shell/EnterMovesFocus.h"
 #include "shell/ProgramState.h"
 #include "shell/ReviewGrid.h"
@@ -61,6 +62,19 @@ bool previewPrint(const PrintQuery& print, const QString& caption, QWidget* owne
         report->setParameter(i + 1, parameters.at(i));
     frmReportS::preview(report, caption, owner);
     return true;
+}
+
+std::optional<double> drawPercent(QLineEdit* box)
+{
+    const RandomDraw::Percent percent = RandomDraw::readPercent(box->text());
+    if (percent.status == RandomDraw::Percent::Ok)
+        return percent.value;
+    if (percent.status == RandomDraw::Percent::Above100)
+        refuse(RandomDraw::above100Message(), QStringLiteral("คำเตือน"));
+    else
+        refuse(QStringLiteral("กรุณากรอกร้อยละของข้อมูลที่ต้องการสุ่มตรวจสอบ      "));
+    box->setFocus();
+    return std::nullopt;
 }
 
 void reportSampleSave(SampleSave result, const DrawKey& key)

@@ -17,8 +17,6 @@ using namespace review;
 
 namespace {
 
-const QString kWarn = QStringLiteral("คำเตือน");
-
 frmHeadQuaterRandom::SourceFactory& sourceFactory()
 {
     static frmHeadQuaterRandom::SourceFactory factory;
@@ -157,17 +155,9 @@ void frmHeadQuaterRandom::cmdCheck_Click()
 
 void frmHeadQuaterRandom::RandomSample()
 {
-    const RandomDraw::Percent percent = RandomDraw::readPercent(ui->txtPercent->text());
-    if (percent.status == RandomDraw::Percent::Empty || percent.status == RandomDraw::Percent::NotPositive) {
-        refuse(QStringLiteral("กรุณากรอกร้อยละของข้อมูลที่ต้องการสุ่มตรวจสอบ      "));
-        ui->txtPercent->setFocus();
+    const std::optional<double> percent = drawPercent(ui->txtPercent);
+    if (!percent)
         return;
-    }
-    if (percent.status == RandomDraw::Percent::Above100) {
-        refuse(RandomDraw::above100Message(), kWarn);
-        ui->txtPercent->setFocus();
-        return;
-    }
 
     QList<SealedTooth> teeth;
     QList<SealedTooth> kept;
@@ -179,7 +169,7 @@ void frmHeadQuaterRandom::RandomSample()
         return;
     }
     const auto total = std::int64_t(teeth.size());
-    const std::int64_t size = RandomDraw::sampleSize(percent.value, total);
+    const std::int64_t size = RandomDraw::sampleSize(*percent, total);
     ui->txtTotalTeeth->setText(QString::number(total));
     ui->txtRandomCase->setText(QString::number(size));
     layOutGrid();
