@@ -171,6 +171,34 @@ TEST_F(ReportTest, LongReportsBreakIntoNumberedPagesWithHeadingsOnEach)
     EXPECT_TRUE(text.contains(QStringLiteral("1,500.00")));
 }
 
+TEST_F(ReportTest, ALongNameWrapsWithinItsColumnInsteadOfBeingCut)
+{
+    // Narrow name column: the whole unit name must still print, in full.
+    const QString name = QStringLiteral("โรงพยาบาลส่งเสริมสุขภาพตำบลบ้านหนองบัวทองคำเจริญสุขวัฒนา");
+    Rpt::Report report(Rpt::Definition::fromJson(kPayments));
+    QList<QVariantList> rows;
+    for (int i = 0; i < 120; ++i)
+        rows.append({QStringLiteral("ยะลา"), QStringLiteral("U%1").arg(i, 3, 10, QLatin1Char('0')),
+                     i % 10 == 0 ? name : QStringLiteral("รพ.สต."), 1, 10.0});
+    report.setRows({QStringLiteral("Province_Name"), QStringLiteral("Cup_Code"), QStringLiteral("Cup_Name"),
+                    QStringLiteral("TotalTeeth"), QStringLiteral("PayAmount")},
+                   rows);
+    const QString file = path(QStringLiteral("wrap.pdf"));
+    ASSERT_TRUE(Rpt::Renderer::writePdf(report, file));
+    const QString raw = pdfText(file);
+    EXPECT_FALSE(raw.contains(QChar(0x2026))) << raw.toStdString();
+    // The text reads the row's other cells between the name's two lines;
+    // in the Thai letters alone the whole name appears once per long row.
+    const QString letters = baseLetters(raw);
+    QString thai;
+    for (const QChar c : letters)
+        if (c.unicode() >= 0x0E00 && c.unicode() <= 0x0E7F)
+            thai.append(c);
+    EXPECT_EQ(thai.count(baseLetters(name)), 12) << raw.toStdString();
+    EXPECT_TRUE(letters.contains(QStringLiteral("U119")));
+    EXPECT_TRUE(letters.contains(QStringLiteral("1,200.00")));
+}
+
 TEST_F(ReportTest, ShippedPaymentReportDefinitionLoads)
 {
     auto report = Rpt::Report::load(path(QStringLiteral("reports/GlobalTotalPay.json")));

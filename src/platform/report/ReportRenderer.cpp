@@ -78,6 +78,46 @@ void drawCell(QPainter& p, const Geometry& g, double x, double w, double y, cons
     p.drawText(cell, int(align | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
 }
 
+// How a detail cell wider than its column breaks into lines: between words
+// where it can, anywhere in a name that has no break that fits.
+int wrapFlags(const QFontMetricsF& fm, double width, const QString& text)
+{
+    const QRectF words = fm.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text);
+    return words.width() > width + 0.5 ? Qt::TextWrapAnywhere : Qt::TextWordWrap;
+}
+
+bool fitsOneLine(const QFontMetricsF& fm, double width, const QString& text)
+{
+    return fm.horizontalAdvance(text) <= width;
+}
+
+// A detail line is as tall as its longest cell: a long name wraps within its
+// column rather than being cut.
+double bandHeight(const QFontMetricsF& fm, const Geometry& g, const Band& band)
+{
+    if (band.kind != Band::Detail)
+        return g.line;
+    double height = g.line;
+    for (int i = 0; i < g.widths.size(); ++i) {
+        const QString text = band.cells.value(i);
+        const double width = g.widths.at(i) - 2 * g.pad;
+        if (text.isEmpty() || fitsOneLine(fm, width, text))
+            continue;
+        const QRectF wrapped = fm.boundingRect(QRectF(0, 0, width, 1e6), wrapFlags(fm, width, text), text);
+        height = qMax(height, wrapped.height() + g.line - fm.height());
+    }
+    return height;
+}
+
+void drawDetailCell(QPainter& p, const QFontMetricsF& fm, const Geometry& g, int column, double y, double height,
+                    const QString& text, Qt::Alignment align)
+{
+    const double width = g.widths.at(column) - 2 * g.pad;
+    const QRectF cell(g.left.at(column) + g.pad, y, width, height);
+    const int wrap = fitsOneLine(fm, width, text) ? int(Qt::TextSingleLine) : wrapFlags(fm, width, text);
+    p.drawText(cell, int(align | Qt::AlignVCenter) | wrap, text);
+}
+
 void drawHeader(QPainter& p, const Report& report, const Geometry& g)
 {
     const Definition& def = report.definition();
@@ -121,7 +161,7 @@ void drawFooter(QPainter& p, const Geometry& g, int page, int pages)
     p.setFont(reportFont(10));
 }
 
-void drawBand(QPainter& p, const Report& report, const Geometry& g, const Band& band, double y)
+void drawBand(QPainter& p, const Report& report, const Geometry& g, const Band& band, double y, double height)
 {
     const Definition& def = report.definition();
     switch (band.kind) {
@@ -135,10 +175,12 @@ void drawBand(QPainter& p, const Report& report, const Geometry& g, const Band& 
         p.setFont(reportFont(10));
         break;
     }
-    case Band::Detail:
+    case Band::Detail: {
+        const QFontMetricsF fm(p.font(), p.device());
         for (int i = 0; i < def.columns.size(); ++i)
-            drawCell(p, g, g.left.at(i), g.widths.at(i), y, band.cells.value(i), def.columns.at(i).align);
+            drawDetailCell(p, fm, g, i, y, height, band.cells.value(i), def.columns.at(i).align);
         break;
+    }
     case Band::GroupFooter:
     case Band::GrandTotal: {
         p.setFont(reportFont(10, true));
@@ -179,24 +221,39 @@ int paint(const Report& report, QPagedPaintDevice* device)
     const QList<Band> bands = report.bands();
 
     const double usable = g.height - g.headerHeight - g.footerHeight;
-    const int perPage = qMax(1, int(usable / g.line));
+    const QFontMetricsF body(reportFont(10), device);
+    QList<double> heights;
+    heights.reserve(bands.size());
+    for (const Band& band : bands)
+        heights.append(qMin(bandHeight(body, g, band), usable));
     // A group heading is never left alone at the foot of a page, and a group
     // that runs on to a new page has its heading repeated there.
-    QList<QList<Band>> pages{QList<Band>()};
+    struct Placed {
+        Band band;
+        double height;
+    };
+    QList<QList<Placed>> pages{QList<Placed>()};
+    double used = 0;
     QList<Band> open; // the headings of the groups being printed, by level
     for (int i = 0; i < bands.size(); ++i) {
         const Band& band = bands.at(i);
-        const bool lastLine = pages.last().size() == perPage - 1;
-        if (pages.last().size() >= perPage || (lastLine && band.kind == Band::GroupHeader && i + 1 < bands.size())) {
-            pages.append(QList<Band>());
+        const double height = heights.at(i);
+        const bool full = used + height > usable + 0.01;
+        const bool headingAlone = band.kind == Band::GroupHeader && i + 1 < bands.size()
+            && used + height + heights.at(i + 1) > usable + 0.01;
+        if (!pages.last().isEmpty() && (full || headingAlone)) {
+            pages.append(QList<Placed>());
+            used = 0;
             const int levels = band.kind == Band::GroupHeader ? band.level : int(open.size());
             for (int l = 0; l < levels && l < open.size(); ++l) {
                 Band heading = open.at(l);
                 heading.text += QStringLiteral(" (ต่อ)");
-                pages.last().append(heading);
+                pages.last().append({heading, g.line});
+                used += g.line;
             }
         }
-        pages.last().append(band);
+        pages.last().append({band, height});
+        used += height;
         if (band.kind == Band::GroupHeader) {
             open = open.mid(0, band.level);
             open.append(band);
@@ -210,9 +267,9 @@ int paint(const Report& report, QPagedPaintDevice* device)
             device->newPage();
         drawHeader(p, report, g);
         double y = g.headerHeight;
-        for (const Band& band : pages.at(page)) {
-            drawBand(p, report, g, band, y);
-            y += g.line;
+        for (const Placed& placed : pages.at(page)) {
+            drawBand(p, report, g, placed.band, y, placed.height);
+            y += placed.height;
         }
         drawFooter(p, g, page + 1, int(pages.size()));
     }
