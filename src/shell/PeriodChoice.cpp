@@ -1,5 +1,6 @@
 #include "shell/PeriodChoice.h"
 
+#include "platform/Clock.h"
 #include "platform/ThaiDate.h"
 
 #include <QCheckBox>
@@ -69,15 +70,14 @@ const QStringList& PeriodChoice::monthItems()
     return items;
 }
 
-const QStringList& PeriodChoice::yearItems()
+QStringList PeriodChoice::yearItems()
 {
-    static const QStringList items = [] {
-        QStringList years;
-        for (int y = 2548; y <= 2560; ++y)
-            years << QString::number(y);
-        return years;
-    }();
-    return items;
+    // Next year too, so that a period can be chosen ahead at the year's turn.
+    const int last = Clock::today().year() + 543 + 1;
+    QStringList years;
+    for (int y = 2548; y <= last; ++y)
+        years << QString::number(y);
+    return years;
 }
 
 int PeriodChoice::monthOf(const QComboBox* box)

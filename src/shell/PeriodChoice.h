@@ -52,8 +52,8 @@ public:
 
     // "มกราคม" .. "ธันวาคม", July spelled "กรกฏาคม" as the lists show it.
     static const QStringList& monthItems();
-    // "2548" .. "2560".
-    static const QStringList& yearItems();
+    // "2548" through the current Buddhist-era year plus one, by the program's clock.
+    static QStringList yearItems();
 
     // 1..12, or 0 when the box holds no month.
     static int monthOf(const QComboBox* box);

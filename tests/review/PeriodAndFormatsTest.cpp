@@ -1,3 +1,4 @@
+#include "platform/Clock.h"
 #include "platform/NumberFormat.h"
 #include "shell/PeriodChoice.h"
 
@@ -118,9 +119,7 @@ TEST_F(PeriodChoiceTest, ListsStartEmptyAndTypedTextCountsOnlyAsAnItem)
 {
     EXPECT_EQ(startMonth->count(), 12);
     EXPECT_EQ(startMonth->itemText(6), QStringLiteral("กรกฏาคม"));
-    EXPECT_EQ(startYear->count(), 13);
     EXPECT_EQ(startYear->itemText(0), QStringLiteral("2548"));
-    EXPECT_EQ(startYear->itemText(12), QStringLiteral("2560"));
     for (QComboBox* box : {startMonth, startYear, finishMonth, finishYear}) {
         EXPECT_EQ(box->currentIndex(), -1);
         EXPECT_TRUE(box->currentText().isEmpty());
@@ -146,6 +145,27 @@ TEST_F(PeriodChoiceTest, ListsStartEmptyAndTypedTextCountsOnlyAsAnItem)
         EXPECT_EQ(period->startMonth(), c.m) << c.month;
         EXPECT_EQ(period->startYear(), c.y) << c.year;
     }
+}
+
+// The years run from 2548 through next year by the program's clock, so that
+// this year's data can always be chosen.
+TEST(PeriodChoiceYears, RunThroughNextBuddhistEraYearByTheClock)
+{
+    const struct {
+        QDate today;
+        const char* last;
+    } cases[] = {{QDate(2026, 12, 12), "2570"}, {QDate(2027, 1, 1), "2571"}, {QDate(2017, 6, 1), "2561"}};
+    for (const auto& c : cases) {
+        Clock::setFixed(QDateTime(c.today, QTime(9, 0)));
+        QComboBox month, year, finishMonth, finishYear;
+        PeriodChoice choice({&month, &year, nullptr, nullptr, &finishMonth, &finishYear});
+        for (QComboBox* box : {&year, &finishYear}) {
+            EXPECT_EQ(box->itemText(0), QStringLiteral("2548"));
+            EXPECT_EQ(box->itemText(box->count() - 1), QString::fromLatin1(c.last)) << c.today.toString();
+            EXPECT_EQ(box->count(), QString::fromLatin1(c.last).toInt() - 2548 + 1);
+        }
+    }
+    Clock::reset();
 }
 
 TEST_F(PeriodChoiceTest, RangeBoxKeepsTheFinishChoiceWhileHidden)
