@@ -3,6 +3,7 @@
 
 #include "elderly/RegisterElderlyWindows.h"
 #include "elderly/frmCupCheckingDenture.h"
+#include "platform/Clock.h"
 #include "platform/Database.h"
 #include "shell/MDIfrmNewMenu.h"
 #include "shell/ProgramState.h"
@@ -190,6 +191,8 @@ protected:
 
 TEST_F(PatientListWindowTest, TheListWindowOpensOnItsFirstTabWithEmptyBoxesAndNoPrintButtons)
 {
+    // This year's records can be listed: the years run through next year.
+    Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
     setUpInstallation();
     QWidget* w = open("frmPatientList");
     ASSERT_NE(w, nullptr);
@@ -219,9 +222,10 @@ TEST_F(PatientListWindowTest, TheListWindowOpensOnItsFirstTabWithEmptyBoxesAndNo
     }
     for (const char* name : {"cmbStartYear", "cmbFinishYear"}) {
         auto* box = child<QComboBox>(w, name);
-        ASSERT_EQ(box->count(), 13) << name;
+        ASSERT_EQ(box->count(), 23) << name;
         EXPECT_EQ(box->itemText(0), QStringLiteral("2548"));
-        EXPECT_EQ(box->itemText(12), QStringLiteral("2560"));
+        EXPECT_EQ(box->itemText(21), QStringLiteral("2569"));
+        EXPECT_EQ(box->itemText(22), QStringLiteral("2570"));
         EXPECT_TRUE(box->currentText().isEmpty());
     }
     EXPECT_EQ(grid(w, false)->Cols(), 6);
