@@ -566,6 +566,9 @@ TEST_F(ElderlyYearJourneyTest, TwoPeopleGoFromTheUnitsWindowsToTheNationalSend)
     EXPECT_EQ(fittingA.at(45), QStringLiteral("0")); // corrected at the office
     EXPECT_EQ(fittingA.at(47), QStringLiteral("officer1"));
     const QList<QStringList> officeF3 = records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F3"));
+    // A withdrawal marks the fitting only: B's chart stays live and goes too.
+    EXPECT_EQ(officeF3.size(), 2);
+    EXPECT_EQ(recordOf(officeF3, kPidB).value(0), kPidB);
     const QStringList sentChartA = recordOf(officeF3, kPidA);
     ASSERT_EQ(sentChartA.size(), 105);
     EXPECT_EQ(sentChartA.at(3), kOffice);
