@@ -35,8 +35,9 @@ struct Step {
 // the last periodontal box, where the focus stays.
 Step next(Row row, int tooth, bool byEnter);
 
-// How many characters a box takes: the root boxes of the first molars take
-// two (a second character is then refused as no code), all others one.
+// How many characters a box holds: the root boxes of the first molars two
+// (such a text, as a record may bring it, is refused as no code when the box
+// is left), all others one. Typing puts at most one character into any box.
 int maxLength(Row row, int tooth);
 
 // Whether a text, as it stands (no trimming, case counts), is a code of the

@@ -57,6 +57,22 @@ QString background(Row row)
     return {};
 }
 
+// A grid box: however the focus comes in (Tab, Enter, the move on), nothing
+// is selected and the caret stands after the code, where Backspace deletes
+// it. A selected code would be replaced by the next key of a row typed
+// straight through.
+class CodeBox : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        end(false);
+    }
+};
+
 } // namespace
 
 DentureToothGrid::DentureToothGrid(QWidget* parent)
@@ -109,7 +125,7 @@ void DentureToothGrid::buildBoxes()
 
     for (Row row : allRows) {
         for (int tooth : gridOrder()) {
-            auto* box = new QLineEdit(chart);
+            auto* box = new CodeBox(chart);
             box->setObjectName(QStringLiteral("%1_%2").arg(arrayName(row)).arg(tooth));
             box->setMaxLength(maxLength(row, tooth));
             box->setAlignment(Qt::AlignCenter);
@@ -189,9 +205,9 @@ void DentureToothGrid::focusBox(Row row, int tooth)
     QLineEdit* target = box(row, tooth);
     moveFocusTo(target);
     // A box that had the focus already (a turning tab page gave it) gets no
-    // new focus, so its text is selected here.
+    // new focus, and may hold a selection of the user's.
     if (target->hasFocus())
-        target->selectAll();
+        target->end(false);
 }
 
 void DentureToothGrid::clear()
@@ -232,21 +248,23 @@ bool DentureToothGrid::Box_KeyPress(Row row, int tooth, QKeyEvent* key)
         return true;
     }
     const QString typed = key->text();
-    if (typed.isEmpty() || !typed.at(0).isPrint())
-        return false; // caret, selection and deletion keys stay with the box
+    // Caret, selection, deletion and shortcut keys stay with the box.
+    if (typed.isEmpty() || !typed.at(0).isPrint()
+        || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
     // A held key types one code, not one per box.
     if (key->isAutoRepeat())
         return true;
 
-    // The box takes the character first; it moves on at this press, so
-    // that the next key of a fast typist lands in the next box however the
-    // presses and releases overlap.
+    // A box that holds a code takes no character: the key only moves on,
+    // so that the codes of a row typed straight through stay in step with
+    // their boxes. Otherwise the box takes the character first and moves on
+    // at this press, so that the next key of a fast typist lands in the
+    // next box however the presses and releases overlap.
     QLineEdit* current = box(row, tooth);
-    const QString before = current->text();
-    const bool selected = current->hasSelectedText();
-    current->event(key);
-    const bool took = current->text() != before || (selected && !current->hasSelectedText());
-    if (took && !current->text().isEmpty())
+    if (current->text().isEmpty())
+        current->event(key);
+    if (!current->text().isEmpty())
         moveOn(row, tooth, false);
     return true;
 }

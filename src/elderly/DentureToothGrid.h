@@ -23,10 +23,12 @@ class QTabWidget;
 // Entry rules, all inside the widget:
 // - a box getting the focus turns the legend to its row's tab;
 // - Enter, and a character typed into a box, move the focus one box on in
-//   grid order (root row, crown row, periodontal row); the box reached has
-//   its text selected, so that typing replaces it. Only a key that puts a
-//   character into the box moves on; keys that move the caret, select or
-//   delete do not;
+//   grid order (root row, crown row, periodontal row). Nothing is selected
+//   on entry, and a box that holds a code takes no typed character: the
+//   character only moves on, so that a row typed straight through keeps the
+//   codes already there (an extracted tooth's crown "5" and periodontal
+//   "X"). To change a code the user deletes it first. Keys that move the
+//   caret, select or delete never move on;
 // - Enter in the last periodontal box goes to the field after the grid;
 //   typing there keeps the focus;
 // - leaving a box checks its code: "x" in a periodontal box becomes "X", a
@@ -51,7 +53,7 @@ public:
     // The 96 boxes in grid order, root row first: the window's tab order.
     QList<QWidget*> boxesInTabOrder() const;
 
-    // Gives a box the focus as Tab does, its text selected.
+    // Gives a box the focus, nothing selected.
     void focusBox(Row row, int tooth);
     // Empties every box; no check runs.
     void clear();

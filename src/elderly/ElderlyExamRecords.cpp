@@ -142,6 +142,9 @@ ElderlyExamRecords::Saved ElderlyExamRecords::save(const ElderlyExam& exam, cons
         set.add("LowerTP", number(exam.lowerTP));
     if (!isBlank(exam.workingDuration))
         set.add("WorkingDuration", number(exam.workingDuration));
+    // Functionality is a Yes/No value, which is never Null: an unanswered
+    // chewing question goes out in F1 as False and the office stores 0, so
+    // the unit stores 0 too (a correction keeps an answer stored before).
     if (exam.functionality)
         set.add("Functionality", *exam.functionality ? 1 : 0);
     set.add("ServiceAccessibility", always(digitCode(exam.service)));
@@ -156,6 +159,8 @@ ElderlyExamRecords::Saved ElderlyExamRecords::save(const ElderlyExam& exam, cons
                                   {exam.pid});
     Saved saved;
     if (!rowid) {
+        if (!exam.functionality)
+            set.add("Functionality", 0);
         QStringList marks;
         for (int i = 0; i < set.names.size(); ++i)
             marks.append(QStringLiteral("?"));
@@ -168,6 +173,8 @@ ElderlyExamRecords::Saved ElderlyExamRecords::save(const ElderlyExam& exam, cons
         QStringList assignments;
         for (const QString& name : set.names)
             assignments.append(name + QStringLiteral(" = ?"));
+        if (!exam.functionality)
+            assignments.append(QStringLiteral("Functionality = ifnull(Functionality, 0)"));
         QVariantList values = set.values;
         values.append(*rowid);
         Db::exec(conn, QStringLiteral("UPDATE GeneralHistory SET %1 WHERE rowid = ?").arg(assignments.join(QStringLiteral(", "))),

@@ -407,8 +407,12 @@ TEST_F(DentureEditWindowTest, ChartCodesAreCheckedPerFamilyAsEachBoxIsLeft)
             }
             for (QChar code : c.refused) {
                 clearChart();
-                toothBox(Row::Crown, tooth)->setText(QStringLiteral("1"));
-                toothBox(Row::Perio, tooth)->setText(QStringLiteral("2"));
+                // A root box's tooth has crown and periodontal codes that a
+                // refused root code must not touch.
+                if (c.row == Row::Root) {
+                    toothBox(Row::Crown, tooth)->setText(QStringLiteral("1"));
+                    toothBox(Row::Perio, tooth)->setText(QStringLiteral("2"));
+                }
                 boxes().clear();
                 startInChart(c.row, tooth);
                 type(QString(code));
@@ -442,7 +446,8 @@ TEST_F(DentureEditWindowTest, ChartCodesAreCheckedPerFamilyAsEachBoxIsLeft)
     EXPECT_EQ(toothBox(Row::Perio, 24)->text(), QStringLiteral("X"));
 
     // Root "5" fills the tooth's crown "5" and periodontal "X" over what
-    // they held.
+    // they held (the root's own code deleted first).
+    toothBox(Row::Root, 36)->clear();
     toothBox(Row::Crown, 36)->setText(QStringLiteral("1"));
     toothBox(Row::Perio, 36)->setText(QStringLiteral("2"));
     startInChart(Row::Root, 36);
@@ -490,6 +495,28 @@ TEST_F(DentureEditWindowTest, NinetySixCodesTypedWithOverlappingKeysLandInTheirO
     for (int i = 0; i < order.size(); ++i)
         EXPECT_EQ(toothBox(order[i].row, order[i].tooth)->text(), codeFor(order[i], i))
             << nameOf(order[i].row, order[i].tooth).toStdString();
+    EXPECT_EQ(focusName(), QStringLiteral("txtPerio_48"));
+    EXPECT_TRUE(boxes().calls().isEmpty());
+}
+
+TEST_F(DentureEditWindowTest, AnExtractedToothKeepsItsCrownAndGumWhenTheRowsAreTypedStraightThrough)
+{
+    // From the need box into the chart, one code per box along all three
+    // rows; tooth 24 is extracted. Its crown and periodontal boxes, filled
+    // from the root "5", let the codes typed for them pass.
+    focus(QStringLiteral("txtDentureNeed_1"));
+    type(QStringLiteral("1"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(focusName(), QStringLiteral("txtToothNumber_18"));
+    for (Row row : DentureToothCodes::allRows)
+        for (int tooth : gridOrder())
+            type(row == Row::Root && tooth == 24 ? QStringLiteral("5") : QStringLiteral("3"));
+    EXPECT_EQ(toothBox(Row::Root, 24)->text(), QStringLiteral("5"));
+    EXPECT_EQ(toothBox(Row::Crown, 24)->text(), QStringLiteral("5"));
+    EXPECT_EQ(toothBox(Row::Perio, 24)->text(), QStringLiteral("X"));
+    for (Row row : DentureToothCodes::allRows)
+        for (int tooth : {23, 25, 48})
+            EXPECT_EQ(toothBox(row, tooth)->text(), QStringLiteral("3")) << nameOf(row, tooth).toStdString();
     EXPECT_EQ(focusName(), QStringLiteral("txtPerio_48"));
     EXPECT_TRUE(boxes().calls().isEmpty());
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using Row = DentureToothCodes::Row;
@@ -343,24 +344,23 @@ TEST_F(DentureToothGridTest, LegendShowsTheRowOfTheBoxHoweverItGetsTheFocus)
     EXPECT_EQ(legend->currentIndex(), 1);
 }
 
-TEST_F(DentureToothGridTest, FirstMolarRootBoxesTakeTwoCharactersAndRefuseThemAsNoCode)
+TEST_F(DentureToothGridTest, FirstMolarRootBoxesHoldTwoCharactersOnlyFromARecordAndRefuseThem)
 {
     // One code moves on as in any other box.
     start(Row::Root, 16);
     type(QStringLiteral("1"));
     EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_15"));
-    // Back in the box with the caret after its code, a second character
-    // makes a text that is no code: refused when the box is left.
+    // Back in the box with the caret after its code, a second character is
+    // not taken, as in any box holding a code: the key moves on.
     QTest::mouseClick(box(Row::Root, 16), Qt::LeftButton);
     press(Qt::Key_End);
     EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_16"));
     type(QStringLiteral("2"));
-    EXPECT_EQ(box(Row::Root, 16)->text(), QString());
-    EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_16"));
-    EXPECT_EQ(boxes.prompts(), QStringList{kRootMessage});
+    EXPECT_EQ(box(Row::Root, 16)->text(), QStringLiteral("1"));
+    EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_15"));
+    EXPECT_TRUE(boxes.calls().isEmpty());
 
     // A code loaded with two characters is refused once its box is left.
-    boxes.clear();
     box(Row::Root, 46)->setText(QStringLiteral("12"));
     start(Row::Root, 46);
     press(Qt::Key_Return);
@@ -368,21 +368,68 @@ TEST_F(DentureToothGridTest, FirstMolarRootBoxesTakeTwoCharactersAndRefuseThemAs
     EXPECT_EQ(boxes.prompts(), QStringList{kRootMessage});
 }
 
-TEST_F(DentureToothGridTest, ACodeTypedIntoAFilledBoxReachedByEnterOrByMovingOnReplacesIt)
+TEST_F(DentureToothGridTest, RowsTypedStraightThroughKeepTheExtractedToothsCrownAndGum)
 {
-    for (int tooth : {17, 16, 15})
-        box(Row::Root, tooth)->setText(QStringLiteral("9"));
+    // The examiner types one code per box along every row; tooth 14 is
+    // extracted, and its crown and periodontal boxes, filled by its root
+    // "5", get a code typed too, as every box does.
     start(Row::Root, 18);
-    press(Qt::Key_Return);           // into 17, its "9" selected
-    EXPECT_EQ(box(Row::Root, 17)->selectedText(), QStringLiteral("9"));
-    type(QStringLiteral("3"));       // replaces it and moves into 16
-    EXPECT_EQ(box(Row::Root, 17)->text(), QStringLiteral("3"));
-    EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_16"));
-    type(QStringLiteral("2"));       // 16 reached by moving on: replaced too
-    EXPECT_EQ(box(Row::Root, 16)->text(), QStringLiteral("2"));
-    type(QStringLiteral("9"));       // the same code typed over itself moves on
+    for (Row row : DentureToothCodes::allRows)
+        for (int tooth : gridOrder())
+            type(row == Row::Root && tooth == 14 ? QStringLiteral("5") : QStringLiteral("0"));
+    for (Row row : DentureToothCodes::allRows) {
+        for (int tooth : gridOrder()) {
+            QString expected = QStringLiteral("0");
+            if (tooth == 14)
+                expected = row == Row::Root ? QStringLiteral("5") : row == Row::Crown ? QStringLiteral("5") : QStringLiteral("X");
+            EXPECT_EQ(box(row, tooth)->text(), expected) << nameOf(row, tooth).toStdString();
+        }
+    }
+    EXPECT_EQ(focusName(), QStringLiteral("txtPerio_48"));
+    EXPECT_TRUE(boxes.calls().isEmpty());
+}
+
+TEST_F(DentureToothGridTest, AFilledBoxIsNotSelectedOnEntryAndTakesNoTypedCode)
+{
+    for (int tooth : {18, 17, 16, 15, 14, 13})
+        box(Row::Root, tooth)->setText(QStringLiteral("9"));
+    // However the box is entered, nothing is selected, and a typed code
+    // only moves on.
+    const struct {
+        const char* how;
+        std::function<void()> enter;
+        int tooth;
+    } entries[] = {
+        {"focusBox", [&] { start(Row::Root, 18); }, 18},
+        {"Enter", [&] { press(Qt::Key_Return); }, 17},
+        {"Tab", [&] { press(Qt::Key_Tab); }, 16},
+        {"typed code", [&] { type(QStringLiteral("1")); }, 15},
+        {"click", [&] { QTest::mouseClick(box(Row::Root, 14), Qt::LeftButton); }, 14},
+        {"Shift+Tab", [&] { press(Qt::Key_Backtab, Qt::ShiftModifier); }, 15},
+    };
+    for (const auto& e : entries) {
+        e.enter();
+        ASSERT_EQ(focusName(), nameOf(Row::Root, e.tooth)) << e.how;
+        EXPECT_FALSE(box(Row::Root, e.tooth)->hasSelectedText()) << e.how;
+    }
+    // Every "9" is still there: the typed "1" was not taken in 16.
+    for (int tooth : {18, 17, 16, 15, 14, 13})
+        EXPECT_EQ(box(Row::Root, tooth)->text(), QStringLiteral("9")) << tooth;
+    type(QStringLiteral("3"));
     EXPECT_EQ(box(Row::Root, 15)->text(), QStringLiteral("9"));
     EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_14"));
+
+    // A code selected by the user is not typed over either; deleted, the
+    // box takes the new code.
+    press(Qt::Key_Home, Qt::ShiftModifier);
+    type(QStringLiteral("3"));
+    EXPECT_EQ(box(Row::Root, 14)->text(), QStringLiteral("9"));
+    EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_13"));
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_13"));
+    type(QStringLiteral("3"));
+    EXPECT_EQ(box(Row::Root, 13)->text(), QStringLiteral("3"));
+    EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_12"));
     EXPECT_TRUE(boxes.calls().isEmpty());
 }
 
@@ -400,12 +447,9 @@ TEST_F(DentureToothGridTest, OnlyAKeyThatTypesACharacterMovesOn)
         press(k.key, k.modifiers);
         EXPECT_EQ(focusName(), QStringLiteral("txtCrownNumber_22")) << int(k.key);
     }
-    // A character the full box cannot take does not move on either.
-    press(Qt::Key_End);
-    type(QStringLiteral("1"));
-    EXPECT_EQ(focusName(), QStringLiteral("txtCrownNumber_22"));
     EXPECT_EQ(box(Row::Crown, 22)->text(), QStringLiteral("3"));
     // Emptied with Backspace, the box keeps the focus for the new code.
+    press(Qt::Key_End);
     press(Qt::Key_Backspace);
     EXPECT_EQ(focusName(), QStringLiteral("txtCrownNumber_22"));
     type(QStringLiteral("7"));

@@ -310,16 +310,20 @@ TEST_F(DentureWindowTest, EnterInTheLowerNeedBoxOpensTheToothTabUnlessItsCodeIsR
     EXPECT_EQ(focusName(), QStringLiteral("txtDentureNeed_1"));
     EXPECT_EQ(edit(QStringLiteral("txtDentureNeed_1"))->text(), QString());
 
-    // A filled root box 18 is selected, so the first code replaces it.
+    // A filled root box 18 is entered with nothing selected: its code
+    // stays, and the first code typed only moves on.
     toothBox(Row::Root, 18)->setText(QStringLiteral("9"));
     type(QStringLiteral("2"));
     press(Qt::Key_Return);
     EXPECT_EQ(tabs()->currentIndex(), 1);
     EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_18"));
+    EXPECT_FALSE(toothBox(Row::Root, 18)->hasSelectedText());
     EXPECT_EQ(c<QTabWidget>(QStringLiteral("SSTabDescribe"))->currentIndex(), 0);
     type(QStringLiteral("1"));
-    EXPECT_EQ(toothBox(Row::Root, 18)->text(), QStringLiteral("1"));
+    EXPECT_EQ(toothBox(Row::Root, 18)->text(), QStringLiteral("9"));
     EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_17"));
+    type(QStringLiteral("1"));
+    EXPECT_EQ(toothBox(Row::Root, 17)->text(), QStringLiteral("1"));
     EXPECT_EQ(boxes().prompts(), QStringList{kCodeMessage});
 
     // Back on the first tab with a wrong code put into the box last used on

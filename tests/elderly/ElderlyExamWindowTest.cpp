@@ -364,10 +364,13 @@ TEST_F(ElderlyExamWindowTest, TickCombinationsAndUnsetChoicesAreStoredAsCodesAnd
         EXPECT_EQ(rows.first().value("DentureType").toString(), QLatin1String(k.dentureCode));
         EXPECT_EQ(rows.first().value("ServiceAccessibility").toString(), QLatin1String(k.serviceCode));
         EXPECT_FALSE(rows.first().value("DentureType").isNull());
-        // Neither sex, no chewing answer and blank counts store nothing.
-        for (const char* column : {"Gender", "Functionality", "UpperAnteriorTotal", "LowerPosteriorMobility", "UpperTP",
-                                   "LowerTP", "WorkingDuration"})
+        // Neither sex and blank counts store nothing; no chewing answer
+        // stores False, as the F1 file sends it and the office keeps it.
+        for (const char* column : {"Gender", "UpperAnteriorTotal", "LowerPosteriorMobility", "UpperTP", "LowerTP",
+                                   "WorkingDuration"})
             EXPECT_TRUE(rows.first().value(column).isNull()) << column;
+        EXPECT_FALSE(rows.first().value("Functionality").isNull());
+        EXPECT_EQ(rows.first().value("Functionality").toInt(), 0);
         EXPECT_EQ(rows.first().value("ExamDate").toString(), QStringLiteral("2011-07-14"));
     }
     EXPECT_EQ(boxes().last(), QStringLiteral("บันทึกข้อมูลการตรวจฟัน ผู้สูงอายุหมายเลข 3100100555003 เรียบร้อยแล้ว"));
@@ -499,6 +502,21 @@ TEST_F(ElderlyExamWindowTest, CorrectionKeepsWhatIsLeftBlankAndStampsTheInstalla
     EXPECT_EQ(r.value("ExamDate").toString(), QStringLiteral("2011-07-14"));
     EXPECT_EQ(r.value("ExportFlag").toInt(), 1);
     EXPECT_EQ(r.value("FlagDelete").toString(), QStringLiteral("1"));
+
+    // A row that holds no chewing answer (stored by an older build) gets
+    // False from a correction without one, as F1 would send it.
+    controlSql(QStringLiteral("UPDATE GeneralHistory SET Functionality = NULL WHERE PID = ?"), {kKnownPid});
+    focus("MaskEdBoxID");
+    type(kKnownPid);
+    boxes().queue(Msg::Yes);
+    leave();
+    EXPECT_FALSE(option("optCanUse", 0)->isChecked());
+    EXPECT_FALSE(option("optCanUse", 1)->isChecked());
+    examDate()->setDate(kYesterday);
+    save();
+    const QVariant chewing = examRows(kKnownPid).first().value("Functionality");
+    EXPECT_FALSE(chewing.isNull());
+    EXPECT_EQ(chewing.toInt(), 0);
 }
 
 TEST_F(ElderlyExamWindowTest, SaveRefusalsComeInOrderWithTheirTextsTitlesAndFocus)

@@ -305,6 +305,29 @@ TEST_F(FollowUpWindowTest, AVisitNumberRecordedByAnotherUnitIsRefusedAndTheEntri
     EXPECT_EQ(dentist()->text(), QStringLiteral("ทพ.สมชาย"));
 }
 
+TEST_F(FollowUpWindowTest, TheDuplicateMessageNamesTheVisitAsReadNotAsTyped)
+{
+    // This year's visit 2 is on file; the same number typed another way
+    // is the same visit, and the message names it as it is stored.
+    Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+    controlSql(QStringLiteral("INSERT INTO FollowUp (Cup_Code, PID, Visit, Problem, ServiceType, FollowUpDate) "
+                              "VALUES ('10701', ?, 2, '0', 0, '2026-12-01')"),
+               {kFitted});
+    for (const QString& typed : {QStringLiteral("02"), QStringLiteral("002"), QStringLiteral(" 2"), QStringLiteral("2 ")}) {
+        fill(kFitted, QString());
+        focus(QStringLiteral("txtVisit"));
+        typeIn(typed);
+        boxes().clear();
+        clickRecord();
+        ASSERT_EQ(boxes().calls().size(), 1) << typed.toStdString();
+        EXPECT_EQ(boxes().last(), QStringLiteral("ข้อมูล Follow Up ครั้งที่ 2 มีในฐานข้อมูลแล้ว กรุณาเลือกใส่หมายเลขการ Follow Up ใหม่อีกครั้ง "))
+            << typed.toStdString();
+        expectCleared();
+    }
+    ASSERT_EQ(visits().size(), 1);
+    EXPECT_EQ(visits().first().value("FollowUpDate").toString(), QStringLiteral("2026-12-01"));
+}
+
 TEST_F(FollowUpWindowTest, AVisitThatIsNoPositiveWholeNumberIsRefusedBeforeAnyQuery)
 {
     // The one visit stored must survive whatever is typed.

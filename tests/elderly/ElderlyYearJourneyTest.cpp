@@ -1,0 +1,592 @@
+// Two elderly people through a whole year of this programme, with the
+// clock in the current year: the unit's examination, denture and follow-up
+// windows, its F1 to F3 exports, the provincial office's import of those
+// files, its correction and withdrawal, its lists and its national send.
+// Stored rows and file fields are checked at every step; the unit and the
+// office each have a program folder of their own, as two installations do.
+#include "ProgramFolderFixture.h"
+#include "TypeText.h"
+
+#include "elderly/DentureToothGrid.h"
+#include "elderly/RegisterElderlyWindows.h"
+#include "elderly/frmDenture.h"
+#include "exchange/RegisterExchangeWindows.h"
+#include "platform/BuddhistDateEdit.h"
+#include "platform/Clock.h"
+#include "platform/Cmdlg.h"
+#include "platform/Cp874.h"
+#include "platform/Database.h"
+#include "platform/MaskEdBox.h"
+#include "shell/MDIfrmNewMenu.h"
+#include "shell/ProgramState.h"
+#include "shell/ReviewGrid.h"
+#include "shell/WindowRegistry.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Row = DentureToothCodes::Row;
+using DentureToothCodes::gridOrder;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 12), QTime(10, 0));
+const QDate kExamDay(2026, 12, 10);
+const QDate kInsertDay(2026, 12, 11);
+const QString kUnit = QStringLiteral("10701");
+const QString kOffice = QStringLiteral("8000X");
+// Two people: A chews with the denture, B's chewing question stays unanswered.
+const QString kPidA = QStringLiteral("3100100666012");
+const QString kPidB = QStringLiteral("3100100666021");
+const QString kNameA = QStringLiteral("นางบุญมา ทองดี");
+const QString kNameB = QStringLiteral("นายสมบัติ ใจงาม");
+// The files of both sides are named by the day: 12 December 2026.
+const QString kUnitStem = QStringLiteral("Denture10701800012026121");
+const QString kOfficeStem = QStringLiteral("Denture8000X800012026121");
+
+QByteArray readAll(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The record lines of an F-file (between the header and the empty line),
+// each split at "@".
+QList<QStringList> records(const QString& file)
+{
+    const QString text = cp874::decode(readAll(file));
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    QList<QStringList> out;
+    for (int i = 1; i < lines.size() && !lines.at(i).isEmpty(); ++i)
+        out << lines.at(i).split(QLatin1Char('@'));
+    return out;
+}
+
+QStringList recordOf(const QList<QStringList>& lines, const QString& pid)
+{
+    for (const QStringList& line : lines)
+        if (line.value(0) == pid)
+            return line;
+    return {};
+}
+
+// The place of a tooth's root code in an F3 line; crown and periodontal
+// codes follow it.
+int f3Place(int tooth)
+{
+    return 5 + 3 * static_cast<int>(gridOrder().indexOf(tooth));
+}
+
+} // namespace
+
+class ElderlyYearJourneyTest : public ProgramFolderFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        Clock::setFixed(kNow);
+        setUpInstallation(kUnit, QStringLiteral("8000"));
+        RecorderName = QStringLiteral("nurse1");
+        WindowRegistry::instance().clear();
+        registerElderlyWindows();
+        registerExchangeWindows();
+        startMainWindow();
+    }
+
+    void TearDown() override
+    {
+        Cmdlg::resetChooser();
+        WindowRegistry::instance().closeAll();
+        QApplication::processEvents();
+        delete main;
+        main = nullptr;
+        ProgramFolderFixture::TearDown();
+        m_office.reset();
+    }
+
+    void startMainWindow()
+    {
+        main = new MDIfrmNewMenu;
+        main->show();
+        QApplication::setActiveWindow(main);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    }
+
+    // The provincial office's own installation: fresh shipped databases in
+    // a folder of its own, the program's values set as at its start-up.
+    void becomeOffice()
+    {
+        WindowRegistry::instance().closeAll();
+        QApplication::processEvents();
+        delete main;
+        main = nullptr;
+        Db::closeAll();
+        m_office = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(m_office->isValid());
+        for (const char* db : {"SystemConfig", "SystemControl"})
+            ASSERT_TRUE(QFile::copy(shippedDatabase(QLatin1String(db)), officePath(QLatin1String(db))));
+        for (const char* sub : {"Backup", "Export", "ExportHistory", "ExportDenture", "ExportDentureHistory",
+                                "ImportHistory", "ImportDentureHistory", "Import"})
+            QDir(m_office->path()).mkpath(QLatin1String(sub));
+        ProgramState::resetAll();
+        ProgramState::setProgramFolder(m_office->path());
+        ProgramState::setConnectionStrings();
+        ProjectYear = QStringLiteral("2554");
+        AppFolder = m_office->path() + QLatin1Char('/');
+        setUpInstallation(kOffice, QStringLiteral("8000"));
+        RecorderName = QStringLiteral("officer1");
+        startMainWindow();
+    }
+    QString officePath(const QString& name) const { return QDir(m_office->path()).filePath(name); }
+
+    QWidget* open(const char* key, const char* window)
+    {
+        main->xMenu1_ItemClick(QLatin1String(key));
+        QApplication::processEvents();
+        QWidget* w = WindowRegistry::instance().find(QLatin1String(window));
+        EXPECT_NE(w, nullptr) << window;
+        return w;
+    }
+    bool isOpen(const char* window) const { return WindowRegistry::instance().find(QLatin1String(window)) != nullptr; }
+
+    template <class T = QWidget>
+    static T* c(QWidget* w, const QString& name)
+    {
+        T* found = w->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    static QLineEdit* edit(QWidget* w, const QString& name) { return c<QLineEdit>(w, name); }
+    static QWidget* focused() { return QApplication::focusWidget(); }
+    static QString focusName() { return focused() ? focused()->objectName() : QString(); }
+    static void type(const QString& text)
+    {
+        for (QChar ch : text)
+            typeText(focused(), QString(ch));
+    }
+    static void press(Qt::Key key) { QTest::keyClick(focused(), key); }
+    static void focus(QWidget* w, const QString& name)
+    {
+        showPageOf(w, c<QWidget>(w, name));
+        c<QWidget>(w, name)->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+    // Types into a box from empty, as a user does after deleting.
+    static void typeInto(QWidget* w, const QString& name, const QString& text)
+    {
+        focus(w, name);
+        edit(w, name)->clear();
+        type(text);
+    }
+    // Brings forward the page of a tabbed window that holds a control.
+    static void showPageOf(QWidget* w, QWidget* control)
+    {
+        for (QTabWidget* tabs : w->findChildren<QTabWidget*>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(control))
+                    tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+    }
+    static void click(QWidget* w, const QString& name)
+    {
+        auto* button = c<QAbstractButton>(w, name);
+        showPageOf(w, button);
+        // A check box or option button takes a click on its mark.
+        const bool marked = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
+        const QPoint at = marked ? QPoint(6, button->height() / 2) : button->rect().center();
+        QTest::mouseClick(button, Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    }
+    static void typeId(QWidget* w, const QString& box, const QString& digits)
+    {
+        auto* id = c<MaskEdBox>(w, box);
+        id->setFocus(Qt::OtherFocusReason);
+        id->setMaskText(QString());
+        id->setCursorPosition(0);
+        QApplication::processEvents();
+        type(digits);
+    }
+
+    QSqlRecord row(const char* table, const QString& pid) const
+    {
+        const auto rows = Db::rows(controlDb(), QStringLiteral("SELECT * FROM %1 WHERE PID = ? ORDER BY rowid")
+                                                    .arg(QLatin1String(table)),
+                                   {pid});
+        EXPECT_EQ(rows.size(), 1) << table << " " << pid.toStdString();
+        return rows.isEmpty() ? QSqlRecord() : rows.first();
+    }
+    QString text(const char* table, const QString& pid, const char* column) const
+    {
+        const QVariant v = row(table, pid).value(QLatin1String(column));
+        return v.isNull() ? QStringLiteral("null") : v.toString();
+    }
+
+    // ------------------------------------------------------------ unit
+
+    void examine(const QString& pid, const QString& name, bool chewingAnswered)
+    {
+        QWidget* w = open("keyElderyData", "frmElderlyExam");
+        typeId(w, QStringLiteral("MaskEdBoxID"), pid);
+        press(Qt::Key_Return); // looks the ID up: nobody yet
+        EXPECT_EQ(focusName(), QStringLiteral("txtName"));
+        type(name);
+        typeInto(w, QStringLiteral("txtAge"), QStringLiteral("68"));
+        click(w, QStringLiteral("optGender_1"));
+        for (int i = 0; i < 12; ++i)
+            typeInto(w, QStringLiteral("txtExam_%1").arg(i), QString::number(i % 4));
+        click(w, QStringLiteral("chkDentureType_2"));
+        typeInto(w, QStringLiteral("txtUpperNumber"), QStringLiteral("4"));
+        typeInto(w, QStringLiteral("txtDuration"), QStringLiteral("3"));
+        if (chewingAnswered)
+            click(w, QStringLiteral("optCanUse_0"));
+        click(w, QStringLiteral("chkService_0"));
+        typeInto(w, QStringLiteral("txtPhysician"), QStringLiteral("ทพญ.สุดา ใจงาม"));
+        typeInto(w, QStringLiteral("txtArtNo"), QStringLiteral("12345"));
+        c<BuddhistDateEdit>(w, QStringLiteral("DTPickerExamDate"))->setDate(kExamDay);
+        boxes().clear();
+        click(w, QStringLiteral("cmdSave"));
+        EXPECT_EQ(boxes().prompts(),
+                  QStringList{QStringLiteral("บันทึกข้อมูลการตรวจฟัน ผู้สูงอายุหมายเลข ") + pid + QStringLiteral(" เรียบร้อยแล้ว")});
+    }
+
+    // A fitting typed through the denture window. Person A's tooth 14 is
+    // extracted: a root "5", then the crown and periodontal rows typed
+    // straight through, one code per box.
+    void fit(const QString& pid, const QString& name, bool inserted)
+    {
+        auto* w = qobject_cast<frmDenture*>(open("keyDenture", "frmDenture"));
+        ASSERT_NE(w, nullptr);
+        typeId(w, QStringLiteral("MaskEdBoxID"), pid);
+        press(Qt::Key_Return);
+        typeInto(w, QStringLiteral("txtAge"), QStringLiteral("68"));
+        click(w, QStringLiteral("optGender_1"));
+        typeInto(w, QStringLiteral("txtName"), name);
+        c<BuddhistDateEdit>(w, QStringLiteral("DTPickerExamDate"))->setDate(kExamDay);
+        typeInto(w, QStringLiteral("txtAddress"), QStringLiteral("12/3"));
+        typeInto(w, QStringLiteral("txtDentureHistory_0"), QStringLiteral("0"));
+        typeInto(w, QStringLiteral("txtDentureHistory_1"), QStringLiteral("0"));
+        typeInto(w, QStringLiteral("txtDentureNeed_0"), QStringLiteral("1"));
+        typeInto(w, QStringLiteral("txtDentureNeed_1"), QStringLiteral("1"));
+        press(Qt::Key_Return); // into the chart, root box 18
+        EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_18"));
+        for (Row r : DentureToothCodes::allRows)
+            for (int tooth : gridOrder())
+                type(r == Row::Root ? (tooth == 14 ? QStringLiteral("5") : QStringLiteral("0"))
+                     : r == Row::Crown ? QStringLiteral("1")
+                                       : QStringLiteral("2"));
+        EXPECT_EQ(focusName(), QStringLiteral("txtPerio_48"));
+        click(w, QStringLiteral("chkDentureType_1")); // SD, which ticks SD claimed
+        c<QComboBox>(w, QStringLiteral("cmbBudget"))->setEditText(QStringLiteral("High cost"));
+        c<BuddhistDateEdit>(w, QStringLiteral("DTPickerImpressionDate"))->setDate(kExamDay);
+        c<BuddhistDateEdit>(w, QStringLiteral("DTPickerInsertDate"))->setDate(kInsertDay);
+        typeInto(w, QStringLiteral("txtPermitNo"), QStringLiteral("54321"));
+        typeInto(w, QStringLiteral("txtDentistName"), QStringLiteral("ทพ.สมชาย"));
+        if (inserted)
+            click(w, QStringLiteral("chkInsert"));
+        boxes().clear();
+        w->cmdSave_Click();
+        EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("บันทึกผลการใส่ฟันเรียบร้อยแล้ว        ")})
+            << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    }
+
+    QPushButton* exportButton(QWidget* w) { return c<QPushButton>(w, QStringLiteral("cmdExportGeneralHistory")); }
+    void exportWith(const char* key, const char* window, const QString& period)
+    {
+        QWidget* w = open(key, window);
+        auto* due = edit(w, QStringLiteral("txtDue"));
+        due->setFocus(Qt::OtherFocusReason);
+        due->clear();
+        type(period);
+        boxes().clear();
+        QTest::mouseClick(exportButton(w), Qt::LeftButton);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // ------------------------------------------------------------ office
+
+    void import(const QString& name)
+    {
+        ASSERT_TRUE(QFile::copy(path(QStringLiteral("ExportDenture/") + name), officePath(QStringLiteral("Import/") + name)));
+        QWidget* w = open("keyImport", "frmCmdlg");
+        const QString chosen = officePath(QStringLiteral("Import/") + name);
+        Cmdlg::setChooser([chosen](Cmdlg::Kind, Cmdlg::DialogRecord& r) {
+            Cmdlg::fillChosen(r, {chosen});
+            return true;
+        });
+        boxes().clear();
+        click(w, QStringLiteral("cmdShowOpen"));
+        click(w, QStringLiteral("cmdImport"));
+        ASSERT_GE(boxes().calls().size(), 1) << name.toStdString();
+        EXPECT_EQ(boxes().calls().first().title, QStringLiteral("สรุปผลการนำเข้า")) << boxes().last().toStdString();
+        EXPECT_TRUE(QFile::exists(officePath(QStringLiteral("ImportDentureHistory/") + name))) << name.toStdString();
+    }
+
+    QStringList gridRows(QWidget* w, const char* grid)
+    {
+        auto* g = c<ReviewGrid>(w, QLatin1String(grid));
+        QStringList out;
+        for (int r = 1; r < g->Rows(); ++r) {
+            QStringList cells;
+            for (int col = 1; col < g->Cols(); ++col)
+                cells << g->TextMatrix(r, col);
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    MDIfrmNewMenu* main = nullptr;
+    std::unique_ptr<QTemporaryDir> m_office;
+};
+
+TEST_F(ElderlyYearJourneyTest, TwoPeopleGoFromTheUnitsWindowsToTheNationalSend)
+{
+    // ---- The unit examines both people.
+    examine(kPidA, kNameA, true);
+    examine(kPidB, kNameB, false);
+    for (const QString& pid : {kPidA, kPidB}) {
+        EXPECT_EQ(text("GeneralHistory", pid, "ExamDate"), QStringLiteral("2026-12-10"));
+        EXPECT_EQ(text("GeneralHistory", pid, "CUP_Code"), kUnit);
+        EXPECT_EQ(text("GeneralHistory", pid, "Gender"), QStringLiteral("1"));
+        EXPECT_EQ(text("GeneralHistory", pid, "LowerPosteriorMobility"), QStringLiteral("3"));
+        EXPECT_EQ(text("GeneralHistory", pid, "DentureType"), QStringLiteral("2"));
+        EXPECT_EQ(text("GeneralHistory", pid, "ExportFlag"), QStringLiteral("0"));
+        EXPECT_EQ(text("GeneralHistory", pid, "FlagDelete"), QStringLiteral("1"));
+    }
+    EXPECT_EQ(text("GeneralHistory", kPidA, "Functionality"), QStringLiteral("1"));
+    // Unanswered: False, as the file will send it.
+    EXPECT_EQ(text("GeneralHistory", kPidB, "Functionality"), QStringLiteral("0"));
+
+    // ---- Both are fitted; A's tooth 14 was extracted.
+    fit(kPidA, kNameA, true);
+    fit(kPidB, kNameB, false);
+    EXPECT_EQ(text("GeneralHistoryInsert", kPidA, "Insert"), QStringLiteral("9"));
+    EXPECT_EQ(text("GeneralHistoryInsert", kPidB, "Insert"), QStringLiteral("null"));
+    for (const QString& pid : {kPidA, kPidB}) {
+        EXPECT_EQ(text("GeneralHistoryInsert", pid, "InsertDate"), QStringLiteral("2026-12-11"));
+        EXPECT_EQ(text("GeneralHistoryInsert", pid, "RefundType"), QStringLiteral("1"));
+        EXPECT_EQ(text("GeneralHistoryInsert", pid, "Cup_CodeInsert"), kUnit);
+        EXPECT_EQ(text("ToothExamination", pid, "ExamDate"), QStringLiteral("2026-12-10"));
+        EXPECT_EQ(text("ToothExamination", pid, "14C"), QStringLiteral("5"));
+        EXPECT_EQ(text("ToothExamination", pid, "14R"), QStringLiteral("5"));
+        EXPECT_EQ(text("ToothExamination", pid, "14P"), QStringLiteral("X"));
+        for (int tooth : {18, 15, 13, 48}) {
+            const QString t = QString::number(tooth);
+            EXPECT_EQ(text("ToothExamination", pid, qPrintable(t + "C")), QStringLiteral("0")) << tooth;
+            EXPECT_EQ(text("ToothExamination", pid, qPrintable(t + "R")), QStringLiteral("1")) << tooth;
+            EXPECT_EQ(text("ToothExamination", pid, qPrintable(t + "P")), QStringLiteral("2")) << tooth;
+        }
+    }
+
+    // ---- A follow-up visit; the same number typed again is refused by
+    // the number the program reads.
+    {
+        QWidget* w = open("keyFollowUP", "frmFollow");
+        for (const QString& visit : {QStringLiteral("1"), QStringLiteral("01")}) {
+            typeId(w, QStringLiteral("MaskEdBoxVivirozPID"), kPidA);
+            press(Qt::Key_Tab);
+            typeInto(w, QStringLiteral("txtVisit"), visit);
+            c<BuddhistDateEdit>(w, QStringLiteral("DTPickerFollowDate"))->setDate(kNow.date());
+            click(w, QStringLiteral("chkProblem_1"));
+            c<QComboBox>(w, QStringLiteral("cmbType"))->setCurrentIndex(1);
+            typeInto(w, QStringLiteral("txtPhysician"), QStringLiteral("ทพ.สมชาย"));
+            boxes().clear();
+            click(w, QStringLiteral("cmdRecord"));
+            EXPECT_EQ(boxes().prompts(),
+                      QStringList{visit == "1" ? QStringLiteral("บันทึกผลการ Follow up เรียบร้อยแล้ว      ")
+                                               : QStringLiteral("ข้อมูล Follow Up ครั้งที่ 1 มีในฐานข้อมูลแล้ว กรุณาเลือกใส่หมายเลขการ Follow Up ใหม่อีกครั้ง ")});
+        }
+        const QSqlRecord visit = row("FollowUp", kPidA);
+        EXPECT_EQ(visit.value("Visit").toInt(), 1);
+        EXPECT_EQ(visit.value("FollowUpDate").toString(), QStringLiteral("2026-12-12"));
+        EXPECT_EQ(visit.value("RecordDate").toString(), QStringLiteral("2026-12-12"));
+        EXPECT_EQ(visit.value("Problem").toString(), QStringLiteral("1"));
+        EXPECT_EQ(visit.value("ServiceType").toInt(), 1);
+        EXPECT_EQ(visit.value("Cup_Code").toString(), kUnit);
+    }
+
+    // ---- The unit sends F1, then F2 and F3, as period 1.
+    exportWith("keyElderExamExport", "frmElderExamExport", QStringLiteral("1"));
+    EXPECT_FALSE(isOpen("frmElderExamExport"));
+    exportWith("keyDentureExport", "frmDentureExport", QStringLiteral("1"));
+    EXPECT_FALSE(isOpen("frmDentureExport"));
+    for (const char* kind : {"F1", "F2", "F3"}) {
+        const QString name = kUnitStem + QStringLiteral("2") + QLatin1String(kind);
+        EXPECT_TRUE(QFile::exists(path(QStringLiteral("ExportDenture/") + name))) << name.toStdString();
+        EXPECT_EQ(readAll(path(QStringLiteral("ExportDenture/") + name)),
+                  readAll(path(QStringLiteral("ExportDentureHistory/") + name)))
+            << name.toStdString();
+    }
+    const QList<QStringList> unitF1 = records(path(QStringLiteral("ExportDenture/") + kUnitStem + "2F1"));
+    ASSERT_EQ(unitF1.size(), 2);
+    for (const QStringList& line : unitF1) {
+        ASSERT_EQ(line.size(), 37);
+        EXPECT_EQ(line.at(23), kUnit);
+        EXPECT_EQ(line.at(25), QStringLiteral("10/12/2569"));
+        EXPECT_EQ(line.at(26), QStringLiteral("0"));
+        EXPECT_EQ(line.at(34), QStringLiteral("12/12/2569"));
+        EXPECT_EQ(line.at(35), QStringLiteral("202612121"));
+    }
+    EXPECT_EQ(recordOf(unitF1, kPidA).value(1), kNameA);
+    EXPECT_EQ(recordOf(unitF1, kPidA).value(21), QStringLiteral("True"));
+    EXPECT_EQ(recordOf(unitF1, kPidB).value(21), QStringLiteral("False"));
+
+    const QList<QStringList> unitF2 = records(path(QStringLiteral("ExportDenture/") + kUnitStem + "2F2"));
+    ASSERT_EQ(unitF2.size(), 2);
+    EXPECT_EQ(recordOf(unitF2, kPidA).size(), 52);
+    EXPECT_EQ(recordOf(unitF2, kPidA).value(5), QStringLiteral("9"));
+    EXPECT_EQ(recordOf(unitF2, kPidB).value(5), QString());
+    EXPECT_EQ(recordOf(unitF2, kPidA).value(30), QStringLiteral("11/12/2569"));
+    EXPECT_EQ(recordOf(unitF2, kPidA).value(33), kUnit);
+    EXPECT_EQ(recordOf(unitF2, kPidA).value(50), QStringLiteral("202612121"));
+
+    const QList<QStringList> unitF3 = records(path(QStringLiteral("ExportDenture/") + kUnitStem + "2F3"));
+    ASSERT_EQ(unitF3.size(), 2);
+    const QStringList chartA = recordOf(unitF3, kPidA);
+    ASSERT_EQ(chartA.size(), 105);
+    EXPECT_EQ(chartA.mid(f3Place(14), 3), (QStringList{"5", "5", "X"}));
+    EXPECT_EQ(chartA.mid(f3Place(13), 3), (QStringList{"0", "1", "2"}));
+    EXPECT_EQ(chartA.at(103), QStringLiteral("202612121"));
+
+    for (const char* table : {"GeneralHistory", "GeneralHistoryInsert", "ToothExamination"})
+        for (const QString& pid : {kPidA, kPidB}) {
+            EXPECT_EQ(text(table, pid, "ExportFlag"), QStringLiteral("1")) << table;
+            EXPECT_EQ(text(table, pid, "ExportDate").left(10), QStringLiteral("2026-12-12")) << table;
+        }
+
+    // ---- The office imports the three files.
+    becomeOffice();
+    for (const char* kind : {"F1", "F2", "F3"})
+        import(kUnitStem + QStringLiteral("2") + QLatin1String(kind));
+    EXPECT_EQ(text("GeneralHistory", kPidA, "Functionality"), QStringLiteral("1"));
+    // Both sides hold the same for the unanswered question.
+    EXPECT_EQ(text("GeneralHistory", kPidB, "Functionality"), QStringLiteral("0"));
+    EXPECT_EQ(text("GeneralHistory", kPidB, "ExamDate"), QStringLiteral("2026-12-10"));
+    EXPECT_EQ(text("GeneralHistory", kPidB, "CUP_Code"), kUnit);
+    EXPECT_EQ(text("GeneralHistoryInsert", kPidA, "InsertDate"), QStringLiteral("2026-12-11"));
+    EXPECT_EQ(text("GeneralHistoryInsert", kPidA, "Insert"), QStringLiteral("9"));
+    EXPECT_EQ(text("ToothExamination", kPidA, "14R"), QStringLiteral("5"));
+    EXPECT_EQ(text("ToothExamination", kPidA, "14P"), QStringLiteral("X"));
+    EXPECT_EQ(text("ToothExamination", kPidA, "13R"), QStringLiteral("1"));
+
+    // ---- The office corrects A's chart: crown 13 deleted and retyped;
+    // the codes typed on through crown 12 and the extracted 14 leave them.
+    {
+        auto* w = qobject_cast<frmDenture*>(open("keyInsertEdit", "frmDentureEdit"));
+        ASSERT_NE(w, nullptr);
+        typeId(w, QStringLiteral("MaskEdBoxID"), kPidA);
+        boxes().clear();
+        press(Qt::Key_Return);
+        ASSERT_EQ(boxes().calls().size(), 1); // the record is shown
+        EXPECT_EQ(edit(w, QStringLiteral("txtName"))->text(), kNameA);
+        EXPECT_EQ(w->toothGrid()->box(Row::Crown, 14)->text(), QStringLiteral("5"));
+        c<QTabWidget>(w, QStringLiteral("SSTabDenture"))->setCurrentIndex(1);
+        w->toothGrid()->focusBox(Row::Crown, 14);
+        QApplication::processEvents();
+        type(QStringLiteral("0")); // not taken: 14 keeps its "5"
+        EXPECT_EQ(focusName(), QStringLiteral("txtCrownNumber_13"));
+        press(Qt::Key_Backspace);
+        type(QStringLiteral("3"));
+        type(QStringLiteral("0")); // crown 12 holds "1": not taken
+        EXPECT_EQ(focusName(), QStringLiteral("txtCrownNumber_11"));
+        boxes().clear();
+        w->cmdEdit_Click();
+        EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("บันทึกการแก้ไขผลการใส่ฟันเรียบร้อยแล้ว        ")});
+    }
+    EXPECT_EQ(text("ToothExamination", kPidA, "13R"), QStringLiteral("3"));
+    EXPECT_EQ(text("ToothExamination", kPidA, "12R"), QStringLiteral("1"));
+    EXPECT_EQ(text("ToothExamination", kPidA, "14C"), QStringLiteral("5"));
+    EXPECT_EQ(text("ToothExamination", kPidA, "14R"), QStringLiteral("5"));
+    EXPECT_EQ(text("ToothExamination", kPidA, "14P"), QStringLiteral("X"));
+    EXPECT_EQ(text("ToothExamination", kPidA, "Cup_Code"), kOffice);
+    EXPECT_EQ(text("GeneralHistoryInsert", kPidA, "FlagEdit"), QStringLiteral("0"));
+    EXPECT_EQ(text("GeneralHistoryInsert", kPidA, "EditPerson"), QStringLiteral("officer1"));
+    EXPECT_EQ(text("GeneralHistoryInsert", kPidA, "EditDate").left(10), QStringLiteral("2026-12-12"));
+    EXPECT_EQ(text("GeneralHistoryInsert", kPidA, "Cup_CodeInsert"), kUnit);
+
+    // ---- The office withdraws B's fitting.
+    {
+        auto* w = qobject_cast<frmDenture*>(open("keyInsertEdit", "frmDentureEdit"));
+        ASSERT_NE(w, nullptr);
+        typeId(w, QStringLiteral("MaskEdBoxID"), kPidB);
+        press(Qt::Key_Return);
+        boxes().clear();
+        boxes().queue(Msg::Yes);
+        w->cmdDelete_Click();
+        QApplication::processEvents();
+        ASSERT_EQ(boxes().calls().size(), 2);
+        EXPECT_EQ(boxes().last(), QStringLiteral("ลบข้อมูลผู้สูงอายุหมายเลขบัตรประชาชน 3-1001-00666-02-1 เรียบร้อยแล้ว "));
+    }
+    EXPECT_EQ(text("GeneralHistoryInsert", kPidB, "FlagDelete"), QStringLiteral("0"));
+    EXPECT_EQ(text("GeneralHistoryInsert", kPidB, "DeletePerson"), QStringLiteral("officer1"));
+    EXPECT_EQ(text("GeneralHistoryInsert", kPidB, "DeleteDate").left(10), QStringLiteral("2026-12-12"));
+
+    // ---- The lists of December 2569: both examined, only A fitted.
+    {
+        QWidget* w = open("keyPatientList", "frmPatientList");
+        auto* year = c<QComboBox>(w, QStringLiteral("cmbStartYear"));
+        EXPECT_EQ(year->itemText(year->count() - 1), QStringLiteral("2570"));
+        c<QComboBox>(w, QStringLiteral("cmbStartMonth"))->setCurrentIndex(11);
+        year->setCurrentIndex(year->findText(QStringLiteral("2569")));
+        boxes().clear();
+        click(w, QStringLiteral("cmdCheck"));
+        EXPECT_TRUE(boxes().calls().isEmpty()) << boxes().last().toStdString();
+        EXPECT_EQ(gridRows(w, "MSFlexGridShow"),
+                  (QStringList{"1|3-1001-00666-01-2|10 ธันวาคม 2569|" + kNameA + "|68",
+                               "2|3-1001-00666-02-1|10 ธันวาคม 2569|" + kNameB + "|68"}));
+        EXPECT_EQ(gridRows(w, "MSFlexGridShowInsert"),
+                  QStringList{"1|3-1001-00666-01-2|10 ธันวาคม 2569|" + kNameA + "|SD|Insert"});
+    }
+
+    // ---- The national send, period 1.
+    exportWith("keyMainDentureExport", "frmMainDentureExport", QStringLiteral("1"));
+    const QList<QStringList> officeF1 = records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F1"));
+    ASSERT_EQ(officeF1.size(), 2);
+    EXPECT_EQ(recordOf(officeF1, kPidA).value(21), QStringLiteral("True"));
+    EXPECT_EQ(recordOf(officeF1, kPidB).value(21), QStringLiteral("False"));
+    // The count as the unit's file carried it (read before its stamp).
+    EXPECT_EQ(recordOf(officeF1, kPidB).value(26), QStringLiteral("0"));
+    EXPECT_EQ(recordOf(officeF1, kPidB).value(35), QStringLiteral("202612121"));
+    const QList<QStringList> officeF2 = records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F2"));
+    ASSERT_EQ(officeF2.size(), 1);
+    const QStringList fittingA = recordOf(officeF2, kPidA);
+    ASSERT_EQ(fittingA.size(), 54);
+    EXPECT_EQ(fittingA.at(5), QStringLiteral("9"));
+    EXPECT_EQ(fittingA.at(39), QStringLiteral("1"));
+    EXPECT_EQ(fittingA.at(45), QStringLiteral("0")); // corrected at the office
+    EXPECT_EQ(fittingA.at(47), QStringLiteral("officer1"));
+    const QList<QStringList> officeF3 = records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F3"));
+    // A withdrawal marks the fitting only: B's chart stays live and goes too.
+    EXPECT_EQ(officeF3.size(), 2);
+    EXPECT_EQ(recordOf(officeF3, kPidB).value(0), kPidB);
+    const QStringList sentChartA = recordOf(officeF3, kPidA);
+    ASSERT_EQ(sentChartA.size(), 105);
+    EXPECT_EQ(sentChartA.at(3), kOffice);
+    EXPECT_EQ(sentChartA.mid(f3Place(14), 3), (QStringList{"5", "5", "X"}));
+    EXPECT_EQ(sentChartA.mid(f3Place(13), 3), (QStringList{"0", "3", "2"}));
+
+    for (const QString& pid : {kPidA, kPidB}) {
+        EXPECT_EQ(text("GeneralHistory", pid, "FlagEdit"), QStringLiteral("1"));
+        EXPECT_EQ(text("GeneralHistory", pid, "EditDate").left(10), QStringLiteral("2026-12-12"));
+    }
+    EXPECT_EQ(text("GeneralHistoryInsert", kPidA, "FlagEdit"), QStringLiteral("5"));
+    EXPECT_EQ(text("ToothExamination", kPidA, "FlagEdit"), QStringLiteral("1"));
+    // The counts stay as the unit's files brought them.
+    for (const char* table : {"GeneralHistory", "GeneralHistoryInsert", "ToothExamination"})
+        EXPECT_EQ(text(table, kPidA, "ExportFlag"), QStringLiteral("0")) << table;
+
+    // Nothing waits any more: a second press sends nothing.
+    QFile::remove(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F1"));
+    exportWith("keyMainDentureExport", "frmMainDentureExport", QStringLiteral("2"));
+    EXPECT_FALSE(QFile::exists(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F1")));
+}
