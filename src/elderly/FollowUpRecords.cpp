@@ -65,9 +65,9 @@ QString FollowUpRecords::savedMessage()
     return QStringLiteral("บันทึกผลการ Follow up เรียบร้อยแล้ว      ");
 }
 
-QString FollowUpRecords::duplicateMessage(int visit)
+QString FollowUpRecords::duplicateMessage(const QString& visitText)
 {
-    return QStringLiteral("ข้อมูล Follow Up ครั้งที่ ") + QString::number(visit)
+    return QStringLiteral("ข้อมูล Follow Up ครั้งที่ ") + visitText
            + QStringLiteral(" มีในฐานข้อมูลแล้ว กรุณาเลือกใส่หมายเลขการ Follow Up ใหม่อีกครั้ง ");
 }
 
@@ -119,7 +119,7 @@ Outcome FollowUpRecords::record(const FollowUpEntry& entry, const QString& cupCo
     Db::Transaction transaction(conn);
     // Whichever unit recorded it, a number is used once per person.
     if (Db::exists(conn, QStringLiteral("SELECT 1 FROM FollowUp WHERE PID = ? AND Visit = ?"), {id, *visit}))
-        return {Outcome::Kind::Duplicate, duplicateMessage(*visit), Field::Visit};
+        return {Outcome::Kind::Duplicate, duplicateMessage(entry.visitText), Field::Visit};
     // Both boxes ticked store the advice.
     const QString problem = entry.advised ? QStringLiteral("1") : QStringLiteral("0");
     const QString dentist = entry.dentist.isNull() ? QStringLiteral("") : entry.dentist;

@@ -45,7 +45,8 @@ public:
     static QString missingProblemMessage();
     static QString missingServiceTypeMessage();
     static QString savedMessage();
-    static QString duplicateMessage(int visit);
+    // Names the visit as it was typed ("02"): that is what the user sees in the box.
+    static QString duplicateMessage(const QString& visitText);
 
     // Whether the ID, as read with its blanks, has any fitting case, a
     // withdrawn one included.

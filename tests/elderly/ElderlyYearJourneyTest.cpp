@@ -404,7 +404,7 @@ TEST_F(ElderlyYearJourneyTest, TwoPeopleGoFromTheUnitsWindowsToTheNationalSend)
             click(w, QStringLiteral("cmdRecord"));
             EXPECT_EQ(boxes().prompts(),
                       QStringList{visit == "1" ? QStringLiteral("บันทึกผลการ Follow up เรียบร้อยแล้ว      ")
-                                               : QStringLiteral("ข้อมูล Follow Up ครั้งที่ 1 มีในฐานข้อมูลแล้ว กรุณาเลือกใส่หมายเลขการ Follow Up ใหม่อีกครั้ง ")});
+                                               : QStringLiteral("ข้อมูล Follow Up ครั้งที่ 01 มีในฐานข้อมูลแล้ว กรุณาเลือกใส่หมายเลขการ Follow Up ใหม่อีกครั้ง ")});
         }
         const QSqlRecord visit = row("FollowUp", kPidA);
         EXPECT_EQ(visit.value("Visit").toInt(), 1);

@@ -305,10 +305,10 @@ TEST_F(FollowUpWindowTest, AVisitNumberRecordedByAnotherUnitIsRefusedAndTheEntri
     EXPECT_EQ(dentist()->text(), QStringLiteral("ทพ.สมชาย"));
 }
 
-TEST_F(FollowUpWindowTest, TheDuplicateMessageNamesTheVisitAsReadNotAsTyped)
+TEST_F(FollowUpWindowTest, TheDuplicateMessageNamesTheVisitAsTyped)
 {
     // This year's visit 2 is on file; the same number typed another way
-    // is the same visit, and the message names it as it is stored.
+    // is the same visit, and the message names it as the box shows it.
     Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
     controlSql(QStringLiteral("INSERT INTO FollowUp (Cup_Code, PID, Visit, Problem, ServiceType, FollowUpDate) "
                               "VALUES ('10701', ?, 2, '0', 0, '2026-12-01')"),
@@ -320,7 +320,8 @@ TEST_F(FollowUpWindowTest, TheDuplicateMessageNamesTheVisitAsReadNotAsTyped)
         boxes().clear();
         clickRecord();
         ASSERT_EQ(boxes().calls().size(), 1) << typed.toStdString();
-        EXPECT_EQ(boxes().last(), QStringLiteral("ข้อมูล Follow Up ครั้งที่ 2 มีในฐานข้อมูลแล้ว กรุณาเลือกใส่หมายเลขการ Follow Up ใหม่อีกครั้ง "))
+        EXPECT_EQ(boxes().last(), QStringLiteral("ข้อมูล Follow Up ครั้งที่ ") + typed
+                                      + QStringLiteral(" มีในฐานข้อมูลแล้ว กรุณาเลือกใส่หมายเลขการ Follow Up ใหม่อีกครั้ง "))
             << typed.toStdString();
         expectCleared();
     }
