@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 namespace Startup {
 namespace {
@@ -112,20 +113,31 @@ bool AddDefaultUnit()
     return true;
 }
 
-QString BackupSystemConfig()
+QString BackupSystemConfig(QString* error)
 {
     const QString folder = ProgramState::path(QStringLiteral("Backup"));
     if (!QFileInfo(folder).isDir())
         return {};
     const QString target = QDir(folder).filePath(
         QStringLiteral("SystemConfig") + ThaiDate::stamp(Clock::now(), QStringLiteral("_yyyyMMdd_HHmm"), true));
-    return DatabaseFiles::copyClosed(Db::dataSource(SystemConfigConnection), target) ? target : QString();
+    return DatabaseFiles::copyClosed(Db::dataSource(SystemConfigConnection), target, error) ? target : QString();
 }
 
-bool CompactSystemConfig()
+bool CompactSystemConfig(QString* error)
 {
     const QString source = Db::dataSource(SystemConfigConnection);
-    return DatabaseFiles::compactInPlace(source, source + QStringLiteral("1"));
+    return DatabaseFiles::compactInPlace(source, source + QStringLiteral("1"), error);
+}
+
+QString whyNotWritten(const QString& folder, qint64 needed, const QString& error)
+{
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < needed) {
+        const auto mb = [](qint64 bytes) { return QString::number((bytes + 1048575) / 1048576); };
+        return QStringLiteral("พื้นที่ว่างบนดิสก์ไม่พอ (เหลือ %1 MB ต้องใช้ประมาณ %2 MB)")
+            .arg(mb(disk.bytesAvailable()), mb(needed));
+    }
+    return error;
 }
 
 void RemoveUnfinishedExportFiles()
@@ -134,7 +146,7 @@ void RemoveUnfinishedExportFiles()
         StagedFile::removeLeftovers(ProgramState::path(QLatin1String(folder)));
 }
 
-void Main()
+QStringList Main()
 {
     ProgramState::setConnectionStrings();
     if (!TableExists(QStringLiteral("DentistDetail")))
@@ -145,13 +157,24 @@ void Main()
         AddDefaultUnit();
     } catch (const Db::Error&) {
     }
-    BackupSystemConfig();
-    CompactSystemConfig();
+    QStringList warnings;
+    const QString database = Db::dataSource(SystemConfigConnection);
+    const qint64 size = QFileInfo(database).size();
+    QString why;
+    if (BackupSystemConfig(&why).isEmpty() && !why.isEmpty())
+        warnings << QStringLiteral("ไม่สามารถสำรองฐานข้อมูล SystemConfig ไว้ในโฟลเดอร์ Backup ได้ เนื่องจาก ")
+                        + whyNotWritten(ProgramState::path(QStringLiteral("Backup")), size, why);
+    why.clear();
+    if (!CompactSystemConfig(&why))
+        warnings << QStringLiteral("ไม่สามารถบีบอัดฐานข้อมูล SystemConfig ได้ เนื่องจาก ")
+                        + whyNotWritten(QFileInfo(database).absolutePath(), size, why)
+                        + QStringLiteral("\r\nโปรแกรมจะทำงานต่อด้วยฐานข้อมูลเดิมที่ยังไม่ได้บีบอัด ข้อมูลไม่สูญหาย");
     AddYearColumns();
     RemoveUnfinishedExportFiles();
     // Last, so that indexes on upgraded columns find them.
     ShippedSchema::createMissingInProgramDatabases();
     ProjectYear = QStringLiteral("2554");
+    return warnings;
 }
 
 } // namespace Startup
@@ -161,7 +184,10 @@ namespace Startup {
 bool MainOrExplain()
 {
     try {
-        Main();
+        const QStringList warnings = Main();
+        if (!warnings.isEmpty())
+            Msg::box(warnings.join(QStringLiteral("\r\n\r\n")), Msg::OKOnly | Msg::Exclamation,
+                     QStringLiteral("คำเตือน"));
         return true;
     } catch (const Db::Error& e) {
         Msg::box(QStringLiteral("ไม่สามารถเปิดฐานข้อมูลหลักของโปรแกรม (SystemConfig) ได้ โปรแกรมจะปิดตัวลง\r\n") +
