@@ -133,9 +133,12 @@ QString whyNotWritten(const QString& folder, qint64 needed, const QString& error
 {
     const QStorageInfo disk(folder);
     if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < needed) {
-        const auto mb = [](qint64 bytes) { return QString::number((bytes + 1048575) / 1048576); };
-        return QStringLiteral("พื้นที่ว่างบนดิสก์ไม่พอ (เหลือ %1 MB ต้องใช้ประมาณ %2 MB)")
-            .arg(mb(disk.bytesAvailable()), mb(needed));
+        const auto size = [](qint64 bytes) {
+            return bytes < 1048576 ? QStringLiteral("%1 KB").arg((bytes + 1023) / 1024)
+                                   : QStringLiteral("%1 MB").arg((bytes + 1048575) / 1048576);
+        };
+        return QStringLiteral("พื้นที่ว่างบนดิสก์ไม่พอ (เหลือ %1 ต้องใช้ประมาณ %2)")
+            .arg(size(disk.bytesAvailable()), size(needed));
     }
     return error;
 }

@@ -402,6 +402,6 @@ TEST_F(StartupTest, AShortDiskIsNamedWithItsFigures)
 {
     const QString why = Startup::whyNotWritten(folder(), qint64(1) << 60, QStringLiteral("disk I/O error"));
     EXPECT_TRUE(why.startsWith(QStringLiteral("พื้นที่ว่างบนดิสก์ไม่พอ (เหลือ "))) << why.toStdString();
-    EXPECT_TRUE(why.endsWith(QStringLiteral(" MB ต้องใช้ประมาณ 1099511627776 MB)"))) << why.toStdString();
+    EXPECT_TRUE(why.endsWith(QStringLiteral(" ต้องใช้ประมาณ 1099511627776 MB)"))) << why.toStdString();
     EXPECT_EQ(Startup::whyNotWritten(folder(), 1, QStringLiteral("disk I/O error")), QStringLiteral("disk I/O error"));
 }
