@@ -93,7 +93,7 @@ bool copyClosed(const QString& source, const QString& target, QString* error)
         return fail(QStringLiteral("ลบแฟ้ม %1 ไม่ได้").arg(QDir::toNativeSeparators(partial)));
     QFile in(source);
     if (!in.copy(partial))
-        return fail(in.errorString());
+        return fail(in.errorString().isEmpty() ? QStringLiteral("คัดลอกแฟ้มไม่สำเร็จ") : in.errorString());
     QString why;
     if (!renameOver(partial, target, &why))
         return fail(why);

@@ -118,6 +118,10 @@ QString BackupSystemConfig(QString* error)
     const QString folder = ProgramState::path(QStringLiteral("Backup"));
     if (!QFileInfo(folder).isDir())
         return {};
+    // A copy cut short by a crash only takes room; this copy runs alone.
+    QDir backups(folder);
+    for (const QString& left : backups.entryList({QStringLiteral("SystemConfig_*.part")}, QDir::Files))
+        backups.remove(left);
     const QString target = QDir(folder).filePath(
         QStringLiteral("SystemConfig") + ThaiDate::stamp(Clock::now(), QStringLiteral("_yyyyMMdd_HHmm"), true));
     return DatabaseFiles::copyClosed(Db::dataSource(SystemConfigConnection), target, error) ? target : QString();

@@ -391,7 +391,11 @@ TEST_F(StartupTest, ADiskTooFullForTheBackupAndTheCompactionIsSaidAndLeavesNothi
     EXPECT_EQ(f.readAll(), before);
     f.close();
 
-    // With room again the next start makes both, silently.
+    // With room again the next start makes both, silently, and clears a
+    // copy that a crash cut short.
+    QFile cut(path(QStringLiteral("Backup/SystemConfig_25540503_1700.part")));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.close();
     boxes().clear();
     EXPECT_TRUE(Startup::MainOrExplain());
     EXPECT_TRUE(boxes().calls().isEmpty());
