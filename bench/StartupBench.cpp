@@ -1,9 +1,13 @@
-// Times the start-up's upgrade, backup and compaction on a SystemConfig
-// holding 100,000 pupils (one GeneralHistory and ToothExamination row each,
-// three VivirozHistory and two Filling_History rows each).
+// Times the start-up on a SystemConfig holding a province's year (one
+// GeneralHistory and ToothExamination row per pupil, three VivirozHistory
+// and two Filling_History rows each) against an anchor run in the same
+// minute on the same file: VACUUM INTO a new file in the same folder and
+// PRAGMA quick_check of that file, which is the least a safe compaction
+// does. The start adds the upgrade statements, the backup copy, the row
+// counts of both files and the rename.
+// Usage: StartupBench [pupils ...]   (default 100000 400000)
 #include "support/PupilGenerator.h"
 
-#include "platform/Clock.h"
 #include "platform/Database.h"
 #include "shell/ProgramState.h"
 #include "shell/ShippedSchema.h"
@@ -16,7 +20,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -29,14 +35,41 @@ double timed(F&& f)
     return t.nsecsElapsed() / 1e6;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+double median(std::vector<double> v)
 {
-    QCoreApplication app(argc, argv);
-    const int pupils = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void emptyBackups(const QString& folder)
+{
+    QDir backup(QDir(folder).filePath(QStringLiteral("Backup")));
+    for (const QString& f : backup.entryList(QDir::Files))
+        backup.remove(f);
+}
+
+// What a safe compaction needs at least: the copy and its check.
+double anchor(const QString& folder)
+{
+    const QString copy = QDir(folder).filePath(QStringLiteral("anchor"));
+    QFile::remove(copy);
+    const QString source = Db::dataSource(SystemConfigConnection);
+    const double ms = timed([&] {
+        Db::exec(Db::connection(source), QStringLiteral("VACUUM INTO ?"), {copy});
+        const auto check = Db::scalar(Db::connection(copy), QStringLiteral("PRAGMA quick_check"));
+        if (!check || check->toString() != QLatin1String("ok"))
+            std::printf("anchor copy not sound\n");
+    });
+    Db::closeAll();
+    QFile::remove(copy);
+    return ms;
+}
+
+void run(int pupils)
+{
     QTemporaryDir dir;
     QFile::copy(QStringLiteral(SEALANT_SHIPPED_DIR "/SystemConfig"), dir.filePath(QStringLiteral("SystemConfig")));
+    QFile::copy(QStringLiteral(SEALANT_SHIPPED_DIR "/SystemControl"), dir.filePath(QStringLiteral("SystemControl")));
     QDir(dir.path()).mkdir(QStringLiteral("Backup"));
     ProgramState::setProgramFolder(dir.path());
     ProgramState::setConnectionStrings();
@@ -47,7 +80,9 @@ int main(int argc, char** argv)
     const double gen = timed([&] { generatePupils(Db::connection(SystemConfigConnection), set); });
     Db::closeAll();
     const qint64 size = QFileInfo(dir.filePath(QStringLiteral("SystemConfig"))).size();
+    std::printf("pupils %d, SystemConfig %.1f MB (generated in %.0f ms)\n", pupils, size / 1048576.0, gen);
 
+    // The steps once, each on its own.
     const double upgrade = timed([] {
         if (!Startup::TableExists(QStringLiteral("DentistDetail")))
             Startup::CreateDentistDetail();
@@ -59,13 +94,42 @@ int main(int argc, char** argv)
     const double compact = timed([] { Startup::CompactSystemConfig(); });
     const double schema = timed([] { ShippedSchema::createMissingInProgramDatabases(); });
     Db::closeAll();
-    const double whole = timed([] { Startup::Main(); });
+    emptyBackups(dir.path());
+    std::printf("  upgrade statements + default unit + year columns: %8.1f ms\n", upgrade);
+    std::printf("  backup copy:                                     %8.1f ms\n", backup);
+    std::printf("  compaction (VACUUM INTO, checks, rename):        %8.1f ms\n", compact);
+    std::printf("  shipped schemas, nothing missing:                %8.1f ms\n", schema);
 
-    std::printf("pupils %d, SystemConfig %.1f MB (generated in %.0f ms)\n", pupils, size / 1048576.0, gen);
-    std::printf("upgrade statements + default unit + year columns: %8.1f ms\n", upgrade);
-    std::printf("backup copy:                                     %8.1f ms\n", backup);
-    std::printf("compaction (VACUUM INTO, check, atomic replace): %8.1f ms\n", compact);
-    std::printf("shipped schemas, nothing missing:                %8.1f ms\n", schema);
-    std::printf("whole start-up (Main):                           %8.1f ms\n", whole);
+    // The whole start and the anchor in turn, so that both see the same
+    // disk and cache.
+    std::vector<double> ratios, starts, anchors;
+    for (int round = 0; round < 3; ++round) {
+        const double a = anchor(dir.path());
+        const double s = timed([] { Startup::Main(); });
+        Db::closeAll();
+        emptyBackups(dir.path());
+        anchors.push_back(a);
+        starts.push_back(s);
+        ratios.push_back(s / a);
+        std::printf("  round %d: whole start-up (Main) %8.1f ms, VACUUM INTO + quick_check %8.1f ms, ratio %.2f\n",
+                    round + 1, s, a, s / a);
+    }
+    std::printf("  median: start-up %.1f ms, anchor %.1f ms, ratio %.2f\n", median(starts), median(anchors),
+                median(ratios));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(QString::fromLocal8Bit(argv[i]).toInt());
+    if (sizes.empty())
+        sizes = {100000, 400000};
+    for (int pupils : sizes)
+        run(pupils);
     return 0;
 }

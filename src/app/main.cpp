@@ -3,7 +3,8 @@
 #include "platform/MessageBox.h"
 #include "shell/MDIfrmNewMenu.h"
 #include "shell/RegisterShellWindows.h"
-#include "shell/Startup.h"
+#include "shell/ProgramState.h"
+#include "shell/StartupLock.h"
 
 #ifdef SEALANT_HAS_VIVIROZ
 #include "viviroz/RegisterVivirozWindows.h"
@@ -23,7 +24,9 @@ int main(int argc, char** argv)
     Application app(argc, argv);
     Application::setApplicationName(QStringLiteral("Viviroz"));
 
-    if (!Startup::MainOrExplain())
+    // Held until the program ends.
+    Startup::ProgramFolderLock lock(ProgramState::programFolder());
+    if (!Startup::StartOrExplain(lock))
         return 1;
 
     registerShellWindows();

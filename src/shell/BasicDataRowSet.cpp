@@ -13,11 +13,6 @@ QSqlDatabase db()
 const char* const selectUsers = "SELECT rowid, UserName, UserID, UserRight, AdminRight, StockRight, Password "
                                 "FROM BasicData ";
 
-bool otherAdministratorExists(const QSqlDatabase& database, qint64 rowid)
-{
-    return Db::exists(database, QStringLiteral("SELECT 1 FROM BasicData WHERE AdminRight <> 0 AND rowid <> ?"), {rowid});
-}
-
 UserAccounts::User userOf(const QSqlRecord& r)
 {
     return UserAccounts::User{r.value(0).toLongLong(), r.value(1), r.value(2), r.value(3),
@@ -85,7 +80,7 @@ BasicDataRowSet::SaveResult BasicDataRowSet::save(const Values& v)
     if (Db::exists(database, QStringLiteral("SELECT 1 FROM BasicData WHERE UserName = ? AND rowid <> ?"),
                    {v.name, self}))
         return SaveResult::DuplicateName;
-    if (!m_adding && v.rightIndex == 0 && !otherAdministratorExists(database, self)
+    if (!m_adding && v.rightIndex == 0 && !UserAccounts::otherAdministratorCanLogIn(self, false)
         && Db::exists(database, QStringLiteral("SELECT 1 FROM BasicData WHERE rowid = ? AND AdminRight <> 0"), {self}))
         return SaveResult::LastAdministrator;
 
@@ -135,7 +130,7 @@ BasicDataRowSet::DeleteResult BasicDataRowSet::canDelete() const
     const UserAccounts::User* user = current();
     if (!user)
         return DeleteResult::NoCurrentRow;
-    if (user->AdminRight.toInt() != 0 && !otherAdministratorExists(db(), user->rowid))
+    if (user->AdminRight.toInt() != 0 && !UserAccounts::otherAdministratorCanLogIn(user->rowid, true))
         return DeleteResult::LastAdministrator;
     return DeleteResult::Deleted;
 }

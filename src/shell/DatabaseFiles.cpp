@@ -2,10 +2,16 @@
 
 #include "platform/Database.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace DatabaseFiles {
 namespace {
@@ -23,34 +29,33 @@ QMap<QString, qlonglong> tableCounts(const QString& path)
     return counts;
 }
 
-// Writes the copy beside the target and renames it over the target only
-// once it is complete and flushed to disk.
-bool atomicReplace(const QString& from, const QString& target, QString* error)
+QString systemError()
 {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Puts a file's (or a folder's) contents on disk.
+bool syncToDisk(const QString& path, QString* error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
         if (error)
-            *error = in.errorString();
+            *error = systemError();
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
+    ::close(fd);
+    return true;
+}
+
+// Gives from the name target in one step, replacing a file of that name;
+// both are in the same folder.
+bool renameOver(const QString& from, const QString& target, QString* error)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(target).constData()) != 0) {
         if (error)
-            *error = out.errorString();
-        return false;
-    }
-    QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size()) {
-            if (error)
-                *error = out.errorString();
-            out.cancelWriting();
-            return false;
-        }
-    }
-    if (!out.commit()) {
-        if (error)
-            *error = out.errorString();
+            *error = systemError();
         return false;
     }
     return true;
@@ -58,12 +63,41 @@ bool atomicReplace(const QString& from, const QString& target, QString* error)
 
 } // namespace
 
-bool copyClosed(const QString& source, const QString& target)
+QStringList sideFiles(const QString& database)
+{
+    return {database + QStringLiteral("-journal"), database + QStringLiteral("-wal"), database + QStringLiteral("-shm")};
+}
+
+bool removeWithSideFiles(const QString& path)
+{
+    bool removed = true;
+    for (const QString& file : QStringList{path} + sideFiles(path)) {
+        const QFileInfo info(file);
+        if ((info.exists() || info.isSymLink()) && !QFile::remove(file))
+            removed = false;
+    }
+    return removed;
+}
+
+bool copyClosed(const QString& source, const QString& target, QString* error)
 {
     Db::close(source);
-    if (QFile::exists(target) && !QFile::remove(target))
+    const QString partial = target + QStringLiteral(".part");
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        QFile::remove(partial);
         return false;
-    return QFile::copy(source, target);
+    };
+    if (QFileInfo::exists(partial) && !QFile::remove(partial))
+        return fail(QStringLiteral("ลบแฟ้ม %1 ไม่ได้").arg(QDir::toNativeSeparators(partial)));
+    QFile in(source);
+    if (!in.copy(partial))
+        return fail(in.errorString().isEmpty() ? QStringLiteral("คัดลอกแฟ้มไม่สำเร็จ") : in.errorString());
+    QString why;
+    if (!renameOver(partial, target, &why))
+        return fail(why);
+    return true;
 }
 
 bool sameContent(const QString& original, const QString& copy)
@@ -85,26 +119,36 @@ bool compactInPlace(const QString& source, const QString& workFile, QString* err
         if (error)
             *error = why;
         Db::close(workFile);
+        removeWithSideFiles(workFile);
         return false;
     };
+    Db::close(workFile);
+    // A work file left by an earlier start is only in the way.
+    if (!removeWithSideFiles(workFile))
+        return fail(QStringLiteral("ลบแฟ้ม %1 ที่ค้างอยู่ไม่ได้").arg(QDir::toNativeSeparators(workFile)));
     try {
-        Db::close(workFile);
-        if (QFileInfo::exists(workFile) && !QFile::remove(workFile))
-            return fail(QStringLiteral("ลบแฟ้ม %1 ไม่ได้").arg(workFile));
         Db::exec(Db::connection(source), QStringLiteral("VACUUM INTO ?"), {QFileInfo(workFile).absoluteFilePath()});
-        const bool sound = sameContent(source, workFile);
-        Db::close(workFile);
-        Db::close(source);
-        if (!sound)
-            return fail(QStringLiteral("แฟ้มที่บีบอัดแล้วไม่สมบูรณ์"));
-        QString why;
-        if (!atomicReplace(workFile, source, &why))
-            return fail(why);
-        return true;
     } catch (const Db::Error& e) {
         Db::close(source);
         return fail(e.message());
     }
+    const bool sound = sameContent(source, workFile);
+    Db::close(workFile);
+    Db::close(source);
+    if (!sound)
+        return fail(QStringLiteral("แฟ้มที่บีบอัดแล้วไม่สมบูรณ์"));
+    // A journal beside the original would be played back into the new file
+    // at its next open.
+    for (const QString& side : sideFiles(source))
+        if (QFileInfo::exists(side))
+            return fail(QStringLiteral("มีแฟ้ม %1 ค้างอยู่").arg(QDir::toNativeSeparators(side)));
+    QString why;
+    if (!syncToDisk(workFile, &why) || !renameOver(workFile, source, &why))
+        return fail(why);
+    // The new name is on disk only once the folder is; the data are there
+    // either way, so a failure here changes nothing.
+    syncToDisk(QFileInfo(source).absolutePath(), nullptr);
+    return true;
 }
 
 } // namespace DatabaseFiles

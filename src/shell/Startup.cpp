@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 namespace Startup {
 namespace {
@@ -112,20 +113,38 @@ bool AddDefaultUnit()
     return true;
 }
 
-QString BackupSystemConfig()
+QString BackupSystemConfig(QString* error)
 {
     const QString folder = ProgramState::path(QStringLiteral("Backup"));
     if (!QFileInfo(folder).isDir())
         return {};
+    // A copy cut short by a crash only takes room; this copy runs alone.
+    QDir backups(folder);
+    for (const QString& left : backups.entryList({QStringLiteral("SystemConfig_*.part")}, QDir::Files))
+        backups.remove(left);
     const QString target = QDir(folder).filePath(
         QStringLiteral("SystemConfig") + ThaiDate::stamp(Clock::now(), QStringLiteral("_yyyyMMdd_HHmm"), true));
-    return DatabaseFiles::copyClosed(Db::dataSource(SystemConfigConnection), target) ? target : QString();
+    return DatabaseFiles::copyClosed(Db::dataSource(SystemConfigConnection), target, error) ? target : QString();
 }
 
-bool CompactSystemConfig()
+bool CompactSystemConfig(QString* error)
 {
     const QString source = Db::dataSource(SystemConfigConnection);
-    return DatabaseFiles::compactInPlace(source, source + QStringLiteral("1"));
+    return DatabaseFiles::compactInPlace(source, source + QStringLiteral("1"), error);
+}
+
+QString whyNotWritten(const QString& folder, qint64 needed, const QString& error)
+{
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < needed) {
+        const auto size = [](qint64 bytes) {
+            return bytes < 1048576 ? QStringLiteral("%1 KB").arg((bytes + 1023) / 1024)
+                                   : QStringLiteral("%1 MB").arg((bytes + 1048575) / 1048576);
+        };
+        return QStringLiteral("พื้นที่ว่างบนดิสก์ไม่พอ (เหลือ %1 ต้องใช้ประมาณ %2)")
+            .arg(size(disk.bytesAvailable()), size(needed));
+    }
+    return error;
 }
 
 void RemoveUnfinishedExportFiles()
@@ -134,7 +153,7 @@ void RemoveUnfinishedExportFiles()
         StagedFile::removeLeftovers(ProgramState::path(QLatin1String(folder)));
 }
 
-void Main()
+QStringList Main()
 {
     ProgramState::setConnectionStrings();
     if (!TableExists(QStringLiteral("DentistDetail")))
@@ -145,13 +164,24 @@ void Main()
         AddDefaultUnit();
     } catch (const Db::Error&) {
     }
-    BackupSystemConfig();
-    CompactSystemConfig();
+    QStringList warnings;
+    const QString database = Db::dataSource(SystemConfigConnection);
+    const qint64 size = QFileInfo(database).size();
+    QString why;
+    if (BackupSystemConfig(&why).isEmpty() && !why.isEmpty())
+        warnings << QStringLiteral("ไม่สามารถสำรองฐานข้อมูล SystemConfig ไว้ในโฟลเดอร์ Backup ได้ เนื่องจาก ")
+                        + whyNotWritten(ProgramState::path(QStringLiteral("Backup")), size, why);
+    why.clear();
+    if (!CompactSystemConfig(&why))
+        warnings << QStringLiteral("ไม่สามารถบีบอัดฐานข้อมูล SystemConfig ได้ เนื่องจาก ")
+                        + whyNotWritten(QFileInfo(database).absolutePath(), size, why)
+                        + QStringLiteral("\r\nโปรแกรมจะทำงานต่อด้วยฐานข้อมูลเดิมที่ยังไม่ได้บีบอัด ข้อมูลไม่สูญหาย");
     AddYearColumns();
     RemoveUnfinishedExportFiles();
     // Last, so that indexes on upgraded columns find them.
     ShippedSchema::createMissingInProgramDatabases();
     ProjectYear = QStringLiteral("2554");
+    return warnings;
 }
 
 } // namespace Startup
@@ -161,7 +191,10 @@ namespace Startup {
 bool MainOrExplain()
 {
     try {
-        Main();
+        const QStringList warnings = Main();
+        if (!warnings.isEmpty())
+            Msg::box(warnings.join(QStringLiteral("\r\n\r\n")), Msg::OKOnly | Msg::Exclamation,
+                     QStringLiteral("คำเตือน"));
         return true;
     } catch (const Db::Error& e) {
         Msg::box(QStringLiteral("ไม่สามารถเปิดฐานข้อมูลหลักของโปรแกรม (SystemConfig) ได้ โปรแกรมจะปิดตัวลง\r\n") +

@@ -24,25 +24,34 @@ const QStringList& yearColumnStatements();
 bool AddDefaultUnit();
 
 // Copies SystemConfig to Backup/SystemConfig_yyyyMMdd_HHmm (Buddhist-era
-// year). No Backup folder: no copy. Returns the copy's path, or empty.
-QString BackupSystemConfig();
+// year). No Backup folder: no copy. Returns the copy's path, or empty; a
+// copy that failed leaves nothing behind and sets error to why.
+QString BackupSystemConfig(QString* error = nullptr);
 
-// Compacts SystemConfig into SystemConfig1, checks it, then replaces
-// SystemConfig by an atomic rename. Any failure leaves SystemConfig as it
-// was; SystemConfig1 stays on disk after success.
-bool CompactSystemConfig();
+// Compacts SystemConfig into SystemConfig1, checks it, then renames it over
+// SystemConfig. Any failure leaves SystemConfig as it was, removes
+// SystemConfig1 and its journal, and sets error to why.
+bool CompactSystemConfig(QString* error = nullptr);
+
+// Why a copy of the database of the given size could not be written in a
+// folder: a disk without room for it is said so, with the figures;
+// otherwise error, the system's own words.
+QString whyNotWritten(const QString& folder, qint64 needed, const QString& error);
 
 // Removes the temporary files of exports cut short (a crash, a power cut)
 // from the four export folders; their rows were never marked as sent.
 void RemoveUnfinishedExportFiles();
 
 // The whole start in its order. Throws Db::Error when SystemConfig is
-// missing or cannot be opened; every later failure is ignored.
-void Main();
+// missing or cannot be opened; every later failure is skipped and the start
+// goes on. Returns what the user is to be told: a backup or compaction that
+// could not be made, and why (Thai).
+QStringList Main();
 
 // Main, with the stop explained: when SystemConfig is missing or cannot be
 // opened the user sees why and the result is false (the program ends with
-// a non-zero exit before any window).
+// a non-zero exit before any window). A backup or compaction that failed is
+// said in a warning, and the start goes on.
 bool MainOrExplain();
 
 } // namespace Startup

@@ -73,6 +73,16 @@ LoginResult checkLogin(const QString& name, const QString& typedPassword, User* 
     return clear == typedPassword ? LoginResult::Accepted : LoginResult::WrongPassword;
 }
 
+bool otherAdministratorCanLogIn(qint64 rowid, bool rowDeleted)
+{
+    return Db::exists(db(),
+                      QStringLiteral("SELECT 1 FROM BasicData AS a WHERE a.AdminRight <> 0 AND a.rowid <> ? "
+                                     "AND a.Password IS NOT NULL AND COALESCE(a.UserName, '') <> '' "
+                                     "AND NOT EXISTS (SELECT 1 FROM BasicData AS b WHERE b.UserName = a.UserName "
+                                     "AND b.rowid < a.rowid AND b.rowid <> ?)"),
+                      {rowid, rowDeleted ? rowid : qint64(-1)});
+}
+
 QString administratorRight()
 {
     return QStringLiteral("ผู้ดูแลระบบ");

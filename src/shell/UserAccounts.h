@@ -42,6 +42,12 @@ enum class LoginResult {
 // is never accepted.
 LoginResult checkLogin(const QString& name, const QString& typedPassword, User* user = nullptr);
 
+// Whether an administrator other than the row rowid can log in. A login
+// needs a name, a password that is not Null, and the first row of that
+// name (the login takes the first). With rowDeleted the row is counted as
+// gone, so that a later row of its name would be the first.
+bool otherAdministratorCanLogIn(qint64 rowid, bool rowDeleted);
+
 QString administratorRight(); // "ผู้ดูแลระบบ"
 QString userRight();          // "ผู้ใช้"
 

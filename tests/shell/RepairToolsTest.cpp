@@ -159,6 +159,11 @@ TEST_F(RepairToolsTest, UnusableTypedNamesAreRefusedBeforeAnythingIsTouched)
         QString message; // empty: any refusal
     };
     const QString taken = QStringLiteral("มีไฟล์ชื่อ %1 อยู่แล้ว โปรแกรมจะไม่เขียนทับไฟล์เดิม กรุณาใช้ชื่ออื่น");
+    const QString side = QStringLiteral("ชื่อ %1 ลงท้ายเหมือนไฟล์ประกอบของฐานข้อมูล (-journal, -wal, -shm) "
+                                        "ซึ่งโปรแกรมฐานข้อมูลจะลบหรือนำไปใช้กับฐานข้อมูล กรุณาใช้ชื่ออื่น");
+    const QString data = QStringLiteral("ชื่อ %1 ลงท้ายเหมือนแฟ้มข้อมูลส่งออก (D1-D4, F1-F3) กรุณาใช้ชื่ออื่น");
+    const QString elsewhere = QStringLiteral("ไฟล์สำรองข้อมูลต้องอยู่ในโฟลเดอร์ของโปรแกรมหรือในโฟลเดอร์ Backup เท่านั้น "
+                                             "กรุณากรอกเพียงชื่อไฟล์ หรือ Backup\\ตามด้วยชื่อไฟล์ (%1)");
     const Case cases[] = {
         {QString(), QStringLiteral("กรุณากรอกชื่อไฟล์สำรองข้อมูล")},
         {QStringLiteral("   "), QStringLiteral("กรุณากรอกชื่อไฟล์สำรองข้อมูล")},
@@ -170,6 +175,23 @@ TEST_F(RepairToolsTest, UnusableTypedNamesAreRefusedBeforeAnythingIsTouched)
         {QStringLiteral("SystemControl"), taken.arg(QStringLiteral("SystemControl"))},
         {QStringLiteral(" EncryptData.mdb"), taken.arg(QStringLiteral("EncryptData.mdb"))},
         {path(QStringLiteral("earlier backup")), taken.arg(path(QStringLiteral("earlier backup")))},
+        // The start-up's work file is removed at every start.
+        {QStringLiteral("SystemConfig1"), {}},
+        // SQLite plays back or deletes a file of a database's name with these endings.
+        {QStringLiteral("SystemControl-journal"), side.arg(QStringLiteral("SystemControl-journal"))},
+        {QStringLiteral("SystemConfig-wal"), side.arg(QStringLiteral("SystemConfig-wal"))},
+        {QStringLiteral("Backup\\SystemConfig-SHM"), side.arg(QStringLiteral("Backup\\SystemConfig-SHM"))},
+        {QStringLiteral("SystemConfig-mj1A2B3C4D"), side.arg(QStringLiteral("SystemConfig-mj1A2B3C4D"))},
+        // Names that pass for a unit's data file.
+        {QStringLiteral("Viviroz107018000125541231D1"), data.arg(QStringLiteral("Viviroz107018000125541231D1"))},
+        {QStringLiteral("backupd4"), data.arg(QStringLiteral("backupd4"))},
+        {QStringLiteral("Backup/DentureF3"), data.arg(QStringLiteral("Backup/DentureF3"))},
+        // Anywhere but the program folder and Backup.
+        {QStringLiteral("Export/Viviroz107018000125541231"), elsewhere.arg(QStringLiteral("Export/Viviroz107018000125541231"))},
+        {QStringLiteral("Export\\copy"), elsewhere.arg(QStringLiteral("Export\\copy"))},
+        {QStringLiteral("../copy"), elsewhere.arg(QStringLiteral("../copy"))},
+        {QStringLiteral("/tmp/copy"), elsewhere.arg(QStringLiteral("/tmp/copy"))},
+        {QStringLiteral("Backup/.."), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -184,7 +206,19 @@ TEST_F(RepairToolsTest, UnusableTypedNamesAreRefusedBeforeAnythingIsTouched)
         for (auto it = before.cbegin(); it != before.cend(); ++it)
             EXPECT_EQ(bytes(it.key()), it.value()) << it.key().toStdString();
         EXPECT_EQ(filesOfFolder(), before.keys());
+        EXPECT_TRUE(QDir(path(QStringLiteral("Backup"))).isEmpty());
+        EXPECT_TRUE(QDir(path(QStringLiteral("Export"))).isEmpty());
     }
+
+    // A plain name in Backup, typed either way, is taken.
+    for (const QString& typed : {QStringLiteral("Backup\\before upgrade"), QStringLiteral("Backup/before upgrade 2")}) {
+        boxes().clear();
+        w->findChild<QLineEdit*>(QStringLiteral("txtFileName"))->setText(typed);
+        w->findChild<QPushButton*>(QStringLiteral("cmdGo"))->click();
+        EXPECT_EQ(boxes().last(), kDone) << typed.toStdString();
+    }
+    EXPECT_EQ(QDir(path(QStringLiteral("Backup"))).entryList(QDir::Files),
+              (QStringList{QStringLiteral("before upgrade"), QStringLiteral("before upgrade 2")}));
     // The logic refuses a taken name by itself too.
     EXPECT_FALSE(DatabaseRepair::compact(path(QStringLiteral("SystemConfig")), QStringLiteral("SystemControl"),
                                          DatabaseRepair::BackupName::Typed).ok);
@@ -194,10 +228,11 @@ TEST_F(RepairToolsTest, UnusableTypedNamesAreRefusedBeforeAnythingIsTouched)
 TEST_F(RepairToolsTest, FailuresLeaveSystemConfigAsItWas)
 {
     const QString db = path(QStringLiteral("SystemConfig"));
-    // The backup cannot be written: a folder that does not exist.
-    auto outcome = DatabaseRepair::compact(db, path(QStringLiteral("NoFolder/backup")), DatabaseRepair::BackupName::Typed);
+    // The backup cannot be written: the Backup folder is missing.
+    ASSERT_TRUE(QDir(path(QStringLiteral("Backup"))).removeRecursively());
+    auto outcome = DatabaseRepair::compact(db, QStringLiteral("Backup/backup"), DatabaseRepair::BackupName::Typed);
     EXPECT_FALSE(outcome.ok);
-    EXPECT_TRUE(outcome.message.contains(QStringLiteral("NoFolder"))) << outcome.message.toStdString();
+    EXPECT_TRUE(outcome.message.contains(path(QStringLiteral("Backup/backup")))) << outcome.message.toStdString();
     EXPECT_EQ(count(db, QStringLiteral("GeneralHistory")), 3);
 
     // The work file cannot be made: a folder of that name with a file in it.

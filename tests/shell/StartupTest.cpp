@@ -13,6 +13,9 @@
 #include <QFileInfo>
 #include <QSqlRecord>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 // Every table with its columns, types and defaults, in a comparable form.
@@ -45,6 +48,30 @@ QStringList objectsOf(const QString& file)
     return out;
 }
 
+// Files of this process cannot grow past a size while it lives, as on a
+// nearly full disk: a write past it fails (EFBIG) instead of ending the
+// process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_signal)(int) = nullptr;
+};
+
 class StartupTest : public ProgramFolderFixture {
 protected:
     void SetUp() override
@@ -73,8 +100,8 @@ TEST_F(StartupTest, FreshShippedDatabase)
     EXPECT_EQ(Db::dataSource(SystemControlConnection), path(QStringLiteral("SystemControl")));
     EXPECT_EQ(ProjectYear, QStringLiteral("2554"));
     EXPECT_EQ(backups(), QStringList{QStringLiteral("SystemConfig_25540504_0930")});
-    EXPECT_TRUE(QFile::exists(path(QStringLiteral("SystemConfig1"))));
-    EXPECT_TRUE(DatabaseFiles::sameContent(configFile(), path(QStringLiteral("SystemConfig1"))));
+    // The compacted copy took the original's place.
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("SystemConfig1"))));
     // The data survived the compaction.
     EXPECT_EQ(value(QStringLiteral("SELECT PatientName FROM GeneralHistory WHERE PID = '1100000000016'")).toString(),
               QStringLiteral("ด.ช.ทดสอบ"));
@@ -266,18 +293,42 @@ TEST_F(StartupTest, FailedCompactionLeavesSystemConfigAsItWas)
     EXPECT_TRUE(Db::exists(mainDb(), QStringLiteral("SELECT 1 FROM Accpid WHERE PID = 'keep me'")));
 }
 
-TEST_F(StartupTest, CompactionReplacesTheFileOnlyWithASoundCopy)
+TEST_F(StartupTest, CompactionRenamesTheCheckedCopyIntoPlace)
 {
     sql(QStringLiteral("CREATE TABLE Big (x TEXT)"));
     sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
                        "INSERT INTO Big SELECT printf('%.500c', 'x') FROM n"));
-    sql(QStringLiteral("DELETE FROM Big"));
+    sql(QStringLiteral("DELETE FROM Big WHERE rowid > 3"));
+    const QString work = path(QStringLiteral("SystemConfig1"));
+    Db::closeAll();
     const qint64 before = QFileInfo(configFile()).size();
-    EXPECT_TRUE(Startup::CompactSystemConfig());
+    const QString original = QDir(folder()).filePath(QStringLiteral("original"));
+    ASSERT_TRUE(QFile::copy(configFile(), original));
+
+    // A leftover journal beside the original would be played back into the
+    // new file at its next open: no rename then.
+    QFile journal(configFile() + QStringLiteral("-journal"));
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write(QByteArray(1, '\0'));
+    journal.close();
+    QString why;
+    EXPECT_FALSE(Startup::CompactSystemConfig(&why));
+    EXPECT_TRUE(why.contains(QStringLiteral("SystemConfig-journal"))) << why.toStdString();
+    EXPECT_FALSE(QFile::exists(work));
+    EXPECT_EQ(QFileInfo(configFile()).size(), before);
+    ASSERT_TRUE(journal.remove());
+
+    // The copy is made once, checked, and renamed over the original: no
+    // second copy of the whole file, nothing left beside it (a work file of
+    // an earlier start is replaced).
+    ASSERT_TRUE(QFile::copy(original, work));
+    EXPECT_TRUE(Startup::CompactSystemConfig(&why)) << why.toStdString();
     EXPECT_LT(QFileInfo(configFile()).size(), before);
-    EXPECT_TRUE(DatabaseFiles::sameContent(configFile(), path(QStringLiteral("SystemConfig1"))));
+    EXPECT_FALSE(QFile::exists(work));
+    EXPECT_FALSE(QFile::exists(work + QStringLiteral("-journal")));
+    EXPECT_TRUE(DatabaseFiles::sameContent(original, configFile()));
     // The program's connection reopens on the new file.
-    EXPECT_TRUE(Db::tableExists(mainDb(), QStringLiteral("Big")));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Big")).toInt(), 3);
 }
 
 TEST_F(StartupTest, MissingSystemConfigStopsTheStartAndCreatesNothing)
@@ -293,4 +344,68 @@ TEST_F(StartupTest, MissingSystemConfigStopsTheStartAndCreatesNothing)
     EXPECT_TRUE(boxes().last().contains(QStringLiteral("SystemConfig")));
     EXPECT_EQ(boxes().calls().at(0).flags, Msg::OKOnly | Msg::Critical);
     EXPECT_FALSE(QFile::exists(configFile()));
+}
+
+TEST_F(StartupTest, ADiskTooFullForTheBackupAndTheCompactionIsSaidAndLeavesNothingBehind)
+{
+    Startup::Main(); // the default unit is in: the start writes nothing more to SystemConfig
+    sql(QStringLiteral("INSERT INTO Accpid (PID) VALUES ('keep me')"));
+    ASSERT_TRUE(QDir(path(QStringLiteral("Backup"))).removeRecursively());
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("Backup")));
+    Db::closeAll();
+    const QByteArray before = [&] {
+        QFile f(configFile());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    ASSERT_GT(before.size(), 64 * 1024);
+    boxes().clear();
+    {
+        FileSizeLimit full(64 * 1024);
+        EXPECT_TRUE(Startup::MainOrExplain());
+    }
+    // One warning names both steps and why; the start went on.
+    ASSERT_EQ(boxes().calls().size(), 1);
+    const Msg::Call& warning = boxes().calls().first();
+    EXPECT_EQ(warning.flags, Msg::OKOnly | Msg::Exclamation);
+    EXPECT_EQ(warning.title, QStringLiteral("คำเตือน"));
+    const QStringList parts = warning.prompt.split(QStringLiteral("\r\n\r\n"));
+    ASSERT_EQ(parts.size(), 2) << warning.prompt.toStdString();
+    EXPECT_TRUE(parts.at(0).startsWith(QStringLiteral("ไม่สามารถสำรองฐานข้อมูล SystemConfig ไว้ในโฟลเดอร์ Backup ได้ เนื่องจาก ")));
+    EXPECT_GT(parts.at(0).size(), QStringLiteral("ไม่สามารถสำรองฐานข้อมูล SystemConfig ไว้ในโฟลเดอร์ Backup ได้ เนื่องจาก ").size());
+    EXPECT_TRUE(parts.at(1).startsWith(QStringLiteral("ไม่สามารถบีบอัดฐานข้อมูล SystemConfig ได้ เนื่องจาก ")));
+    EXPECT_TRUE(parts.at(1).endsWith(QStringLiteral("\r\nโปรแกรมจะทำงานต่อด้วยฐานข้อมูลเดิมที่ยังไม่ได้บีบอัด ข้อมูลไม่สูญหาย")));
+    EXPECT_EQ(ProjectYear, QStringLiteral("2554"));
+
+    // Nothing of the failed steps is left to keep the disk full.
+    EXPECT_TRUE(backups().isEmpty());
+    EXPECT_TRUE(QDir(path(QStringLiteral("Backup"))).isEmpty());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("SystemConfig1"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("SystemConfig1-journal"))));
+    EXPECT_FALSE(QFile::exists(configFile() + QStringLiteral("-journal")));
+    // The uncompacted database is in use, whole.
+    EXPECT_TRUE(Db::exists(mainDb(), QStringLiteral("SELECT 1 FROM Accpid WHERE PID = 'keep me'")));
+    Db::closeAll();
+    QFile f(configFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+
+    // With room again the next start makes both, silently, and clears a
+    // copy that a crash cut short.
+    QFile cut(path(QStringLiteral("Backup/SystemConfig_25540503_1700.part")));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.close();
+    boxes().clear();
+    EXPECT_TRUE(Startup::MainOrExplain());
+    EXPECT_TRUE(boxes().calls().isEmpty());
+    EXPECT_EQ(backups(), QStringList{QStringLiteral("SystemConfig_25540504_0930")});
+}
+
+TEST_F(StartupTest, AShortDiskIsNamedWithItsFigures)
+{
+    const QString why = Startup::whyNotWritten(folder(), qint64(1) << 60, QStringLiteral("disk I/O error"));
+    EXPECT_TRUE(why.startsWith(QStringLiteral("พื้นที่ว่างบนดิสก์ไม่พอ (เหลือ "))) << why.toStdString();
+    EXPECT_TRUE(why.endsWith(QStringLiteral(" ต้องใช้ประมาณ 1099511627776 MB)"))) << why.toStdString();
+    EXPECT_EQ(Startup::whyNotWritten(folder(), 1, QStringLiteral("disk I/O error")), QStringLiteral("disk I/O error"));
 }

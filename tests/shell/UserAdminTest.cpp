@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/KeyboardLayout.h"
 #include "shell/MDIfrmNewMenu.h"
+#include "shell/BasicDataRowSet.h"
 #include "shell/RegisterShellWindows.h"
 #include "shell/SharedRoutines.h"
 #include "shell/WindowRegistry.h"
@@ -385,3 +386,52 @@ TEST_F(UserAdminTest, NameBoxAsksForThaiAndLicenceBoxForEnglish)
 }
 
 } // namespace
+
+TEST_F(UserAdminTest, OnlyAnAdministratorWhoCanLogInLetsTheLastOneGo)
+{
+    // The shipped administrator "admin" is the first row. Each case adds
+    // other rows; the guard must count only an administrator the login
+    // would accept.
+    struct Other {
+        QVariant name;
+        QVariant password; // clear text, enciphered when stored
+        int admin;
+    };
+    struct Case {
+        const char* what;
+        QList<Other> others;
+        bool demoteAllowed;
+        bool deleteAllowed;
+    };
+    const QVariant null;
+    const Case cases[] = {
+        {"an administrator who can log in", {{QStringLiteral("b"), QStringLiteral("pb"), 1}}, true, true},
+        {"an empty password can still be typed", {{QStringLiteral("b"), QString(""), 1}}, true, true},
+        {"no password at all", {{QStringLiteral("b"), null, 1}}, false, false},
+        {"no name", {{null, QStringLiteral("pb"), 1}}, false, false},
+        {"an empty name", {{QString(""), QStringLiteral("pb"), 1}}, false, false},
+        {"a name whose first row is a plain user",
+         {{QStringLiteral("b"), QStringLiteral("pb"), 0}, {QStringLiteral("B"), QStringLiteral("pb"), 1}}, false, false},
+        // Behind admin's own name: the login finds admin first, until admin is gone.
+        {"admin's own name", {{QStringLiteral("ADMIN"), QStringLiteral("pa"), 1}}, false, true},
+        {"a plain user", {{QStringLiteral("b"), QStringLiteral("pb"), 0}}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql(QStringLiteral("DELETE FROM BasicData WHERE rowid > 1"));
+        for (const Other& o : c.others)
+            sql(QStringLiteral("INSERT INTO BasicData (UserName, UserID, UserRight, AdminRight, Password) "
+                               "VALUES (?, '9', ?, ?, ?)"),
+                {o.name, o.admin ? QStringLiteral("ผู้ดูแลระบบ") : QStringLiteral("ผู้ใช้"), o.admin,
+                 o.password.isNull() ? QVariant() : QVariant(EncryptText(o.password.toString(), passwordKey()))});
+
+        BasicDataRowSet rows;
+        rows.load();
+        ASSERT_EQ(rows.current()->UserName.toString(), QStringLiteral("admin"));
+        EXPECT_EQ(rows.canDelete() == BasicDataRowSet::DeleteResult::Deleted, c.deleteAllowed);
+        const auto saved = rows.save({QStringLiteral("admin"), QString(), 0, EncryptText(QStringLiteral("admin"), passwordKey())});
+        EXPECT_EQ(saved == BasicDataRowSet::SaveResult::Saved, c.demoteAllowed);
+        EXPECT_EQ(value(QStringLiteral("SELECT AdminRight FROM BasicData WHERE rowid = 1")).toInt(), c.demoteAllowed ? 0 : 1);
+        sql(QStringLiteral("UPDATE BasicData SET AdminRight = 1, UserRight = 'ผู้ดูแลระบบ' WHERE rowid = 1"));
+    }
+}
