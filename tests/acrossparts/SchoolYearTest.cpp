@@ -89,6 +89,7 @@ protected:
             EXPECT_EQ(chartOf(te), unitCharts[p->pid]);
             EXPECT_TRUE(te.value("SchoolClass").toString().isEmpty());
             EXPECT_EQ(te.value("FlagDelete").toString(), QStringLiteral("1"));
+            // The count the unit sent (0, before this send) plus one.
             EXPECT_EQ(te.value("ExportFlag").toInt(), 1);
         }
         EXPECT_EQ(onlyRow(QStringLiteral("VivirozHistory"), QStringLiteral("PatientPID"), kSealed.pid).value("ToothNumber"),
@@ -104,7 +105,8 @@ protected:
         type(name);
     }
 
-    // The chart after a correction: the pupil's and both rows' marks.
+    // A corrected pupil's rows: the name and chart as corrected, both rows
+    // stamped, what the unit sent otherwise kept.
     void expectCorrected(const QString& pid, const std::map<int, QString>& chart, const QString& name)
     {
         const QSqlRecord gh = onlyRow(QStringLiteral("GeneralHistory"), QStringLiteral("PID"), pid);
