@@ -17,6 +17,19 @@ QString placeholders(qsizetype n)
     return marks.join(QStringLiteral(", "));
 }
 
+std::optional<QSqlRecord> chartRow(const QSqlDatabase& db, const QString& pid, const QString& grade)
+{
+    const auto rows = Db::rows(db,
+                               QStringLiteral("SELECT rowid AS ChartRowId, * FROM ToothExamination "
+                                              "WHERE PID = ? AND FlagDelete = '1' "
+                                              "AND (SchoolClass = ? OR SchoolClass IS NULL OR TRIM(SchoolClass) = '') "
+                                              "ORDER BY CASE WHEN SchoolClass = ? THEN 0 ELSE 1 END, rowid LIMIT 1"),
+                               {pid, grade, grade});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
 void insert(const QSqlDatabase& db, const QString& table, const QStringList& columns, const QVariantList& values)
 {
     Db::exec(db,
@@ -37,6 +50,15 @@ EditDataUpdateRecords::EditDataUpdateRecords(const QSqlDatabase& db)
 QSqlDatabase EditDataUpdateRecords::connection() const
 {
     return m_db ? *m_db : Db::connection(SystemConfigConnection);
+}
+
+std::optional<EditDataUpdateRecords::Chart> EditDataUpdateRecords::liveChart(const QString& pid,
+                                                                           const QString& grade) const
+{
+    const auto row = chartRow(connection(), pid, grade);
+    if (!row)
+        return std::nullopt;
+    return Chart{row->value(QStringLiteral("ChartRowId")), *row};
 }
 
 QString EditDataUpdateRecords::storedToothCode(int tooth, const QString& boxText)
@@ -97,9 +119,8 @@ EditDataUpdateRecords::Outcome EditDataUpdateRecords::saveNewPupil(const Examina
     insert(db, QStringLiteral("GeneralHistory"), columns, values);
 
     // A chart of the grade already on file stays as it is.
-    if (!Db::exists(db,
-                    QStringLiteral("SELECT 1 FROM ToothExamination WHERE PID = ? AND FlagDelete = '1' AND SchoolClass = ?"),
-                    {pid, schoolClass})) {
+    const bool chartOnFile = chartRow(db, pid, schoolClass).has_value();
+    if (!chartOnFile) {
         QStringList toothColumns = {QStringLiteral("PID"), QStringLiteral("ExamDate"), QStringLiteral("RecordDate")};
         QVariantList toothValues = {pid, examDate, today};
         for (int tooth : ToothChart::storedOrder()) {
@@ -115,5 +136,5 @@ EditDataUpdateRecords::Outcome EditDataUpdateRecords::saveNewPupil(const Examina
         insert(db, QStringLiteral("ToothExamination"), toothColumns, toothValues);
     }
     tx.commit();
-    return Outcome::Added;
+    return chartOnFile ? Outcome::ChartKept : Outcome::Added;
 }

@@ -91,14 +91,14 @@ VivirozCorrection::Scope VivirozCorrection::Scope::sealantWindow()
     return scope;
 }
 
-VivirozCorrection::Scope VivirozCorrection::Scope::provincialOffice(const QString& loadedClass)
+VivirozCorrection::Scope VivirozCorrection::Scope::provincialOffice(const QVariant& loadedChartRow)
 {
     Scope scope;
     scope.molars = {16, 26, 36, 46};
     scope.writeYears = false;
     scope.writeAnswers = false;
     scope.keepSchool = false;
-    scope.chartClass = loadedClass;
+    scope.chartRow = loadedChartRow;
     return scope;
 }
 
@@ -124,18 +124,21 @@ VivirozCorrection::Outcome VivirozCorrection::correct(const ExaminationEntry& e,
     if (general.isEmpty())
         return Outcome::NoGeneralHistory;
     std::optional<QVariant> exam;
-    if (!scope.chartClass)
+    const bool chartShown = scope.chartRow && !scope.chartRow->isNull();
+    if (!scope.chartRow)
         exam = Db::scalar(db,
                           QStringLiteral("SELECT rowid FROM ToothExamination WHERE PID = ? AND FlagDelete = '1' "
                                          "AND SchoolClass = ? AND years = ? ORDER BY rowid LIMIT 1"),
                           {pid, schoolClass, stamp.projectYear});
-    else if (!scope.chartClass->isEmpty())
+    else if (chartShown)
+        // The row shown, while it is still this child's live chart.
         exam = Db::scalar(db,
-                          QStringLiteral("SELECT rowid FROM ToothExamination WHERE PID = ? AND FlagDelete = '1' "
-                                         "AND SchoolClass = ? ORDER BY rowid LIMIT 1"),
-                          {pid, *scope.chartClass});
-    // The office corrects the general history alone when no chart was loaded.
-    if (!exam && !scope.chartClass)
+                          QStringLiteral("SELECT rowid FROM ToothExamination WHERE rowid = ? AND PID = ? "
+                                         "AND FlagDelete = '1'"),
+                          {*scope.chartRow, pid});
+    // The office corrects the general history alone when no chart was shown;
+    // a chart that was shown and is gone leaves both rows as they are.
+    if (!exam && (!scope.chartRow || chartShown))
         return Outcome::NoExamination;
     const QSqlRecord& stored = general.first();
 
@@ -197,5 +200,5 @@ VivirozCorrection::Outcome VivirozCorrection::correct(const ExaminationEntry& e,
     if (scope.keepSchool)
         VivirozLists::keepSchool(db, e.school);
     tx.commit();
-    return Outcome::Corrected;
+    return exam ? Outcome::Corrected : Outcome::HistoryOnly;
 }

@@ -36,6 +36,7 @@ public:
         Corrected,
         NoGeneralHistory, // nothing written
         NoExamination,    // nothing written
+        HistoryOnly,      // the general history corrected; the child has no chart to rewrite
     };
     // What a correction writes besides the common columns. The sealant
     // window's correction writes everything; the provincial office's writes
@@ -45,12 +46,13 @@ public:
         bool writeYears = true;     // both rows take the programme year
         bool writeAnswers = true;   // fluoride, food and brushing answers
         bool keepSchool = true;     // the school goes into the school list
-        // The grade whose chart is rewritten; with none, the grade typed
-        // and the programme year. An empty grade: no chart was loaded, only
-        // the general history is corrected.
-        std::optional<QString> chartClass;
+        // The chart rewritten: without a value, the live chart of the grade
+        // typed in the programme year; with one, the rowid of the chart the
+        // window showed, or a null value when it showed none (the general
+        // history alone is corrected then).
+        std::optional<QVariant> chartRow;
         static Scope sealantWindow();
-        static Scope provincialOffice(const QString& loadedClass);
+        static Scope provincialOffice(const QVariant& loadedChartRow);
     };
     // Rewrites the live general history and the live examination of the
     // grade, stamps both as corrected, in one transaction. A molar still

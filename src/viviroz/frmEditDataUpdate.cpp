@@ -280,6 +280,7 @@ void frmEditDataUpdate::Form_Load()
     m_loadedCode.clear();
     m_loadedPid.clear();
     m_loadedClass.clear();
+    m_loadedChartRow = QVariant();
     m_currentPid.clear();
 }
 

@@ -105,6 +105,8 @@ private:
     // The pupil and grade the loaded codes and chart came from.
     QString m_loadedPid;
     QString m_loadedClass;
+    // The rowid of the chart loaded last; null when none was.
+    QVariant m_loadedChartRow;
     std::map<QObject*, int> m_toothOf;
     std::map<QWidget*, QWidget*> m_enterChain;
     // The box that last took the focus: a focus-out of any other box is

@@ -40,13 +40,13 @@ void frmEditDataUpdate::cmdEdit_Click()
         return;
     }
 
-    // Only the chart of the grade the loader showed is rewritten.
-    const QString chartClass = m_loadedPid == m_currentPid ? m_loadedClass : QString();
+    // Only the chart the loader showed is rewritten.
+    const QVariant chartRow = m_loadedPid == m_currentPid ? m_loadedChartRow : QVariant();
     VivirozCorrection::Outcome outcome;
     try {
         outcome = VivirozCorrection().correct(e, m_currentPid,
                                               VivirozCorrection::Stamp{RecorderName, ProjectYear, Clock::today()},
-                                              VivirozCorrection::Scope::provincialOffice(chartClass));
+                                              VivirozCorrection::Scope::provincialOffice(chartRow));
     } catch (const Db::Error& error) {
         showDatabaseError(QStringLiteral("บันทึกการแก้ไขไม่สำเร็จ ข้อมูลของนักเรียนรายนี้ยังเป็นข้อมูลเดิม กรุณาลองใหม่อีกครั้ง"),
                           error.message());
@@ -58,8 +58,21 @@ void frmEditDataUpdate::cmdEdit_Click()
                           Msg::OKOnly | Msg::Critical, kWarningTitle));
         return;
     }
-    remember(Msg::box(QStringLiteral("บันทึกแก้ไขข้อมูลการตรวจฟันเรียบร้อยแล้ว      "), Msg::OKOnly | Msg::Information,
-                      QStringLiteral("Information")));
+    if (outcome == VivirozCorrection::Outcome::NoExamination) {
+        remember(Msg::box(QStringLiteral("ไม่พบข้อมูลการตรวจฟันที่แสดงอยู่ในฐานข้อมูลแล้ว ระบบไม่ได้บันทึกการแก้ไขครั้งนี้")
+                              + QStringLiteral("\r\n")
+                              + QStringLiteral("กรุณาเรียกข้อมูลนักเรียนรายนี้ใหม่อีกครั้ง     "),
+                          Msg::OKOnly | Msg::Critical, kWarningTitle));
+        return;
+    }
+    if (outcome == VivirozCorrection::Outcome::HistoryOnly)
+        // Said plainly: the chart on screen went nowhere.
+        remember(Msg::box(QStringLiteral("บันทึกแก้ไขประวัติทั่วไปเรียบร้อยแล้ว แต่นักเรียนรายนี้ไม่มีข้อมูลการตรวจฟันของชั้นนี้ในฐานข้อมูล "
+                                         "ระบบจึงไม่ได้บันทึกข้อมูลการตรวจฟัน      "),
+                          Msg::OKOnly | Msg::Exclamation, QStringLiteral("Information")));
+    else
+        remember(Msg::box(QStringLiteral("บันทึกแก้ไขข้อมูลการตรวจฟันเรียบร้อยแล้ว      "), Msg::OKOnly | Msg::Information,
+                          QStringLiteral("Information")));
     ClearForm();
     ClearTreatment();
     ui->cmdSave->show();

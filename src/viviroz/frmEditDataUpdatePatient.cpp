@@ -38,6 +38,16 @@ QString onFileNotice(const QString& idText)
         + QStringLiteral("\r\n") + QStringLiteral("        ระบบจะแสดงข้อมูลเดิมให้ทราบ.........    ");
 }
 
+// The history was added but the chart typed was not: the pupil's chart on
+// file stays, and the user is told where to correct it.
+QString chartKeptNotice()
+{
+    return QStringLiteral("บันทึกประวัติทั่วไปเรียบร้อยแล้ว แต่ข้อมูลการตรวจฟันของนักเรียนรายนี้มีอยู่แล้วในฐานข้อมูล "
+                          "ระบบจึงคงข้อมูลการตรวจฟันเดิมไว้ ไม่ได้บันทึกข้อมูลการตรวจฟันที่กรอกครั้งนี้")
+        + QStringLiteral("\r\n")
+        + QStringLiteral("หากต้องการแก้ไขข้อมูลการตรวจฟัน ให้เรียกข้อมูลนักเรียนรายนี้ แล้วกดปุ่มบันทึกการแก้ไข      ");
+}
+
 QString lookUpFailed()
 {
     return QStringLiteral("ไม่สามารถค้นหาข้อมูลนักเรียนในฐานข้อมูลได้ ระบบไม่ได้แสดงหรือบันทึกข้อมูลใดๆ");
@@ -159,12 +169,12 @@ void frmEditDataUpdate::ShowPatient(const QSqlRecord& gh)
     VivirozRecords records;
     QString provinceName;
     QList<VivirozRecords::Sealing> sealings;
-    std::optional<QSqlRecord> exam;
+    std::optional<EditDataUpdateRecords::Chart> chart;
     try {
         if (anotherPupil)
             provinceName = records.installationProvinceName();
         sealings = records.liveSealings(pid);
-        exam = records.liveToothExamination(pid, examClass);
+        chart = EditDataUpdateRecords().liveChart(pid, examClass);
     } catch (const Db::Error& error) {
         showDatabaseError(lookUpFailed(), error.message());
         return;
@@ -242,11 +252,11 @@ void frmEditDataUpdate::ShowPatient(const QSqlRecord& gh)
     }
     ui->cmdSave->setEnabled(true);
 
-    if (exam) {
+    if (chart) {
         // All 32 boxes, the third molars included: a later correction
         // writes every box back.
         for (int tooth : ToothChart::storedOrder()) {
-            const QVariant v = exam->value(QString::number(tooth));
+            const QVariant v = chart->row.value(QString::number(tooth));
             if (!v.isNull())
                 txtToothNumber.at(tooth)->setText(v.toString());
         }
@@ -254,6 +264,7 @@ void frmEditDataUpdate::ShowPatient(const QSqlRecord& gh)
             m_loadedCode[molar] = txtToothNumber.at(molar)->text();
         m_loadedPid = pid;
         m_loadedClass = examClass;
+        m_loadedChartRow = chart->rowId;
     } else {
         // The chart shown is no chart of this pupil's grade.
         if (anotherPupil) {
@@ -261,6 +272,7 @@ void frmEditDataUpdate::ShowPatient(const QSqlRecord& gh)
             m_loadedPid.clear();
         }
         m_loadedClass.clear();
+        m_loadedChartRow = QVariant();
     }
     ui->cmdSave->hide();
 }
@@ -335,8 +347,11 @@ void frmEditDataUpdate::cmdSave_Click()
             ShowPatient(*row);
         return;
     }
-    remember(Msg::box(QStringLiteral("บันทึกข้อมูลการตรวจฟันเรียบร้อยแล้ว      "), Msg::OKOnly | Msg::Information,
-                      QStringLiteral("Information")));
+    if (outcome == EditDataUpdateRecords::Outcome::ChartKept)
+        remember(Msg::box(chartKeptNotice(), Msg::OKOnly | Msg::Exclamation, QStringLiteral("Information")));
+    else
+        remember(Msg::box(QStringLiteral("บันทึกข้อมูลการตรวจฟันเรียบร้อยแล้ว      "), Msg::OKOnly | Msg::Information,
+                          QStringLiteral("Information")));
     ClearForm();
 }
 

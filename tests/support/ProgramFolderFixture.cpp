@@ -15,28 +15,44 @@ QString ProgramFolderFixture::shippedDatabase(const QString& name)
     return QDir(QStringLiteral(SEALANT_SHIPPED_DIR)).filePath(name);
 }
 
+void ProgramFolderFixture::prepareProgramFolder(const QString& dir)
+{
+    const QDir target(dir);
+    for (const char* db : {"SystemConfig", "SystemControl", "EncryptData.mdb"}) {
+        const QString source = shippedDatabase(QLatin1String(db));
+        if (QFile::exists(source))
+            ASSERT_TRUE(QFile::copy(source, target.filePath(QLatin1String(db)))) << db;
+    }
+    for (const char* sub : {"Backup", "Export", "ExportHistory", "ExportDenture", "ExportDentureHistory",
+                            "ImportHistory", "ImportDentureHistory"})
+        target.mkpath(QLatin1String(sub));
+    // The report definitions, as the installation places them.
+    const QDir reports(QStringLiteral(SEALANT_SOURCE_DIR "/reports"));
+    target.mkpath(QStringLiteral("reports"));
+    for (const QString& file : reports.entryList(QDir::Files))
+        QFile::copy(reports.filePath(file), target.filePath(QStringLiteral("reports/") + file));
+}
+
+void ProgramFolderFixture::useProgramFolder(const QString& dir)
+{
+    WindowRegistry::instance().closeAll();
+    QApplication::processEvents();
+    Db::closeAll();
+    ProgramState::resetAll();
+    ProgramState::setProgramFolder(dir);
+    ProgramState::setConnectionStrings();
+    ProjectYear = QStringLiteral("2554");
+    AppFolder = dir + QLatin1Char('/');
+}
+
 void ProgramFolderFixture::SetUp()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(m_dir->isValid());
-    for (const char* db : {"SystemConfig", "SystemControl", "EncryptData.mdb"}) {
-        const QString source = shippedDatabase(QLatin1String(db));
-        if (QFile::exists(source))
-            ASSERT_TRUE(QFile::copy(source, path(QLatin1String(db)))) << db;
-    }
-    for (const char* sub : {"Backup", "Export", "ExportHistory", "ExportDenture", "ExportDentureHistory",
-                            "ImportHistory", "ImportDentureHistory"})
-        QDir(folder()).mkpath(QLatin1String(sub));
-    // The report definitions, as the installation places them.
-    const QDir reports(QStringLiteral(SEALANT_SOURCE_DIR "/reports"));
-    QDir(folder()).mkpath(QStringLiteral("reports"));
-    for (const QString& file : reports.entryList(QDir::Files))
-        QFile::copy(reports.filePath(file), path(QStringLiteral("reports/") + file));
-    ProgramState::resetAll();
-    ProgramState::setProgramFolder(folder());
-    ProgramState::setConnectionStrings();
-    ProjectYear = QStringLiteral("2554");
-    AppFolder = folder() + QLatin1Char('/');
+    prepareProgramFolder(folder());
+    if (HasFatalFailure())
+        return;
+    useProgramFolder(folder());
     KeyboardLayout::clearRequests();
     m_boxes = std::make_unique<ScriptedMessageBoxes>();
 }

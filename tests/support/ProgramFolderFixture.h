@@ -28,6 +28,14 @@ protected:
     void setUpInstallation(const QString& cupCode = QStringLiteral("10701"),
                            const QString& provinceCode = QStringLiteral("8000"));
 
+    // Fills a folder as an installation finds its own: copies of the
+    // shipped databases, the data folders and the report definitions.
+    static void prepareProgramFolder(const QString& dir);
+    // Runs the program from that folder from now on, as a fresh start there
+    // would: open windows and connections closed, program-wide values reset.
+    // Tests that carry files from one installation to another switch so.
+    static void useProgramFolder(const QString& dir);
+
     // Runs a statement on SystemConfig, failing the test on error.
     void sql(const QString& statement, const QVariantList& params = {}) const;
     QVariant value(const QString& query, const QVariantList& params = {}) const;

@@ -183,7 +183,7 @@ TEST_F(EditDataUpdateEditsTest, AFailedCorrectionStoresNothing)
     EXPECT_EQ(text("txtName"), QStringLiteral("ชื่อใหม่"));
 }
 
-TEST_F(EditDataUpdateEditsTest, WithoutALoadedChartOnlyTheHistoryIsCorrected)
+TEST_F(EditDataUpdateEditsTest, WithoutALoadedChartOnlyTheHistoryIsCorrectedAndTheUserIsToldSo)
 {
     storePupil(kKnown, QStringLiteral("3"));
     sql(QStringLiteral("UPDATE GeneralHistory SET SchoolClass = '1'"));
@@ -195,9 +195,61 @@ TEST_F(EditDataUpdateEditsTest, WithoutALoadedChartOnlyTheHistoryIsCorrected)
     const QString chartBefore = dump(QStringLiteral("ToothExamination"));
     c<QLineEdit>(QStringLiteral("txtName"))->setText(QStringLiteral("ชื่อใหม่"));
     correct();
-    EXPECT_EQ(boxes().prompts(), QStringList{kCorrected});
+    // The chart typed went nowhere: no word of a saved examination.
+    ASSERT_EQ(boxes().calls().size(), 1);
+    EXPECT_EQ(boxes().last(), QStringLiteral("บันทึกแก้ไขประวัติทั่วไปเรียบร้อยแล้ว แต่นักเรียนรายนี้ไม่มีข้อมูลการตรวจฟันของชั้นนี้ในฐานข้อมูล "
+                                             "ระบบจึงไม่ได้บันทึกข้อมูลการตรวจฟัน      "));
+    EXPECT_EQ(boxes().calls().last().flags, Msg::OKOnly | Msg::Exclamation);
     EXPECT_EQ(general("PatientName").toString(), QStringLiteral("ชื่อใหม่"));
+    EXPECT_EQ(general("FlagEdit").toString(), QStringLiteral("0"));
     EXPECT_EQ(dump(QStringLiteral("ToothExamination")), chartBefore);
+    EXPECT_TRUE(w->currentPid().isEmpty());
+}
+
+TEST_F(EditDataUpdateEditsTest, AChartWithoutAGradeIsShownAndCorrected)
+{
+    // As the import stores a unit's examination: no grade. A chart of
+    // another grade beside it is neither shown nor touched.
+    storePupil(kKnown);
+    sql(QStringLiteral("UPDATE ToothExamination SET SchoolClass = NULL, FlagEdit = '1', ExportFlag = 1"));
+    sql(QStringLiteral("INSERT INTO ToothExamination (PID, SchoolClass, [16], [11]) VALUES (?, '3', '1', 'Z')"), {kKnown});
+    find(kKnown);
+    ASSERT_EQ(box(15)->text(), QStringLiteral("A"));
+    EXPECT_EQ(box(11)->text(), QStringLiteral("E"));
+    EXPECT_EQ(w->loadedCode(16), QStringLiteral("0"));
+    boxes().clear();
+    box(11)->setText(QStringLiteral("B"));
+    correct();
+    EXPECT_EQ(boxes().prompts(), QStringList{kCorrected});
+    const QSqlRecord imported =
+        Db::rows(mainDb(), QStringLiteral("SELECT * FROM ToothExamination WHERE SchoolClass IS NULL")).value(0);
+    EXPECT_EQ(imported.value("11").toString(), QStringLiteral("B"));
+    EXPECT_EQ(imported.value("15").toString(), QStringLiteral("A"));
+    EXPECT_EQ(imported.value("FlagEdit").toString(), QStringLiteral("0"));
+    EXPECT_EQ(imported.value("EditPerson").toString(), QStringLiteral("office1"));
+    EXPECT_EQ(imported.value("ExportFlag").toInt(), 1);
+    EXPECT_EQ(chart("3", "11").toString(), QStringLiteral("Z"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM ToothExamination")).toInt(), 2);
+
+    // A chart of the grade goes before one without a grade.
+    sql(QStringLiteral("INSERT INTO ToothExamination (PID, SchoolClass, [11]) VALUES (?, '1', 'G')"), {kKnown});
+    find(kKnown);
+    EXPECT_EQ(box(11)->text(), QStringLiteral("G"));
+}
+
+TEST_F(EditDataUpdateEditsTest, AChartGoneSinceTheLookUpIsNotReportedAsSaved)
+{
+    loadKnown();
+    sql(QStringLiteral("UPDATE ToothExamination SET FlagDelete = '0' WHERE SchoolClass = '1'"));
+    const QString before = snapshot();
+    c<QLineEdit>(QStringLiteral("txtName"))->setText(QStringLiteral("ชื่อใหม่"));
+    correct();
+    ASSERT_EQ(boxes().calls().size(), 1);
+    EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("ไม่พบข้อมูลการตรวจฟันที่แสดงอยู่ในฐานข้อมูลแล้ว")));
+    EXPECT_EQ(boxes().calls().last().flags, Msg::OKOnly | Msg::Critical);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(w->currentPid(), kKnown);
+    EXPECT_EQ(text("txtName"), QStringLiteral("ชื่อใหม่"));
 }
 
 TEST_F(EditDataUpdateEditsTest, DeleteNoKeepsEverything)

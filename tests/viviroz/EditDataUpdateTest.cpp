@@ -743,13 +743,24 @@ TEST_F(EditDataUpdateTest, AGradeWithAQuoteIsStoredInBothRows)
     EXPECT_EQ(value(QStringLiteral("SELECT School FROM GeneralHistory")).toString(), QStringLiteral("St. Mary's"));
 }
 
-TEST_F(EditDataUpdateTest, AChartOfTheGradeOnFileStays)
+TEST_F(EditDataUpdateTest, AChartOfTheGradeOnFileStaysAndTheUserIsToldSo)
 {
-    // No live general history, but a chart of grade 1: the history is
-    // added and the chart stays; a chart of another grade gets a second one.
+    // No live general history, but a chart of grade 1, or one without a
+    // grade (imported): the history is added, the chart stays, and the
+    // message says the typed chart was not stored. A chart of another
+    // grade only: a second one is added.
+    const QString kept = validPid(QStringLiteral("110170012399"));
     sql(QStringLiteral("INSERT INTO ToothExamination (PID, SchoolClass, [16]) VALUES (?, '1', '9')"), {kNew});
+    sql(QStringLiteral("INSERT INTO ToothExamination (PID, SchoolClass, [16]) VALUES (?, NULL, '9')"), {kept});
     sql(QStringLiteral("INSERT INTO ToothExamination (PID, SchoolClass, [16]) VALUES (?, '3', '9')"), {kOther});
-    for (const QString& pid : {kNew, kOther}) {
+    const QString keptNotice =
+        QStringLiteral("บันทึกประวัติทั่วไปเรียบร้อยแล้ว แต่ข้อมูลการตรวจฟันของนักเรียนรายนี้มีอยู่แล้วในฐานข้อมูล "
+                       "ระบบจึงคงข้อมูลการตรวจฟันเดิมไว้ ไม่ได้บันทึกข้อมูลการตรวจฟันที่กรอกครั้งนี้\r\n"
+                       "หากต้องการแก้ไขข้อมูลการตรวจฟัน ให้เรียกข้อมูลนักเรียนรายนี้ แล้วกดปุ่มบันทึกการแก้ไข      ");
+    const std::pair<QString, QString> cases[] = {
+        {kNew, keptNotice}, {kept, keptNotice}, {kOther, QStringLiteral("บันทึกข้อมูลการตรวจฟันเรียบร้อยแล้ว      ")}};
+    for (const auto& [pid, message] : cases) {
+        boxes().clear();
         c<MaskEdBox>(QStringLiteral("MaskEdBoxID"))->setMaskText(pid);
         c<QRadioButton>(QStringLiteral("optGender_0"))->setChecked(true);
         c<QLineEdit>(QStringLiteral("txtName"))->setText(QStringLiteral("name"));
@@ -758,11 +769,12 @@ TEST_F(EditDataUpdateTest, AChartOfTheGradeOnFileStays)
         for (const auto& [tooth, b] : w->txtToothNumber)
             b->setText(QStringLiteral("0"));
         QTest::mouseClick(c<QPushButton>(QStringLiteral("cmdSave")), Qt::LeftButton);
-        EXPECT_EQ(boxes().last(), QStringLiteral("บันทึกข้อมูลการตรวจฟันเรียบร้อยแล้ว      "));
+        EXPECT_EQ(boxes().prompts(), QStringList{message}) << pid.toStdString();
     }
-    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM GeneralHistory")).toInt(), 2);
-    EXPECT_EQ(value(QStringLiteral("SELECT group_concat([16]) FROM ToothExamination WHERE PID = ?"), {kNew}).toString(),
-              QStringLiteral("9"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM GeneralHistory")).toInt(), 3);
+    for (const QString& pid : {kNew, kept})
+        EXPECT_EQ(value(QStringLiteral("SELECT group_concat([16]) FROM ToothExamination WHERE PID = ?"), {pid}).toString(),
+                  QStringLiteral("9"));
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM ToothExamination WHERE PID = ?"), {kOther}).toInt(), 2);
 }
 

@@ -1,0 +1,343 @@
+#pragma once
+// A school year as the two installations live it, today: a unit records its
+// pupils in the sealant window and exports them; the provincial office
+// imports the unit's files through its import window into its own fresh
+// program folder and works on them in its windows. Each installation has a
+// program folder of its own, and the program runs from one at a time, as
+// on two computers; only the files travel between them. The clock stands
+// in the current year.
+#include "KeyboardDriving.h"
+#include "ProgramFolderFixture.h"
+#include "SealantControls.h"
+#include "VivirozTestSupport.h"
+
+#include "exchange/RegisterExchangeWindows.h"
+#include "platform/BuddhistDateEdit.h"
+#include "platform/Clock.h"
+#include "platform/Cmdlg.h"
+#include "platform/Database.h"
+#include "platform/MaskEdBox.h"
+#include "shell/ProgramState.h"
+#include "shell/WindowRegistry.h"
+#include "viviroz/RegisterVivirozWindows.h"
+#include "viviroz/frmEditDataUpdate.h"
+#include "viviroz/frmViviroz.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+#include <memory>
+
+namespace SchoolYear {
+
+using namespace Keyboard;
+
+// 12 December 2569 in the Buddhist era.
+inline const QDateTime kToday(QDate(2026, 12, 12), QTime(10, 0));
+inline const QString kUnit = QStringLiteral("10701");
+inline const QString kProvince = QStringLiteral("8000");
+inline const QString kOffice = QStringLiteral("8000X");
+
+inline const QString kExamSaved = QStringLiteral("บันทึกข้อมูลการตรวจฟันเรียบร้อยแล้ว      ");
+inline const QString kSealingConfirm = QStringLiteral(
+    "กรุณาตรวจสอบข้อมูลก่อนการบันทึกข้อมูล หากบันทึกแล้วจะไม่สามารถบันทึกหรือแก้ไขได้ \r\n"
+    "                    หากยืนยันว่าข้อมูลถูกต้องกด Yes และถ้าต้องการแก้ไขข้อมูลกรุณากด No ");
+inline const QString kSealingSaved = QStringLiteral("บันทึกผลการเคลือบหลุมร่องฟันเรียบร้อยแล้ว    ");
+inline const QString kCorrected = QStringLiteral("บันทึกแก้ไขข้อมูลการตรวจฟันเรียบร้อยแล้ว      ");
+inline const QString kOnFile = QStringLiteral("มีข้อมูลการตรวจฟันของนักเรียน หมายเลขบัตรประชาชน = %1 เรียบร้อยแล้ว\r\n"
+                                              "        ระบบจะแสดงข้อมูลเดิมให้ทราบ.........    ");
+
+// A pupil as the nurse types it. The chart is typed from box 18 on, one
+// code per box, ">" for an Enter over a box that keeps its "8".
+struct Pupil {
+    QString pid;
+    QString name;
+    QString age;
+    QString birthDate; // as typed, Buddhist era
+    QString chart;
+    QList<int> marked; // first molars ticked for sealing at the examination
+};
+
+class SchoolYearFixture : public ProgramFolderFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_office = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(m_office->isValid());
+        prepareProgramFolder(officeFolder());
+        WindowRegistry::instance().clear();
+        registerVivirozWindows();
+        registerExchangeWindows();
+        Clock::setFixed(kToday);
+        asUnit();
+    }
+
+    void TearDown() override
+    {
+        Cmdlg::resetChooser();
+        ProgramFolderFixture::TearDown();
+        WindowRegistry::instance().clear();
+        m_office.reset();
+    }
+
+    QString unitFolder() const { return folder(); }
+    QString officeFolder() const { return m_office->path(); }
+
+    // ------------------------------------------------------------ the installations
+
+    void asUnit()
+    {
+        useProgramFolder(unitFolder());
+        setUpInstallation(kUnit, kProvince);
+        RecorderName = QStringLiteral("nurse1");
+    }
+
+    void asOffice()
+    {
+        useProgramFolder(officeFolder());
+        setUpInstallation(kOffice, kProvince);
+        RecorderName = QStringLiteral("office1");
+    }
+
+    // ------------------------------------------------------------ windows and keys
+
+    // Opens a window by its name as the menu does and gives it the keyboard.
+    template <class W = QWidget>
+    W* open(const char* name)
+    {
+        QWidget* w = WindowRegistry::instance().open(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        if (!w)
+            return nullptr;
+        w->resize(1200, 820);
+        w->show();
+        QApplication::setActiveWindow(w->window());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w->window())) << name;
+        return qobject_cast<W*>(w);
+    }
+
+    template <class T = QWidget>
+    static T* c(QWidget* w, const QString& name)
+    {
+        T* found = w->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    static QLineEdit* tooth(QWidget* w, int n) { return c<QLineEdit>(w, QStringLiteral("txtToothNumber_%1").arg(n)); }
+    static void focus(QWidget* w, const QString& name) { c(w, name)->setFocus(Qt::MouseFocusReason); }
+    static void space() { key(Qt::Key_Space, QStringLiteral(" ")); }
+    static void typeChart(const QString& codes)
+    {
+        for (QChar ch : codes) {
+            if (ch == QLatin1Char('>'))
+                enter();
+            else
+                type(QString(ch));
+        }
+    }
+    // Presses a button from the keyboard.
+    static void press(QWidget* w, const QString& button)
+    {
+        focus(w, button);
+        key(Qt::Key_Space, QStringLiteral(" "));
+    }
+    static void typeId(QWidget* w, const QString& box, const QString& pid)
+    {
+        auto* id = c<MaskEdBox>(w, box);
+        id->clearDigits();
+        id->setCursorPosition(0);
+        focus(w, box);
+        type(pid);
+        enter();
+    }
+
+    // ------------------------------------------------------------ rows
+
+    QList<QSqlRecord> rows(const QString& table, const QString& key, const QString& pid) const
+    {
+        return Db::rows(mainDb(),
+                        QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + key
+                            + QStringLiteral(" = ? ORDER BY rowid"),
+                        {pid});
+    }
+    // The pupil's one row of a table; a test failure when there are more or none.
+    QSqlRecord onlyRow(const QString& table, const QString& key, const QString& pid) const
+    {
+        const auto found = rows(table, key, pid);
+        EXPECT_EQ(found.size(), 1) << table.toStdString() << " " << pid.toStdString();
+        return found.isEmpty() ? QSqlRecord() : found.first();
+    }
+    static std::map<int, QString> chartOf(const QSqlRecord& row)
+    {
+        std::map<int, QString> chart;
+        for (int quadrant = 1; quadrant <= 4; ++quadrant)
+            for (int p = 1; p <= 8; ++p)
+                chart[quadrant * 10 + p] = row.value(QString::number(quadrant * 10 + p)).toString();
+        return chart;
+    }
+    static std::map<int, QString> chartShown(QWidget* w)
+    {
+        std::map<int, QString> chart;
+        for (int quadrant = 1; quadrant <= 4; ++quadrant)
+            for (int p = 1; p <= 8; ++p)
+                chart[quadrant * 10 + p] = tooth(w, quadrant * 10 + p)->text();
+        return chart;
+    }
+
+    // ------------------------------------------------------------ the unit
+
+    // The nurse examines a new grade-1 pupil in the sealant window and saves.
+    void examineAtUnit(const Pupil& p)
+    {
+        auto* w = open<frmViviroz>("frmViviroz");
+        ASSERT_NE(w, nullptr);
+        boxes().clear();
+        typeId(w, QStringLiteral("MaskEdBoxID"), p.pid);
+        ASSERT_TRUE(boxes().calls().isEmpty()) << boxes().last().toStdString();
+        tab();
+        ASSERT_EQ(focusName(), QStringLiteral("txtAge"));
+        type(p.age);
+        tab();
+        ASSERT_EQ(focusName(), QStringLiteral("optGender_0"));
+        space();
+        focus(w, QStringLiteral("txtAge"));
+        enter();
+        ASSERT_EQ(focusName(), QStringLiteral("txtClass"));
+        enter(); // grade 1, as the window proposes
+        ASSERT_EQ(focusName(), QStringLiteral("txtName"));
+        type(p.name);
+        tab();
+        ASSERT_EQ(focusName(), QStringLiteral("DTPickerBirthDate"));
+        type(p.birthDate);
+        tab();
+        ASSERT_EQ(focusName(), QStringLiteral("cmbSchool"));
+        type(QStringLiteral("โรงเรียนวัดใหม่"));
+        enter();
+        ASSERT_EQ(focusName(), QStringLiteral("MaskEdBoxTel"));
+        type(QStringLiteral("075123456"));
+        enter();
+        ASSERT_EQ(focusName(), QStringLiteral("txtParentName"));
+        type(QStringLiteral("นางมาลี ใจดี"));
+        enter();
+        type(QStringLiteral("12"));
+        enter();
+        ASSERT_EQ(focusName(), QStringLiteral("txtMoo"));
+        type(QStringLiteral("3"));
+        press(w, QStringLiteral("cmdTurn"));
+        ASSERT_EQ(focusName(), QStringLiteral("txtToothNumber_18"));
+        typeChart(p.chart);
+        ASSERT_TRUE(boxes().calls().isEmpty()) << boxes().last().toStdString();
+        for (int molar : p.marked) {
+            focus(w, QStringLiteral("chkTooth_%1").arg(molar));
+            space();
+            ASSERT_FALSE(c(w, QStringLiteral("toothViviroz_%1").arg(molar))->isHidden()) << molar;
+        }
+        press(w, QStringLiteral("cmdSave"));
+        ASSERT_EQ(boxes().prompts(), QStringList{kExamSaved});
+    }
+
+    // The dentist's sealing of molars of a pupil on file, on the sealant tab.
+    void sealAtUnit(const QString& pid, const QList<int>& molars)
+    {
+        auto* w = open<frmViviroz>("frmViviroz");
+        ASSERT_NE(w, nullptr);
+        boxes().clear();
+        typeId(w, QStringLiteral("MaskEdBoxID"), pid);
+        ASSERT_EQ(boxes().prompts().size(), 1);
+        w->selectTab(2);
+        SealantControls panel(w);
+        panel.chkVivirozDetail->setChecked(true);
+        ASSERT_FALSE(panel.fraToothDetail->isHidden());
+        for (int molar : molars)
+            c<QCheckBox>(w, QStringLiteral("chkToothPass_%1").arg(molar))->setChecked(true);
+        panel.txtPermitNo->setText(QStringLiteral("12345"));
+        panel.cmbDentistName->setEditText(QStringLiteral("ทพ.สมชาย รักฟัน"));
+        panel.cmbClinicName->setEditText(QStringLiteral("โรงพยาบาลท่าศาลา"));
+        panel.txtClinicNo->setText(QStringLiteral("10701"));
+        panel.DTPickerTreatmentDate->setDate(kToday.date().addDays(-2));
+        boxes().clear();
+        boxes().queue(6);
+        press(w, QStringLiteral("cmdVivirozSave"));
+        ASSERT_EQ(boxes().prompts(), (QStringList{kSealingConfirm, kSealingSaved}));
+    }
+
+    // The unit's export window sends what is new; returns the files' names.
+    QStringList exportAtUnit()
+    {
+        auto* w = open("frmExport");
+        if (!w)
+            return {};
+        EXPECT_FALSE(c<QLineEdit>(w, QStringLiteral("txtDue"))->text().isEmpty());
+        boxes().clear();
+        press(w, QStringLiteral("cmdExportGeneralHistory"));
+        EXPECT_EQ(boxes().calls().size(), 1);
+        EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("ส่งออกข้อมูล\r\n"))) << boxes().last().toStdString();
+        return QDir(QDir(unitFolder()).filePath(QStringLiteral("Export"))).entryList(QDir::Files, QDir::Name);
+    }
+
+    // ------------------------------------------------------------ the office
+
+    // The unit's files, as the office receives them, go into its Import
+    // folder; each is imported through the import window, in the order
+    // given. Returns each file's summary message.
+    QStringList importAtOffice(const QStringList& files)
+    {
+        const QDir office(officeFolder());
+        office.mkpath(QStringLiteral("Import"));
+        const QDir unitExport(QDir(unitFolder()).filePath(QStringLiteral("Export")));
+        for (const QString& name : files)
+            EXPECT_TRUE(QFile::copy(unitExport.filePath(name), office.filePath(QStringLiteral("Import/") + name)))
+                << name.toStdString();
+        QString next;
+        Cmdlg::setChooser([&next](Cmdlg::Kind, Cmdlg::DialogRecord& r) {
+            Cmdlg::fillChosen(r, {next});
+            return true;
+        });
+        auto* w = open("frmCmdlg");
+        QStringList summaries;
+        if (!w)
+            return summaries;
+        for (const QString& name : files) {
+            next = office.filePath(QStringLiteral("Import/") + name);
+            press(w, QStringLiteral("cmdShowOpen"));
+            EXPECT_EQ(c<QLineEdit>(w, QStringLiteral("txtFileName"))->text(), name);
+            boxes().clear();
+            press(w, QStringLiteral("cmdImport"));
+            // The summary, then the archive copy's notice.
+            EXPECT_EQ(boxes().calls().size(), 2) << name.toStdString() << " " << boxes().last().toStdString();
+            summaries << (boxes().calls().isEmpty() ? QString() : boxes().calls().first().prompt);
+            EXPECT_TRUE(QFile::exists(office.filePath(QStringLiteral("ImportHistory/") + name))) << name.toStdString();
+        }
+        Cmdlg::resetChooser();
+        return summaries;
+    }
+
+    // The office's correction window with a pupil called up by citizen ID.
+    frmEditDataUpdate* correctionOf(const QString& pid)
+    {
+        auto* w = open<frmEditDataUpdate>("frmEditDataUpdate");
+        if (!w)
+            return nullptr;
+        boxes().clear();
+        typeId(w, QStringLiteral("MaskEdBoxID"), pid);
+        EXPECT_EQ(boxes().prompts(), QStringList{kOnFile.arg(dashed(pid))});
+        return w;
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_office;
+};
+
+} // namespace SchoolYear
