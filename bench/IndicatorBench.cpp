@@ -1,6 +1,6 @@
 // The examination indicators over a province's year: per pupil one general
 // history and one examination, 20 units, codes spread over the caries-free,
-// permanent and primary sets. Times the whole province and one unit, and
+// permanent and primary sets. Times every scope (the province, one unit, one school of each kind), and
 // prints the peak memory of the process (seeding included) before and
 // after the counting.
 // Usage: IndicatorBench [pupils] [--try-indexes]   (default 100000)
@@ -110,11 +110,23 @@ qint64 timeScope(const QSqlDatabase& db, const ExamIndicators::Scope& scope, QSt
 
 void measure(const QSqlDatabase& db, const char* label)
 {
-    QStringList texts;
-    const qint64 province = timeScope(db, {ExamIndicators::ScopeKind::Province, {}, {}}, &texts);
-    std::printf("%s: province %lld ms  [%s]\n", label, static_cast<long long>(province), qPrintable(texts.join(' ')));
-    const qint64 unit = timeScope(db, {ExamIndicators::ScopeKind::ProvinceUnit, unitCode(7), {}}, &texts);
-    std::printf("%s: one unit %lld ms  [%s]\n", label, static_cast<long long>(unit), qPrintable(texts.join(' ')));
+    using Kind = ExamIndicators::ScopeKind;
+    const QString school = QStringLiteral("โรงเรียนที่ 7-3");
+    const struct {
+        const char* name;
+        ExamIndicators::Scope scope;
+    } scopes[] = {
+        {"province", {Kind::Province, {}, {}}},
+        {"one unit of the province", {Kind::ProvinceUnit, unitCode(7), {}}},
+        {"one school of the province", {Kind::ProvinceSchool, {}, school}},
+        {"a unit's own pupils", {Kind::Unit, unitCode(7), {}}},
+        {"one school of a unit", {Kind::UnitSchool, unitCode(7), school}},
+    };
+    for (const auto& s : scopes) {
+        QStringList texts;
+        const qint64 ms = timeScope(db, s.scope, &texts);
+        std::printf("%s: %s %lld ms  [%s]\n", label, s.name, static_cast<long long>(ms), qPrintable(texts.join(' ')));
+    }
 }
 
 } // namespace

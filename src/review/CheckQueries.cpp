@@ -46,10 +46,10 @@ const QList<int>& chartOrder()
     return teeth;
 }
 
-ReviewKeys keys(const QString& sql, const QVariantList& params, const QString& table, const QString& identity,
-                const QStringList& select, const QList<ReviewOrder>& order = {})
+ReviewKeyQuery keys(const QString& sql, const QVariantList& params, const QString& table, const QString& identity,
+                    const QStringList& select, const QList<ReviewOrder>& order = {})
 {
-    return ReviewKeys::load(SystemConfigConnection, sql, params, table, identity, select, order);
+    return ReviewKeyQuery{SystemConfigConnection, sql, params, table, identity, select, order};
 }
 
 // The unit window's order: by school (Thai order) when asked, then citizen
@@ -146,7 +146,7 @@ QStringList sealantSelect()
             QStringLiteral("ClinicName"), QStringLiteral("ToothNumber"), QStringLiteral("VivirozHistory")};
 }
 
-ReviewKeys unitGeneralHistory(const Period& period, const ClassAndOrder& choice)
+ReviewKeyQuery unitGeneralHistoryQuery(const Period& period, const ClassAndOrder& choice)
 {
     const QString sql = QStringLiteral("SELECT rowid, PID, %1 FROM GeneralHistory WHERE FlagDelete = '1' AND %2%3")
                             .arg(sortColumns(choice, QStringLiteral("School"), QStringLiteral("PID"),
@@ -157,7 +157,12 @@ ReviewKeys unitGeneralHistory(const Period& period, const ClassAndOrder& choice)
                 generalHistorySelect(true), sortOrder(choice, 1));
 }
 
-ReviewKeys unitToothExamination(const Period& period, const ClassAndOrder& choice)
+ReviewKeys unitGeneralHistory(const Period& period, const ClassAndOrder& choice)
+{
+    return unitGeneralHistoryQuery(period, choice).load();
+}
+
+ReviewKeyQuery unitToothExaminationQuery(const Period& period, const ClassAndOrder& choice)
 {
     const QString sql = QStringLiteral("SELECT t.rowid, t.PID, %1 FROM GeneralHistory g "
                                        "INNER JOIN ToothExamination t ON g.PID = t.PID "
@@ -170,7 +175,12 @@ ReviewKeys unitToothExamination(const Period& period, const ClassAndOrder& choic
                 toothExaminationSelect(), sortOrder(choice, 2));
 }
 
-ReviewKeys unitSealant(const Period& period, const ClassAndOrder& choice)
+ReviewKeys unitToothExamination(const Period& period, const ClassAndOrder& choice)
+{
+    return unitToothExaminationQuery(period, choice).load();
+}
+
+ReviewKeyQuery unitSealantQuery(const Period& period, const ClassAndOrder& choice)
 {
     const QString sql = QStringLiteral("SELECT v.rowid, v.PatientPID, %1 FROM VivirozHistory v "
                                        "INNER JOIN GeneralHistory g ON g.PID = v.PatientPID "
@@ -183,7 +193,12 @@ ReviewKeys unitSealant(const Period& period, const ClassAndOrder& choice)
                 QStringLiteral("PatientPID"), sealantSelect(), sortOrder(choice, 2));
 }
 
-ReviewKeys officeGeneralHistory(const QString& cupCode, const Period& period)
+ReviewKeys unitSealant(const Period& period, const ClassAndOrder& choice)
+{
+    return unitSealantQuery(period, choice).load();
+}
+
+ReviewKeyQuery officeGeneralHistoryQuery(const QString& cupCode, const Period& period)
 {
     const QString sql = QStringLiteral("SELECT rowid, PID FROM GeneralHistory WHERE Cup_Code = ? AND FlagDelete = '1' "
                                        "AND %1 ORDER BY ExamDate DESC, rowid")
@@ -192,7 +207,12 @@ ReviewKeys officeGeneralHistory(const QString& cupCode, const Period& period)
                 generalHistorySelect(false));
 }
 
-ReviewKeys officeToothExamination(const QString& cupCode, const Period& period, const QString& projectYear)
+ReviewKeys officeGeneralHistory(const QString& cupCode, const Period& period)
+{
+    return officeGeneralHistoryQuery(cupCode, period).load();
+}
+
+ReviewKeyQuery officeToothExaminationQuery(const QString& cupCode, const Period& period, const QString& projectYear)
 {
     const QString sql = QStringLiteral("SELECT rowid, PID FROM ToothExamination WHERE Cup_Code = ? AND FlagDelete = '1' "
                                        "AND %1 AND years = ? ORDER BY ExamDate DESC, rowid")
@@ -201,7 +221,12 @@ ReviewKeys officeToothExamination(const QString& cupCode, const Period& period, 
                 QStringLiteral("ToothExamination"), QStringLiteral("PID"), toothExaminationSelect());
 }
 
-ReviewKeys officeSealant(const QString& cupCode, const Period& period, const QString& projectYear)
+ReviewKeys officeToothExamination(const QString& cupCode, const Period& period, const QString& projectYear)
+{
+    return officeToothExaminationQuery(cupCode, period, projectYear).load();
+}
+
+ReviewKeyQuery officeSealantQuery(const QString& cupCode, const Period& period, const QString& projectYear)
 {
     const QString sql =
         QStringLiteral("SELECT rowid, PatientPID FROM VivirozHistory WHERE Cup_Code = ? AND FlagDelete = '1' "
@@ -209,6 +234,11 @@ ReviewKeys officeSealant(const QString& cupCode, const Period& period, const QSt
             .arg(period.condition(QStringLiteral("VivirozDate")));
     return keys(sql, QVariantList{cupCode} + period.params() + QVariantList{projectYear},
                 QStringLiteral("VivirozHistory"), QStringLiteral("PatientPID"), sealantSelect());
+}
+
+ReviewKeys officeSealant(const QString& cupCode, const Period& period, const QString& projectYear)
+{
+    return officeSealantQuery(cupCode, period, projectYear).load();
 }
 
 qint64 countExamined(const QString& cupCode, const QString& projectYear)

@@ -47,6 +47,15 @@ ReviewKeys officeGeneralHistory(const QString& cupCode, const Period& period);
 ReviewKeys officeToothExamination(const QString& cupCode, const Period& period, const QString& projectYear);
 ReviewKeys officeSealant(const QString& cupCode, const Period& period, const QString& projectYear);
 
+// The same lists as queries not yet run, for a grid that fills itself when
+// its page is opened.
+ReviewKeyQuery unitGeneralHistoryQuery(const Period& period, const ClassAndOrder& choice);
+ReviewKeyQuery unitToothExaminationQuery(const Period& period, const ClassAndOrder& choice);
+ReviewKeyQuery unitSealantQuery(const Period& period, const ClassAndOrder& choice);
+ReviewKeyQuery officeGeneralHistoryQuery(const QString& cupCode, const Period& period);
+ReviewKeyQuery officeToothExaminationQuery(const QString& cupCode, const Period& period, const QString& projectYear);
+ReviewKeyQuery officeSealantQuery(const QString& cupCode, const Period& period, const QString& projectYear);
+
 // A unit's live totals of the programme year.
 qint64 countExamined(const QString& cupCode, const QString& projectYear);
 qint64 countSealed(const QString& cupCode, const QString& projectYear, const QString& sealingCode);

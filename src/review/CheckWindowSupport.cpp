@@ -41,6 +41,20 @@ void showOrReport(ReviewGrid* grid, ReviewKeys keys, const QString& nothingFound
     grid->showKeys(SystemConfigConnection, std::move(keys));
 }
 
+void showOrReport(ReviewGrid* grid, const ReviewKeyQuery& query, const QString& nothingFound)
+{
+    if (grid->isVisibleTo(grid->window())) {
+        showOrReport(grid, query.load(), nothingFound);
+        return;
+    }
+    grid->clearRows();
+    if (!query.hasRows()) {
+        reportNothingFound(nothingFound);
+        return;
+    }
+    grid->showKeysWhenNeeded(query);
+}
+
 bool previewPrint(const PrintQuery& print, const QString& caption, QWidget* owner, const QVariantList& parameters)
 {
     std::shared_ptr<Rpt::Report> report;

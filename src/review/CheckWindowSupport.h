@@ -10,6 +10,7 @@ class QLineEdit;
 class QWidget;
 class ReviewGrid;
 struct ReviewKeys;
+struct ReviewKeyQuery;
 
 // Small steps the two sealant check windows share.
 namespace review {
@@ -24,6 +25,10 @@ void reportNothingFound(const QString& text);
 
 // Shows keys in a grid, or its no-data message when there are none.
 void showOrReport(ReviewGrid* grid, ReviewKeys keys, const QString& nothingFound);
+// The same from a query: a grid on the page in view is filled at once, one
+// on another page when that page is opened, so that the first screen comes
+// at once; whether there are rows is known, and said, at once either way.
+void showOrReport(ReviewGrid* grid, const ReviewKeyQuery& query, const QString& nothingFound);
 
 // A print: fills its report from its query, sets the report's parameters
 // by position (from 1) and shows it in a new preview window, modally. A

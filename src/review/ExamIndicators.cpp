@@ -110,15 +110,26 @@ Clause gradeClause(ExamIndicators::Grade grade)
     return {QStringLiteral("G.SchoolClass = ?"), {ExamIndicators::gradeValue(grade)}};
 }
 
+// An examination row's pupil has a general history that meets `terms`. The
+// history is looked up by the pupil: every other term carries a unary plus,
+// which keeps it off the indexes, or the planner may take the year-and-unit
+// index and walk a whole year's histories once per examination row.
+QString pupilHasHistory(const QStringList& terms)
+{
+    QStringList offIndex;
+    for (const QString& term : terms)
+        offIndex << QLatin1Char('+') + term;
+    return QStringLiteral("EXISTS (SELECT 1 FROM GeneralHistory AS G WHERE G.PID = T.PID AND %1)")
+        .arg(offIndex.join(QStringLiteral(" AND ")));
+}
+
 // Both conditions from the general-history terms that pick the pupils: the
 // examination rows are those of a pupil with such a general history.
 void fromHistoryTerms(ExamIndicators::Population& p, const QStringList& terms, const QVariantList& params)
 {
-    const QString history = terms.join(QStringLiteral(" AND "));
-    p.examCondition =
-        QStringLiteral("EXISTS (SELECT 1 FROM GeneralHistory AS G WHERE G.PID = T.PID AND %1)").arg(history);
+    p.examCondition = pupilHasHistory(terms);
     p.examParams = params;
-    p.historyCondition = history;
+    p.historyCondition = terms.join(QStringLiteral(" AND "));
     p.historyParams = params;
 }
 
@@ -155,9 +166,7 @@ ExamIndicators::Population ExamIndicators::population(const Scope& scope, Grade 
     case ScopeKind::ProvinceUnit:
         // The examination rows of the unit whose pupil has a general history
         // of the grade and year; the unit's histories of that grade and year.
-        p.examCondition = QStringLiteral("T.Cup_Code = ? AND EXISTS (SELECT 1 FROM GeneralHistory AS G "
-                                         "WHERE G.PID = T.PID AND %1 AND %2)")
-                              .arg(k.sql, year);
+        p.examCondition = QStringLiteral("T.Cup_Code = ? AND ") + pupilHasHistory({k.sql, year});
         p.examParams = QVariantList{scope.unitCode} + k.params + QVariantList{programmeYear};
         p.historyCondition = QStringLiteral("G.Cup_Code = ? AND %1 AND %2").arg(year, k.sql);
         p.historyParams = QVariantList{scope.unitCode, programmeYear} + k.params;
@@ -179,8 +188,7 @@ ExamIndicators::Population ExamIndicators::population(const Scope& scope, Grade 
         // of any year; the histories themselves are taken of the programme
         // year and the grade, as in every other scope, so that the need for
         // services and sealants is not set against every history ever kept.
-        p.examCondition = QStringLiteral("EXISTS (SELECT 1 FROM GeneralHistory AS G WHERE G.PID = T.PID AND %1)")
-                              .arg(k.sql);
+        p.examCondition = pupilHasHistory({k.sql});
         p.examParams = k.params;
         p.historyCondition = QStringLiteral("%1 AND %2").arg(year, k.sql);
         p.historyParams = QVariantList{programmeYear} + k.params;
@@ -200,26 +208,50 @@ ExamIndicators::Population ExamIndicators::unitPopulation(const QString& unitCod
     return p;
 }
 
-ExamIndicators::Counts ExamIndicators::count(const QSqlDatabase& db, const Population& population)
+ExamIndicators::Query ExamIndicators::examQuery(const Population& population)
 {
     const bool ownYear = !population.numeratorYear.isNull();
-
-    // The examined pupils, streamed row by row: denominators and tooth
-    // counts take every row, the other numerators only rows of their year.
     QStringList columns;
     for (int tooth : kAllTeeth)
         columns << QStringLiteral("T.[%1]").arg(tooth);
-    QVariantList examParams;
+    Query query;
     if (ownYear)
-        examParams << population.numeratorYear;
-    examParams += population.examParams;
-    const QString examSql = QStringLiteral("SELECT %1, %2 FROM ToothExamination AS T WHERE %3")
-                                .arg(ownYear ? QStringLiteral("T.years = ?") : QStringLiteral("1"),
-                                     columns.join(QStringLiteral(", ")), population.examCondition);
+        query.params << population.numeratorYear;
+    query.params += population.examParams;
+    query.sql = QStringLiteral("SELECT %1, %2 FROM ToothExamination AS T WHERE %3")
+                    .arg(ownYear ? QStringLiteral("T.years = ?") : QStringLiteral("1"),
+                         columns.join(QStringLiteral(", ")), population.examCondition);
+    return query;
+}
 
+ExamIndicators::Query ExamIndicators::historyQuery(const Population& population)
+{
+    const bool ownYear = !population.numeratorYear.isNull();
+    QStringList needs{QStringLiteral("(G.Scaling <> 0 OR G.Filling > 0 OR G.Extraction > 0) AS need")};
+    QStringList historySums{QStringLiteral("count(*)"), hits(QStringLiteral("need"))};
+    for (int tooth : kFirstMolars) {
+        needs << QStringLiteral("(G.[%1] = '1') AS s%1").arg(tooth);
+        historySums << hits(QStringLiteral("s%1").arg(tooth));
+    }
+    Query query;
+    query.sql = QStringLiteral("SELECT %1 FROM (SELECT %2 AS own, %3 FROM GeneralHistory AS G WHERE %4)")
+                    .arg(historySums.join(QStringLiteral(", ")),
+                         ownYear ? QStringLiteral("G.years = ?") : QStringLiteral("1"),
+                         needs.join(QStringLiteral(", ")), population.historyCondition);
+    if (ownYear)
+        query.params << population.numeratorYear;
+    query.params += population.historyParams;
+    return query;
+}
+
+ExamIndicators::Counts ExamIndicators::count(const QSqlDatabase& db, const Population& population)
+{
+    // The examined pupils, streamed row by row: denominators and tooth
+    // counts take every row, the other numerators only rows of their year.
     Counts c;
     {
-        QSqlQuery q = Db::exec(db, examSql, examParams);
+        const Query exam = examQuery(population);
+        QSqlQuery q = Db::exec(db, exam.sql, exam.params);
         Chart chart;
         while (q.next()) {
             chart.read(q, 1);
@@ -238,22 +270,9 @@ ExamIndicators::Counts ExamIndicators::count(const QSqlDatabase& db, const Popul
         }
     }
 
-    QStringList needs{QStringLiteral("(G.Scaling <> 0 OR G.Filling > 0 OR G.Extraction > 0) AS need")};
-    QStringList historySums{QStringLiteral("count(*)"), hits(QStringLiteral("need"))};
-    for (int tooth : kFirstMolars) {
-        needs << QStringLiteral("(G.[%1] = '1') AS s%1").arg(tooth);
-        historySums << hits(QStringLiteral("s%1").arg(tooth));
-    }
-    const QString historySql = QStringLiteral("SELECT %1 FROM (SELECT %2 AS own, %3 FROM GeneralHistory AS G WHERE %4)")
-                                   .arg(historySums.join(QStringLiteral(", ")),
-                                        ownYear ? QStringLiteral("G.years = ?") : QStringLiteral("1"),
-                                        needs.join(QStringLiteral(", ")), population.historyCondition);
-    QVariantList historyParams;
-    if (ownYear)
-        historyParams << population.numeratorYear;
-    historyParams += population.historyParams;
     {
-        QSqlQuery q = Db::exec(db, historySql, historyParams);
+        const Query history = historyQuery(population);
+        QSqlQuery q = Db::exec(db, history.sql, history.params);
         q.next();
         c.pupils = field(q, 0);
         c.needService = field(q, 1);

@@ -70,6 +70,14 @@ public:
 
     // Throws Db::Error when a statement fails.
     static Counts count(const QSqlDatabase& db, const Population& population);
+    // The two statements count() runs: the examination rows and the
+    // general-history sums, with their bound values.
+    struct Query {
+        QString sql;
+        QVariantList params;
+    };
+    static Query examQuery(const Population& population);
+    static Query historyQuery(const Population& population);
 
     // The fifteen texts, "#0.00": percentages numerator x 100 / denominator,
     // tooth counts per examined pupil, "0.00" for a denominator of 0.

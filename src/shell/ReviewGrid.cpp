@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -55,6 +56,17 @@ quint64 cellKey(int gridRow, int column)
 }
 
 } // namespace
+
+ReviewKeys ReviewKeyQuery::load() const
+{
+    return ReviewKeys::load(connection, sql, params, table, identityColumn, columns, order);
+}
+
+bool ReviewKeyQuery::hasRows() const
+{
+    const auto found = Db::scalar(Db::connection(connection), QStringLiteral("SELECT EXISTS (%1)").arg(sql), params);
+    return found && found->toInt() != 0;
+}
 
 ReviewKeys ReviewKeys::load(const QString& connection, const QString& sql, const QVariantList& params,
                             const QString& table, const QString& identityColumn, const QStringList& columns,
@@ -361,6 +373,7 @@ ReviewGrid::ReviewGrid(QWidget* parent)
 
 void ReviewGrid::setColumns(const QList<ReviewColumn>& columns)
 {
+    m_pending.reset();
     m_model->setColumns(columns);
     // Widths are given in twips for the small system font they were made
     // for; a larger screen font widens them alike, so that an ID or a date
@@ -378,23 +391,58 @@ void ReviewGrid::setColumns(const QList<ReviewColumn>& columns, int numberWidthT
 
 void ReviewGrid::clearRows()
 {
+    m_pending.reset();
     m_model->clear();
 }
 
 void ReviewGrid::showKeys(const QString& connection, ReviewKeys keys)
 {
+    m_pending.reset();
     m_model->setKeys(connection, std::move(keys));
     scrollToTop();
 }
 
 void ReviewGrid::showRows(QList<QVariantList> rows)
 {
+    m_pending.reset();
     m_model->setRows(std::move(rows));
     scrollToTop();
 }
 
+void ReviewGrid::showKeysWhenNeeded(ReviewKeyQuery query)
+{
+    m_model->clear();
+    m_pending = std::move(query);
+    if (isVisible())
+        loadPendingKeys();
+}
+
+void ReviewGrid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    loadPendingKeys();
+}
+
+void ReviewGrid::loadPendingKeys() const
+{
+    if (!m_pending)
+        return;
+    const ReviewKeyQuery query = std::move(*m_pending);
+    m_pending.reset();
+    auto* self = const_cast<ReviewGrid*>(this);
+    try {
+        self->showKeys(query.connection, query.load());
+    } catch (const Db::Error& e) {
+        const QString message = e.message();
+        QTimer::singleShot(0, self, [message] {
+            Msg::box(QStringLiteral("ไม่สามารถอ่านข้อมูลได้\r\n") + message, Msg::OKOnly | Msg::Critical);
+        });
+    }
+}
+
 int ReviewGrid::Rows() const
 {
+    loadPendingKeys();
     return m_model->rowCount() + 1;
 }
 
@@ -405,10 +453,12 @@ int ReviewGrid::Cols() const
 
 QString ReviewGrid::TextMatrix(int row, int column) const
 {
+    loadPendingKeys();
     return m_model->text(row, column);
 }
 
 void ReviewGrid::setCellColours(int row, int column, const QColor& fore, const QColor& back)
 {
+    loadPendingKeys();
     m_model->setCellColours(row, column, fore, back);
 }

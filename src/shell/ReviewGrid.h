@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // One shown column of a review grid (the fixed column 0 and the running
@@ -52,6 +53,23 @@ struct ReviewKeys {
     static ReviewKeys load(const QString& connection, const QString& sql, const QVariantList& params,
                            const QString& table, const QString& identityColumn, const QStringList& columns,
                            const QList<ReviewOrder>& order = {});
+};
+
+// A key query not yet run: the arguments of ReviewKeys::load.
+struct ReviewKeyQuery {
+    QString connection;
+    QString sql;
+    QVariantList params;
+    QString table;
+    QString identityColumn;
+    QStringList columns;
+    QList<ReviewOrder> order;
+
+    // Throws Db::Error.
+    ReviewKeys load() const;
+    // Whether the query yields a row at all; stops at the first one.
+    // Throws Db::Error.
+    bool hasRows() const;
 };
 
 // The model behind a review grid: row 0 is not a model row (the view's
@@ -115,6 +133,11 @@ public:
     void clearRows();
     void showKeys(const QString& connection, ReviewKeys keys);
     void showRows(QList<QVariantList> rows);
+    // Shows the keys of `query` when the grid is first shown or read (Rows,
+    // TextMatrix), so that a grid on a page out of view costs nothing until
+    // the page is opened. A failure then is reported in a message.
+    void showKeysWhenNeeded(ReviewKeyQuery query);
+    bool keysPending() const { return m_pending.has_value(); }
 
     // The grid's own numbering: Rows counts the header row, Cols column 0.
     int Rows() const;
@@ -124,6 +147,12 @@ public:
 
     ReviewGridModel* gridModel() const { return m_model; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void loadPendingKeys() const;
+
     ReviewGridModel* m_model;
+    mutable std::optional<ReviewKeyQuery> m_pending;
 };

@@ -155,6 +155,39 @@ TEST_F(CheckWindowsTest, OfficeCheckFillsGridsAndTotals)
         EXPECT_EQ(child<QLineEdit>(w, box)->text(), QString()) << box;
 }
 
+// The press fills only the grid in view; a grid on another page is filled
+// when its page is opened, with the rows it would have had at the press.
+TEST_F(CheckWindowsTest, GridsOutOfViewFillWhenTheirPageIsOpened)
+{
+    setUpInstallation(QStringLiteral("8000X"), QStringLiteral("8000"));
+    seed();
+    auto* w = qobject_cast<frmCupChecking*>(open("frmCupChecking"));
+    pick(w, "cmbCUP", 0);
+    pick(w, "cmbStartMonth", 3);
+    pick(w, "cmbStartYear", 6);
+    child<QCheckBox>(w, "chkDuration")->setChecked(true);
+    pick(w, "cmbFininshMonth", 5);
+    pick(w, "cmbFinishYear", 6);
+    click(w, "cmdCheck");
+    EXPECT_TRUE(takeBoxes().isEmpty());
+    EXPECT_FALSE(grid(w, "MSFlexGridShow")->keysPending());
+    EXPECT_TRUE(grid(w, "MSFlexGridExam")->keysPending());
+    EXPECT_TRUE(grid(w, "MSFlexGridViviroz")->keysPending());
+
+    w->show();
+    child<QTabWidget>(w, "SSTabShow")->setCurrentIndex(1);
+    EXPECT_FALSE(grid(w, "MSFlexGridExam")->keysPending());
+    EXPECT_EQ(grid(w, "MSFlexGridExam")->gridModel()->rowCount(), 2);
+    EXPECT_TRUE(grid(w, "MSFlexGridViviroz")->keysPending());
+
+    // A second press drops what the first left pending.
+    pick(w, "cmbCUP", 2);
+    click(w, "cmdCheck");
+    EXPECT_EQ(takeBoxes(), (Boxes{{kNoGeneral, kNone}, {kNoExam, kNone}, {kNoSealant, kNone}}));
+    EXPECT_FALSE(grid(w, "MSFlexGridViviroz")->keysPending());
+    EXPECT_EQ(grid(w, "MSFlexGridViviroz")->Rows(), 1);
+}
+
 TEST_F(CheckWindowsTest, OfficeCheckReportsADatabaseErrorAndGoesOn)
 {
     setUpInstallation(QStringLiteral("8000X"), QStringLiteral("8000"));

@@ -309,6 +309,61 @@ TEST_F(ExamIndicatorsTest, EachScopeCountsItsOwnPupilsAsWorkedByHand)
         EXPECT_EQ(compute(c.scope, c.grade), c.expected) << c.what;
 }
 
+// The examination rows' pupils are looked up in the general histories by
+// PID in every scope, whether the file holds no statistics or statistics
+// that make the year-and-unit index look the better one: that index would
+// walk a whole year's histories once per examination row.
+TEST_F(ExamIndicatorsTest, EveryScopeFindsThePupilsHistoryByPidWhateverTheStatistics)
+{
+    seedProvince();
+    const QSqlDatabase db = mainDb();
+    const Scope scopes[] = {{Kind::Unit, "10701", ""},
+                            {Kind::UnitSchool, "10701", kNewSchool},
+                            {Kind::Province, "", ""},
+                            {Kind::ProvinceUnit, "10702", ""},
+                            {Kind::ProvinceSchool, "", kNewSchool}};
+    auto checkPlans = [&](const char* statistics) {
+        for (const Scope& scope : scopes) {
+            for (Grade grade : {Grade::Any, Grade::One}) {
+                const ExamIndicators::Query exam =
+                    ExamIndicators::examQuery(ExamIndicators::population(scope, grade, kYear));
+                QSqlQuery plan = Db::exec(db, QStringLiteral("EXPLAIN QUERY PLAN ") + exam.sql, exam.params);
+                QStringList history;
+                while (plan.next()) {
+                    const QString detail = plan.value(3).toString();
+                    if (detail.contains(QStringLiteral(" G ")) || detail.endsWith(QStringLiteral(" G")))
+                        history << detail;
+                }
+                ASSERT_FALSE(history.isEmpty()) << statistics << " scope " << int(scope.kind);
+                for (const QString& detail : history)
+                    EXPECT_TRUE(detail.startsWith(QStringLiteral("SEARCH G USING")) && detail.contains(QStringLiteral("(PID=?)")))
+                        << statistics << " scope " << int(scope.kind) << ": " << detail.toStdString();
+            }
+        }
+    };
+    checkPlans("no statistics");
+    QList<QStringList> before;
+    for (const Scope& scope : scopes)
+        before << compute(scope, Grade::Any);
+
+    Db::exec(db, QStringLiteral("ANALYZE"));
+    Db::exec(db, QStringLiteral("DELETE FROM sqlite_stat1"));
+    const char* misleading[][2] = {{"GeneralHistory_years_Cup_Code", "400000 1 1 1"},
+                                   {"GeneralHistory_PID", "400000 40000"},
+                                   {"GeneralHistory_PID_School", "400000 40000 40000 40000"},
+                                   {"GeneralHistory_ExamDate", "400000 1 1 1 1 1"},
+                                   {"GeneralHistory_Cup_Code_ExamDate", "400000 1 1"}};
+    for (const auto& row : misleading)
+        Db::exec(db, QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('GeneralHistory', ?, ?)"),
+                 {QString::fromLatin1(row[0]), QString::fromLatin1(row[1])});
+    Db::exec(db, QStringLiteral("ANALYZE sqlite_schema"));
+    checkPlans("misleading statistics");
+
+    // The figures do not depend on the plan.
+    for (int i = 0; i < int(std::size(scopes)); ++i)
+        EXPECT_EQ(compute(scopes[i], Grade::Any), before[i]) << "scope " << int(scopes[i].kind);
+}
+
 TEST_F(ExamIndicatorsTest, ProvinceNeedsCountOnlyHistoriesOfTheYearAndGrade)
 {
     seedProvince();
