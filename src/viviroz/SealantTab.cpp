@@ -214,8 +214,9 @@ void SealantTab::enableMolarChoice(bool enabled)
 
 void SealantTab::captionMolarFrames()
 {
+    // A blank title keeps the second row of boxes level with the first.
     const QString caption = ui->fraToothDetail->title();
-    ui->fraToothDetail_7->setTitle(ui->fraToothDetail->isHidden() ? caption : QString());
+    ui->fraToothDetail_7->setTitle(ui->fraToothDetail->isHidden() ? caption : QStringLiteral(" "));
 }
 
 void SealantTab::fillDefaults()

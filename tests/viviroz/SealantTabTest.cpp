@@ -533,7 +533,7 @@ TEST_F(SealantTabTest, MolarsAreChosenOnlyOnceTheEntryIsOpenAndTheFramesShareOne
         QStringList out;
         for (QWidget* frame : {tabUi()->fraToothDetail, tabUi()->fraToothDetail_7}) {
             auto* box = static_cast<QGroupBox*>(frame);
-            if (!box->isHidden() && !box->title().isEmpty())
+            if (!box->isHidden() && !box->title().trimmed().isEmpty())
                 out << box->title();
         }
         return out;
