@@ -22,6 +22,22 @@ struct Band {
     QStringList cells; // one text per column; empty where a total line has none
 };
 
+// The report's lines in printing order, small enough to keep for a year's
+// rows: a detail line and a group heading name their row and are formatted
+// when printed; totals and lines without a row are kept whole.
+struct Lines {
+    struct Entry {
+        Band::Kind kind;
+        int level;
+        int index; // the row (detail, group heading), else the place in kept
+    };
+    QList<Entry> entries;
+    QList<Band> kept;
+    QList<int> columnFields; // per column, its field's place in a row (-1: none)
+
+    int size() const { return int(entries.size()); }
+};
+
 // A report: a definition, its rows and its parameter values. The rows come
 // from a query the caller ran, or from the definition's own query once the
 // report is pointed at a database file.
@@ -58,14 +74,20 @@ public:
     // Total of a column over all rows (its "sum" or "count").
     double total(const QString& field) const;
     QList<Band> bands() const;
+    Lines lines() const;
+    // Line i of lines() with its texts.
+    Band band(const Lines& lines, int i) const;
+    // The place of a field in a row, by name regardless of case; -1 when absent.
+    int fieldIndex(const QString& field) const;
 
     // A cell as printed under a column's format.
     static QString formatValue(const QVariant& value, const QString& format);
 
 private:
     double totalOver(const Column& column, const QList<int>& rows) const;
-    void addBands(QList<Band>& out, int level, const QList<int>& rows) const;
+    void addLines(Lines& out, int level, const QList<int>& rows) const;
     Band totalBand(Band::Kind kind, int level, const QString& label, const QList<int>& rows) const;
+    QString groupHeading(int level, int row) const;
 
     Definition m_def;
     QStringList m_fields;
