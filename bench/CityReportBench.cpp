@@ -20,8 +20,16 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 long statusKb(const char* field)
 {
@@ -92,6 +100,7 @@ int main(int argc, char** argv)
         // drawn on the screen.
         long base = resetPeakKb();
         timer.restart();
+        double cpu = cpuMs();
         double firstPage = 0;
         int pages = 0;
         frmReportS::setShowHook([&](frmReportS& preview) {
@@ -100,23 +109,25 @@ int main(int argc, char** argv)
             preview.show();
             preview.CRViewer91()->viewport()->grab();
             firstPage = timer.nsecsElapsed() / 1e6;
+            cpu = cpuMs() - cpu;
         });
         frmReportS::preview(print.report, QStringLiteral("รายงาน"), nullptr, std::nullopt);
         frmReportS::setShowHook({});
-        std::printf("preview of %d pages: first page shown %.1f ms, +%.1f MB\n", pages, firstPage,
+        std::printf("preview of %d pages: first page shown %.1f ms (cpu %.1f), +%.1f MB\n", pages, firstPage, cpu,
                     (peakKb() - base) / 1024.0);
 
         base = resetPeakKb();
         timer.restart();
+        cpu = cpuMs();
         const QString pdf = QDir(dir.path()).filePath(QStringLiteral("detail.pdf"));
         QString error;
         if (!Rpt::Renderer::writePdf(*print.report, pdf, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
-        std::printf("laid out and saved as PDF (%lld kB): %lld ms, +%.1f MB, peak %ld kB\n",
-                    QFileInfo(pdf).size() / 1024, static_cast<long long>(timer.elapsed()), (peakKb() - base) / 1024.0,
-                    peakKb());
+        std::printf("laid out and saved as PDF (%lld kB): %lld ms (cpu %.1f), +%.1f MB, peak %ld kB\n",
+                    QFileInfo(pdf).size() / 1024, static_cast<long long>(timer.elapsed()), cpuMs() - cpu,
+                    (peakKb() - base) / 1024.0, peakKb());
     } catch (const Db::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

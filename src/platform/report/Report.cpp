@@ -220,6 +220,7 @@ Lines Report::lines() const
     Lines out;
     for (const Column& c : m_def.columns)
         out.columnFields.append(fieldIndex(c.field));
+    out.dates.resize(m_def.columns.size());
     auto keep = [&out](const Band& band) {
         out.entries.append({band.kind, band.level, int(out.kept.size())});
         out.kept.append(band);
@@ -249,17 +250,34 @@ Band Report::band(const Lines& lines, int i) const
     const Lines::Entry& e = lines.entries.at(i);
     if (e.kind == Band::Detail) {
         Band band{Band::Detail, e.level, {}, {}};
-        const QVariantList& row = m_rows.at(e.index);
         band.cells.reserve(m_def.columns.size());
-        for (int c = 0; c < m_def.columns.size(); ++c) {
-            const int field = lines.columnFields.value(c, -1);
-            band.cells.append(formatValue(field < 0 ? QVariant() : row.value(field), m_def.columns.at(c).format));
-        }
+        for (int c = 0; c < m_def.columns.size(); ++c)
+            band.cells.append(cell(lines, i, c));
         return band;
     }
     if (e.kind == Band::GroupHeader && !m_def.columns.isEmpty())
         return Band{Band::GroupHeader, e.level, groupHeading(e.level, e.index), {}};
     return lines.kept.at(e.index);
+}
+
+QString Report::cell(const Lines& lines, int i, int column) const
+{
+    const Lines::Entry& e = lines.entries.at(i);
+    const int field = lines.columnFields.value(column, -1);
+    if (e.kind != Band::Detail || field < 0)
+        return {};
+    const QVariant value = m_rows.at(e.index).value(field);
+    const QString& format = m_def.columns.at(column).format;
+    if (value.typeId() != QMetaType::QString || !format.startsWith(QLatin1String("date")))
+        return formatValue(value, format);
+    QHash<QString, QString>& dates = lines.dates[column];
+    const QString stored = value.toString();
+    auto it = dates.constFind(stored);
+    if (it != dates.constEnd())
+        return *it;
+    if (dates.size() > 4096)
+        dates.clear();
+    return *dates.insert(stored, formatValue(value, format));
 }
 
 QList<Band> Report::bands() const

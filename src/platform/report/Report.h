@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/report/ReportDefinition.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSqlDatabase>
@@ -34,6 +35,9 @@ struct Lines {
     QList<Entry> entries;
     QList<Band> kept;
     QList<int> columnFields; // per column, its field's place in a row (-1: none)
+    // Dates as printed, by the stored text: a year has few days and reading
+    // a date is dear.
+    mutable QList<QHash<QString, QString>> dates;
 
     int size() const { return int(entries.size()); }
 };
@@ -77,6 +81,8 @@ public:
     Lines lines() const;
     // Line i of lines() with its texts.
     Band band(const Lines& lines, int i) const;
+    // The text of one column of detail line i.
+    QString cell(const Lines& lines, int i, int column) const;
     // The place of a field in a row, by name regardless of case; -1 when absent.
     int fieldIndex(const QString& field) const;
 

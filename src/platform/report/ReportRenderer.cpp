@@ -10,9 +10,15 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QGlyphRun>
 #include <QPdfWriter>
+#include <QTextLayout>
 
 #include <limits>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace Rpt::Renderer {
 namespace {
@@ -97,10 +103,38 @@ struct CellFit {
 class CellMeasure {
 public:
     CellMeasure(const QFont& font, QPaintDevice* device, int columns)
-        : m_fm(font, device)
+        : m_font(font)
+        , m_device(device)
+        , m_fm(font, device)
         , m_cache(columns)
     {
         m_advance.fill(-1, kTable);
+    }
+
+    // A one-line text shaped once and drawn again from its glyphs: the same
+    // schools, dates, dentists and units come back on every page.
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        double width = 0;
+        double height = 0;
+    };
+    const Shaped& shaped(const QString& text)
+    {
+        auto it = m_shaped.constFind(text);
+        if (it != m_shaped.constEnd())
+            return *it;
+        if (m_shaped.size() > 20000)
+            m_shaped.clear();
+        QTextLayout layout(text, m_font, m_device);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        Shaped s;
+        s.runs = layout.glyphRuns();
+        s.width = line.naturalTextWidth();
+        s.height = line.height();
+        return *m_shaped.insert(text, s);
     }
 
     const QFontMetricsF& metrics() const { return m_fm; }
@@ -147,10 +181,23 @@ private:
         return sum;
     }
 
+    QFont m_font;
+    QPaintDevice* m_device;
     QFontMetricsF m_fm;
     QList<float> m_advance;
     QList<QHash<QString, CellFit>> m_cache;
+    QHash<QString, Shaped> m_shaped;
 };
+
+// Texts drawn from their glyphs: one line, nothing that a line breaks or
+// expands.
+bool plainLine(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == QLatin1Char('&'))
+            return false;
+    return true;
+}
 
 double bandHeight(CellMeasure& measure, const Geometry& g, const Band& band)
 {
@@ -170,7 +217,22 @@ void drawDetailCell(QPainter& p, CellMeasure& measure, const Geometry& g, int co
 {
     const double width = g.widths.at(column) - 2 * g.pad;
     const QRectF cell(g.left.at(column) + g.pad, y, width, height);
-    p.drawText(cell, int(align | Qt::AlignVCenter) | measure.fit(column, width, text).flags, text);
+    const CellFit& fit = measure.fit(column, width, text);
+    if (text.isEmpty())
+        return;
+    if (!fit.oneLine || !plainLine(text)) {
+        p.drawText(cell, int(align | Qt::AlignVCenter) | fit.flags, text);
+        return;
+    }
+    const CellMeasure::Shaped& s = measure.shaped(text);
+    double x = cell.left();
+    if (align & Qt::AlignRight)
+        x = cell.right() - s.width;
+    else if (align & Qt::AlignHCenter)
+        x = cell.left() + (width - s.width) / 2;
+    const QPointF at(x, cell.top() + (height - s.height) / 2);
+    for (const QGlyphRun& run : s.runs)
+        p.drawGlyphRun(at, run);
 }
 
 void drawHeader(QPainter& p, const Report& report, const Geometry& g)
@@ -272,6 +334,7 @@ struct Pages::Private {
     Lines lines;
     CellMeasure measure;
     double usable = 0;
+    QList<bool> alwaysFits; // per column
     struct Page {
         int first = 0;       // its first line
         int end = 0;         // the line after its last
@@ -286,13 +349,30 @@ struct Pages::Private {
         , measure(reportFont(10), device, int(r.definition().columns.size()))
     {
         usable = g.height - g.headerHeight - g.footerHeight;
+        // A date column wide enough for the widest date needs no measuring.
+        for (int c = 0; c < g.widths.size(); ++c) {
+            const QString& format = r.definition().columns.at(c).format;
+            const QString widest = format == QLatin1String("date")       ? QStringLiteral("88/88/8888")
+                : format == QLatin1String("datetime") ? QStringLiteral("88/88/8888 88:88:88")
+                                                      : QString();
+            alwaysFits.append(!widest.isEmpty()
+                              && measure.metrics().horizontalAdvance(widest) * 1.1 < g.widths.at(c) - 2 * g.pad);
+        }
     }
 
     double height(int line)
     {
         if (lines.entries.at(line).kind != Band::Detail)
             return qMin(g.line, usable);
-        return qMin(bandHeight(measure, g, report.band(lines, line)), usable);
+        double height = g.line;
+        for (int c = 0; c < g.widths.size(); ++c) {
+            if (alwaysFits.at(c))
+                continue;
+            const CellFit& f = measure.fit(c, g.widths.at(c) - 2 * g.pad, report.cell(lines, line, c));
+            if (!f.oneLine)
+                height = qMax(height, f.height + g.line - measure.metrics().height());
+        }
+        return qMin(height, usable);
     }
 
     // A group heading is never left alone at the foot of a page, and a group
@@ -373,8 +453,25 @@ void Pages::paint(QPainter& p, int page) const
     drawFooter(p, g, page + 1, count());
 }
 
+// A PDF or print job builds each page in a buffer that grows past the C
+// library's threshold for mapping memory of its own, so every page maps and
+// unmaps fresh memory as it grows: on a year's report that took more time
+// than the pages themselves. Buffers up to 64 MB stay in the heap instead.
+void keepPageBuffersInHeap()
+{
+#ifdef __GLIBC__
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    Q_UNUSED(once);
+#endif
+}
+
 int paint(const Report& report, QPagedPaintDevice* device)
 {
+    keepPageBuffersInHeap();
     QPainter p(device);
     if (!p.isActive())
         return 0;
