@@ -307,9 +307,13 @@ void drawBand(QPainter& p, const Report& report, const Geometry& g, CellMeasure&
             ++first;
         const double labelWidth = first > 0 ? g.left.value(first, g.width) : g.widths.value(0);
         drawCell(p, g, 0, labelWidth, y, band.text, Qt::AlignLeft);
+        // A total is never cut: one wider than its column runs over the
+        // blank cells beside it.
         for (int i = first; i < def.columns.size(); ++i)
             if (!band.cells.value(i).isEmpty())
-                drawCell(p, g, g.left.at(i), g.widths.at(i), y, band.cells.at(i), def.columns.at(i).align);
+                p.drawText(QRectF(g.left.at(i) + g.pad, y, g.widths.at(i) - 2 * g.pad, g.line),
+                           int(def.columns.at(i).align | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextDontClip,
+                           band.cells.at(i));
         const double lineY = y + 1;
         p.drawLine(QPointF(0, lineY), QPointF(g.width, lineY));
         if (band.kind == Band::GrandTotal)
@@ -424,6 +428,16 @@ Pages::~Pages() = default;
 int Pages::count() const
 {
     return int(d->pages.size());
+}
+
+int Pages::firstLine(int page) const
+{
+    return d->pages.at(page).first;
+}
+
+int Pages::endLine(int page) const
+{
+    return d->pages.at(page).end;
 }
 
 QSizeF Pages::size() const

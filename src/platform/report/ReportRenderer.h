@@ -34,6 +34,11 @@ public:
     Pages& operator=(const Pages&) = delete;
 
     int count() const;
+    // The lines of Report::lines() that page `page` holds: from firstLine up
+    // to, not including, endLine (a group running on also repeats its
+    // heading at the top).
+    int firstLine(int page) const;
+    int endLine(int page) const;
     // The page's size in the device's units.
     QSizeF size() const;
     // Draws page `page` (from 0) with the painter, whose device has the same
