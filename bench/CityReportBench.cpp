@@ -1,7 +1,8 @@
 // The heaviest report of a province's year: the city's per-person report
 // for one period stamped on 100,000 pupils' 300,000 sealings, read from the
-// database, laid out and saved as PDF. Prints the time of each step and the
-// peak memory of the process.
+// database, shown in the preview (press to first page on the screen) and
+// saved as PDF. Prints the time of each step, the peak memory of the process
+// and what each step adds to it.
 // Usage: CityReportBench [pupils]   (default 100000)
 #include "support/PupilGenerator.h"
 #include "platform/Clock.h"
@@ -9,6 +10,7 @@
 #include "platform/report/ReportRenderer.h"
 #include "review/CityReports.h"
 #include "shell/ProgramState.h"
+#include "shell/frmReportS.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,17 +19,42 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+long statusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
 long peakKb()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    return statusKb("VmHWM:");
+}
+
+// Starts a new high-water mark of the resident memory at what is resident
+// now; returns that.
+long resetPeakKb()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+    return statusKb("VmRSS:");
 }
 
 } // namespace
@@ -69,15 +96,38 @@ int main(int argc, char** argv)
         }
         std::printf("read %d children: %lld ms, peak %ld kB\n", print.report->rowCount(),
                     static_cast<long long>(timer.elapsed()), peakKb());
+        // The preview as the window shows it: no zoom of its own, first page
+        // drawn on the screen.
+        long base = resetPeakKb();
         timer.restart();
+        double cpu = cpuMs();
+        double firstPage = 0;
+        int pages = 0;
+        frmReportS::setShowHook([&](frmReportS& preview) {
+            pages = preview.pageCount();
+            preview.resize(900, 700);
+            preview.show();
+            preview.CRViewer91()->viewport()->grab();
+            firstPage = timer.nsecsElapsed() / 1e6;
+            cpu = cpuMs() - cpu;
+        });
+        frmReportS::preview(print.report, QStringLiteral("รายงาน"), nullptr, std::nullopt);
+        frmReportS::setShowHook({});
+        std::printf("preview of %d pages: first page shown %.1f ms (cpu %.1f), +%.1f MB\n", pages, firstPage, cpu,
+                    (peakKb() - base) / 1024.0);
+
+        base = resetPeakKb();
+        timer.restart();
+        cpu = cpuMs();
         const QString pdf = QDir(dir.path()).filePath(QStringLiteral("detail.pdf"));
         QString error;
         if (!Rpt::Renderer::writePdf(*print.report, pdf, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
-        std::printf("laid out and saved as PDF (%lld kB): %lld ms, peak %ld kB\n", QFileInfo(pdf).size() / 1024,
-                    static_cast<long long>(timer.elapsed()), peakKb());
+        std::printf("laid out and saved as PDF (%lld kB): %lld ms (cpu %.1f), +%.1f MB, peak %ld kB\n",
+                    QFileInfo(pdf).size() / 1024, static_cast<long long>(timer.elapsed()), cpuMs() - cpu,
+                    (peakKb() - base) / 1024.0, peakKb());
     } catch (const Db::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

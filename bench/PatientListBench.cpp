@@ -1,8 +1,8 @@
 // The elderly lists over a province's year: 50,000 screenings and 20,000
 // fittings of 20 units from October 2553 to September 2554. Times, in
 // frmPatientList with the whole year chosen, Check to each grid's first
-// screen and the scroll to its last row, then each printout's rows and its
-// whole preview; the same for one unit in frmCupCheckingDenture; then the
+// screen and the scroll to its last row, then each printout's rows and the
+// press to its preview's first page shown, with the memory it adds; the same for one unit in frmCupCheckingDenture; then the
 // peak memory.
 // Usage: PatientListBench [screenings] [fittings]
 #include "support/ElderlyGenerator.h"
@@ -41,15 +41,30 @@ double timed(F&& f)
     return t.nsecsElapsed() / 1e6;
 }
 
-long peakKb()
+long statusKb(const char* field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+long peakKb()
+{
+    return statusKb("VmHWM:");
+}
+
+// Starts a new high-water mark of the resident memory at what is resident
+// now; returns that.
+long resetPeakKb()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+    return statusKb("VmRSS:");
 }
 
 template <typename T>
@@ -114,11 +129,22 @@ void measure(QWidget* w, const char* title, const std::optional<QString>& unit)
         int rows = 0;
         const double read = timed([&] { rows = int(PatientLists::printRows(list, year, unit, fields).rows.size()); });
         int pages = 0;
-        frmReportS::setShowHook([&](frmReportS& preview) { pages = preview.pageCount(); });
-        const double whole = timed([&] { child<QPushButton>(w, button)->click(); });
+        double firstPage = 0;
+        QElapsedTimer sincePress;
+        frmReportS::setShowHook([&](frmReportS& preview) {
+            pages = preview.pageCount();
+            preview.resize(900, 700);
+            preview.show();
+            preview.CRViewer91()->viewport()->grab();
+            firstPage = sincePress.nsecsElapsed() / 1e6;
+        });
+        const long base = resetPeakKb();
+        sincePress.start();
+        child<QPushButton>(w, button)->click();
         frmReportS::setShowHook({});
-        std::printf("  printout %-18s %6d rows read in %7.1f ms; press to preview of %d pages %8.1f ms\n", report,
-                    rows, read, pages, whole);
+        std::printf("  printout %-18s %6d rows read in %7.1f ms; press to first page of %d shown %8.1f ms, "
+                    "+%.1f MB\n",
+                    report, rows, read, pages, firstPage, (peakKb() - base) / 1024.0);
     }
 }
 

@@ -13,7 +13,8 @@
 // peak memory. Then the heaviest print, frmChecking's
 // sealant print of the whole year for every class (by school, by ID): the
 // press to the report ready, the report to a PDF, the press to the preview
-// shown with every page rendered, each with the peak memory it adds; and
+// shown with its first page drawn and the leaf to the last page, each with
+// the peak memory it adds; and
 // frmOperate's check of the whole year.
 // Usage: ReviewBench [pupils] [prints]   ("prints": the last two only, on a
 // fresh heap, so that their memory figures stand alone)
@@ -50,6 +51,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QKeyEvent>
 
 #include <cstdio>
 #include <ctime>
@@ -387,14 +389,32 @@ int main(int argc, char** argv)
                         readyKb / 1024.0, written.wall, written.cpu, pdfKb / 1024.0, QFile(pdf).size() / 1048576.0);
             report.reset();
             QFile::remove(pdf);
-            // The press itself, up to the preview with every page rendered.
-            frmReportS::setShowHook([&pages](frmReportS& preview) { pages = preview.pageCount(); });
+            // The press itself, up to the preview shown with its first page
+            // drawn on the screen; then the user leafs to the last page.
+            double firstPage = 0;
+            double lastPage = 0;
+            QElapsedTimer sincePress;
+            frmReportS::setShowHook([&](frmReportS& preview) {
+                pages = preview.pageCount();
+                preview.resize(900, 700);
+                preview.show();
+                preview.CRViewer91()->viewport()->grab();
+                firstPage = sincePress.nsecsElapsed() / 1e6;
+                lastPage = timed([&] {
+                    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+                    QApplication::sendEvent(preview.CRViewer91(), &end);
+                    preview.CRViewer91()->viewport()->grab();
+                });
+            });
             base = resetPeakKb();
+            sincePress.start();
             const Took press = took([&] { window.cmdVivirozPrint_Click(); });
             const long pressKb = peakKb() - base;
             frmReportS::setShowHook({});
-            std::printf("  %-10s press to preview shown %9.1f ms (cpu %9.1f, +%6.1f MB, %d pages)\n", "",
-                        press.wall, press.cpu, pressKb / 1024.0, pages);
+            std::printf("  %-10s press to first page shown %9.1f ms, to the last page %7.1f ms more "
+                        "(whole preview cpu %9.1f, +%6.1f MB, %d pages)\n",
+                        "", firstPage, lastPage,
+                        press.cpu, pressKb / 1024.0, pages);
         }
     }
     {

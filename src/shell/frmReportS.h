@@ -7,7 +7,8 @@
 #include <optional>
 #include <memory>
 
-class QPrintPreviewWidget;
+#include "shell/ReportPageView.h"
+
 class QPrinter;
 
 namespace Ui {
@@ -27,12 +28,17 @@ public:
     // The report being previewed; the printer button works on it.
     std::shared_ptr<Rpt::Report> Report;
 
-    QPrintPreviewWidget* CRViewer91() const { return m_viewer; }
+    ReportPageView* CRViewer91() const { return m_viewer; }
     QPrinter* printer() const { return m_printer.get(); }
 
     // Shows Report in the viewer at zoom 120; throws Db::Error when the
-    // report's own query cannot be read.
+    // report's own query cannot be read. The window opens at the page's
+    // width whatever the zoom asked.
     void ViewReport();
+
+    // The PDF file offered for the report: its title and the day, in the
+    // program's folder.
+    QString suggestedPdfName() const;
 
     // The caller's whole protocol: a new window with the report, the
     // caption, shown modally. Returns after the user closed it.
@@ -44,8 +50,8 @@ public:
     using ShowHook = std::function<void(frmReportS&)>;
     static void setShowHook(ShowHook hook);
 
-    // Pages painted by the last rendering.
-    int pageCount() const { return m_pages; }
+    // Pages of the last layout, and how often the report was laid out.
+    int pageCount() const;
     int renderCount() const { return m_renders; }
 
 public slots:
@@ -53,12 +59,15 @@ public slots:
     void cmdPrint_Click();
     void cmdSavePdf_Click();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
-    void paintRequested(QPrinter* printer);
+    void layOut();
 
     std::unique_ptr<Ui::frmReportS> ui;
     std::unique_ptr<QPrinter> m_printer;
-    QPrintPreviewWidget* m_viewer = nullptr;
-    int m_pages = 0;
+    ReportPageView* m_viewer = nullptr;
     int m_renders = 0;
+    bool m_fitted = false;
 };

@@ -1,5 +1,6 @@
 #include "ProgramFolderFixture.h"
 
+#include "platform/Clock.h"
 #include "platform/PrinterChoice.h"
 #include "platform/report/Report.h"
 #include "shell/ReportFiles.h"
@@ -9,6 +10,9 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -24,24 +28,32 @@ protected:
     {
         frmReportS::setShowHook({});
         PrinterChoice::reset();
+        Clock::reset();
         ProgramFolderFixture::TearDown();
     }
 };
 
 } // namespace
 
-TEST_F(ReportPreviewTest, PreviewShowsTheReportAtZoom120UnderTheCallersCaption)
+TEST_F(ReportPreviewTest, PreviewOpensAtThePageWidthUnderTheCallersCaption)
 {
     auto report = ReportFiles::open(QStringLiteral("GlobalTotalPay"));
     report->setDataSource(mainDb(), QStringLiteral("Select * From VivirozPayDetail"));
     bool shown = false;
     frmReportS::setShowHook([&](frmReportS& w) {
         shown = true;
+        // The caller's zoom 120 holds until the window is shown; then the
+        // landscape page, wider than the window at 120, fits its width.
+        EXPECT_DOUBLE_EQ(w.CRViewer91()->zoomFactor(), 1.2);
+        EXPECT_EQ(w.CRViewer91()->zoomMode(), QPrintPreviewWidget::CustomZoom);
+        w.resize(900, 700);
         w.show();
         QApplication::processEvents();
         EXPECT_EQ(w.windowTitle(), QStringLiteral("รายละเอียดราย Case"));
-        EXPECT_DOUBLE_EQ(w.CRViewer91()->zoomFactor(), 1.2);
-        EXPECT_EQ(w.CRViewer91()->zoomMode(), QPrintPreviewWidget::CustomZoom);
+        EXPECT_EQ(w.CRViewer91()->zoomMode(), QPrintPreviewWidget::FitToWidth);
+        EXPECT_LT(w.CRViewer91()->zoomFactor(), 1.2);
+        EXPECT_EQ(w.CRViewer91()->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), w.CRViewer91());
         EXPECT_EQ(w.Report, report);
         EXPECT_EQ(w.pageCount(), 1);
         EXPECT_EQ(w.printer()->pageLayout().pageSize().id(), QPageSize::A4);
@@ -53,6 +65,7 @@ TEST_F(ReportPreviewTest, PreviewShowsTheReportAtZoom120UnderTheCallersCaption)
         w.resize(800, 600);
         QApplication::processEvents();
         EXPECT_EQ(w.CRViewer91()->geometry(), QRect(0, 33, 800, 567));
+        EXPECT_EQ(w.CRViewer91()->horizontalScrollBar()->maximum(), 0); // still the page's width
     });
     frmReportS::preview(report, QStringLiteral("รายละเอียดราย Case"));
     EXPECT_TRUE(shown);
@@ -104,8 +117,10 @@ TEST_F(ReportPreviewTest, SaveAsPdfWritesTheChosenFile)
     frmReportS w;
     w.Report = report;
     const QString file = path(QStringLiteral("saved.pdf"));
+    Clock::setFixed(QDateTime(QDate(2011, 5, 4), QTime(9, 0)));
     PrinterChoice::setFileChooser([&](QWidget*, const QString& suggested) {
-        EXPECT_TRUE(suggested.endsWith(QStringLiteral("GlobalTotalPay.pdf")));
+        // The report's Thai title and the day, in the program's folder.
+        EXPECT_EQ(suggested, path(QStringLiteral("รายละเอียดการจ่ายเงินชดเชยการเคลือบหลุมร่องฟันรายหน่วยบริการ 4-5-2554.pdf")));
         return file;
     });
     w.findChild<QPushButton*>(QStringLiteral("cmdSavePdf"))->click();
@@ -118,6 +133,81 @@ TEST_F(ReportPreviewTest, SaveAsPdfWritesTheChosenFile)
     w.findChild<QPushButton*>(QStringLiteral("cmdSavePdf"))->click();
     ASSERT_EQ(boxes().calls().size(), 1);
     EXPECT_EQ(boxes().calls().first().flags & Msg::Critical, Msg::Critical);
+}
+
+TEST_F(ReportPreviewTest, PdfNameLeavesOutWhatAFileNameCannotHold)
+{
+    Clock::setFixed(QDateTime(QDate(2011, 12, 31), QTime(9, 0)));
+    const struct {
+        const char* title;
+        const char* caption;
+        const char* expected;
+    } cases[] = {
+        {"ข้อมูลการเคลือบ ป.1/2: \"ปี\" 2554?", "", "ข้อมูลการเคลือบ ป.1 2 ปี 2554 31-12-2554.pdf"},
+        {"รายงาน <ก> | *ข*\\ค", "", "รายงาน ก ข ค 31-12-2554.pdf"},
+        {"", "รายละเอียดราย Case", "รายละเอียดราย Case 31-12-2554.pdf"}, // no title: the caption
+    };
+    for (const auto& c : cases) {
+        Rpt::Definition def = Rpt::Definition::fromJson(R"({"columns": [{"field": "a"}]})", QStringLiteral("Def"));
+        def.title = QString::fromUtf8(c.title);
+        frmReportS w;
+        w.Report = std::make_shared<Rpt::Report>(def);
+        w.setWindowTitle(QString::fromUtf8(c.caption));
+        EXPECT_EQ(w.suggestedPdfName().toStdString(), path(QString::fromUtf8(c.expected)).toStdString());
+    }
+}
+
+TEST_F(ReportPreviewTest, EscapeClosesThePreviewWhereverTheFocusIs)
+{
+    auto report = ReportFiles::open(QStringLiteral("GlobalTotalPay"));
+    report->setDataSource(mainDb(), QStringLiteral("Select * From VivirozPayDetail"));
+    for (const char* focus : {"CRViewer91", "cmdSavePdf"}) {
+        bool closed = false;
+        frmReportS::setShowHook([&](frmReportS& w) {
+            QTimer::singleShot(0, &w, [&w, &closed, focus] {
+                auto* target = w.findChild<QWidget*>(QLatin1String(focus));
+                target->setFocus();
+                QTest::keyClick(target, Qt::Key_Escape);
+                closed = !w.isVisible() && w.result() == QDialog::Rejected;
+                w.done(QDialog::Accepted); // never left hanging
+            });
+            w.exec();
+        });
+        frmReportS::preview(report, QStringLiteral("รายละเอียดราย Case"));
+        EXPECT_TRUE(closed) << focus;
+    }
+}
+
+TEST_F(ReportPreviewTest, AYearsReportDrawsOnlyThePagesInSight)
+{
+    // Thousands of rows: the window opens with the page breaks found and
+    // only the pages seen drawn; leafing to the end keeps a few pictures.
+    QList<QVariantList> rows;
+    for (int i = 0; i < 6000; ++i)
+        rows.append({QStringLiteral("สงขลา"), QStringLiteral("%1").arg(10000 + i), QStringLiteral("โรงพยาบาลคลองหอย"), 4,
+                     60.0});
+    auto report = ReportFiles::open(QStringLiteral("GlobalTotalPay"));
+    report->setRows({QStringLiteral("Province_Name"), QStringLiteral("Cup_Code"), QStringLiteral("Cup_Name"),
+                     QStringLiteral("TotalTeeth"), QStringLiteral("PayAmount")},
+                    rows);
+    frmReportS::setShowHook([&](frmReportS& w) {
+        w.resize(900, 700);
+        w.show();
+        w.CRViewer91()->viewport()->grab();
+        EXPECT_GT(w.pageCount(), 200);
+        EXPECT_LE(w.CRViewer91()->cachedPages(), 2);
+        EXPECT_EQ(w.CRViewer91()->currentPage(), 1);
+        QTest::keyClick(w.CRViewer91(), Qt::Key_End, Qt::ControlModifier);
+        w.CRViewer91()->viewport()->grab();
+        EXPECT_EQ(w.CRViewer91()->currentPage(), w.pageCount());
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(w.CRViewer91(), Qt::Key_PageUp);
+            w.CRViewer91()->viewport()->grab();
+        }
+        EXPECT_LT(w.CRViewer91()->currentPage(), w.pageCount() - 5);
+        EXPECT_LE(w.CRViewer91()->cachedPages(), 8);
+    });
+    frmReportS::preview(report, QStringLiteral("รายละเอียดราย Case"));
 }
 
 TEST_F(ReportPreviewTest, PointReportAtDatabaseReadsTheProgramFoldersSystemConfig)

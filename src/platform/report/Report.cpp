@@ -4,6 +4,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/ThaiDate.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -97,15 +98,21 @@ QStringList Report::parameterLines() const
     return lines;
 }
 
+int Report::fieldIndex(const QString& field) const
+{
+    // Field names compare case-insensitively, as the database's do.
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 QVariant Report::value(int row, const QString& field) const
 {
     if (row < 0 || row >= m_rows.size())
         return {};
-    // Field names compare case-insensitively, as the database's do.
-    for (int i = 0; i < m_fields.size(); ++i)
-        if (m_fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
-            return m_rows.at(row).value(i);
-    return {};
+    const int i = fieldIndex(field);
+    return i < 0 ? QVariant() : m_rows.at(row).value(i);
 }
 
 QString Report::formatValue(const QVariant& value, const QString& format)
@@ -133,9 +140,12 @@ double Report::totalOver(const Column& column, const QList<int>& rows) const
     // decimal place (satang for "#,##0.00"), so that a total always equals
     // the sum of the lines printed above it.
     const int places = NumberFormat::decimals(column.format);
+    const int field = fieldIndex(column.field);
+    if (field < 0)
+        return 0;
     qint64 units = 0;
     for (int r : rows)
-        units += NumberFormat::scaledRound(value(r, column.field).toDouble(), places);
+        units += NumberFormat::scaledRound(m_rows.at(r).value(field).toDouble(), places);
     return double(units) / std::pow(10.0, places);
 }
 
@@ -165,56 +175,118 @@ Band Report::totalBand(Band::Kind kind, int level, const QString& label, const Q
     return band;
 }
 
-void Report::addBands(QList<Band>& out, int level, const QList<int>& rows) const
+QString Report::groupHeading(int level, int row) const
+{
+    const Group& group = m_def.groups.at(level);
+    const QString key = value(row, group.field).toString();
+    return group.label.isEmpty() ? key : group.label + QStringLiteral(": ") + key;
+}
+
+void Report::addLines(Lines& out, int level, const QList<int>& rows) const
 {
     if (level >= m_def.groups.size()) {
-        for (int r : rows) {
-            Band band{Band::Detail, level, {}, {}};
-            for (const Column& c : m_def.columns)
-                band.cells.append(formatValue(value(r, c.field), c.format));
-            out.append(band);
-        }
+        for (int r : rows)
+            out.entries.append({Band::Detail, level, r});
         return;
     }
     // Rows of one group are gathered in the order the groups first appear,
     // so that the query's own order decides the order of the groups.
     const Group& group = m_def.groups.at(level);
+    const int field = fieldIndex(group.field);
     QStringList keys;
-    QMap<QString, QList<int>> members;
+    QHash<QString, QList<int>> members;
     for (int r : rows) {
-        const QString key = value(r, group.field).toString();
-        if (!members.contains(key))
+        const QString key = field < 0 ? QString() : m_rows.at(r).value(field).toString();
+        auto it = members.find(key);
+        if (it == members.end()) {
             keys.append(key);
-        members[key].append(r);
+            it = members.insert(key, {});
+        }
+        it->append(r);
     }
     for (const QString& key : keys) {
-        const QString heading = group.label.isEmpty() ? key : group.label + QStringLiteral(": ") + key;
-        out.append(Band{Band::GroupHeader, level, heading, {}});
-        addBands(out, level + 1, members.value(key));
-        if (m_def.hasTotals())
-            out.append(totalBand(Band::GroupFooter, level, QStringLiteral("รวม ") + key, members.value(key)));
+        const QList<int> groupRows = members.take(key);
+        out.entries.append({Band::GroupHeader, level, groupRows.first()});
+        addLines(out, level + 1, groupRows);
+        if (m_def.hasTotals()) {
+            out.entries.append({Band::GroupFooter, level, int(out.kept.size())});
+            out.kept.append(totalBand(Band::GroupFooter, level, QStringLiteral("รวม ") + key, groupRows));
+        }
     }
+}
+
+Lines Report::lines() const
+{
+    Lines out;
+    for (const Column& c : m_def.columns)
+        out.columnFields.append(fieldIndex(c.field));
+    out.dates.resize(m_def.columns.size());
+    auto keep = [&out](const Band& band) {
+        out.entries.append({band.kind, band.level, int(out.kept.size())});
+        out.kept.append(band);
+    };
+    // A report of parameters only lists them, one a line.
+    if (m_def.columns.isEmpty()) {
+        for (const QString& line : parameterLines())
+            keep(Band{Band::GroupHeader, 0, line, {}});
+        return out;
+    }
+    if (m_rows.isEmpty()) {
+        keep(Band{Band::NoData, 0, QStringLiteral("ไม่มีข้อมูล"), {}});
+        return out;
+    }
+    QList<int> all(m_rows.size());
+    for (int i = 0; i < all.size(); ++i)
+        all[i] = i;
+    out.entries.reserve(m_rows.size() + 1);
+    addLines(out, 0, all);
+    if (m_def.hasTotals())
+        keep(totalBand(Band::GrandTotal, 0, m_def.totalLabel, all));
+    return out;
+}
+
+Band Report::band(const Lines& lines, int i) const
+{
+    const Lines::Entry& e = lines.entries.at(i);
+    if (e.kind == Band::Detail) {
+        Band band{Band::Detail, e.level, {}, {}};
+        band.cells.reserve(m_def.columns.size());
+        for (int c = 0; c < m_def.columns.size(); ++c)
+            band.cells.append(cell(lines, i, c));
+        return band;
+    }
+    if (e.kind == Band::GroupHeader && !m_def.columns.isEmpty())
+        return Band{Band::GroupHeader, e.level, groupHeading(e.level, e.index), {}};
+    return lines.kept.at(e.index);
+}
+
+QString Report::cell(const Lines& lines, int i, int column) const
+{
+    const Lines::Entry& e = lines.entries.at(i);
+    const int field = lines.columnFields.value(column, -1);
+    if (e.kind != Band::Detail || field < 0)
+        return {};
+    const QVariant value = m_rows.at(e.index).value(field);
+    const QString& format = m_def.columns.at(column).format;
+    if (value.typeId() != QMetaType::QString || !format.startsWith(QLatin1String("date")))
+        return formatValue(value, format);
+    QHash<QString, QString>& dates = lines.dates[column];
+    const QString stored = value.toString();
+    auto it = dates.constFind(stored);
+    if (it != dates.constEnd())
+        return *it;
+    if (dates.size() > 4096)
+        dates.clear();
+    return *dates.insert(stored, formatValue(value, format));
 }
 
 QList<Band> Report::bands() const
 {
+    const Lines all = lines();
     QList<Band> out;
-    // A report of parameters only lists them, one a line.
-    if (m_def.columns.isEmpty()) {
-        for (const QString& line : parameterLines())
-            out.append(Band{Band::GroupHeader, 0, line, {}});
-        return out;
-    }
-    if (m_rows.isEmpty()) {
-        out.append(Band{Band::NoData, 0, QStringLiteral("ไม่มีข้อมูล"), {}});
-        return out;
-    }
-    QList<int> all;
-    for (int i = 0; i < m_rows.size(); ++i)
-        all.append(i);
-    addBands(out, 0, all);
-    if (m_def.hasTotals())
-        out.append(totalBand(Band::GrandTotal, 0, m_def.totalLabel, all));
+    out.reserve(all.size());
+    for (int i = 0; i < all.size(); ++i)
+        out.append(band(all, i));
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/report/ReportDefinition.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSqlDatabase>
@@ -20,6 +21,25 @@ struct Band {
     int level = 0;     // group level (0 = outermost)
     QString text;      // group heading, or the label of a total line
     QStringList cells; // one text per column; empty where a total line has none
+};
+
+// The report's lines in printing order, small enough to keep for a year's
+// rows: a detail line and a group heading name their row and are formatted
+// when printed; totals and lines without a row are kept whole.
+struct Lines {
+    struct Entry {
+        Band::Kind kind;
+        int level;
+        int index; // the row (detail, group heading), else the place in kept
+    };
+    QList<Entry> entries;
+    QList<Band> kept;
+    QList<int> columnFields; // per column, its field's place in a row (-1: none)
+    // Dates as printed, by the stored text: a year has few days and reading
+    // a date is dear.
+    mutable QList<QHash<QString, QString>> dates;
+
+    int size() const { return int(entries.size()); }
 };
 
 // A report: a definition, its rows and its parameter values. The rows come
@@ -58,14 +78,22 @@ public:
     // Total of a column over all rows (its "sum" or "count").
     double total(const QString& field) const;
     QList<Band> bands() const;
+    Lines lines() const;
+    // Line i of lines() with its texts.
+    Band band(const Lines& lines, int i) const;
+    // The text of one column of detail line i.
+    QString cell(const Lines& lines, int i, int column) const;
+    // The place of a field in a row, by name regardless of case; -1 when absent.
+    int fieldIndex(const QString& field) const;
 
     // A cell as printed under a column's format.
     static QString formatValue(const QVariant& value, const QString& format);
 
 private:
     double totalOver(const Column& column, const QList<int>& rows) const;
-    void addBands(QList<Band>& out, int level, const QList<int>& rows) const;
+    void addLines(Lines& out, int level, const QList<int>& rows) const;
     Band totalBand(Band::Kind kind, int level, const QString& label, const QList<int>& rows) const;
+    QString groupHeading(int level, int row) const;
 
     Definition m_def;
     QStringList m_fields;

@@ -10,7 +10,15 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QGlyphRun>
 #include <QPdfWriter>
+#include <QTextLayout>
+
+#include <limits>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace Rpt::Renderer {
 namespace {
@@ -38,7 +46,7 @@ struct Geometry {
     QList<double> widths;
 };
 
-Geometry measure(const Report& report, QPagedPaintDevice* device)
+Geometry measure(const Report& report, QPaintDevice* device)
 {
     Geometry g;
     g.width = device->width();
@@ -78,44 +86,153 @@ void drawCell(QPainter& p, const Geometry& g, double x, double w, double y, cons
     p.drawText(cell, int(align | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
 }
 
-// How a detail cell wider than its column breaks into lines: between words
-// where it can, anywhere in a name that has no break that fits.
-int wrapFlags(const QFontMetricsF& fm, double width, const QString& text)
+// How a detail cell sits in its column: on one line when it fits, else
+// wrapped between words where it can, anywhere in a name that has no break
+// that fits; a detail line is as tall as its longest cell, so that a long
+// name wraps within its column rather than being cut.
+struct CellFit {
+    bool oneLine = true;
+    int flags = Qt::TextSingleLine;
+    double height = 0; // of the wrapped text
+};
+
+// Measures detail cells for one font and device. Shaping a text is what
+// costs, so a cell whose letters, each at its own width, plainly fit is taken
+// as one line without shaping it (a shaped Thai text is never wider than its
+// letters side by side); the others are shaped once per column and text.
+class CellMeasure {
+public:
+    CellMeasure(const QFont& font, QPaintDevice* device, int columns)
+        : m_font(font)
+        , m_device(device)
+        , m_fm(font, device)
+        , m_cache(columns)
+    {
+        m_advance.fill(-1, kTable);
+    }
+
+    // A one-line text shaped once and drawn again from its glyphs: the same
+    // schools, dates, dentists and units come back on every page.
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        double width = 0;
+        double height = 0;
+    };
+    const Shaped& shaped(const QString& text)
+    {
+        auto it = m_shaped.constFind(text);
+        if (it != m_shaped.constEnd())
+            return *it;
+        if (m_shaped.size() > 20000)
+            m_shaped.clear();
+        QTextLayout layout(text, m_font, m_device);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        Shaped s;
+        s.runs = layout.glyphRuns();
+        s.width = line.naturalTextWidth();
+        s.height = line.height();
+        return *m_shaped.insert(text, s);
+    }
+
+    const QFontMetricsF& metrics() const { return m_fm; }
+
+    const CellFit& fit(int column, double width, const QString& text)
+    {
+        static const CellFit oneLine;
+        if (text.isEmpty() || estimate(text) * 1.02 + 1 <= width)
+            return oneLine;
+        QHash<QString, CellFit>& cache = m_cache[column];
+        auto it = cache.constFind(text);
+        if (it != cache.constEnd())
+            return *it;
+        // Names that do not repeat would grow the cache without end.
+        if (cache.size() > 20000)
+            cache.clear();
+        CellFit f;
+        if (m_fm.horizontalAdvance(text) > width) {
+            f.oneLine = false;
+            const QRectF words = m_fm.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text);
+            f.flags = words.width() > width + 0.5 ? Qt::TextWrapAnywhere : Qt::TextWordWrap;
+            f.height = f.flags == Qt::TextWordWrap
+                ? words.height()
+                : m_fm.boundingRect(QRectF(0, 0, width, 1e6), f.flags, text).height();
+        }
+        return *cache.insert(text, f);
+    }
+
+private:
+    static constexpr int kTable = 0x3000;
+
+    double estimate(const QString& text)
+    {
+        double sum = 0;
+        for (const QChar c : text) {
+            const ushort u = c.unicode();
+            if (u >= kTable)
+                return std::numeric_limits<double>::infinity(); // rare: shape it
+            float& a = m_advance[u];
+            if (a < 0)
+                a = float(m_fm.horizontalAdvance(c));
+            sum += a;
+        }
+        return sum;
+    }
+
+    QFont m_font;
+    QPaintDevice* m_device;
+    QFontMetricsF m_fm;
+    QList<float> m_advance;
+    QList<QHash<QString, CellFit>> m_cache;
+    QHash<QString, Shaped> m_shaped;
+};
+
+// Texts drawn from their glyphs: one line, nothing that a line breaks or
+// expands.
+bool plainLine(const QString& text)
 {
-    const QRectF words = fm.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text);
-    return words.width() > width + 0.5 ? Qt::TextWrapAnywhere : Qt::TextWordWrap;
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == QLatin1Char('&'))
+            return false;
+    return true;
 }
 
-bool fitsOneLine(const QFontMetricsF& fm, double width, const QString& text)
-{
-    return fm.horizontalAdvance(text) <= width;
-}
-
-// A detail line is as tall as its longest cell: a long name wraps within its
-// column rather than being cut.
-double bandHeight(const QFontMetricsF& fm, const Geometry& g, const Band& band)
+double bandHeight(CellMeasure& measure, const Geometry& g, const Band& band)
 {
     if (band.kind != Band::Detail)
         return g.line;
     double height = g.line;
     for (int i = 0; i < g.widths.size(); ++i) {
-        const QString text = band.cells.value(i);
-        const double width = g.widths.at(i) - 2 * g.pad;
-        if (text.isEmpty() || fitsOneLine(fm, width, text))
-            continue;
-        const QRectF wrapped = fm.boundingRect(QRectF(0, 0, width, 1e6), wrapFlags(fm, width, text), text);
-        height = qMax(height, wrapped.height() + g.line - fm.height());
+        const CellFit& f = measure.fit(i, g.widths.at(i) - 2 * g.pad, band.cells.value(i));
+        if (!f.oneLine)
+            height = qMax(height, f.height + g.line - measure.metrics().height());
     }
     return height;
 }
 
-void drawDetailCell(QPainter& p, const QFontMetricsF& fm, const Geometry& g, int column, double y, double height,
+void drawDetailCell(QPainter& p, CellMeasure& measure, const Geometry& g, int column, double y, double height,
                     const QString& text, Qt::Alignment align)
 {
     const double width = g.widths.at(column) - 2 * g.pad;
     const QRectF cell(g.left.at(column) + g.pad, y, width, height);
-    const int wrap = fitsOneLine(fm, width, text) ? int(Qt::TextSingleLine) : wrapFlags(fm, width, text);
-    p.drawText(cell, int(align | Qt::AlignVCenter) | wrap, text);
+    const CellFit& fit = measure.fit(column, width, text);
+    if (text.isEmpty())
+        return;
+    if (!fit.oneLine || !plainLine(text)) {
+        p.drawText(cell, int(align | Qt::AlignVCenter) | fit.flags, text);
+        return;
+    }
+    const CellMeasure::Shaped& s = measure.shaped(text);
+    double x = cell.left();
+    if (align & Qt::AlignRight)
+        x = cell.right() - s.width;
+    else if (align & Qt::AlignHCenter)
+        x = cell.left() + (width - s.width) / 2;
+    const QPointF at(x, cell.top() + (height - s.height) / 2);
+    for (const QGlyphRun& run : s.runs)
+        p.drawGlyphRun(at, run);
 }
 
 void drawHeader(QPainter& p, const Report& report, const Geometry& g)
@@ -161,7 +278,8 @@ void drawFooter(QPainter& p, const Geometry& g, int page, int pages)
     p.setFont(reportFont(10));
 }
 
-void drawBand(QPainter& p, const Report& report, const Geometry& g, const Band& band, double y, double height)
+void drawBand(QPainter& p, const Report& report, const Geometry& g, CellMeasure& measure, const Band& band, double y,
+              double height)
 {
     const Definition& def = report.definition();
     switch (band.kind) {
@@ -176,9 +294,8 @@ void drawBand(QPainter& p, const Report& report, const Geometry& g, const Band& 
         break;
     }
     case Band::Detail: {
-        const QFontMetricsF fm(p.font(), p.device());
         for (int i = 0; i < def.columns.size(); ++i)
-            drawDetailCell(p, fm, g, i, y, height, band.cells.value(i), def.columns.at(i).align);
+            drawDetailCell(p, measure, g, i, y, height, band.cells.value(i), def.columns.at(i).align);
         break;
     }
     case Band::GroupFooter:
@@ -190,9 +307,13 @@ void drawBand(QPainter& p, const Report& report, const Geometry& g, const Band& 
             ++first;
         const double labelWidth = first > 0 ? g.left.value(first, g.width) : g.widths.value(0);
         drawCell(p, g, 0, labelWidth, y, band.text, Qt::AlignLeft);
+        // A total is never cut: one wider than its column runs over the
+        // blank cells beside it.
         for (int i = first; i < def.columns.size(); ++i)
             if (!band.cells.value(i).isEmpty())
-                drawCell(p, g, g.left.at(i), g.widths.at(i), y, band.cells.at(i), def.columns.at(i).align);
+                p.drawText(QRectF(g.left.at(i) + g.pad, y, g.widths.at(i) - 2 * g.pad, g.line),
+                           int(def.columns.at(i).align | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextDontClip,
+                           band.cells.at(i));
         const double lineY = y + 1;
         p.drawLine(QPointF(0, lineY), QPointF(g.width, lineY));
         if (band.kind == Band::GrandTotal)
@@ -211,69 +332,170 @@ QPageLayout pageLayout(const Report& report)
                        QPageLayout::Millimeter);
 }
 
+struct Pages::Private {
+    const Report& report;
+    Geometry g;
+    Lines lines;
+    CellMeasure measure;
+    double usable = 0;
+    QList<bool> alwaysFits; // per column
+    struct Page {
+        int first = 0;       // its first line
+        int end = 0;         // the line after its last
+        QList<int> continued; // headings of the groups running on, by level
+    };
+    QList<Page> pages;
+
+    Private(const Report& r, QPaintDevice* device)
+        : report(r)
+        , g(Renderer::measure(r, device))
+        , lines(r.lines())
+        , measure(reportFont(10), device, int(r.definition().columns.size()))
+    {
+        usable = g.height - g.headerHeight - g.footerHeight;
+        // A date column wide enough for the widest date needs no measuring.
+        for (int c = 0; c < g.widths.size(); ++c) {
+            const QString& format = r.definition().columns.at(c).format;
+            const QString widest = format == QLatin1String("date")       ? QStringLiteral("88/88/8888")
+                : format == QLatin1String("datetime") ? QStringLiteral("88/88/8888 88:88:88")
+                                                      : QString();
+            alwaysFits.append(!widest.isEmpty()
+                              && measure.metrics().horizontalAdvance(widest) * 1.1 < g.widths.at(c) - 2 * g.pad);
+        }
+    }
+
+    double height(int line)
+    {
+        if (lines.entries.at(line).kind != Band::Detail)
+            return qMin(g.line, usable);
+        double height = g.line;
+        for (int c = 0; c < g.widths.size(); ++c) {
+            if (alwaysFits.at(c))
+                continue;
+            const CellFit& f = measure.fit(c, g.widths.at(c) - 2 * g.pad, report.cell(lines, line, c));
+            if (!f.oneLine)
+                height = qMax(height, f.height + g.line - measure.metrics().height());
+        }
+        return qMin(height, usable);
+    }
+
+    // A group heading is never left alone at the foot of a page, and a group
+    // that runs on to a new page has its heading repeated there.
+    void breakPages()
+    {
+        pages = {Page{}};
+        double used = 0;
+        QList<int> open; // the headings of the groups being printed, by level
+        const int n = lines.size();
+        double next = n > 0 ? height(0) : 0;
+        for (int i = 0; i < n; ++i) {
+            const Lines::Entry& e = lines.entries.at(i);
+            const double h = next;
+            next = i + 1 < n ? height(i + 1) : 0;
+            const bool full = used + h > usable + 0.01;
+            const bool headingAlone = e.kind == Band::GroupHeader && i + 1 < n && used + h + next > usable + 0.01;
+            if (pages.last().end > pages.last().first && (full || headingAlone)) {
+                Page page;
+                page.first = page.end = i;
+                used = 0;
+                const int levels = e.kind == Band::GroupHeader ? e.level : int(open.size());
+                for (int l = 0; l < levels && l < open.size(); ++l) {
+                    page.continued.append(open.at(l));
+                    used += g.line;
+                }
+                pages.append(page);
+            }
+            pages.last().end = i + 1;
+            used += h;
+            if (e.kind == Band::GroupHeader) {
+                open = open.mid(0, e.level);
+                open.append(i);
+            } else if (e.kind == Band::GroupFooter) {
+                open = open.mid(0, e.level);
+            }
+        }
+    }
+};
+
+Pages::Pages(const Report& report, QPaintDevice* device)
+    : d(std::make_unique<Private>(report, device))
+{
+    d->breakPages();
+}
+
+Pages::~Pages() = default;
+
+int Pages::count() const
+{
+    return int(d->pages.size());
+}
+
+int Pages::firstLine(int page) const
+{
+    return d->pages.at(page).first;
+}
+
+int Pages::endLine(int page) const
+{
+    return d->pages.at(page).end;
+}
+
+QSizeF Pages::size() const
+{
+    return {d->g.width, d->g.height};
+}
+
+void Pages::paint(QPainter& p, int page) const
+{
+    const Private::Page& placed = d->pages.at(page);
+    const Geometry& g = d->g;
+    p.setFont(reportFont(10));
+    drawHeader(p, d->report, g);
+    double y = g.headerHeight;
+    for (int line : placed.continued) {
+        Band heading = d->report.band(d->lines, line);
+        heading.text += QStringLiteral(" (ต่อ)");
+        drawBand(p, d->report, g, d->measure, heading, y, g.line);
+        y += g.line;
+    }
+    for (int line = placed.first; line < placed.end; ++line) {
+        const Band band = d->report.band(d->lines, line);
+        const double height = qMin(bandHeight(d->measure, g, band), d->usable);
+        drawBand(p, d->report, g, d->measure, band, y, height);
+        y += height;
+    }
+    drawFooter(p, g, page + 1, count());
+}
+
+// A PDF or print job builds each page in a buffer that grows past the C
+// library's threshold for mapping memory of its own, so every page maps and
+// unmaps fresh memory as it grows: on a year's report that took more time
+// than the pages themselves. Buffers up to 64 MB stay in the heap instead.
+void keepPageBuffersInHeap()
+{
+#ifdef __GLIBC__
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    Q_UNUSED(once);
+#endif
+}
+
 int paint(const Report& report, QPagedPaintDevice* device)
 {
+    keepPageBuffersInHeap();
     QPainter p(device);
     if (!p.isActive())
         return 0;
-    p.setFont(reportFont(10));
-    const Geometry g = measure(report, device);
-    const QList<Band> bands = report.bands();
-
-    const double usable = g.height - g.headerHeight - g.footerHeight;
-    const QFontMetricsF body(reportFont(10), device);
-    QList<double> heights;
-    heights.reserve(bands.size());
-    for (const Band& band : bands)
-        heights.append(qMin(bandHeight(body, g, band), usable));
-    // A group heading is never left alone at the foot of a page, and a group
-    // that runs on to a new page has its heading repeated there.
-    struct Placed {
-        Band band;
-        double height;
-    };
-    QList<QList<Placed>> pages{QList<Placed>()};
-    double used = 0;
-    QList<Band> open; // the headings of the groups being printed, by level
-    for (int i = 0; i < bands.size(); ++i) {
-        const Band& band = bands.at(i);
-        const double height = heights.at(i);
-        const bool full = used + height > usable + 0.01;
-        const bool headingAlone = band.kind == Band::GroupHeader && i + 1 < bands.size()
-            && used + height + heights.at(i + 1) > usable + 0.01;
-        if (!pages.last().isEmpty() && (full || headingAlone)) {
-            pages.append(QList<Placed>());
-            used = 0;
-            const int levels = band.kind == Band::GroupHeader ? band.level : int(open.size());
-            for (int l = 0; l < levels && l < open.size(); ++l) {
-                Band heading = open.at(l);
-                heading.text += QStringLiteral(" (ต่อ)");
-                pages.last().append({heading, g.line});
-                used += g.line;
-            }
-        }
-        pages.last().append({band, height});
-        used += height;
-        if (band.kind == Band::GroupHeader) {
-            open = open.mid(0, band.level);
-            open.append(band);
-        } else if (band.kind == Band::GroupFooter) {
-            open = open.mid(0, band.level);
-        }
-    }
-
-    for (int page = 0; page < pages.size(); ++page) {
+    const Pages pages(report, device);
+    for (int page = 0; page < pages.count(); ++page) {
         if (page > 0)
             device->newPage();
-        drawHeader(p, report, g);
-        double y = g.headerHeight;
-        for (const Placed& placed : pages.at(page)) {
-            drawBand(p, report, g, placed.band, y, placed.height);
-            y += placed.height;
-        }
-        drawFooter(p, g, page + 1, int(pages.size()));
+        pages.paint(p, page);
     }
-    return int(pages.size());
+    return pages.count();
 }
 
 bool writePdf(Report& report, const QString& file, QString* error)

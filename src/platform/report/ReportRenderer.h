@@ -2,7 +2,11 @@
 #include <QPageLayout>
 #include <QString>
 
+#include <memory>
+
 class QPagedPaintDevice;
+class QPaintDevice;
+class QPainter;
 
 namespace Rpt {
 
@@ -15,6 +19,36 @@ namespace Renderer {
 
 // A4 in the definition's orientation, with margins of 15 mm.
 QPageLayout pageLayout(const Report& report);
+
+// A report's pages for one paint device. Building it measures every line once
+// to find the page breaks and keeps only where each page begins; a page is
+// laid out and drawn only when it is painted, so that a year's rows neither
+// wait for nor hold every page. The report must outlive its pages.
+class Pages {
+public:
+    // The device gives the page size and resolution; its painter need not be
+    // open.
+    Pages(const Report& report, QPaintDevice* device);
+    ~Pages();
+    Pages(const Pages&) = delete;
+    Pages& operator=(const Pages&) = delete;
+
+    int count() const;
+    // The lines of Report::lines() that page `page` holds: from firstLine up
+    // to, not including, endLine (a group running on also repeats its
+    // heading at the top).
+    int firstLine(int page) const;
+    int endLine(int page) const;
+    // The page's size in the device's units.
+    QSizeF size() const;
+    // Draws page `page` (from 0) with the painter, whose device has the same
+    // resolution as the one measured, or is scaled to it.
+    void paint(QPainter& painter, int page) const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
 
 // Paints every page on a printer or PDF writer whose layout is already set.
 // Returns the number of pages.
