@@ -221,6 +221,8 @@ public:
     {
         if (target.connectionName() == config.connectionName())
             return;
+        // One an earlier import could not detach is let go first.
+        Db::tryExec(target, QStringLiteral("DETACH DATABASE importlog"));
         Db::exec(target, QStringLiteral("ATTACH DATABASE ? AS importlog"), {config.databaseName()});
         m_attached = true;
         Db::exec(target, QStringLiteral("PRAGMA importlog.synchronous=FULL"));
@@ -659,6 +661,8 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                                   .arg(request.fileName, QDir::toNativeSeparators(archiveFolder)));
         }
         stagedPath = candidate;
+        // The copy's name survives a power cut as its record will.
+        StagedFile::syncFolder(archiveFolder);
         archiveFile = info.archiveFolder + QLatin1Char('/') + name;
         pendingCopy = Db::exec(target,
                                QStringLiteral("INSERT INTO %1ImportArchiveCopy (ArchiveFile, SourceFile) VALUES (?, ?)")
