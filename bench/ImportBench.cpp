@@ -224,7 +224,10 @@ QString convertedSql(const ImportColumn& c)
 }
 
 // The work of the program's import in SQL for one kind's files: the
-// statements of one file, with NAME and PATH to fill in.
+// statements of one file, with {name}, {path} and {archive} to fill in.
+// The archive copy is made in the file's transaction; the copies of a
+// kind are put on disk, renamed and their files removed after its last
+// file (fewer processes than one per file: the anchor's gain).
 QString fileScript(const Kind& k, const ImportReader& reader, const QString& stage)
 {
     const ImportReaderInfo& info = reader.info();
@@ -249,8 +252,7 @@ QString fileScript(const Kind& k, const ImportReader& reader, const QString& sta
                           "(SELECT 1 FROM %2 AS t WHERE %6);\n"
                           "INSERT INTO ImportSummary (FileName, ImportType, Cup_Code, TotalA, TotalC, ImportDate) "
                           "SELECT '{name}', %7, substr('{name}', 8, 5), changes(), count(*) - changes(), '2011-05-10' "
-                          "FROM %1 AS s WHERE %5;\nCOMMIT;\n"
-                          ".shell cp {path} {archive}.part && sync -d {archive}.part && mv {archive}.part {archive} && rm {path}\n")
+                          "FROM %1 AS s WHERE %5;\nSELECT writefile('{archive}.part', readfile('{path}'));\nCOMMIT;\n")
         .arg(stage, info.table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), records,
              where.join(QStringLiteral(" AND ")), quoted(info.importType));
 }
@@ -267,7 +269,7 @@ void runFullAnchor(const QDir& folder, const QList<Kind>& kinds, const QList<QSt
     }
     QFile::copy(QStringLiteral(SEALANT_SHIPPED_DIR "/SystemConfig"), folder.filePath(QStringLiteral("anchor.db")));
     folder.mkpath(QStringLiteral("AnchorHistory"));
-    QString script = QStringLiteral(".bail on\n.mode ascii\n.separator \"@\" \"\\n\"\nPRAGMA synchronous=FULL;\n");
+    QString script = QStringLiteral(".bail on\n.output /dev/null\n.mode ascii\n.separator \"@\" \"\\n\"\nPRAGMA synchronous=FULL;\n");
     for (const Kind& k : kinds) {
         const std::unique_ptr<ImportReader> reader = readerForFileName(k.kind.suffix);
         QStringList columns;
@@ -283,6 +285,10 @@ void runFullAnchor(const QDir& folder, const QList<Kind>& kinds, const QList<QSt
             s.replace(QStringLiteral("{name}"), name);
             script += s;
         }
+        const QString history = folder.filePath(QStringLiteral("AnchorHistory"));
+        script += QStringLiteral(".shell sync -d %1/*%2.part && for f in %1/*%2.part; do mv \"$f\" \"${f%.part}\"; "
+                                 "done && rm %3/*%2\n")
+                      .arg(history, k.kind.suffix, folder.filePath(QStringLiteral("AnchorImport")));
     }
     const QString scriptPath = folder.filePath(QStringLiteral("anchor.sql"));
     {
@@ -316,7 +322,7 @@ void runFullAnchor(const QDir& folder, const QList<Kind>& kinds, const QList<QSt
     check.waitForFinished(-1);
     std::printf("anchor: per file iconv CP874 -> UTF-8, .import into a staging table, one transaction "
                 "converting every field as its column type does, key look-up and insert into the same tables "
-                "with the same 14 indexes, log row; then archive copy on disk, rename, removal\n"
+                "with the same 14 indexes, log row and archive copy; per kind the copies put on disk, renamed, files removed\n"
                 "anchor result (rows D1 D2 D3 D4, added, log rows): %s\n",
                 check.readAllStandardOutput().trimmed().constData());
     std::printf("anchor: %.2f s wall, %.2f s processor (tools)\n", seconds, childCpu);
