@@ -227,7 +227,8 @@ QString convertedSql(const ImportColumn& c)
 // statements of one file, with {name}, {path} and {archive} to fill in.
 // The archive copy is made in the file's transaction; the copies of a
 // kind are put on disk, renamed and their files removed after its last
-// file (fewer processes than one per file: the anchor's gain).
+// file (fewer processes than one per file: the anchor's gain). The
+// staging table is held in memory, as the program holds its lines.
 QString fileScript(const Kind& k, const ImportReader& reader, const QString& stage)
 {
     const ImportReaderInfo& info = reader.info();
@@ -269,7 +270,7 @@ void runFullAnchor(const QDir& folder, const QList<Kind>& kinds, const QList<QSt
     }
     QFile::copy(QStringLiteral(SEALANT_SHIPPED_DIR "/SystemConfig"), folder.filePath(QStringLiteral("anchor.db")));
     folder.mkpath(QStringLiteral("AnchorHistory"));
-    QString script = QStringLiteral(".bail on\n.output /dev/null\n.mode ascii\n.separator \"@\" \"\\n\"\nPRAGMA synchronous=FULL;\n");
+    QString script = QStringLiteral(".bail on\n.output /dev/null\n.mode ascii\n.separator \"@\" \"\\n\"\nPRAGMA synchronous=FULL;\nPRAGMA temp_store=MEMORY;\n");
     for (const Kind& k : kinds) {
         const std::unique_ptr<ImportReader> reader = readerForFileName(k.kind.suffix);
         QStringList columns;

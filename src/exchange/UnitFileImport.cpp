@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 namespace exchange {
 
 ImportError::ImportError(const QString& message)
@@ -148,9 +150,13 @@ QString stagingPath(const QString& finalPath)
 }
 
 // A copy that is on disk when it returns, so that a commit after it never
-// stands for a copy a power cut could still take back.
+// stands for a copy a power cut could still take back. On the same file
+// system the copy is a second name of the imported file itself: nothing
+// to write, and the file is removed under its first name once committed.
 bool copyToDisk(const QString& from, const QString& to)
 {
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return false;
@@ -202,7 +208,6 @@ QString finishCopy(const QString& programFolder, const QString& archiveFile, con
             finalPath = info.dir().filePath(UnitFileImport::archiveName(info.absolutePath(), info.fileName()));
         if (!QFile::rename(staged, finalPath))
             throw Db::Error(QStringLiteral("เปลี่ยนชื่อแฟ้ม %1 ไม่ได้").arg(QDir::toNativeSeparators(staged)));
-        StagedFile::syncFolder(info.absolutePath());
     } else if (!QFileInfo::exists(finalPath)) {
         return {};
     }
@@ -275,7 +280,9 @@ int finishImportArchives(const QString& programFolder, const QSqlDatabase& syste
     for (const QSqlRecord& r : pending) {
         const QString archiveFile = r.value(1).toString();
         try {
-            finishCopy(programFolder, archiveFile, r.value(2).toString(), true);
+            const QString done = finishCopy(programFolder, archiveFile, r.value(2).toString(), true);
+            if (!done.isEmpty())
+                StagedFile::syncFolder(QFileInfo(done).absolutePath());
             Db::exec(systemConfig, QStringLiteral("DELETE FROM ImportArchiveCopy WHERE Counter = ?"), {r.value(0)});
             ++finished;
         } catch (const Db::Error&) {
@@ -690,7 +697,12 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
     QString copyPath = stagedPath;
     try {
         copyPath = finishCopy(request.programFolder, archiveFile, sourceFile, false);
-        Db::exec(m_config, QStringLiteral("DELETE FROM ImportArchiveCopy WHERE Counter = ?"), {pendingCopy});
+        // A record whose removal a power cut takes back names a finished
+        // copy, which the next start leaves as it is: no need to wait for
+        // the disk here.
+        Db::exec(m_config, QStringLiteral("PRAGMA synchronous=OFF"));
+        Db::tryExec(m_config, QStringLiteral("DELETE FROM ImportArchiveCopy WHERE Counter = ?"), {pendingCopy});
+        Db::exec(m_config, QStringLiteral("PRAGMA synchronous=FULL"));
     } catch (const Db::Error&) {
     }
     out.archivedPath = copyPath;
