@@ -2,9 +2,16 @@
 // 100,000 D1 and D2 lines, 300,000 D3 and 200,000 D4 lines), written with
 // the export's own kinds and imported one file after another through the
 // procedure the import window runs, into a fresh copy of the shipped
-// SystemConfig. When the sqlite3 command-line tool is there, its .import of
-// the same record lines into tables of the files' shape, with the same key
-// indexes, is timed as the anchor.
+// SystemConfig. When the sqlite3 command-line tool and iconv are there, the
+// anchor does the same work with them, file by file: the code-page
+// conversion (iconv), the lines into a staging table (.import), one
+// transaction per file that skips header and trailer, converts every field
+// as the reader's column type does (dates, numbers, Yes/No, export counts),
+// looks each record's key up and adds the new ones to the same tables with
+// the same 14 indexes, and writes the log row; then the archive copy, put
+// on disk and renamed, and the file's removal. The old anchor (a bare
+// .import of the record lines into four one-index tables, four commits) is
+// kept as a second line.
 // Usage: ImportBench [units] [pupils per unit]   (default 100 1000)
 #include "exchange/DFile.h"
 #include "exchange/ImportReaders.h"
@@ -39,7 +46,8 @@ struct Kind {
     const FileKind& kind;
     int perPupil;
     RowMaker row;
-    QString anchorIndex; // the key's columns in the anchor's table
+    QString anchorIndex; // the key's columns in the bare anchor's table
+    bool operator==(const Kind& o) const { return &kind == &o.kind; }
 };
 
 QVector<QVariant> byColumn(const FileKind& kind, const QHash<QString, QVariant>& given)
@@ -109,14 +117,15 @@ long peakKb()
     return u.ru_maxrss;
 }
 
-// The anchor: sqlite3's own .import of the kinds' record lines, each kind
-// in one transaction into a table of the file's shape with the key index.
-void runAnchor(const QDir& folder, const QList<Kind>& kinds, const QStringList& recordFiles, double importSeconds)
+// The old anchor: sqlite3's own .import of the kinds' record lines, each
+// kind in one transaction into a table of the file's shape with the key
+// index; no conversion, look-up, log or archive.
+double runBareAnchor(const QDir& folder, const QList<Kind>& kinds, const QStringList& recordFiles, double importSeconds)
 {
     const QString cli = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (cli.isEmpty()) {
         std::printf("anchor: the sqlite3 command-line tool is not installed\n");
-        return;
+        return 0;
     }
     // Lines end at LF: the CR stays in the last, empty, field.
     QString script = QStringLiteral(".bail on\n.mode ascii\n.separator \"@\" \"\\n\"\n");
@@ -131,7 +140,7 @@ void runAnchor(const QDir& folder, const QList<Kind>& kinds, const QStringList& 
                                  "COMMIT;\n")
                       .arg(table, columns.join(QStringLiteral(", ")), kinds[k].anchorIndex, recordFiles[k]);
     }
-    const QString scriptPath = folder.filePath(QStringLiteral("anchor.sql"));
+    const QString scriptPath = folder.filePath(QStringLiteral("bare.sql"));
     {
         QFile f(scriptPath);
         f.open(QIODevice::WriteOnly);
@@ -145,9 +154,9 @@ void runAnchor(const QDir& folder, const QList<Kind>& kinds, const QStringList& 
     // start from this process's).
     const QString time = QStandardPaths::findExecutable(QStringLiteral("time"), {QStringLiteral("/usr/bin")});
     if (time.isEmpty())
-        p.start(cli, {folder.filePath(QStringLiteral("anchor.db"))});
+        p.start(cli, {folder.filePath(QStringLiteral("bare.db"))});
     else
-        p.start(time, {QStringLiteral("-f"), QStringLiteral("peak %M"), cli, folder.filePath(QStringLiteral("anchor.db"))});
+        p.start(time, {QStringLiteral("-f"), QStringLiteral("peak %M"), cli, folder.filePath(QStringLiteral("bare.db"))});
     p.waitForFinished(-1);
     const double seconds = timer.elapsed() / 1000.0;
     const QByteArray err = p.readAllStandardError();
@@ -159,9 +168,166 @@ void runAnchor(const QDir& folder, const QList<Kind>& kinds, const QStringList& 
         + (children.ru_utime.tv_usec + children.ru_stime.tv_usec) / 1e6;
     if (p.exitCode() != 0)
         std::printf("anchor failed: %s\n", err.constData());
-    std::printf("anchor: sqlite3 .import of the same record lines: %.2f s wall, %.2f s processor, peak %ld MB\n",
+    std::printf("bare anchor: sqlite3 .import of the record lines into four tables of one index each, four "
+                "commits, no conversion, look-up, log or archive: %.2f s wall, %.2f s processor, peak %ld MB\n",
                 seconds, childCpu, anchorPeakKb / 1024);
-    std::printf("ratio: import / anchor = %.2f (goal: at most 2)\n", importSeconds / seconds);
+    std::printf("ratio: import / bare anchor = %.2f\n", importSeconds / seconds);
+    return seconds;
+}
+
+
+QString quoted(const QString& text)
+{
+    QString t = text;
+    return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+// The value a field becomes in its column, as the reader's converters
+// make it, in SQL over the staging column.
+QString convertedSql(const ImportColumn& c)
+{
+    const QString f = QStringLiteral("s.c%1").arg(c.field);
+    switch (c.type) {
+    case ColumnType::Text:
+        return f;
+    case ColumnType::TrimmedText:
+        return QStringLiteral("trim(%1, ' ')").arg(f);
+    case ColumnType::Integer:
+        return QStringLiteral("CAST(nullif(%1, '') AS INTEGER)").arg(f);
+    case ColumnType::YesNo:
+        return QStringLiteral("CASE %1 WHEN '' THEN NULL WHEN 'True' THEN 1 WHEN 'False' THEN 0 "
+                              "ELSE CAST(%1 AS INTEGER) <> 0 END")
+            .arg(f);
+    case ColumnType::ExportCount:
+        return QStringLiteral("coalesce(CAST(nullif(%1, '') AS INTEGER), 0) + 1").arg(f);
+    case ColumnType::SentCount:
+        return QStringLiteral("coalesce(CAST(nullif(%1, '') AS INTEGER), 1)").arg(f);
+    case ColumnType::FirstFive:
+        return QStringLiteral("substr(%1, 1, 5)").arg(f);
+    case ColumnType::Date: {
+        // "d/M/yyyy" with a Buddhist-era year and an optional "H:mm:ss":
+        // the pieces found by instr(), the year less 543, zero-padded.
+        const QString rest = QStringLiteral("substr(%1, instr(%1, '/') + 1)").arg(f);
+        const QString tail = QStringLiteral("substr(%1, instr(%1, '/') + 1)").arg(rest);
+        const QString time = QStringLiteral("substr(%1, 6)").arg(tail);
+        // Joined, not arg(): the printf patterns hold "%0".
+        return QStringLiteral("CASE WHEN ") + f + QStringLiteral(" = '' THEN NULL ELSE printf('%04d-%02d-%02d', substr(")
+            + tail + QStringLiteral(", 1, 4) - 543, substr(") + rest + QStringLiteral(", 1, instr(") + rest
+            + QStringLiteral(", '/') - 1), substr(") + f + QStringLiteral(", 1, instr(") + f
+            + QStringLiteral(", '/') - 1)) || CASE WHEN length(") + tail
+            + QStringLiteral(") > 4 THEN printf(' %02d:%s', substr(") + time + QStringLiteral(", 1, instr(") + time
+            + QStringLiteral(", ':') - 1), substr(") + time + QStringLiteral(", instr(") + time
+            + QStringLiteral(", ':') + 1)) ELSE '' END END");
+    }
+    }
+    return f;
+}
+
+// The work of the program's import in SQL for one kind's files: the
+// statements of one file, with {name}, {path} and {archive} to fill in.
+// The archive copy is made in the file's transaction; the copies of a
+// kind are put on disk, renamed and their files removed after its last
+// file (fewer processes than one per file: the anchor's gain). The
+// staging table is held in memory, as the program holds its lines.
+QString fileScript(const Kind& k, const ImportReader& reader, const QString& stage)
+{
+    const ImportReaderInfo& info = reader.info();
+    const ImportLayout* layout = nullptr;
+    for (const ImportLayout& l : reader.layouts())
+        if (k.kind.fields.size() >= l.minFields && k.kind.fields.size() <= l.maxFields)
+            layout = &l;
+    QStringList columns, values, where;
+    for (const ImportColumn& c : layout->columns) {
+        columns << QLatin1Char('[') + c.column + QLatin1Char(']');
+        values << convertedSql(c);
+        if (info.keyColumns.contains(c.column))
+            where << QStringLiteral("t.[%1] = %2").arg(c.column, convertedSql(c));
+        if (info.keyColumnsWhenGiven.contains(c.column))
+            where << QStringLiteral("(coalesce(%2, '') = '' OR t.[%1] = %2)").arg(c.column, convertedSql(c));
+    }
+    columns << QLatin1Char('[') + info.yearColumn + QLatin1Char(']');
+    values << QStringLiteral("'2554'");
+    const QString records = QStringLiteral("substr(s.c0, 1, 1) NOT IN ('D', 'ส') AND s.c0 <> ''");
+    return QStringLiteral("BEGIN;\nDELETE FROM %1;\n.import '|iconv -f CP874 -t UTF-8 {path}' %1\n"
+                          "INSERT INTO %2 (%3) SELECT %4 FROM %1 AS s WHERE %5 AND NOT EXISTS "
+                          "(SELECT 1 FROM %2 AS t WHERE %6);\n"
+                          "INSERT INTO ImportSummary (FileName, ImportType, Cup_Code, TotalA, TotalC, ImportDate) "
+                          "SELECT '{name}', %7, substr('{name}', 8, 5), changes(), count(*) - changes(), '2011-05-10' "
+                          "FROM %1 AS s WHERE %5;\nSELECT writefile('{archive}.part', readfile('{path}'));\nCOMMIT;\n")
+        .arg(stage, info.table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), records,
+             where.join(QStringLiteral(" AND ")), quoted(info.importType));
+}
+
+// The anchor that does the program's work (see the top of the file).
+void runFullAnchor(const QDir& folder, const QList<Kind>& kinds, const QList<QStringList>& names,
+                   double importSeconds)
+{
+    const QString cli = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    const QString iconv = QStandardPaths::findExecutable(QStringLiteral("iconv"));
+    if (cli.isEmpty() || iconv.isEmpty()) {
+        std::printf("anchor: the sqlite3 command-line tool or iconv is not installed\n");
+        return;
+    }
+    QFile::copy(QStringLiteral(SEALANT_SHIPPED_DIR "/SystemConfig"), folder.filePath(QStringLiteral("anchor.db")));
+    folder.mkpath(QStringLiteral("AnchorHistory"));
+    QString script = QStringLiteral(".bail on\n.output /dev/null\n.mode ascii\n.separator \"@\" \"\\n\"\nPRAGMA synchronous=FULL;\nPRAGMA temp_store=MEMORY;\n");
+    for (const Kind& k : kinds) {
+        const std::unique_ptr<ImportReader> reader = readerForFileName(k.kind.suffix);
+        QStringList columns;
+        for (int i = 0; i <= k.kind.fields.size(); ++i)
+            columns << QStringLiteral("c%1 TEXT").arg(i);
+        const QString stage = QStringLiteral("s") + k.kind.suffix;
+        script += QStringLiteral("CREATE TEMP TABLE %1 (%2);\n").arg(stage, columns.join(QStringLiteral(", ")));
+        const QString perFile = fileScript(k, *reader, stage);
+        for (const QString& name : names[kinds.indexOf(k)]) {
+            QString s = perFile;
+            s.replace(QStringLiteral("{archive}"), folder.filePath(QStringLiteral("AnchorHistory/") + name));
+            s.replace(QStringLiteral("{path}"), folder.filePath(QStringLiteral("AnchorImport/") + name));
+            s.replace(QStringLiteral("{name}"), name);
+            script += s;
+        }
+        const QString history = folder.filePath(QStringLiteral("AnchorHistory"));
+        script += QStringLiteral(".shell sync -d %1/*%2.part && for f in %1/*%2.part; do mv \"$f\" \"${f%.part}\"; "
+                                 "done && rm %3/*%2\n")
+                      .arg(history, k.kind.suffix, folder.filePath(QStringLiteral("AnchorImport")));
+    }
+    const QString scriptPath = folder.filePath(QStringLiteral("anchor.sql"));
+    {
+        QFile f(scriptPath);
+        f.open(QIODevice::WriteOnly);
+        f.write(script.toUtf8());
+    }
+    rusage before{};
+    getrusage(RUSAGE_CHILDREN, &before);
+    QProcess p;
+    p.setStandardInputFile(scriptPath);
+    QElapsedTimer timer;
+    timer.start();
+    p.start(cli, {folder.filePath(QStringLiteral("anchor.db"))});
+    p.waitForFinished(-1);
+    const double seconds = timer.elapsed() / 1000.0;
+    rusage after{};
+    getrusage(RUSAGE_CHILDREN, &after);
+    const double childCpu = (after.ru_utime.tv_sec + after.ru_stime.tv_sec - before.ru_utime.tv_sec
+                             - before.ru_stime.tv_sec)
+        + (after.ru_utime.tv_usec + after.ru_stime.tv_usec - before.ru_utime.tv_usec - before.ru_stime.tv_usec) / 1e6;
+    if (p.exitCode() != 0)
+        std::printf("anchor failed: %s\n", p.readAllStandardError().left(2000).constData());
+    // The anchor's result must be the program's.
+    QProcess check;
+    check.start(cli, {folder.filePath(QStringLiteral("anchor.db")),
+                      QStringLiteral("SELECT (SELECT count(*) FROM GeneralHistory) || ' ' || (SELECT count(*) FROM "
+                                     "ToothExamination) || ' ' || (SELECT count(*) FROM VivirozHistory) || ' ' || "
+                                     "(SELECT count(*) FROM Filling_History) || ' ' || (SELECT sum(TotalA) FROM "
+                                     "ImportSummary) || ' ' || (SELECT count(*) FROM ImportSummary)")});
+    check.waitForFinished(-1);
+    std::printf("anchor: per file iconv CP874 -> UTF-8, .import into a staging table, one transaction "
+                "converting every field as its column type does, key look-up and insert into the same tables "
+                "with the same 14 indexes, log row and archive copy; per kind the copies put on disk, renamed, files removed\n"
+                "anchor result (rows D1 D2 D3 D4, added, log rows): %s\n",
+                check.readAllStandardOutput().trimmed().constData());
+    std::printf("anchor: %.2f s wall, %.2f s processor (tools)\n", seconds, childCpu);
+    std::printf("ratio: import / anchor = %.2f (goal: at most 1.2)\n", importSeconds / seconds);
 }
 
 } // namespace
@@ -177,6 +343,7 @@ int main(int argc, char** argv)
     QFile::copy(QStringLiteral(SEALANT_SHIPPED_DIR "/SystemControl"), folder.filePath(QStringLiteral("SystemControl")));
     folder.mkpath(QStringLiteral("ImportHistory"));
     folder.mkpath(QStringLiteral("Import"));
+    folder.mkpath(QStringLiteral("AnchorImport"));
     ProgramState::setProgramFolder(dir.path());
     ProgramState::setConnectionStrings();
 
@@ -215,6 +382,8 @@ int main(int argc, char** argv)
             f.write(cp874::encode(headerLine(k.kind, inst, QDate(2011, 5, 4))) + "\r\n");
             f.write(body);
             f.write(cp874::encode(trailerLine(k.kind, qint64(pupils) * k.perPupil)) + "\r\n");
+            f.close();
+            QFile::copy(f.fileName(), folder.filePath(QStringLiteral("AnchorImport/") + name));
             all.write(body);
             bytes += f.size();
         }
@@ -250,6 +419,7 @@ int main(int argc, char** argv)
     }
     std::printf("total import: %.2f s; peak memory %ld MB\n", total, peakKb() / 1024);
     Db::closeAll();
-    runAnchor(folder, kinds, recordFiles, total);
+    runFullAnchor(folder, kinds, names, total);
+    runBareAnchor(folder, kinds, recordFiles, total);
     return 0;
 }

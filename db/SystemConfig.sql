@@ -278,6 +278,17 @@ CREATE TABLE ImportSummary (
   ImportDate TEXT
 );
 
+-- The archive copy of an import whose rows and log row were committed
+-- together with this row, while the copy still has its temporary name
+-- (ArchiveFile with ".part" added). The copy is renamed and the imported
+-- file removed right after the commit; a row left here by a program that
+-- ended in between is finished at the next start or import.
+CREATE TABLE ImportArchiveCopy (
+  Counter INTEGER PRIMARY KEY AUTOINCREMENT,
+  ArchiveFile TEXT,
+  SourceFile TEXT
+);
+
 -- Each unit's target in sealed teeth, kept by the provincial office; one row
 -- per unit (the office's own entry under its province code and "X").
 CREATE TABLE CupTarget (

@@ -11,6 +11,8 @@
 #endif
 #ifdef SEALANT_HAS_EXCHANGE
 #include "exchange/RegisterExchangeWindows.h"
+#include "exchange/UnitFileImport.h"
+#include "shell/ProgramState.h"
 #endif
 #ifdef SEALANT_HAS_REVIEW
 #include "review/RegisterReviewWindows.h"
@@ -28,6 +30,14 @@ int main(int argc, char** argv)
     Startup::ProgramFolderLock lock(ProgramState::programFolder());
     if (!Startup::StartOrExplain(lock))
         return 1;
+#ifdef SEALANT_HAS_EXCHANGE
+    // An import the last run left between its commit and its archive
+    // copy's rename is finished; an uncommitted one leaves nothing.
+    try {
+        exchange::finishImportArchives(ProgramState::programFolder(), Db::connection(SystemConfigConnection));
+    } catch (const Db::Error&) {
+    }
+#endif
 
     registerShellWindows();
 #ifdef SEALANT_HAS_VIVIROZ

@@ -41,6 +41,7 @@ const ImportReaderInfo& ImportD2File::info() const
         r.b3 = 34;
         r.refusedLabel = QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน ");
         r.unitWord = QStringLiteral(" ราย");
+        r.trailerWords = QStringLiteral("ส่งข้อมูลทั้งสิ้น ");
         return r;
     }();
     return i;

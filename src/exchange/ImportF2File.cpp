@@ -114,6 +114,7 @@ const ImportReaderInfo& ImportF2File::info() const
         r.b3 = 29;
         r.refusedLabel = QStringLiteral("ข้อมูลนำเข้าซ้ำจำนวน ");
         r.unitWord = QStringLiteral(" ราย");
+        r.trailerWords = QStringLiteral("ส่งข้อมูลทั้งสิ้น ");
         r.errorCaption = QStringLiteral("ชื่อผู้สูงอายุที่นำข้อมูลเข้าไม่ได้");
         return r;
     }();

@@ -5,14 +5,64 @@
 
 #include <QIODevice>
 
+#include <cstring>
+
 namespace exchange {
 
 namespace {
 constexpr qint64 kChunk = 256 * 1024;
+
+bool hasByte(const char* data, qsizetype size, char c)
+{
+    return size > 0 && std::memchr(data, c, size_t(size)) != nullptr;
+}
+} // namespace
+
+bool isValidUtf8(const char* data, qsizetype size, bool& multiByte)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    const auto* end = p + size;
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int more = 0;
+        unsigned char lo = 0x80, hi = 0xBF; // range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0)
+                lo = 0xA0; // no overlong form
+            else if (c == 0xED)
+                hi = 0x9F; // no surrogate
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0)
+                lo = 0x90;
+            else if (c == 0xF4)
+                hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p <= more)
+            return false;
+        if (p[1] < lo || p[1] > hi)
+            return false;
+        for (int i = 2; i <= more; ++i)
+            if (p[i] < 0x80 || p[i] > 0xBF)
+                return false;
+        multiByte = true;
+        p += more + 1;
+    }
+    return true;
 }
 
-ImportLineReader::ImportLineReader(QIODevice& device)
+ImportLineReader::ImportLineReader(QIODevice& device, qsizetype maxLineBytes)
     : m_device(device)
+    , m_maxLineBytes(maxLineBytes)
 {
 }
 
@@ -37,22 +87,43 @@ bool ImportLineReader::fill()
     return got > 0;
 }
 
+void ImportLineReader::lookAt(const char* data, qsizetype size)
+{
+    m_lineHasLoneBreak = hasByte(data, size, '\r') || hasByte(data, size, '\n');
+    m_sawLoneBreak = m_sawLoneBreak || m_lineHasLoneBreak;
+    // Once a byte is not UTF-8 the file is not, and the lines are spared.
+    if (m_validUtf8)
+        m_validUtf8 = isValidUtf8(data, size, m_sawMultiByte);
+}
+
 bool ImportLineReader::next(QString& line)
 {
+    if (m_tooLong)
+        return false;
     for (;;) {
         const qsizetype end = m_buffer.indexOf("\r\n", qMax(m_pos, m_scanFrom));
-        if (end >= 0) {
+        if (end >= 0 && end - m_pos <= m_maxLineBytes) {
+            lookAt(m_buffer.constData() + m_pos, end - m_pos);
             cp874::decodeInto(m_buffer.constData() + m_pos, end - m_pos, line);
             m_pos = end + 2;
             m_scanFrom = m_pos;
             ++m_lineNumber;
             return true;
         }
+        if (end >= 0 || m_buffer.size() - m_pos > m_maxLineBytes) {
+            // No record is that long: the file's lines end otherwise, or it
+            // is no unit file. Nothing more of it is read.
+            lookAt(m_buffer.constData() + m_pos, qMin(m_buffer.size() - m_pos, m_maxLineBytes + 1));
+            m_tooLong = true;
+            ++m_lineNumber;
+            return false;
+        }
         // A CR at the very end may begin the CR LF of the next chunk.
         m_scanFrom = qMax(m_pos, m_buffer.size() - 1);
         if (!fill()) {
             if (m_pos >= m_buffer.size())
                 return false;
+            lookAt(m_buffer.constData() + m_pos, m_buffer.size() - m_pos);
             cp874::decodeInto(m_buffer.constData() + m_pos, m_buffer.size() - m_pos, line);
             m_pos = m_buffer.size();
             ++m_lineNumber;

@@ -4,6 +4,7 @@
 #include "exchange/ImportLineReader.h"
 #include "platform/Database.h"
 #include "platform/SqliteNative.h"
+#include "platform/StagedFile.h"
 #include "platform/ThaiDate.h"
 
 #include <QDir>
@@ -15,6 +16,8 @@
 
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 namespace exchange {
 
@@ -136,7 +139,165 @@ void throwIfTransactionLost(const Db::NativeStatement& st, const Db::Error& e)
                           + e.message());
 }
 
+const QString kNotImported = QStringLiteral("\r\nระบบยังไม่ได้นำเข้าข้อมูลจากแฟ้มนี้ แฟ้มยังอยู่ที่เดิม");
+
+// The folders the readers archive into.
+const char* const kArchiveFolders[] = {"ImportHistory", "ImportDentureHistory"};
+
+QString stagingPath(const QString& finalPath)
+{
+    return finalPath + StagedFile::suffix();
+}
+
+// A copy that is on disk when it returns, so that a commit after it never
+// stands for a copy a power cut could still take back. On the same file
+// system the copy is a second name of the imported file itself: nothing
+// to write, and the file is removed under its first name once committed.
+bool copyToDisk(const QString& from, const QString& to)
+{
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    StagedFile target(to.chopped(StagedFile::suffix().size()));
+    if (!target.open())
+        return false;
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = source.read(chunk.data(), chunk.size());
+        if (got < 0 || (got > 0 && !target.write(QByteArrayView(chunk.constData(), got)))) {
+            target.discard();
+            return false;
+        }
+        if (got == 0)
+            break;
+    }
+    if (!target.finish()) {
+        target.discard();
+        return false;
+    }
+    return true;
+}
+
+bool sameBytes(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd()) {
+        const QByteArray x = fa.read(1 << 20);
+        if (x.isEmpty() || x != fb.read(x.size()))
+            return false;
+    }
+    return true;
+}
+
+// The archive copy of one committed import takes its final name (another
+// one when a file took that name meanwhile: an archived file is never
+// replaced); the imported file goes when it is still there and the same.
+// Returns the copy's path, or empty when it is gone.
+QString finishCopy(const QString& programFolder, const QString& archiveFile, const QString& sourceFile,
+                   bool checkSource)
+{
+    QString finalPath = QDir(programFolder).filePath(archiveFile);
+    const QString staged = stagingPath(finalPath);
+    const QFileInfo info(finalPath);
+    if (QFileInfo::exists(staged)) {
+        if (QFileInfo::exists(finalPath))
+            finalPath = info.dir().filePath(UnitFileImport::archiveName(info.absolutePath(), info.fileName()));
+        if (!QFile::rename(staged, finalPath))
+            throw Db::Error(QStringLiteral("เปลี่ยนชื่อแฟ้ม %1 ไม่ได้").arg(QDir::toNativeSeparators(staged)));
+    } else if (!QFileInfo::exists(finalPath)) {
+        return {};
+    }
+    if (!sourceFile.isEmpty() && QFileInfo::exists(sourceFile) && (!checkSource || sameBytes(sourceFile, finalPath)))
+        QFile::remove(sourceFile);
+    return finalPath;
+}
+
+// SystemConfig attached to another connection for the time of one
+// import, so that rows of SystemControl, the log row and the archive
+// copy's record commit as one.
+class AttachedConfig {
+public:
+    AttachedConfig(const QSqlDatabase& target, const QSqlDatabase& config)
+        : m_target(target)
+    {
+        if (target.connectionName() == config.connectionName())
+            return;
+        // One an earlier import could not detach is let go first.
+        Db::tryExec(target, QStringLiteral("DETACH DATABASE importlog"));
+        Db::exec(target, QStringLiteral("ATTACH DATABASE ? AS importlog"), {config.databaseName()});
+        m_attached = true;
+        Db::exec(target, QStringLiteral("PRAGMA importlog.synchronous=FULL"));
+    }
+    ~AttachedConfig()
+    {
+        if (m_attached)
+            Db::tryExec(m_target, QStringLiteral("DETACH DATABASE importlog"));
+    }
+    AttachedConfig(const AttachedConfig&) = delete;
+    AttachedConfig& operator=(const AttachedConfig&) = delete;
+
+    // The prefix of SystemConfig's tables in the target's statements.
+    QString schema() const { return m_attached ? QStringLiteral("importlog.") : QString(); }
+
+private:
+    QSqlDatabase m_target;
+    bool m_attached = false;
+};
+
 } // namespace
+
+qint64 trailerCount(QStringView line, const QString& words)
+{
+    if (!line.startsWith(words))
+        return -1;
+    QStringView rest = line.mid(words.size());
+    while (rest.endsWith(u' '))
+        rest.chop(1);
+    if (!rest.endsWith(u" ราย"))
+        return -1;
+    rest.chop(4);
+    qint64 n = 0;
+    if (rest.isEmpty() || rest.size() > 15)
+        return -1;
+    for (QChar c : rest) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
+int finishImportArchives(const QString& programFolder, const QSqlDatabase& systemConfig)
+{
+    int finished = 0;
+    QStringList stillStaged;
+    const auto pending = Db::rows(systemConfig, QStringLiteral("SELECT Counter, ArchiveFile, SourceFile FROM "
+                                                               "ImportArchiveCopy ORDER BY Counter"));
+    for (const QSqlRecord& r : pending) {
+        const QString archiveFile = r.value(1).toString();
+        try {
+            const QString done = finishCopy(programFolder, archiveFile, r.value(2).toString(), true);
+            if (!done.isEmpty())
+                StagedFile::syncFolder(QFileInfo(done).absolutePath());
+            Db::exec(systemConfig, QStringLiteral("DELETE FROM ImportArchiveCopy WHERE Counter = ?"), {r.value(0)});
+            ++finished;
+        } catch (const Db::Error&) {
+            // Tried again next time; its copy is no leftover.
+            stillStaged << QDir::cleanPath(stagingPath(QDir(programFolder).filePath(archiveFile)));
+        }
+    }
+    for (const char* name : kArchiveFolders) {
+        const QDir dir(QDir(programFolder).filePath(QLatin1String(name)));
+        for (const QString& file : dir.entryList({QLatin1Char('*') + StagedFile::suffix()}, QDir::Files | QDir::Hidden))
+            if (!stillStaged.contains(QDir::cleanPath(dir.filePath(file))))
+                QFile::remove(dir.filePath(file));
+    }
+    return finished;
+}
 
 UnitFileImport::UnitFileImport(const ImportReader& reader, QSqlDatabase systemConfig, QSqlDatabase systemControl)
     : m_reader(reader)
@@ -214,15 +375,63 @@ QString UnitFileImport::copyMessageText(const QString& copyPath)
 QString UnitFileImport::archiveName(const QString& folder, const QString& fileName)
 {
     const QDir dir(folder);
-    if (!QFileInfo::exists(dir.filePath(fileName)))
+    // A copy under its temporary name holds its name too.
+    const auto taken = [&dir](const QString& name) {
+        return QFileInfo::exists(dir.filePath(name)) || QFileInfo::exists(stagingPath(dir.filePath(name)));
+    };
+    if (!taken(fileName))
         return fileName;
     // The kind stays last, so that the copy still reads as its kind.
     const qsizetype at = qMax<qsizetype>(0, fileName.size() - 2);
     for (int n = 1;; ++n) {
         const QString candidate = fileName.left(at) + QLatin1Char('_') + QString::number(n) + fileName.mid(at);
-        if (!QFileInfo::exists(dir.filePath(candidate)))
+        if (!taken(candidate))
             return candidate;
     }
+}
+
+QString UnitFileImport::otherLineEndsMessage(const QString& fileName)
+{
+    return QStringLiteral("แฟ้มข้อมูล %1 ขึ้นบรรทัดใหม่ไม่เหมือนแฟ้มที่โปรแกรมสร้าง "
+                          "(แต่ละบรรทัดของแฟ้มข้อมูลต้องจบด้วย CR LF) "
+                          "แฟ้มอาจถูกเปิดแก้ไขหรือแปลงด้วยโปรแกรมอื่น กรุณาขอแฟ้มเดิมจากหน่วยบริการ")
+               .arg(fileName)
+        + kNotImported;
+}
+
+QString UnitFileImport::tooLongLineMessage(const QString& fileName, qint64 line)
+{
+    return QStringLiteral("แฟ้มข้อมูล %1 บรรทัดที่ %2 ยาวเกินกว่าข้อมูลหนึ่งรายการ แฟ้มนี้ไม่ใช่แฟ้มข้อมูลที่โปรแกรมสร้าง")
+               .arg(fileName)
+               .arg(line)
+        + kNotImported;
+}
+
+QString UnitFileImport::utf8Message(const QString& fileName)
+{
+    return QStringLiteral("แฟ้มข้อมูล %1 บันทึกด้วยรหัสอักขระ UTF-8 ไม่ใช่รหัสภาษาไทย (Windows-874) "
+                          "ของแฟ้มที่โปรแกรมสร้าง หากนำเข้า ชื่อและข้อความภาษาไทยจะอ่านไม่ออก "
+                          "กรุณาขอแฟ้มเดิมจากหน่วยบริการ")
+               .arg(fileName)
+        + kNotImported;
+}
+
+QString UnitFileImport::noTrailerMessage(const QString& fileName)
+{
+    return QStringLiteral("แฟ้มข้อมูล %1 ไม่มีบรรทัดสรุปจำนวนข้อมูลท้ายแฟ้ม (ส่งข้อมูลรวมทั้งสิ้น ... ราย) "
+                          "แฟ้มอาจถูกตัดสั้นหรือส่งออกไม่สำเร็จ กรุณาให้หน่วยบริการส่งออกแฟ้มนี้ใหม่")
+               .arg(fileName)
+        + kNotImported;
+}
+
+QString UnitFileImport::trailerCountMessage(const QString& fileName, qint64 stated, qint64 read)
+{
+    return QStringLiteral("แฟ้มข้อมูล %1 แจ้งจำนวนข้อมูลท้ายแฟ้มไว้ %2 ราย แต่มีข้อมูลในแฟ้ม %3 ราย "
+                          "แฟ้มไม่สมบูรณ์ กรุณาให้หน่วยบริการส่งออกแฟ้มนี้ใหม่")
+               .arg(fileName)
+               .arg(stated)
+               .arg(read)
+        + kNotImported;
 }
 
 ImportOutcome UnitFileImport::run(const ImportRequest& request)
@@ -244,6 +453,10 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                                          "หรือถูกย้ายไปที่อื่น")
                               .arg(QDir::toNativeSeparators(request.path), info.archiveFolder));
 
+    // An import that ended between its commit and its copy's rename is
+    // finished first: the names it holds are then free or final.
+    finishImportArchives(request.programFolder, m_config);
+
     // Where each key column stands in each layout.
     const QStringList lookupColumns = info.keyColumns + info.keyColumnsWhenGiven;
     std::vector<std::vector<int>> keyAt(layouts.size());
@@ -257,9 +470,13 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
     out.fFile = fFile;
     out.errorCaption = info.errorCaption;
     QSqlDatabase target = info.target == ImportReaderInfo::Target::SystemConfig ? m_config : m_control;
-    QString copyPath;
+    const QString sourceFile = QFileInfo(request.path).absoluteFilePath();
+    QString stagedPath;
+    QString archiveFile;
+    QVariant pendingCopy;
     bool committed = false;
     try {
+        const AttachedConfig log(target, m_config);
         Db::Transaction tx(target);
         Db::NativeStatement lookup(target, lookupSql(info));
         std::vector<std::unique_ptr<Db::NativeStatement>> inserts(layouts.size());
@@ -272,11 +489,29 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
         QVector<QString> fields;
         fields.reserve(64);
         ImportValue value;
+        // The trailer states how many records the writer wrote: a file cut
+        // short has none, or one that does not match.
+        qint64 records = 0;
+        qint64 recordsBeforeTrailer = -1; // -1: no trailer line yet
+        qint64 stated = -1;
+        try {
         while (lines.next(line)) {
             if (request.tick && lines.lineNumber() % 2000 == 0)
                 request.tick();
-            if (isSkippedLine(info.skipRule, line))
+            // The header is one line: a break in it is where the file's
+            // lines end, and they do not end in CR LF.
+            if (lines.lineNumber() == 1 && lines.lineHasLoneBreak())
+                throw ImportError(otherLineEndsMessage(request.fileName));
+            if (isSkippedLine(info.skipRule, line)) {
+                if (!line.isEmpty()
+                    && (info.skipRule == ImportReaderInfo::SkipRule::D ? line.front() == u'ส'
+                                                                        : line.startsWith(u"ส่งข้อ"))) {
+                    recordsBeforeTrailer = records;
+                    stated = trailerCount(line, info.trailerWords);
+                }
                 continue;
+            }
+            ++records;
             m_reader.cut(line, fields);
             const int l = layoutForFieldCount(layouts, fields.size());
             if (l < 0) {
@@ -384,40 +619,94 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                 ++out.added;
             }
         }
+        } catch (const ImportError&) {
+            // A value of a UTF-8 file that no column takes: the file is
+            // what is wrong, as far as it was read.
+            if (lines.looksUtf8())
+                throw ImportError(utf8Message(request.fileName));
+            throw;
+        }
         file.close();
 
-        const QVariantList logRow{request.fileName, info.importType, unitCode, out.added, out.refused,
-                                  ThaiDate::toStorage(request.today)};
-        const QString logSql = QStringLiteral("INSERT INTO ImportSummary (FileName, ImportType, Cup_Code, TotalA, "
-                                              "TotalC, ImportDate) VALUES (?, ?, ?, ?, ?, ?)");
-        if (!fFile)
-            Db::exec(m_config, logSql, logRow);
+        if (lines.tooLongLine())
+            throw ImportError(lines.lineHasLoneBreak() ? otherLineEndsMessage(request.fileName)
+                                                       : tooLongLineMessage(request.fileName, lines.lineNumber()));
+        if (lines.looksUtf8())
+            throw ImportError(utf8Message(request.fileName));
+        // A file without records (empty, or header and trailer only) is
+        // logged as such, whatever its trailer says.
+        if (records > 0) {
+            if (recordsBeforeTrailer < 0 || recordsBeforeTrailer != records) {
+                // Lines that run on past a lone break hide the trailer.
+                throw ImportError(lines.sawLoneBreak() ? otherLineEndsMessage(request.fileName)
+                                                       : noTrailerMessage(request.fileName));
+            }
+            if (stated != records) {
+                if (stated < 0)
+                    throw ImportError(noTrailerMessage(request.fileName));
+                throw ImportError(trailerCountMessage(request.fileName, stated, records));
+            }
+        }
+
+        // The rows, the log row and the record of the archive copy commit
+        // as one; the copy is on disk under a temporary name by then and
+        // takes its final name after the commit.
+        const QString schema = log.schema();
+        Db::exec(target,
+                 QStringLiteral("INSERT INTO %1ImportSummary (FileName, ImportType, Cup_Code, TotalA, TotalC, "
+                                "ImportDate) VALUES (?, ?, ?, ?, ?, ?)")
+                     .arg(schema),
+                 {request.fileName, info.importType, unitCode, out.added, out.refused,
+                  ThaiDate::toStorage(request.today)});
 
         const QString name = archiveName(archiveFolder, request.fileName);
-        const QString candidate = QDir(archiveFolder).filePath(name);
-        if (!(m_copier ? m_copier(request.path, candidate) : QFile::copy(request.path, candidate)))
+        const QString candidate = stagingPath(QDir(archiveFolder).filePath(name));
+        if (!(m_copier ? m_copier(request.path, candidate) : copyToDisk(request.path, candidate))) {
+            QFile::remove(candidate);
             throw ImportError(QStringLiteral("ไม่สามารถทำสำเนาแฟ้มข้อมูล %1 ไปยังโฟลเดอร์ %2 ได้\r\n"
                                              "ระบบยังไม่ได้นำเข้าข้อมูลจากแฟ้มนี้ แฟ้มยังอยู่ที่เดิม")
                                   .arg(request.fileName, QDir::toNativeSeparators(archiveFolder)));
-        copyPath = candidate;
+        }
+        stagedPath = candidate;
+        // The copy's name survives a power cut as its record will.
+        StagedFile::syncFolder(archiveFolder);
+        archiveFile = info.archiveFolder + QLatin1Char('/') + name;
+        pendingCopy = Db::exec(target,
+                               QStringLiteral("INSERT INTO %1ImportArchiveCopy (ArchiveFile, SourceFile) VALUES (?, ?)")
+                                   .arg(schema),
+                               {archiveFile, sourceFile})
+                          .lastInsertId();
+        if (m_beforeCommit)
+            m_beforeCommit();
         tx.commit();
         committed = true;
-        if (fFile) {
-            // The rows are in SystemControl; the log is SystemConfig's.
-            Db::exec(m_config, logSql, logRow);
-        }
     } catch (const Db::Error& e) {
-        if (!committed && !copyPath.isEmpty())
-            QFile::remove(copyPath);
+        if (!committed && !stagedPath.isEmpty())
+            QFile::remove(stagedPath);
         throw ImportError(e.message());
     } catch (...) {
-        if (!committed && !copyPath.isEmpty())
-            QFile::remove(copyPath);
+        if (!committed && !stagedPath.isEmpty())
+            QFile::remove(stagedPath);
         throw;
     }
+    if (m_afterCommit)
+        m_afterCommit();
 
+    // Committed: the import stands whatever follows. Should the rename
+    // fail, the next start or import finishes it.
+    QString copyPath = stagedPath;
+    try {
+        copyPath = finishCopy(request.programFolder, archiveFile, sourceFile, false);
+        // A record whose removal a power cut takes back names a finished
+        // copy, which the next start leaves as it is: no need to wait for
+        // the disk here.
+        Db::exec(m_config, QStringLiteral("PRAGMA synchronous=OFF"));
+        Db::tryExec(m_config, QStringLiteral("DELETE FROM ImportArchiveCopy WHERE Counter = ?"), {pendingCopy});
+        Db::exec(m_config, QStringLiteral("PRAGMA synchronous=FULL"));
+    } catch (const Db::Error&) {
+    }
     out.archivedPath = copyPath;
-    out.sourceRemoved = QFile::remove(request.path);
+    out.sourceRemoved = !QFileInfo::exists(sourceFile);
     out.copyMessage = copyMessageText(copyPath);
     if (out.added != 0 || out.refused != 0)
         out.summary = summaryText(info, out.added, out.refused);

@@ -73,6 +73,8 @@ struct ImportReaderInfo {
     QString refusedLabel;
     QString unitWord;
     QString errorCaption;        // F files: the caption above the refused list
+    // The trailer line: these words, the number of records, " ราย".
+    QString trailerWords = QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น ");
 };
 
 class ImportReader {
@@ -116,9 +118,16 @@ public:
     // The whole import of one file; throws ImportError.
     ImportOutcome run(const ImportRequest& request);
 
-    // How the archive copy is made (tests make it fail).
+    // How the archive copy is made under its temporary name (tests make
+    // it fail). The default puts the copy on disk before it returns.
     using FileCopier = std::function<bool(const QString& from, const QString& to)>;
     void setCopier(FileCopier copier) { m_copier = std::move(copier); }
+    // Tests stop here: the archive copy is made under its temporary name
+    // and the rows, the log row and the copy's record are not committed
+    // yet (beforeCommit), or committed while the copy still has its
+    // temporary name (afterCommit).
+    void setBeforeCommit(std::function<void()> hook) { m_beforeCommit = std::move(hook); }
+    void setAfterCommit(std::function<void()> hook) { m_afterCommit = std::move(hook); }
 
     // The look-up statement of a reader (one row of the key, through its index).
     static QString lookupSql(const ImportReaderInfo& info);
@@ -132,12 +141,34 @@ public:
     // before its kind when that name is taken.
     static QString archiveName(const QString& folder, const QString& fileName);
 
+    // The Thai refusals of a file that is not what it claims, each naming
+    // the file; nothing of such a file is stored, logged or archived.
+    static QString otherLineEndsMessage(const QString& fileName);
+    static QString tooLongLineMessage(const QString& fileName, qint64 line);
+    static QString utf8Message(const QString& fileName);
+    static QString noTrailerMessage(const QString& fileName);
+    static QString trailerCountMessage(const QString& fileName, qint64 stated, qint64 read);
+
 private:
     const ImportReader& m_reader;
     QSqlDatabase m_config;
     QSqlDatabase m_control;
     FileCopier m_copier;
+    std::function<void()> m_beforeCommit;
+    std::function<void()> m_afterCommit;
 };
+
+// The count a trailer line states ("ส่งข้อมูลรวมทั้งสิ้น 12 ราย" with those
+// words gives 12), or -1 when the line is no such trailer.
+qint64 trailerCount(QStringView line, const QString& words);
+
+// Finishes the archive copies of imports that were committed while their
+// copy still had its temporary name (the program ended in between): the
+// copy takes its name and the imported file, when it is still there and
+// the same, is removed. Then removes the temporary copies of imports that
+// never committed, whose files stay where they were. Runs at every start
+// and before every import; returns the copies finished.
+int finishImportArchives(const QString& programFolder, const QSqlDatabase& systemConfig);
 
 // The sending unit's code in the import log: the five characters ending
 // at the twelfth of the file's name (after "Viviroz" or "Denture"); of a

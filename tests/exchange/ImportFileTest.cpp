@@ -269,7 +269,9 @@ TEST_F(ImportFileTest, LinesNoLayoutAllowsAreRefusedAndNeverStored)
         QStringLiteral("สวัสดี@@@"),        // starts with ส: skipped
         record(d1Fields(QStringLiteral("1000000000016")).mid(0, 42)), // stamp lost: still whole
     };
-    const ImportOutcome out = importD1(lines);
+    // The trailer counts the six record lines, whole or not.
+    const ImportOutcome out =
+        import(ImportD1File(), kName, fileBytes(QStringList{d1Header()} + lines + QStringList{d1Trailer(6)}));
     EXPECT_EQ(out.added, 1);
     EXPECT_EQ(out.refused, 5);
     EXPECT_EQ(out.malformed, 5);
@@ -318,7 +320,7 @@ TEST_F(ImportFileTest, AFailedArchiveCopyStoresNothingAndSaysWhere)
 {
     const QStringList one{record(d1Fields(QStringLiteral("1000000000041")))};
     try {
-        import(ImportD1File(), kName, fileBytes(QStringList{d1Header()} + one),
+        import(ImportD1File(), kName, fileBytes(QStringList{d1Header()} + one + QStringList{d1Trailer(1)}),
                [](const QString&, const QString&) { return false; });
         FAIL() << "not stopped";
     } catch (const ImportError& e) {

@@ -67,6 +67,13 @@ QList<QByteArray> seeds()
     return out;
 }
 
+// A refusal of the whole file (its line ends, its trailer, its code):
+// each names the file first.
+bool refusedWhole(const ImportError& e, const QString& name)
+{
+    return e.message().startsWith(QStringLiteral("แฟ้มข้อมูล ") + name + QLatin1Char(' '));
+}
+
 const char kFavoured[] = {'@', ' ', ' ', ' ', '\r', '\n', '/', ':', '0', '9', 'D', 'F', '\xA1', '\xCA', '\xE8', '\x00'};
 
 QByteArray mutate(QByteArray s, QRandomGenerator& rng, const QList<QByteArray>& pool)
@@ -105,7 +112,8 @@ QStringList readLines(const QByteArray& bytes)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    ImportLineReader reader(buffer);
+    // Lines far longer than a record: the cutting's time is what is tried.
+    ImportLineReader reader(buffer, 16 << 20);
     QStringList out;
     QString line;
     while (reader.next(line))
@@ -253,6 +261,9 @@ TEST_F(ImportFuzzFiles, RandomUnitFilesAreImportedWholeOrNotAtAll)
                 const QByteArray& line = pool.at(k.records.at(int(rng.bounded(k.records.size()))));
                 bytes += (rng.bounded(2) ? line : mutate(line, rng, pool)) + "\r\n";
             }
+            // The trailer counts the four lines; a mutation that makes one
+            // a skipped line or splits it miscounts, and the file is refused.
+            bytes += cp874::encode(k.reader->info().trailerWords + QStringLiteral("4 ราย")) + "\r\n";
             const QString name = QStringLiteral("Viviroz10701800012011549%1").arg(i) + k.kind;
             ASSERT_TRUE(writeFile(path(name), bytes));
             const qint64 before = value(count).toLongLong();
@@ -270,9 +281,10 @@ TEST_F(ImportFuzzFiles, RandomUnitFilesAreImportedWholeOrNotAtAll)
                                                "DESC LIMIT 1")),
                           QStringLiteral("%1/%2").arg(out.added).arg(out.refused));
                 EXPECT_FALSE(QFile::exists(path(name)));
-            } catch (const ImportError&) {
-                // Only the readers that stop may fail on a line.
-                EXPECT_TRUE(k.kind == "D1" || k.kind == "D2");
+            } catch (const ImportError& e) {
+                // Only the readers that stop may fail on a line; any may
+                // refuse a file that is not what it claims.
+                EXPECT_TRUE(k.kind == "D1" || k.kind == "D2" || refusedWhole(e, name)) << e.message().toStdString();
                 EXPECT_EQ(value(count).toLongLong(), before);
                 EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM ImportSummary")).toLongLong(), logsBefore);
                 EXPECT_TRUE(QFile::exists(path(name)));
@@ -301,6 +313,7 @@ TEST_F(ImportFuzzFiles, RandomElderlyFilesAreImportedWholeOrNotAtAll)
             const QByteArray& line = pool.at(lines.at(int(rng.bounded(lines.size()))));
             bytes += (rng.bounded(2) ? line : mutate(line, rng, pool)) + "\r\n";
         }
+        bytes += "\r\n" + cp874::encode(reader->info().trailerWords + QStringLiteral("4 ราย")) + "\r\n";
         const QString name = QStringLiteral("Denture10701800012011549%1F%2").arg(i).arg(i % 3 + 1);
         ASSERT_TRUE(writeFile(path(name), bytes));
         const QString countRows = QStringLiteral("SELECT count(*) FROM ") + table;
@@ -321,8 +334,9 @@ TEST_F(ImportFuzzFiles, RandomElderlyFilesAreImportedWholeOrNotAtAll)
                       QStringLiteral("%1/%2").arg(out.added).arg(out.refused));
             EXPECT_EQ(out.refusedNotes.size(), out.refused);
             EXPECT_FALSE(QFile::exists(path(name)));
-        } catch (const ImportError&) {
-            EXPECT_NE(reader, &f3); // passes over what it cannot store
+        } catch (const ImportError& e) {
+            // F3 passes over what it cannot store.
+            EXPECT_TRUE(reader != &f3 || refusedWhole(e, name)) << e.message().toStdString();
             EXPECT_EQ(rowCount(), before);
             EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM ImportSummary")).toLongLong(), logsBefore);
             EXPECT_TRUE(QFile::exists(path(name)));

@@ -25,7 +25,8 @@ QStringList readLines(const QByteArray& bytes)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    ImportLineReader reader(buffer);
+    // Lines far longer than a record: the reading across chunks is tried.
+    ImportLineReader reader(buffer, 16 << 20);
     QStringList out;
     QString line;
     while (reader.next(line))

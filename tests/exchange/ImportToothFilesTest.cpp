@@ -370,7 +370,10 @@ TEST_F(ImportToothFilesTest, D3AndD4PassOverABadDateAndARefusedRowAndGoOn)
         EXPECT_TRUE(QFile::exists(importPath(second)));
         // Nothing is left open: the next import of the file goes through.
         sql(QStringLiteral("DROP TRIGGER Refuse"));
-        EXPECT_EQ(import(*c.reader, second, {record(c.fields("1000000000004"))}).added, 1);
+        EXPECT_EQ(import(*c.reader, second,
+                         {record(c.fields("1000000000004")), QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น 1 ราย")})
+                      .added,
+                  1);
         sql(QStringLiteral("DELETE FROM %1").arg(c.table));
         sql(QStringLiteral("DELETE FROM ImportSummary"));
     }
@@ -386,12 +389,14 @@ TEST_F(ImportToothFilesTest, D3AndD4LinesOfTooManyOrTooFewFieldsAreRefusedAndThe
         longD4 << "x";
     const ImportOutcome d3 = import(ImportD3File(), kBase + "D3",
                                     {record(longD3), record(d3Fields("1000000000001", "16").mid(0, 10)),
-                                     record(d3Fields("1000000000001", "16"))});
+                                     record(d3Fields("1000000000001", "16")),
+                                     QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น 3 ราย")});
     EXPECT_EQ(d3.added, 1);
     EXPECT_EQ(d3.refused, 2);
     EXPECT_EQ(d3.malformed, 2);
     const ImportOutcome d4 =
-        import(ImportD4File(), kBase + "D4", {record(longD4), record(d4Fields("1000000000001").mid(0, 20))});
+        import(ImportD4File(), kBase + "D4",
+               {record(longD4), record(d4Fields("1000000000001").mid(0, 20)), QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น 2 ราย")});
     EXPECT_EQ(d4.added, 0);
     EXPECT_EQ(d4.refused, 2);
     EXPECT_EQ(count("Filling_History"), 0);

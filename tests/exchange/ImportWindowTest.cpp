@@ -223,7 +223,7 @@ TEST_F(ImportWindowTest, AnFFileGoesTheFWay)
     Db::exec(controlDb(), QStringLiteral("INSERT INTO StubElders VALUES ('2', 'นางสอง')"));
     setReaderFactory(QStringLiteral("F1"), [] { return std::make_unique<StubF1>(); });
     const QString name = QStringLiteral("Denture1070180001201159F1");
-    ASSERT_TRUE(writeFile(importPath(name), fileBytes({"F1 header", "1@นายหนึ่ง@", "2@นางสอง@", "ส่งข้อมูล 2 ราย"})));
+    ASSERT_TRUE(writeFile(importPath(name), fileBytes({"F1 header", "1@นายหนึ่ง@", "2@นางสอง@", "ส่งข้อมูลรวมทั้งสิ้น 2 ราย"})));
 
     frmCmdlg* w = open();
     choose(w, importPath(name));
@@ -276,13 +276,16 @@ TEST_F(ImportWindowTest, D2ToD4FilesGoToTheirReadersWithTheirSummaries)
         QStringList lines;
         QString table, summaryStart, log;
     } cases[] = {
-        {"D2", {dHeader("D2", "ToothExamination"), record(d2Fields("1000000000001"))}, "ToothExamination",
+        {"D2",
+         {dHeader("D2", "ToothExamination"), record(d2Fields("1000000000001")), "ส่งข้อมูลทั้งสิ้น 1 ราย"},
+         "ToothExamination",
          QStringLiteral("นำเข้าข้อมูลการตรวจฟันเรียบร้อย"), "1:1/0"},
         {"D3",
          {dHeader("D3", "VivirozHistory"), record(d3Fields("1000000000001", "16")),
-          record(d3Fields("1000000000001", "26"))},
+          record(d3Fields("1000000000001", "26")), "ส่งข้อมูลรวมทั้งสิ้น 2 ราย"},
          "VivirozHistory", QStringLiteral("นำเข้าข้อมูลการเคลือบหลุมร่องฟันเรียบร้อย"), "2:1/1"},
-        {"D4", {dHeader("D3", "FillingHistory"), record(d4Fields("1000000000001"))}, "Filling_History",
+        {"D4", {dHeader("D3", "FillingHistory"), record(d4Fields("1000000000001")), "ส่งข้อมูลรวมทั้งสิ้น 1 ราย"},
+         "Filling_History",
          QStringLiteral("นำเข้าข้อมูลการเคลือบหลุมร่องฟันเรียบร้อย"), "2:1/0"},
     };
     frmCmdlg* w = open();

@@ -1,0 +1,283 @@
+// Unit files that are not what they claim are refused whole: lines that do
+// not end in CR LF, a file cut short or with a trailer that counts other
+// records, text saved as UTF-8. Nothing of such a file is stored, logged or
+// archived, and the file stays in Import.
+#include "ElderlyFileSupport.h"
+#include "ImportTestSupport.h"
+#include "ProgramFolderFixture.h"
+
+#include "exchange/ImportD1File.h"
+#include "exchange/ImportD2File.h"
+#include "exchange/ImportF1File.h"
+#include "exchange/ImportF3File.h"
+#include "exchange/ImportLineReader.h"
+#include "exchange/UnitFileImport.h"
+#include "platform/Clock.h"
+#include "platform/Cp874.h"
+#include "platform/Database.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace exchange;
+using namespace importtest;
+
+namespace {
+
+const QString kD1 = QStringLiteral("Viviroz107018000120115495D1");
+const QString kD2 = QStringLiteral("Viviroz107018000120115495D2");
+const QString kF1 = QStringLiteral("Denture1070180001201155F1");
+const QString kF3 = QStringLiteral("Denture1070180001201155F3");
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QByteArray d1File(int records, int trailer)
+{
+    QStringList lines{d1Header()};
+    for (int i = 0; i < records; ++i)
+        lines << record(d1Fields(QStringLiteral("10000000000%1").arg(i + 10)));
+    if (trailer >= 0)
+        lines << d1Trailer(trailer);
+    return fileBytes(lines);
+}
+
+QByteArray f1File(int records, int trailer)
+{
+    QStringList lines{fHeader("F1")};
+    for (int i = 0; i < records; ++i)
+        lines << record(f1Fields(QStringLiteral("30000000000%1").arg(i + 10)));
+    lines << QString(); // the empty line before the trailer
+    if (trailer >= 0)
+        lines << fTrailer("F1", trailer);
+    return fileBytes(lines);
+}
+
+// A device of a file that never ends a line in CR LF, telling how much of
+// it was read.
+class EndlessLfFile : public QIODevice {
+public:
+    explicit EndlessLfFile(qint64 size)
+        : m_size(size)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 given() const { return m_given; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        const qint64 n = qMin(max, m_size - m_given);
+        for (qint64 i = 0; i < n; ++i)
+            data[i] = (m_given + i) % 100 == 99 ? '\n' : 'x';
+        m_given += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 m_size;
+    qint64 m_given = 0;
+};
+
+} // namespace
+
+class ImportRefusalTest : public ProgramFolderFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        setUpInstallation(QStringLiteral("8000X"), QStringLiteral("8000"));
+        Clock::setFixed(QDateTime(QDate(2011, 5, 10), QTime(14, 0)));
+        QDir(folder()).mkpath(QStringLiteral("Import"));
+    }
+
+    QString importPath(const QString& name) const { return path(QStringLiteral("Import/") + name); }
+
+    ImportOutcome import(const ImportReader& reader, const QString& name, const QByteArray& bytes)
+    {
+        EXPECT_TRUE(writeFile(importPath(name), bytes));
+        UnitFileImport run(reader, mainDb(), controlDb());
+        ImportRequest r;
+        r.path = importPath(name);
+        r.fileName = name;
+        r.programFolder = folder();
+        r.programmeYear = QStringLiteral("2554");
+        r.today = Clock::today();
+        return run.run(r);
+    }
+
+    qint64 storedRows() const
+    {
+        return value("SELECT (SELECT count(*) FROM GeneralHistory) + (SELECT count(*) FROM ToothExamination)")
+                   .toLongLong()
+            + Db::scalar(controlDb(), "SELECT (SELECT count(*) FROM GeneralHistory) + "
+                                      "(SELECT count(*) FROM ToothExamination)")
+                  ->toLongLong();
+    }
+
+    // The file is refused with that message and left as it was; nothing
+    // of it is stored, logged or archived.
+    void expectRefused(const ImportReader& reader, const QString& name, const QByteArray& bytes,
+                       const QString& message, const std::string& what)
+    {
+        try {
+            import(reader, name, bytes);
+            ADD_FAILURE() << what << ": imported";
+        } catch (const ImportError& e) {
+            EXPECT_EQ(e.message(), message) << what;
+            EXPECT_TRUE(e.message().contains(name)) << what;
+        }
+        EXPECT_EQ(storedRows(), 0) << what;
+        EXPECT_EQ(value("SELECT count(*) FROM ImportSummary"), 0) << what;
+        EXPECT_EQ(value("SELECT count(*) FROM ImportArchiveCopy"), 0) << what;
+        EXPECT_EQ(readAll(importPath(name)), bytes) << what;
+        for (const char* archive : {"ImportHistory", "ImportDentureHistory"})
+            EXPECT_TRUE(QDir(path(QLatin1String(archive))).isEmpty()) << what << " " << archive;
+        QFile::remove(importPath(name));
+    }
+};
+
+TEST_F(ImportRefusalTest, LinesEndedByCrOrLfAloneRefuseTheWholeFile)
+{
+    const auto convert = [](QByteArray bytes, const char* end) { return bytes.replace("\r\n", end); };
+    struct Case {
+        const ImportReader& reader;
+        QString name;
+        QByteArray bytes;
+        const char* what;
+    };
+    const ImportD1File d1;
+    const ImportF1File f1;
+    const Case cases[] = {
+        {d1, kD1, convert(d1File(2, 2), "\n"), "D1, LF"},
+        {d1, kD1, convert(d1File(2, 2), "\r"), "D1, CR"},
+        {f1, kF1, convert(f1File(3, 3), "\n"), "F1, LF"},
+        {f1, kF1, convert(f1File(3, 3), "\r"), "F1, CR"},
+        // Records without a header: the trailer hides behind a lone break.
+        {d1, kD1, convert(d1File(2, 2).mid(d1File(0, -1).size()), "\n"), "D1 without header, LF"},
+    };
+    for (const Case& c : cases)
+        expectRefused(c.reader, c.name, c.bytes, UnitFileImport::otherLineEndsMessage(c.name), c.what);
+}
+
+TEST_F(ImportRefusalTest, ALoneLfInsideAValueStillImports)
+{
+    // The writers keep a lone LF that a value holds; only CR LF ends a line.
+    QStringList fields = d1Fields(QStringLiteral("1000000000077"));
+    fields[10] = QStringLiteral("12\nหมู่บ้านใหม่");
+    const ImportOutcome out = import(ImportD1File(), kD1,
+                                     fileBytes({d1Header(), record(fields), d1Trailer(1)}));
+    EXPECT_EQ(out.added, 1);
+    EXPECT_EQ(value("SELECT P_Address FROM GeneralHistory"), QStringLiteral("12\nหมู่บ้านใหม่"));
+}
+
+TEST_F(ImportRefusalTest, AnOverlongLineIsNeverReadWhole)
+{
+    // 64 MB without one CR LF: the reader stops near the longest record.
+    EndlessLfFile device(64 << 20);
+    ImportLineReader reader(device);
+    QString line;
+    EXPECT_FALSE(reader.next(line));
+    EXPECT_TRUE(reader.tooLongLine());
+    EXPECT_TRUE(reader.lineHasLoneBreak());
+    EXPECT_LT(device.given(), ImportLineReader::kDefaultMaxLineBytes + (1 << 20));
+
+    // A long line without any break is refused as no unit file's.
+    const QByteArray bytes = fileBytes({d1Header(), QString(200000, QLatin1Char('x')), d1Trailer(1)});
+    expectRefused(ImportD1File(), kD1, bytes, UnitFileImport::tooLongLineMessage(kD1, 2), "long line");
+}
+
+TEST_F(ImportRefusalTest, AFileCutShortOrMiscountedIsRefusedWhole)
+{
+    QByteArray recordAfterTrailer = d1File(2, 2);
+    recordAfterTrailer += fileBytes({record(d1Fields(QStringLiteral("1000000000099")))});
+    const struct {
+        QByteArray bytes;
+        QString message;
+        const char* what;
+    } d1Cases[] = {
+        {d1File(2, -1), UnitFileImport::noTrailerMessage(kD1), "no trailer"},
+        {d1File(2, -1).chopped(2), UnitFileImport::noTrailerMessage(kD1), "no trailer, last CR LF lost"},
+        {d1File(2, 3), UnitFileImport::trailerCountMessage(kD1, 3, 2), "trailer counts more"},
+        {d1File(3, 1), UnitFileImport::trailerCountMessage(kD1, 1, 3), "trailer counts fewer"},
+        {recordAfterTrailer, UnitFileImport::noTrailerMessage(kD1), "a record after the trailer"},
+        {fileBytes({d1Header(), record(d1Fields("1000000000010")), QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น ราย")}),
+         UnitFileImport::noTrailerMessage(kD1), "trailer without a number"},
+        // D1 counts with "รวม"; D2's words are another reader's.
+        {fileBytes({d1Header(), record(d1Fields("1000000000010")), QStringLiteral("ส่งข้อมูลทั้งสิ้น 1 ราย")}),
+         UnitFileImport::noTrailerMessage(kD1), "another kind's trailer"},
+    };
+    for (const auto& c : d1Cases)
+        expectRefused(ImportD1File(), kD1, c.bytes, c.message, c.what);
+
+    // The elderly files: what an export that failed in the middle leaves
+    // (records and the empty line, no trailer), and a wrong count.
+    expectRefused(ImportF1File(), kF1, f1File(2, -1), UnitFileImport::noTrailerMessage(kF1), "F1 cut short");
+    expectRefused(ImportF1File(), kF1, f1File(2, 1), UnitFileImport::trailerCountMessage(kF1, 1, 2), "F1 count");
+    QStringList f3{fHeader("F3"), record(f3Fields("3000000000001")), QString()};
+    expectRefused(ImportF3File(), kF3, fileBytes(f3), UnitFileImport::noTrailerMessage(kF3), "F3 cut short");
+}
+
+TEST_F(ImportRefusalTest, TrailersThatCountTheirRecordsImport)
+{
+    // D2 writes its trailer without "รวม"; blanks after it are no matter.
+    const ImportOutcome d2 = import(ImportD2File(), kD2,
+                                    fileBytes({dHeader("D2", "ToothExamination"), record(d2Fields("1000000000001")),
+                                               record(d2Fields("1000000000002")),
+                                               QStringLiteral("ส่งข้อมูลทั้งสิ้น 2 ราย  ")}));
+    EXPECT_EQ(d2.added, 2);
+    const ImportOutcome f1 = import(ImportF1File(), kF1, f1File(2, 2));
+    EXPECT_EQ(f1.added, 2);
+    // Header and trailer only, and an empty file: logged as none, as ever.
+    for (const QByteArray& bytes : {fileBytes({d1Header(), d1Trailer(0)}), fileBytes({d1Header(), d1Trailer(4)}),
+                                    fileBytes({d1Header()}), QByteArray()}) {
+        const ImportOutcome out = import(ImportD1File(), kD1, bytes);
+        EXPECT_EQ(out.added + out.refused, 0);
+        EXPECT_FALSE(QFile::exists(importPath(kD1)));
+    }
+    EXPECT_EQ(value("SELECT count(*) FROM ImportSummary WHERE TotalA = 0 AND TotalC = 0"), 4);
+}
+
+TEST_F(ImportRefusalTest, AFileSavedAsUtf8IsRefusedWhole)
+{
+    const QStringList lines{d1Header(), record(d1Fields("1000000000001")), record(d1Fields("1000000000002")),
+                            d1Trailer(2)};
+    const QByteArray utf8 = lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+    expectRefused(ImportD1File(), kD1, utf8, UnitFileImport::utf8Message(kD1), "UTF-8");
+    expectRefused(ImportD1File(), kD1, "\xEF\xBB\xBF" + utf8, UnitFileImport::utf8Message(kD1), "UTF-8 with BOM");
+    // A value the column refuses stops the file before its end: the text
+    // read so far is UTF-8, and that is what is said.
+    QStringList bad = lines;
+    bad[2] = record(d1Fields("1000000000002")).replace(QStringLiteral("15/1/2547"), QStringLiteral("๑๕/๑/๒๕๔๗"));
+    expectRefused(ImportD1File(), kD1, bad.join(QStringLiteral("\r\n")).toUtf8() + "\r\n",
+                  UnitFileImport::utf8Message(kD1), "UTF-8, bad value");
+}
+
+TEST_F(ImportRefusalTest, CodePage874KeepsEveryByteEvenWhereItLooksLikeUtf8)
+{
+    // "รถ" is C3 B6 in code page 874, a valid UTF-8 pair; the undefined
+    // bytes of the code page go through as they came.
+    QByteArray name = cp874::encode(QStringLiteral("ด.ช. รถ "));
+    for (int b : {0x81, 0x8A, 0x99, 0xDB, 0xDE, 0xFC, 0xFF})
+        name += char(b);
+    QByteArray bytes = cp874::encode(d1Header()) + "\r\n";
+    QStringList fields = d1Fields(QStringLiteral("1000000000005"));
+    fields[2] = QStringLiteral("NAME");
+    bytes += cp874::encode(record(fields)).replace("NAME", name) + "\r\n";
+    bytes += cp874::encode(d1Trailer(1)) + "\r\n";
+    const ImportOutcome out = import(ImportD1File(), kD1, bytes);
+    EXPECT_EQ(out.added, 1);
+    const QString stored = value("SELECT PatientName FROM GeneralHistory").toString();
+    EXPECT_EQ(stored, cp874::decode(name));
+    EXPECT_EQ(cp874::encode(stored), name);
+
+    // A file of ASCII only is no UTF-8 file either.
+    bool multiByte = false;
+    EXPECT_TRUE(isValidUtf8("abc@", 4, multiByte));
+    EXPECT_FALSE(multiByte);
+}
