@@ -335,7 +335,7 @@ TEST_F(ImportWindowTest, FromTheKeyboardAChosenFileIsImportedWithEnterAndTheBoxe
 {
     Db::exec(controlDb(), QStringLiteral("CREATE TABLE StubElders (PID TEXT, Name TEXT)"));
     const QString elderly = QStringLiteral("Denture1070180001201159F1");
-    ASSERT_TRUE(writeFile(importPath(elderly), fileBytes({"F1 header", "1@นายหนึ่ง@", "ส่งข้อมูล 1 ราย"})));
+    ASSERT_TRUE(writeFile(importPath(elderly), fileBytes({"F1 header", "1@นายหนึ่ง@", "ส่งข้อมูลรวมทั้งสิ้น 1 ราย"})));
     frmCmdlg* w = open();
     w->window()->show();
     w->window()->activateWindow();
