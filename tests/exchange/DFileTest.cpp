@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace exchange;
@@ -309,6 +310,25 @@ TEST_F(DFileWriterTest, LeftoversOfRunsCutShortGoBeforeARunAndAtEveryStart)
     Startup::Main();
     for (const QString& folder : folders)
         EXPECT_EQ(namesIn(path(folder)), "Sent") << folder.toStdString();
+}
+
+// A rename on a file system without a rename that never replaces links the
+// final name, then unlinks the temporary one: cut in between, both names
+// are the same file, and the next start just drops the temporary name.
+TEST_F(DFileWriterTest, ARecordedFileCutInsideItsRenameKeepsItsOneCopy)
+{
+    const QString final = QDir(exportDir()).filePath(QStringLiteral("VivirozTestD1"));
+    QFile f(final);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("sent");
+    f.close();
+    ASSERT_EQ(::link(QFile::encodeName(final).constData(), QFile::encodeName(final + ".part").constData()), 0);
+    sql(QStringLiteral("INSERT INTO ExportRunFile (Folder, FileName) VALUES ('Export', 'VivirozTestD1')"));
+
+    Startup::RemoveUnfinishedExportFiles();
+    EXPECT_EQ(namesIn(exportDir()), "VivirozTestD1");
+    EXPECT_EQ(readAll(final), QByteArray("sent"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM ExportRunFile")).toInt(), 0);
 }
 
 // The record lines an export writes straight from SQLite's bytes are the
