@@ -327,7 +327,8 @@ void DFileRun::prepareNames()
             if (m_sameName == SameName::Refuse)
                 throw ExportRefused(DFileWriter::nameInUseMessage(f->name));
             // An earlier file of this name holds rows marked as sent: it
-            // keeps them under a name of its own.
+            // keeps them under a name of its own (which it keeps too when a
+            // crash ends the run before its commit).
             const QFileInfo earlier(copy->finalPath());
             const QString kept = earlier.dir().filePath(keptFileName(earlier.path(), earlier.fileName(), m_kindLength));
             if (!QFile::rename(copy->finalPath(), kept))

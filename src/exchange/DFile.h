@@ -188,7 +188,7 @@ public:
 
     // Refuses a missing folder (ExportRefused); finishes the runs whose
     // marks were committed but whose files kept their ".part" names (a
-    // file that cannot take its name refuses the run: ExportError); then
+    // file that cannot take its name refuses the run, saying why); then
     // removes what runs cut short before their commit left in both folders.
     void begin();
 
