@@ -3,11 +3,14 @@
 // Usage: ExportBench [pupils] [runs]   (default 20000 pupils, 3 runs); run
 // under /usr/bin/time -v for the peak memory.
 //
-// The anchor is what the same work costs with stock tools: the sqlite3
-// command-line tool selects the same rows and columns and iconv converts
-// them to code page 874, into a file. Each run times the anchor, then the
-// export; the marks are then reset for the next run. The best run of each
-// is reported with their ratio.
+// The anchor is what the same work costs with stock tools: one sqlite3
+// command-line run selects the same rows and columns, step by step, into
+// iconv, which converts them to code page 874 into a file, and marks the
+// same rows as sent with the export's own updates, all in one transaction
+// with synchronous=FULL as the program commits its marks. The old anchor,
+// kept as a second line, is the selects into iconv alone (read only, no
+// marks). Each run times both anchors, then the export, resetting the marks
+// outside the timing; the best run of each is reported with the ratios.
 #include "exchange/SchoolExport.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -109,6 +112,15 @@ const Selection kSelections[] = {
     {exchange::schoolKindD4(), "Filling_History", "ExportFlag = 0 AND Years = '2554'"},
 };
 
+// The export's select of one step: rowid, then the record's columns.
+QString selectSql(const Selection& s)
+{
+    QString sql = QStringLiteral("SELECT rowid");
+    for (const QString& c : s.kind.columns())
+        sql += QStringLiteral(", [") + c + QLatin1Char(']');
+    return sql + QStringLiteral(" FROM %1 WHERE %2 ORDER BY rowid").arg(QLatin1String(s.table), QLatin1String(s.where));
+}
+
 bool anchorToolsPresent()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()
@@ -121,10 +133,7 @@ qint64 anchorMs(const QString& database, const QString& outFolder)
     QElapsedTimer timer;
     timer.start();
     for (const Selection& s : kSelections) {
-        QString sql = QStringLiteral("SELECT rowid");
-        for (const QString& c : s.kind.columns())
-            sql += QStringLiteral(", [") + c + QLatin1Char(']');
-        sql += QStringLiteral(" FROM %1 WHERE %2 ORDER BY rowid").arg(QLatin1String(s.table), QLatin1String(s.where));
+        const QString sql = selectSql(s);
         QProcess select;
         QProcess convert;
         select.setStandardOutputProcess(&convert);
@@ -140,6 +149,33 @@ qint64 anchorMs(const QString& database, const QString& outFolder)
             std::fprintf(stderr, "anchor failed: %s\n", select.readAllStandardError().constData());
             return -1;
         }
+    }
+    return timer.elapsed();
+}
+
+// The same work as the export in one sqlite3 run: each step's select into
+// iconv, then its marking update, one transaction; -1 on failure.
+qint64 fullAnchorMs(const QString& database, const QString& outFolder, const QString& today)
+{
+    QString script = QStringLiteral("PRAGMA synchronous=FULL;\n.headers off\n.separator \"@\" \"@\\r\\n\"\nBEGIN;\n");
+    for (const Selection& s : kSelections) {
+        script += QStringLiteral(".once '|iconv -f UTF-8 -t CP874 > %1'\n")
+                      .arg(QDir(outFolder).filePath(s.kind.suffix));
+        script += selectSql(s) + QStringLiteral(";\n");
+        script += QStringLiteral("UPDATE %1 SET ExportFlag = ExportFlag + 1, ExportDate = '%2' WHERE %3;\n")
+                      .arg(QLatin1String(s.table), today, QLatin1String(s.where));
+    }
+    script += QStringLiteral("COMMIT;\n");
+
+    QElapsedTimer timer;
+    timer.start();
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), QStringLiteral("-bail"), database});
+    sqlite.write(script.toUtf8());
+    sqlite.closeWriteChannel();
+    if (!sqlite.waitForFinished(-1) || sqlite.exitCode() != 0) {
+        std::fprintf(stderr, "anchor failed: %s\n", sqlite.readAllStandardError().constData());
+        return -1;
     }
     return timer.elapsed();
 }
@@ -187,8 +223,25 @@ int main(int argc, char** argv)
 
         qint64 bestExport = -1;
         qint64 bestAnchor = -1;
+        qint64 bestFullAnchor = -1;
+        auto keepBest = [](qint64& best, qint64 ms) {
+            if (ms >= 0)
+                best = best < 0 ? ms : std::min(best, ms);
+        };
+        const QString anchorFolder = QDir(folder).filePath(QStringLiteral("Anchor"));
         for (int run = 1; run <= runs; ++run) {
-            const qint64 anchor = withAnchor ? anchorMs(database, QDir(folder).filePath(QStringLiteral("Anchor"))) : -1;
+            const qint64 anchor = withAnchor ? anchorMs(database, anchorFolder) : -1;
+            qint64 fullAnchor = -1;
+            if (withAnchor) {
+                fullAnchor = fullAnchorMs(database, anchorFolder, Clock::today().toString(Qt::ISODate));
+                const auto marked = Db::scalar(db, QStringLiteral("SELECT (SELECT count(*) FROM GeneralHistory WHERE "
+                                                                  "ExportFlag = 1) + (SELECT count(*) FROM "
+                                                                  "VivirozHistory WHERE ExportFlag = 1)"));
+                if (!marked || marked->toLongLong() != 4LL * pupils)
+                    std::printf("  anchor marked %lld rows of %lld\n", marked ? marked->toLongLong() : -1LL,
+                                4LL * pupils);
+                resetMarks(db);
+            }
 
             exchange::SchoolExportOptions options;
             options.period = QStringLiteral("1");
@@ -203,9 +256,9 @@ int main(int argc, char** argv)
             const exchange::SchoolExportResult result = exporter.run(options);
             const qint64 exportMs = timer.elapsed();
 
-            std::printf("run %d: export %lld ms, anchor %lld ms, %lld progress updates\n", run,
-                        static_cast<long long>(exportMs), static_cast<long long>(anchor),
-                        static_cast<long long>(progressCalls));
+            std::printf("run %d: export %lld ms, anchor %lld ms, old anchor %lld ms, %lld progress updates\n", run,
+                        static_cast<long long>(exportMs), static_cast<long long>(fullAnchor),
+                        static_cast<long long>(anchor), static_cast<long long>(progressCalls));
             if (run == 1) {
                 for (const QString& name : result.fileNames) {
                     const QFileInfo info(QDir(exchange::SchoolExport::exportFolder()).filePath(name));
@@ -217,19 +270,23 @@ int main(int argc, char** argv)
                                                               "WHERE ExportFlag = 0)"));
             if (!unsent || unsent->toLongLong() != 0)
                 std::printf("  rows left unsent: %lld\n", unsent ? unsent->toLongLong() : -1LL);
-            bestExport = bestExport < 0 ? exportMs : std::min(bestExport, exportMs);
-            if (anchor >= 0)
-                bestAnchor = bestAnchor < 0 ? anchor : std::min(bestAnchor, anchor);
+            keepBest(bestExport, exportMs);
+            keepBest(bestAnchor, anchor);
+            keepBest(bestFullAnchor, fullAnchor);
 
             resetMarks(db);
             moment = moment.addSecs(60);
             Clock::setFixed(moment);
         }
-        std::printf("best of %d: export %lld ms", runs, static_cast<long long>(bestExport));
+        std::printf("best of %d: export %lld ms\n", runs, static_cast<long long>(bestExport));
+        if (bestFullAnchor > 0)
+            std::printf("  anchor (one sqlite3 run: the same 4 selects into iconv to code page 874, the same %lld "
+                        "marking updates, 1 transaction, synchronous=FULL) %lld ms, ratio %.2f\n",
+                        static_cast<long long>(7LL * pupils), static_cast<long long>(bestFullAnchor),
+                        double(bestExport) / double(bestFullAnchor));
         if (bestAnchor > 0)
-            std::printf(", anchor (sqlite3 | iconv) %lld ms, ratio %.2f", static_cast<long long>(bestAnchor),
-                        double(bestExport) / double(bestAnchor));
-        std::printf("\n");
+            std::printf("  old anchor (sqlite3 select | iconv, read only, no marks) %lld ms, ratio %.2f\n",
+                        static_cast<long long>(bestAnchor), double(bestExport) / double(bestAnchor));
     } catch (const Db::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

@@ -425,3 +425,13 @@ CREATE VIEW GlobalRandom_cup AS
 SELECT rc.*, rc.Cup_Code AS Province_Code
 FROM Random_Cup rc
 WHERE length(rc.Cup_Code) = 4;
+
+-- The files of an export run whose marks are committed, one row per copy,
+-- until the file has its final name; a start or the next run finishes what
+-- a crash left (the file's ".part" copy takes its name). Folder is relative
+-- to the folder of this database.
+CREATE TABLE ExportRunFile (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  Folder TEXT COLLATE NOCASE,
+  FileName TEXT COLLATE NOCASE
+);

@@ -162,3 +162,13 @@ CREATE TABLE FollowUp (
   RecordDate TEXT
 );
 CREATE UNIQUE INDEX FollowUp_PID_Visit ON FollowUp (PID, Visit);
+
+-- The files of an export run whose marks are committed, one row per copy,
+-- until the file has its final name; a start or the next run finishes what
+-- a crash left (the file's ".part" copy takes its name). Folder is relative
+-- to the folder of this database.
+CREATE TABLE ExportRunFile (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  Folder TEXT COLLATE NOCASE,
+  FileName TEXT COLLATE NOCASE
+);

@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/SqliteNative.h"
 #include "platform/StagedFile.h"
+#include "platform/StagedFileLog.h"
 #include "platform/ThaiDate.h"
 #include "shell/SharedRoutines.h"
 
@@ -252,8 +253,9 @@ QString writeError(const StagedFile& file)
 
 } // namespace
 
-DFileRun::DFileRun(QString exportFolder, QString historyFolder, SameName sameName, int kindLength)
-    : m_exportFolder(std::move(exportFolder))
+DFileRun::DFileRun(QSqlDatabase db, QString exportFolder, QString historyFolder, SameName sameName, int kindLength)
+    : m_db(std::move(db))
+    , m_exportFolder(std::move(exportFolder))
     , m_historyFolder(std::move(historyFolder))
     , m_sameName(sameName)
     , m_kindLength(kindLength)
@@ -269,13 +271,11 @@ DFileRun::~DFileRun()
 void DFileRun::begin()
 {
     DFileWriter::checkFolders(m_exportFolder, m_historyFolder);
-    removeLeftovers(m_exportFolder);
-    removeLeftovers(m_historyFolder);
-}
-
-void DFileRun::removeLeftovers(const QString& folder)
-{
-    StagedFile::removeLeftovers(folder);
+    const QStringList unnamed = StagedFileLog::finishOrRemoveUnfinished(m_db, {m_exportFolder, m_historyFolder});
+    if (!unnamed.isEmpty())
+        throw ExportRefused(unnamed.join(QStringLiteral("\r\n"))
+                            + QStringLiteral("\r\nแฟ้มนี้เป็นของการส่งออกครั้งก่อน ซึ่งบันทึกการส่งไว้แล้ว "
+                                             "กรุณาแก้ไขสาเหตุนี้ก่อน แล้วจึงส่งออกข้อมูลใหม่อีกครั้ง"));
 }
 
 QStringList DFileRun::fileNames() const
@@ -303,42 +303,82 @@ DFileRun::File& DFileRun::add(const QString& fileName)
     return file;
 }
 
-void DFileRun::publish()
+namespace {
+
+bool nameTaken(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
+void DFileRun::prepareNames()
 {
     for (const auto& f : m_files)
         if (!f->finished)
             throw ExportError(QStringLiteral("แฟ้ม %1 ยังเขียนไม่เสร็จ").arg(f->name));
     for (const auto& f : m_files)
         for (StagedFile* copy : {&f->exported, &f->history}) {
+            if (!nameTaken(copy->finalPath()))
+                continue;
+            // A file of this name came while the run wrote: it is never
+            // replaced.
+            if (m_sameName == SameName::Refuse)
+                throw ExportRefused(DFileWriter::nameInUseMessage(f->name));
             // An earlier file of this name holds rows marked as sent: it
-            // keeps them under a name of its own.
-            if (m_sameName == SameName::KeepEarlier && QFileInfo::exists(copy->finalPath())) {
-                const QFileInfo earlier(copy->finalPath());
-                const QString kept =
-                    earlier.dir().filePath(keptFileName(earlier.path(), earlier.fileName(), m_kindLength));
-                if (!QFile::rename(copy->finalPath(), kept))
-                    throw ExportError(QStringLiteral("ไม่สามารถเปลี่ยนชื่อแฟ้ม %1 เดิมได้")
-                                          .arg(QDir::toNativeSeparators(copy->finalPath())));
-                m_kept.emplace_back(copy->finalPath(), kept);
-            }
-            if (!copy->publish())
-                throw ExportError(QStringLiteral("ไม่สามารถตั้งชื่อแฟ้ม %1 ได้: %2")
-                                      .arg(QDir::toNativeSeparators(copy->finalPath()), copy->error()));
+            // keeps them under a name of its own (which it keeps too when a
+            // crash ends the run before its commit).
+            const QFileInfo earlier(copy->finalPath());
+            const QString kept = earlier.dir().filePath(keptFileName(earlier.path(), earlier.fileName(), m_kindLength));
+            if (!QFile::rename(copy->finalPath(), kept))
+                throw ExportError(QStringLiteral("ไม่สามารถเปลี่ยนชื่อแฟ้ม %1 เดิมได้")
+                                      .arg(QDir::toNativeSeparators(copy->finalPath())));
+            m_kept.emplace_back(copy->finalPath(), kept);
         }
-    // The names must be on disk before the marks are: a power cut after the
-    // commit must not take the names back.
+    // The temporary files (and the earlier files' new names) must be on
+    // disk before the marks are: the record names them.
     for (const QString& folder : {m_exportFolder, m_historyFolder})
         if (!m_files.empty() && !StagedFile::syncFolder(folder))
             throw ExportError(QStringLiteral("ไม่สามารถบันทึกโฟลเดอร์ %1 ลงดิสก์ได้").arg(QDir::toNativeSeparators(folder)));
 }
 
-void DFileRun::commit(Db::Transaction& transaction, const std::function<void()>& afterRenames)
+void DFileRun::publish(const Hooks& hooks)
 {
-    publish();
-    if (afterRenames)
-        afterRenames();
+    const QString later = QStringLiteral("\r\nบันทึกการส่งออกไว้แล้ว โปรแกรมจะตั้งชื่อแฟ้มให้เมื่อส่งออกครั้งต่อไป "
+                                         "หรือเมื่อเปิดโปรแกรมครั้งต่อไป");
+    int named = 0;
+    for (const auto& f : m_files)
+        for (StagedFile* copy : {&f->exported, &f->history}) {
+            if (hooks.beforeRename)
+                hooks.beforeRename(named);
+            if (!copy->publish())
+                throw ExportError(QStringLiteral("ไม่สามารถตั้งชื่อแฟ้ม %1 ได้: %2")
+                                      .arg(QDir::toNativeSeparators(copy->finalPath()), copy->error())
+                                  + later);
+            ++named;
+        }
+    // The names must be on disk before the record goes: a record gone with
+    // a name lost would leave marked rows without their file.
+    for (const QString& folder : {m_exportFolder, m_historyFolder})
+        if (!m_files.empty() && !StagedFile::syncFolder(folder))
+            throw ExportError(QStringLiteral("ไม่สามารถบันทึกโฟลเดอร์ %1 ลงดิสก์ได้").arg(QDir::toNativeSeparators(folder))
+                              + later);
+}
+
+void DFileRun::commit(Db::Transaction& transaction, const Hooks& hooks)
+{
+    prepareNames();
+    if (hooks.beforeCommit)
+        hooks.beforeCommit();
+    QStringList paths;
+    for (const auto& f : m_files)
+        paths << f->exported.finalPath() << f->history.finalPath();
+    const auto recorded = StagedFileLog::record(m_db, paths);
     transaction.commit();
     m_committed = true;
+    publish(hooks);
+    StagedFileLog::forget(m_db, recorded);
 }
 
 void DFileRun::discard()

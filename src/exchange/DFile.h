@@ -148,16 +148,16 @@ private:
 // The files of one export run, whatever the run writes (D-files, F-files)
 // and however many. Each file is written under its final name with ".part"
 // added, in the export folder and in the history folder, and is put on disk
-// when complete; commit() then gives every file of the run its final name
-// and commits the run's marks right after. Until then nothing of the run
-// looks sent: a run that fails, or a program that is killed or loses power,
-// leaves no file under a final name whose rows are not marked. Only between
-// the renames and the commit can a crash leave complete files whose rows
-// are still unmarked; the next run then sends those rows again.
+// when complete. commit() then commits the run's marks together with a
+// record of its files (StagedFileLog), and only after that gives every file
+// its final name. So a run finishes or vanishes as a whole: killed or
+// without power before the commit, it leaves ".part" files and unmarked
+// rows, and its ".part" files are removed; after the commit, its files take
+// their final names at the next start or before the next run (begin()). No
+// file looks sent while its rows are unmarked, and no marked row lacks its
+// file.
 //
-// A run that ends without commit() takes back every file it made, under
-// either name. The ".part" files of runs that were cut short are removed
-// by begin() and at every start of the program.
+// A run that ends without commit() takes back every file it made.
 class DFileRun {
 public:
     // What a file name already present in a folder does to the run.
@@ -165,7 +165,18 @@ public:
         Refuse,      // the run is refused (ExportRefused)
         KeepEarlier, // at the commit the earlier file moves to keptFileName()
     };
-    DFileRun(QString exportFolder, QString historyFolder, SameName sameName = SameName::Refuse,
+    // Where tests stop a run inside commit().
+    struct Hooks {
+        // Every file complete and on disk, earlier files moved aside;
+        // nothing committed.
+        std::function<void()> beforeCommit;
+        // Marks and record committed: before each copy (export, then
+        // history copy of each file) takes its final name, with the number
+        // of copies named so far.
+        std::function<void(int named)> beforeRename;
+    };
+    // db: the database whose rows the run marks (its record goes there).
+    DFileRun(QSqlDatabase db, QString exportFolder, QString historyFolder, SameName sameName = SameName::Refuse,
              int kindLength = 2);
     // Removes every file of the run unless the run was committed.
     ~DFileRun();
@@ -175,36 +186,39 @@ public:
     QString exportFolder() const { return m_exportFolder; }
     QString historyFolder() const { return m_historyFolder; }
 
-    // Refuses a missing folder (ExportRefused), then removes what runs cut
-    // short left in both folders.
+    // Refuses a missing folder (ExportRefused); finishes the runs whose
+    // marks were committed but whose files kept their ".part" names (a
+    // file that cannot take its name refuses the run, saying why); then
+    // removes what runs cut short before their commit left in both folders.
     void begin();
 
-    // Gives every file its final name in both folders and makes the names
-    // durable, then runs afterRenames (tests stop there), then commits the
-    // transaction. Throws on any failure; the destructor then removes the
-    // files and the transaction rolls back.
-    void commit(Db::Transaction& transaction, const std::function<void()>& afterRenames = {});
+    // Moves earlier files aside (KeepEarlier) or refuses a name taken
+    // meanwhile, records the files and commits the transaction, then gives
+    // every file its final name in both folders and makes the names
+    // durable. Throws on any failure; before the commit the destructor then
+    // removes the files and the transaction rolls back; after it, the files
+    // stay for the next start or run to name.
+    void commit(Db::Transaction& transaction, const Hooks& hooks = {});
 
     // The names of the files made so far, in order.
     QStringList fileNames() const;
-
-    // Removes the temporary files of runs cut short (program start).
-    static void removeLeftovers(const QString& folder);
 
 private:
     friend class DFileWriter;
     struct File;
     File& add(const QString& fileName);
-    void publish();
+    void prepareNames();
+    void publish(const Hooks& hooks);
     void discard();
 
+    QSqlDatabase m_db;
     QString m_exportFolder;
     QString m_historyFolder;
     SameName m_sameName;
     int m_kindLength;
     std::vector<std::unique_ptr<File>> m_files;
-    // Earlier files moved aside by publish(): their final path, then the
-    // path they were moved to; put back when the run does not commit.
+    // Earlier files moved aside before the commit: their final path, then
+    // the path they were moved to; put back when the run does not commit.
     std::vector<std::pair<QString, QString>> m_kept;
     bool m_committed = false;
 };

@@ -224,7 +224,7 @@ ElderlyExportResult ElderlyExport::run(const Plan& p, const ElderlyExportOptions
 {
     checkCanStart();
     ElderlyExportResult result;
-    DFileRun files(m_exportFolder, m_historyFolder, DFileRun::SameName::KeepEarlier);
+    DFileRun files(m_control, m_exportFolder, m_historyFolder, DFileRun::SameName::KeepEarlier);
     files.begin();
     Db::Transaction tx(m_control);
 
@@ -279,7 +279,7 @@ ElderlyExportResult ElderlyExport::run(const Plan& p, const ElderlyExportOptions
              QStringLiteral("UPDATE %1 SET %2 WHERE rowid IN (SELECT rid FROM temp.ExportRows)").arg(p.table, p.marks),
              p.markParams);
     Db::exec(m_control, QStringLiteral("DELETE FROM temp.ExportRows"));
-    files.commit(tx, options.filesPublished);
+    files.commit(tx, options.runHooks);
 
     result.fileName = writer.fileName();
     result.countText = exportCountText(result.count);

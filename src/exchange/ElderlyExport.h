@@ -44,9 +44,8 @@ struct ElderlyExportOptions {
     std::function<void()> rowsFound;
     // Called now and then while rows are written (the window repaints).
     std::function<void()> progress;
-    // Called once the files have their final names, right before the
-    // marks are committed (tests interrupt the run there).
-    std::function<void()> filesPublished;
+    // Where tests stop the run around its commit.
+    DFileRun::Hooks runHooks;
 };
 
 struct ElderlyExportResult {

@@ -128,7 +128,7 @@ void NationalExport::checkNames(const NationalExportOptions& options, const Inst
 
 NationalExportResult NationalExport::run(const NationalExportOptions& options)
 {
-    DFileRun files(m_exportFolder, m_historyFolder);
+    DFileRun files(m_db, m_exportFolder, m_historyFolder);
     files.begin();
     NationalExportResult result;
     {
@@ -139,9 +139,10 @@ NationalExportResult NationalExport::run(const NationalExportOptions& options)
         for (int i = 0; i < 3; ++i)
             result.fileNames.append(runStep(steps()[i], options, inst, files));
         Db::exec(m_db, QStringLiteral("DELETE FROM temp.ExportRows"));
-        // The files take their final names only now, right before the marks
-        // are committed; on any failure the run's files go with the marks.
-        files.commit(tx, options.filesPublished);
+        // The marks are committed with a record of the files, which take
+        // their final names only then; a failure before the commit takes
+        // the run's files away with the marks.
+        files.commit(tx, options.runHooks);
     }
 
     auto line = [&](int i) {

@@ -39,9 +39,8 @@ struct NationalExportOptions {
     QString cupCode; // the installation's unit code as the program holds it
     // Progress text every 100 rows and after the last row of a step.
     std::function<void(const QString&)> progress;
-    // Called once the run's files have their final names, right before the
-    // marks are committed (tests interrupt the run there).
-    std::function<void()> filesPublished;
+    // Where tests stop the run around its commit.
+    DFileRun::Hooks runHooks;
 };
 
 struct NationalExportResult {

@@ -194,9 +194,11 @@ SchoolExportResult SchoolExport::run(const SchoolExportOptions& options)
          QStringLiteral("4. Viviroz (Filling) งวดที่ "), false, ExportDateRule::ExportDateYearAndDay},
     };
 
-    checkCanStart(options);
-    DFileRun files(m_exportFolder, m_historyFolder);
+    // An earlier run finishes first: its files may take names this run
+    // checks.
+    DFileRun files(m_db, m_exportFolder, m_historyFolder);
     files.begin();
+    checkCanStart(options);
     SchoolExportResult result;
     {
         Db::Transaction tx(m_db);
@@ -204,9 +206,10 @@ SchoolExportResult SchoolExport::run(const SchoolExportOptions& options)
         for (const Step& step : steps)
             result.fileNames.append(runStep(step, options, files));
         Db::exec(m_db, QStringLiteral("DELETE FROM temp.ExportRows"));
-        // The files take their final names only now, right before the marks
-        // are committed; on any failure the run's files go with the marks.
-        files.commit(tx, options.filesPublished);
+        // The marks are committed with a record of the files, which take
+        // their final names only then; a failure before the commit takes
+        // the run's files away with the marks.
+        files.commit(tx, options.runHooks);
     }
 
     auto ownLine = [&](int i) {

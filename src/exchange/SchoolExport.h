@@ -37,9 +37,8 @@ struct SchoolExportOptions {
     QString programmeYear;
     // Progress text every 100 rows and after the last row of a step.
     std::function<void(const QString&)> progress;
-    // Called once the run's files have their final names, right before the
-    // marks are committed (tests interrupt the run there).
-    std::function<void()> filesPublished;
+    // Where tests stop the run around its commit.
+    DFileRun::Hooks runHooks;
 };
 
 struct SchoolExportResult {
@@ -57,7 +56,7 @@ public:
 
     // The whole run. On any failure the marks are rolled back, the files
     // of this run are removed, and the error is thrown on. The files keep
-    // temporary names until right before the commit (DFileRun).
+    // temporary names until the marks are committed (DFileRun).
     SchoolExportResult run(const SchoolExportOptions& options);
 
     // Export folders of the program folder.

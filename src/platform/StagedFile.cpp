@@ -140,10 +140,30 @@ bool StagedFile::publish()
 {
     if (m_published)
         return true;
-    if (!renameNoReplace(native(stagingPath()), native(m_finalPath)))
-        return fail(systemError(errno));
+    QString why;
+    if (!publishStaged(m_finalPath, &why))
+        return fail(why);
     m_published = true;
     return true;
+}
+
+bool StagedFile::publishStaged(const QString& finalPath, QString* error)
+{
+    const QByteArray staging = native(finalPath + suffix());
+    const QByteArray final = native(finalPath);
+    if (renameNoReplace(staging, final))
+        return true;
+    const int code = errno;
+    // The link-and-unlink rename of a file system without a rename that
+    // never replaces can be cut between its two steps.
+    struct stat a;
+    struct stat b;
+    if (code == EEXIST && ::lstat(staging.constData(), &a) == 0 && ::lstat(final.constData(), &b) == 0
+        && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+        return ::unlink(staging.constData()) == 0;
+    if (error)
+        *error = systemError(code);
+    return false;
 }
 
 void StagedFile::discard()
@@ -166,13 +186,15 @@ bool StagedFile::syncFolder(const QString& folder)
     return ok;
 }
 
-int StagedFile::removeLeftovers(const QString& folder)
+int StagedFile::removeLeftovers(const QString& folder, const QSet<QString>& keep)
 {
     const QDir dir(folder);
     int removed = 0;
     for (const QString& name : dir.entryList({QLatin1Char('*') + suffix()},
-                                                 QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive))
-        if (QFile::remove(dir.filePath(name)))
+                                                 QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive)) {
+        const QString path = dir.filePath(name);
+        if (!keep.contains(QFileInfo(path).canonicalFilePath()) && QFile::remove(path))
             ++removed;
+    }
     return removed;
 }

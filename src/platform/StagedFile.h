@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArrayView>
+#include <QSet>
 #include <QString>
 
 // A file that is written under a temporary name beside its final one (the
@@ -38,9 +39,14 @@ public:
 
     // Makes the renames and creations in a folder survive a power cut.
     static bool syncFolder(const QString& folder);
-    // Removes the ".part" files that ended runs left in a folder; returns
-    // how many were removed.
-    static int removeLeftovers(const QString& folder);
+    // Removes the ".part" files that ended runs left in a folder, except
+    // the paths in keep (paths without links); returns how many were
+    // removed.
+    static int removeLeftovers(const QString& folder, const QSet<QString>& keep = {});
+    // Gives the ".part" file of finalPath its final name, never replacing a
+    // file of that name; a ".part" file that is already that very file (a
+    // rename cut short) just goes. False with why in *error otherwise.
+    static bool publishStaged(const QString& finalPath, QString* error);
 
 private:
     bool fail(const QString& what);

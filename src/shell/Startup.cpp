@@ -3,7 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
-#include "platform/StagedFile.h"
+#include "platform/StagedFileLog.h"
 #include "platform/ThaiDate.h"
 #include "shell/DatabaseFiles.h"
 #include "shell/ProgramState.h"
@@ -149,8 +149,20 @@ QString whyNotWritten(const QString& folder, qint64 needed, const QString& error
 
 void RemoveUnfinishedExportFiles()
 {
-    for (const char* folder : {"Export", "ExportHistory", "ExportDenture", "ExportDentureHistory"})
-        StagedFile::removeLeftovers(ProgramState::path(QLatin1String(folder)));
+    const std::pair<QString, QStringList> runs[] = {
+        {SystemConfigConnection, {QStringLiteral("Export"), QStringLiteral("ExportHistory")}},
+        {SystemControlConnection, {QStringLiteral("ExportDenture"), QStringLiteral("ExportDentureHistory")}}};
+    for (const auto& [connection, folders] : runs) {
+        QStringList paths;
+        for (const QString& folder : folders)
+            paths << ProgramState::path(folder);
+        try {
+            StagedFileLog::finishOrRemoveUnfinished(Db::connection(connection), paths);
+        } catch (const Db::Error&) {
+            // Without its record no file of those folders may go; the next
+            // run tries again.
+        }
+    }
 }
 
 QStringList Main()

@@ -38,8 +38,9 @@ bool CompactSystemConfig(QString* error = nullptr);
 // otherwise error, the system's own words.
 QString whyNotWritten(const QString& folder, qint64 needed, const QString& error);
 
-// Removes the temporary files of exports cut short (a crash, a power cut)
-// from the four export folders; their rows were never marked as sent.
+// Gives the files of export runs whose marks were committed their final
+// names, then removes the temporary files of exports cut short before
+// their commit (a crash, a power cut) from the four export folders.
 void RemoveUnfinishedExportFiles();
 
 // The whole start in its order. Throws Db::Error when SystemConfig is

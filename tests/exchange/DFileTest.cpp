@@ -12,6 +12,10 @@
 #include <QFile>
 #include <QSqlQuery>
 
+#include <string>
+#include <unistd.h>
+#include <vector>
+
 using namespace exchange;
 
 namespace {
@@ -117,7 +121,7 @@ protected:
 
 TEST_F(DFileWriterTest, WritesCodePage874WithCrLfAndCopiesIntoHistory)
 {
-    DFileRun run(exportDir(), historyDir());
+    DFileRun run(mainDb(), exportDir(), historyDir());
     run.begin();
     DFileWriter w(run);
     w.create(QStringLiteral("VivirozTestD1"));
@@ -140,7 +144,7 @@ TEST_F(DFileWriterTest, WritesCodePage874WithCrLfAndCopiesIntoHistory)
 TEST_F(DFileWriterTest, FilesKeepTemporaryNamesUntilTheRunCommitsThenAllTakeTheirNames)
 {
     Db::Transaction tx(mainDb());
-    DFileRun run(exportDir(), historyDir());
+    DFileRun run(mainDb(), exportDir(), historyDir());
     run.begin();
     for (const char* name : {"VivirozTestD1", "VivirozTestD2"}) {
         DFileWriter w(run);
@@ -154,22 +158,42 @@ TEST_F(DFileWriterTest, FilesKeepTemporaryNamesUntilTheRunCommitsThenAllTakeThei
     EXPECT_EQ(namesIn(historyDir()), parts);
     EXPECT_EQ(readAll(QDir(exportDir()).filePath("VivirozTestD2.part")), QByteArray("\xCB\xD1\xC7\r\n"));
 
-    std::string seenAtTheCommit;
-    run.commit(tx, [&] { seenAtTheCommit = namesIn(exportDir()) + " / " + namesIn(historyDir()); });
+    // The marks and the record of the four copies are committed while the
+    // copies keep their temporary names; the record goes once they have
+    // their names.
+    auto recorded = [&] { return value(QStringLiteral("SELECT count(*) FROM ExportRunFile")).toInt(); };
+    std::string seenBeforeTheCommit;
+    std::vector<std::string> seenAfterIt;
+    int recordAfterIt = -1;
+    DFileRun::Hooks hooks;
+    hooks.beforeCommit = [&] { seenBeforeTheCommit = namesIn(exportDir()) + " / " + namesIn(historyDir()); };
+    hooks.beforeRename = [&](int named) {
+        seenAfterIt.push_back(std::to_string(named) + ": " + namesIn(exportDir()) + " / " + namesIn(historyDir()));
+        recordAfterIt = recorded();
+    };
+    run.commit(tx, hooks);
+    EXPECT_EQ(seenBeforeTheCommit, parts + " / " + parts);
+    EXPECT_EQ(seenAfterIt, (std::vector<std::string>{
+                               "0: " + parts + " / " + parts,
+                               "1: VivirozTestD1 VivirozTestD2.part / " + parts,
+                               "2: VivirozTestD1 VivirozTestD2.part / VivirozTestD1 VivirozTestD2.part",
+                               "3: VivirozTestD1 VivirozTestD2 / VivirozTestD1 VivirozTestD2.part",
+                           }));
+    EXPECT_EQ(recordAfterIt, 4);
     const std::string finals = "VivirozTestD1 VivirozTestD2";
-    EXPECT_EQ(seenAtTheCommit, finals + " / " + finals);
     EXPECT_EQ(namesIn(exportDir()), finals);
     EXPECT_EQ(namesIn(historyDir()), finals);
+    EXPECT_EQ(recorded(), 0);
 }
 
 TEST_F(DFileWriterTest, ARunThatEndsWithoutItsCommitTakesBackEveryFileUnderEitherName)
 {
-    // At three points: a file half written, every file complete, and the
-    // names given but the commit failing.
+    // At three points: a file half written, every file complete, and
+    // everything ready but the commit failing.
     for (int stop = 0; stop < 3; ++stop) {
         {
             Db::Transaction tx(mainDb());
-            DFileRun run(exportDir(), historyDir());
+            DFileRun run(mainDb(), exportDir(), historyDir());
             run.begin();
             DFileWriter first(run);
             first.create(QStringLiteral("VivirozTestD1"));
@@ -183,14 +207,16 @@ TEST_F(DFileWriterTest, ARunThatEndsWithoutItsCommitTakesBackEveryFileUnderEithe
             second.finish();
             if (stop == 1)
                 continue;
-            EXPECT_THROW(run.commit(tx, [] { throw Db::Error(QStringLiteral("ล้มเหลว")); }), Db::Error);
+            DFileRun::Hooks failing;
+            failing.beforeCommit = [] { throw Db::Error(QStringLiteral("ล้มเหลว")); };
+            EXPECT_THROW(run.commit(tx, failing), Db::Error);
         }
         EXPECT_EQ(namesIn(exportDir()), "") << stop;
         EXPECT_EQ(namesIn(historyDir()), "") << stop;
     }
     // Nothing is held open: the same names can be written again at once.
     Db::Transaction tx(mainDb());
-    DFileRun again(exportDir(), historyDir());
+    DFileRun again(mainDb(), exportDir(), historyDir());
     again.begin();
     DFileWriter w(again);
     w.create(QStringLiteral("VivirozTestD2"));
@@ -209,7 +235,7 @@ TEST_F(DFileWriterTest, RefusesANameAlreadyInEitherFolderAndKeepsThatFile)
         f.close();
 
         {
-            DFileRun run(exportDir(), historyDir());
+            DFileRun run(mainDb(), exportDir(), historyDir());
             DFileWriter w(run);
             EXPECT_THROW(w.create(QStringLiteral("VivirozTestD2")), ExportRefused);
         }
@@ -225,7 +251,7 @@ TEST_F(DFileWriterTest, ANameTakenWhileTheRunWroteIsNotReplacedAndTheRunsFilesGo
     QFile other(QDir(historyDir()).filePath(QStringLiteral("VivirozTestD2")));
     {
         Db::Transaction tx(mainDb());
-        DFileRun run(exportDir(), historyDir());
+        DFileRun run(mainDb(), exportDir(), historyDir());
         run.begin();
         for (const char* name : {"VivirozTestD1", "VivirozTestD2"}) {
             DFileWriter w(run);
@@ -247,7 +273,7 @@ TEST_F(DFileWriterTest, ANameTakenWhileTheRunWroteIsNotReplacedAndTheRunsFilesGo
 TEST_F(DFileWriterTest, MissingFolderIsRefusedBeforeAnyFileIsMade)
 {
     ASSERT_TRUE(QDir(historyDir()).removeRecursively());
-    DFileRun run(exportDir(), historyDir());
+    DFileRun run(mainDb(), exportDir(), historyDir());
     try {
         run.begin();
         FAIL() << "no refusal";
@@ -275,7 +301,7 @@ TEST_F(DFileWriterTest, LeftoversOfRunsCutShortGoBeforeARunAndAtEveryStart)
     };
 
     leftovers();
-    DFileRun run(exportDir(), historyDir());
+    DFileRun run(mainDb(), exportDir(), historyDir());
     run.begin();
     EXPECT_EQ(namesIn(exportDir()), "Sent");
     EXPECT_EQ(namesIn(historyDir()), "Sent");
@@ -284,6 +310,25 @@ TEST_F(DFileWriterTest, LeftoversOfRunsCutShortGoBeforeARunAndAtEveryStart)
     Startup::Main();
     for (const QString& folder : folders)
         EXPECT_EQ(namesIn(path(folder)), "Sent") << folder.toStdString();
+}
+
+// A rename on a file system without a rename that never replaces links the
+// final name, then unlinks the temporary one: cut in between, both names
+// are the same file, and the next start just drops the temporary name.
+TEST_F(DFileWriterTest, ARecordedFileCutInsideItsRenameKeepsItsOneCopy)
+{
+    const QString final = QDir(exportDir()).filePath(QStringLiteral("VivirozTestD1"));
+    QFile f(final);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("sent");
+    f.close();
+    ASSERT_EQ(::link(QFile::encodeName(final).constData(), QFile::encodeName(final + ".part").constData()), 0);
+    sql(QStringLiteral("INSERT INTO ExportRunFile (Folder, FileName) VALUES ('Export', 'VivirozTestD1')"));
+
+    Startup::RemoveUnfinishedExportFiles();
+    EXPECT_EQ(namesIn(exportDir()), "VivirozTestD1");
+    EXPECT_EQ(readAll(final), QByteArray("sent"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM ExportRunFile")).toInt(), 0);
 }
 
 // The record lines an export writes straight from SQLite's bytes are the

@@ -75,7 +75,7 @@ protected:
     // own writer.
     QByteArray writeOne(const FileKind& kind, const QString& table, const QString& stamp)
     {
-        DFileRun run(path("ExportDenture"), path("ExportDentureHistory"));
+        DFileRun run(controlDb(), path("ExportDenture"), path("ExportDentureHistory"));
         run.begin();
         DFileWriter writer(run);
         writer.create(QStringLiteral("Layout") + kind.suffix);
@@ -351,10 +351,10 @@ TEST_F(ElderlyExportTest, AFailedRunMarksNothingAndLeavesTheEarlierFileInPlace)
     nothingChanged("marking");
     sqlc("DROP TRIGGER NoMark");
 
-    // The commit fails after the files took their names: the earlier files
-    // get their names back.
+    // The commit fails after the earlier files were moved aside: they get
+    // their names back.
     ElderlyExportOptions o = options();
-    o.filesPublished = [] { throw ExportError("cut"); };
+    o.runHooks.beforeCommit = [] { throw ExportError("cut"); };
     EXPECT_THROW(run(o), ExportError);
     nothingChanged("commit");
 }

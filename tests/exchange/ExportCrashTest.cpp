@@ -1,7 +1,8 @@
 // Export runs cut short: by a failure inside the run, and by the end of the
-// process (SIGKILL, as a power cut or the program ended from outside). No
-// file may look sent while its rows are unmarked, except complete files in
-// the moment between their renames and the commit.
+// process (SIGKILL, as a power cut or the program ended from outside). A
+// run finishes or vanishes as a whole: no file may look sent while its rows
+// are unmarked, and no row may stay marked without its file once the next
+// start or run has finished what the crash left.
 #include "ProgramFolderFixture.h"
 
 #include "exchange/SchoolExport.h"
@@ -84,6 +85,17 @@ protected:
         return n;
     }
     qint64 allRows() const { return 7 * kPupils; }
+    qint64 recorded() const { return value(QStringLiteral("SELECT count(*) FROM ExportRunFile")).toLongLong(); }
+
+    // Back to nothing sent and empty folders.
+    void unsendEverything()
+    {
+        for (const char* table : kTables)
+            sql(QStringLiteral("UPDATE %1 SET ExportFlag = 0, ExportDate = NULL").arg(QLatin1String(table)));
+        for (const QString& folder : kFolders)
+            for (const QString& name : filesIn(path(folder)))
+                QFile::remove(path(folder + QLatin1Char('/') + name));
+    }
 
     // The number of records of a complete file; fails the test when the
     // file is cut short or its copies differ.
@@ -172,46 +184,101 @@ TEST_F(ExportCrashTest, KilledInTheMiddleOfAFileLeavesNoFileThatLooksSent)
     EXPECT_EQ(filesIn(path("ExportHistory")).size(), 4);
 }
 
-TEST_F(ExportCrashTest, KilledBetweenTheRenamesAndTheCommitLeavesOnlyCompleteFiles)
+TEST_F(ExportCrashTest, KilledRightBeforeTheCommitLeavesNothingThatLooksSent)
 {
-    const QByteArray out = runChild("after-renames");
-    ASSERT_TRUE(out.contains("PUBLISHED")) << out.constData();
+    const QByteArray out = runChild("before-commit", "STOPPED");
+    ASSERT_TRUE(out.contains("STOPPED")) << out.constData();
     ASSERT_FALSE(out.contains("DONE"));
 
-    // Complete files under their final names, rows unmarked: the one moment
-    // where files look sent before their rows are marked.
-    for (const QString& folder : kFolders)
+    // Four complete files under temporary names; no mark, no record.
+    for (const QString& folder : kFolders) {
+        EXPECT_EQ(finalNames(path(folder)), QStringList()) << folder.toStdString();
         EXPECT_EQ(filesIn(path(folder)).size(), 4) << folder.toStdString();
-    expectFilesWithEveryRow(kBase);
+    }
     EXPECT_EQ(marked(), 0);
+    EXPECT_EQ(recorded(), 0);
 
-    // Their names are taken for this minute; the next minute's run sends
-    // every row again.
-    EXPECT_THROW(run(), ExportRefused);
-    Clock::setFixed(kNow.addSecs(60));
+    // The next start takes them away; the next run, in the same minute,
+    // sends every row once under the same names.
+    Startup::Main();
+    for (const QString& folder : kFolders)
+        EXPECT_EQ(filesIn(path(folder)), QStringList()) << folder.toStdString();
     run();
-    expectFilesWithEveryRow(QStringLiteral("Viviroz10701800012011549" "6"));
+    expectFilesWithEveryRow(kBase);
     EXPECT_EQ(marked(), allRows());
+    EXPECT_EQ(recorded(), 0);
 }
 
-TEST_F(ExportCrashTest, KilledAtAnyMomentEitherSendsEverythingOrNothingLooksSentButCompleteFiles)
+// Killed after the marks were committed, while the files took their names
+// (eight copies: the export copy, then the history copy of D1 to D4).
+TEST_F(ExportCrashTest, KilledBetweenTheCommitAndTheRenamesIsFinishedByTheNextStartOrRun)
+{
+    struct Case {
+        const char* how;
+        int named; // copies with their final names when killed
+        bool byStart; // finished by the next start, otherwise by the next run
+    };
+    const Case cases[] = {
+        {"before-rename-0", 0, true},
+        {"before-rename-3", 3, true},
+        {"before-rename-7", 7, true},
+        {"before-rename-5", 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        unsendEverything();
+        Clock::setFixed(kNow);
+        const QByteArray out = runChild(c.how, "STOPPED");
+        ASSERT_TRUE(out.contains("STOPPED")) << out.constData();
+        ASSERT_FALSE(out.contains("DONE"));
+
+        // Every row marked, the run's eight copies recorded, some of them
+        // still under their temporary names.
+        EXPECT_EQ(marked(), allRows());
+        EXPECT_EQ(recorded(), 8);
+        EXPECT_EQ(finalNames(path("Export")).size() + finalNames(path("ExportHistory")).size(), c.named);
+        EXPECT_EQ(filesIn(path("Export")).size() + filesIn(path("ExportHistory")).size(), 8);
+
+        if (c.byStart) {
+            Startup::Main();
+        } else {
+            // The next run finishes the earlier one first; it finds nothing
+            // left to send and writes no file.
+            Clock::setFixed(kNow.addSecs(60));
+            const SchoolExportResult next = run();
+            EXPECT_EQ(next.fileNames, QStringList({"", "", "", ""}));
+        }
+        // The four files complete under their names, each row in them once
+        // and marked once; the record gone.
+        for (const QString& folder : kFolders)
+            EXPECT_EQ(filesIn(path(folder)).size(), 4) << folder.toStdString();
+        expectFilesWithEveryRow(kBase);
+        EXPECT_EQ(marked(), allRows());
+        EXPECT_EQ(value("SELECT max(ExportFlag) FROM VivirozHistory").toInt(), 1);
+        EXPECT_EQ(recorded(), 0);
+    }
+}
+
+TEST_F(ExportCrashTest, KilledAtAnyMomentTheNextStartLeavesEverythingSentOrNothing)
 {
     // Killed from outside as soon as it writes D2: wherever it then is.
     const QByteArray out = runChild("run", QByteArray("ข้อมูลการตรวจฟัน"));
-    const qint64 afterKill = marked();
+    Q_UNUSED(out);
+    // Whatever the moment, the next start leaves either everything sent and
+    // marked or nothing at all.
+    Startup::RemoveUnfinishedExportFiles();
+    EXPECT_EQ(recorded(), 0);
     const QStringList names = finalNames(path("Export"));
     EXPECT_EQ(finalNames(path("ExportHistory")), names);
-    for (const QString& name : names)
-        recordsOfCompleteFile(name);
-    if (afterKill != 0) {
-        // It had finished: everything sent and marked.
-        EXPECT_EQ(afterKill, allRows());
-        EXPECT_EQ(names.size(), 4);
+    for (const QString& folder : kFolders)
+        EXPECT_EQ(filesIn(path(folder)), finalNames(path(folder))) << folder.toStdString();
+    if (marked() != 0) {
+        EXPECT_EQ(marked(), allRows());
+        expectFilesWithEveryRow(kBase);
         return;
     }
-    EXPECT_TRUE(names.isEmpty() || names.size() == 4) << names.join(' ').toStdString() << out.constData();
+    EXPECT_EQ(names, QStringList());
 
-    Startup::RemoveUnfinishedExportFiles();
     Clock::setFixed(kNow.addSecs(60));
     run();
     expectFilesWithEveryRow(QStringLiteral("Viviroz10701800012011549" "6"));
@@ -233,7 +300,7 @@ TEST_F(ExportCrashTest, AFailureBetweenFilesTakesBackTheFilesAlreadyComplete)
     EXPECT_EQ(marked(), allRows());
 }
 
-TEST_F(ExportCrashTest, ACommitThatFailsAfterTheRenamesTakesTheRenamedFilesBack)
+TEST_F(ExportCrashTest, ACommitThatFailsTakesTheFilesAndTheRecordBack)
 {
     // The commit itself fails: a deferred constraint that the marking breaks.
     sql(QStringLiteral("CREATE TABLE Owner (id INTEGER PRIMARY KEY)"));
@@ -241,17 +308,18 @@ TEST_F(ExportCrashTest, ACommitThatFailsAfterTheRenamesTakesTheRenamedFilesBack)
     sql(QStringLiteral("CREATE TRIGGER Breaks AFTER UPDATE ON Filling_History WHEN NEW.rowid = 1 "
                        "BEGIN INSERT INTO Owned VALUES (7); END"));
     sql(QStringLiteral("PRAGMA foreign_keys = ON"));
-    bool renamed = false;
+    bool ready = false;
     SchoolExportOptions o;
     o.period = QStringLiteral("1");
     o.exportDate = Clock::today();
     o.programmeYear = QStringLiteral("2554");
-    o.filesPublished = [&] { renamed = finalNames(path("Export")).size() == 4; };
+    o.runHooks.beforeCommit = [&] { ready = filesIn(path("Export")).size() == 4; };
     SchoolExport exporter(mainDb(), SchoolExport::exportFolder(), SchoolExport::historyFolder());
     EXPECT_THROW(exporter.run(o), Db::Error);
-    EXPECT_TRUE(renamed);
+    EXPECT_TRUE(ready);
     for (const QString& folder : kFolders)
         EXPECT_EQ(filesIn(path(folder)), QStringList()) << folder.toStdString();
     EXPECT_EQ(marked(), 0);
+    EXPECT_EQ(recorded(), 0);
     sql(QStringLiteral("PRAGMA foreign_keys = OFF"));
 }

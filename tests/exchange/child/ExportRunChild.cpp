@@ -3,8 +3,10 @@
 // Usage: export_run_child <program folder> <how>
 //   wait-in-d3    reports "WAITING" in the middle of the D3 file and waits
 //                 there until it is killed;
-//   after-renames kills itself once the files have their final names,
-//                 right before the marks are committed;
+//   before-commit kills itself once every file is complete under its
+//                 temporary name, right before the marks are committed;
+//   before-rename-N kills itself after the commit, when N copies of the
+//                 files have their final names;
 //   run           runs to the end unless killed first.
 // Every progress text goes to the standard output, one a line.
 #include "exchange/SchoolExport.h"
@@ -47,11 +49,18 @@ int main(int argc, char** argv)
             std::getchar(); // until killed
         }
     };
-    if (how == "after-renames") {
-        options.filesPublished = [] {
-            std::printf("PUBLISHED\n");
-            std::fflush(stdout);
-            std::raise(SIGKILL);
+    auto stop = [] {
+        std::printf("STOPPED\n");
+        std::fflush(stdout);
+        std::raise(SIGKILL);
+    };
+    if (how == "before-commit")
+        options.runHooks.beforeCommit = stop;
+    if (how.startsWith("before-rename-")) {
+        const int at = how.mid(int(std::strlen("before-rename-"))).toInt();
+        options.runHooks.beforeRename = [stop, at](int named) {
+            if (named == at)
+                stop();
         };
     }
     try {

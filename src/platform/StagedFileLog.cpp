@@ -1,0 +1,125 @@
+#include "platform/StagedFileLog.h"
+
+#include "platform/Database.h"
+#include "platform/StagedFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlRecord>
+#include <QUrl>
+
+namespace StagedFileLog {
+namespace {
+
+const QString kTable = QStringLiteral("ExportRunFile");
+
+// The folder of the database file (the program folder).
+QDir databaseFolder(const QSqlDatabase& db)
+{
+    const QString name = db.databaseName();
+    const QUrl url(name);
+    const QString file = url.isLocalFile() ? url.toLocalFile() : name;
+    return QDir(QFileInfo(file).canonicalPath());
+}
+
+// A folder as the record keeps it: without links, relative to base.
+QString folderText(const QDir& base, const QString& folder)
+{
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    return base.relativeFilePath(real.isEmpty() ? QFileInfo(folder).absoluteFilePath() : real);
+}
+
+struct Recorded {
+    qint64 id;
+    QString finalPath;
+};
+
+QList<Recorded> recorded(const QSqlDatabase& db)
+{
+    QList<Recorded> out;
+    if (!Db::tableExists(db, kTable))
+        return out;
+    const QDir base = databaseFolder(db);
+    for (const QSqlRecord& r :
+         Db::rows(db, QStringLiteral("SELECT ID, Folder, FileName FROM ExportRunFile ORDER BY ID")))
+        out.append({r.value(0).toLongLong(),
+                    QDir::cleanPath(QDir(base.filePath(r.value(1).toString())).filePath(r.value(2).toString()))});
+    return out;
+}
+
+} // namespace
+
+std::pair<qint64, qint64> record(const QSqlDatabase& db, const QStringList& finalPaths)
+{
+    const QDir base = databaseFolder(db);
+    std::pair<qint64, qint64> ids{0, -1};
+    for (const QString& path : finalPaths) {
+        const QFileInfo info(path);
+        const QSqlQuery q = Db::exec(db, QStringLiteral("INSERT INTO ExportRunFile (Folder, FileName) VALUES (?, ?)"),
+                                     {folderText(base, info.absolutePath()), info.fileName()});
+        const qint64 id = q.lastInsertId().toLongLong();
+        if (ids.second < ids.first)
+            ids.first = id;
+        ids.second = id;
+    }
+    return ids;
+}
+
+void forget(const QSqlDatabase& db, std::pair<qint64, qint64> ids)
+{
+    if (ids.second >= ids.first)
+        Db::tryExec(db, QStringLiteral("DELETE FROM ExportRunFile WHERE ID BETWEEN ? AND ?"), {ids.first, ids.second});
+}
+
+QStringList finishRecorded(const QSqlDatabase& db)
+{
+    const QList<Recorded> files = recorded(db);
+    if (files.isEmpty())
+        return {};
+    QStringList failures;
+    QList<qint64> done;
+    QSet<QString> folders;
+    for (const Recorded& f : files) {
+        const QString staging = f.finalPath + StagedFile::suffix();
+        // No ".part" file: it has its name already (or was taken away by hand).
+        if (QFileInfo::exists(staging) || QFileInfo(staging).isSymLink()) {
+            QString why;
+            if (!StagedFile::publishStaged(f.finalPath, &why)) {
+                failures.append(QStringLiteral("ไม่สามารถตั้งชื่อแฟ้ม %1 ที่ส่งออกไว้แล้วได้: %2")
+                                    .arg(QDir::toNativeSeparators(f.finalPath), why));
+                continue;
+            }
+            folders.insert(QFileInfo(f.finalPath).absolutePath());
+        }
+        done.append(f.id);
+    }
+    // The names must be on disk before their records go: a record gone with
+    // its file still under ".part" would make that file a leftover.
+    for (const QString& folder : folders)
+        if (!StagedFile::syncFolder(folder))
+            return failures << QStringLiteral("ไม่สามารถบันทึกโฟลเดอร์ %1 ลงดิสก์ได้").arg(QDir::toNativeSeparators(folder));
+    Db::Transaction tx(db);
+    for (const qint64 id : done)
+        Db::exec(db, QStringLiteral("DELETE FROM ExportRunFile WHERE ID = ?"), {id});
+    tx.commit();
+    return failures;
+}
+
+QSet<QString> recordedStagingPaths(const QSqlDatabase& db)
+{
+    QSet<QString> out;
+    for (const Recorded& f : recorded(db))
+        out.insert(f.finalPath + StagedFile::suffix());
+    return out;
+}
+
+QStringList finishOrRemoveUnfinished(const QSqlDatabase& db, const QStringList& folders)
+{
+    const QStringList failures = finishRecorded(db);
+    const QSet<QString> keep = recordedStagingPaths(db);
+    for (const QString& folder : folders)
+        StagedFile::removeLeftovers(folder, keep);
+    return failures;
+}
+
+} // namespace StagedFileLog

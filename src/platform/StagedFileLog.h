@@ -1,0 +1,48 @@
+#pragma once
+#include <QSet>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// The record that lets a run of staged files (StagedFile) finish or vanish
+// as a whole across a crash. The run records the final paths of its files
+// in the database whose rows it marks, in the transaction of its marks, and
+// only then gives the files their final names. So after a crash:
+// - a run that never committed left ".part" files and no record: they are
+//   leftovers, and its rows are unmarked;
+// - a run that committed left a record: its ".part" files take their final
+//   names at the next start or before the next run (finishRecorded()).
+// The record of a file goes once the file has its final name on disk.
+//
+// The record is the table ExportRunFile of the shipped schemas. Folders are
+// kept relative to the database's own folder, so that a program folder
+// moved as a whole keeps its record.
+namespace StagedFileLog {
+
+// Adds the final paths of a run's files, inside the caller's open
+// transaction; returns the first and last record id. Throws Db::Error.
+std::pair<qint64, qint64> record(const QSqlDatabase& db, const QStringList& finalPaths);
+
+// Removes the records first..last (their files have their names). A
+// failure is left for finishRecorded() to clear.
+void forget(const QSqlDatabase& db, std::pair<qint64, qint64> ids);
+
+// Gives every recorded file whose ".part" file is still there its final
+// name, makes the names durable, then removes the records of the files
+// done. Returns a Thai description of each file that could not take its
+// name (another file holds it, the rename failed); their records stay.
+// A database without the table holds no record. Throws Db::Error.
+QStringList finishRecorded(const QSqlDatabase& db);
+
+// The ".part" paths that records still hold: no leftovers, whatever the
+// folder they are in.
+QSet<QString> recordedStagingPaths(const QSqlDatabase& db);
+
+// Finishes the recorded runs of a database, then removes from the folders
+// its runs write into the ".part" files of runs cut short before their
+// commit (a file whose record stays is kept). Returns the descriptions of
+// the files that could not take their names (finishRecorded()). Throws
+// Db::Error when the record cannot be read; nothing is then removed.
+QStringList finishOrRemoveUnfinished(const QSqlDatabase& db, const QStringList& folders);
+
+} // namespace StagedFileLog
