@@ -3,6 +3,7 @@
 
 #include "elderly/RegisterElderlyWindows.h"
 #include "elderly/frmCupCheckingDenture.h"
+#include "platform/Clock.h"
 #include "platform/Database.h"
 #include "shell/MDIfrmNewMenu.h"
 #include "shell/ProgramState.h"
@@ -219,9 +220,11 @@ TEST_F(PatientListWindowTest, TheListWindowOpensOnItsFirstTabWithEmptyBoxesAndNo
     }
     for (const char* name : {"cmbStartYear", "cmbFinishYear"}) {
         auto* box = child<QComboBox>(w, name);
-        ASSERT_EQ(box->count(), 13) << name;
+        // 2548 through the year after the clock's.
+        const int last = Clock::today().year() + 543 + 1;
+        ASSERT_EQ(box->count(), last - 2548 + 1) << name;
         EXPECT_EQ(box->itemText(0), QStringLiteral("2548"));
-        EXPECT_EQ(box->itemText(12), QStringLiteral("2560"));
+        EXPECT_EQ(box->itemText(box->count() - 1), QString::number(last));
         EXPECT_TRUE(box->currentText().isEmpty());
     }
     EXPECT_EQ(grid(w, false)->Cols(), 6);

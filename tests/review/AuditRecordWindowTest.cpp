@@ -180,7 +180,9 @@ TEST_F(AuditRecordTest, OpensWithItsControlsTodayAndNothingChosen)
         EXPECT_FALSE(child<QComboBox>(w, name)->isEditable()) << name;
         EXPECT_EQ(child<QComboBox>(w, name)->currentIndex(), -1) << name;
     }
-    EXPECT_EQ(child<QComboBox>(w, "cmbStartYear")->count(), 13);
+    // 2548 through the year after the clock's (2011 is 2554).
+    EXPECT_EQ(child<QComboBox>(w, "cmbStartYear")->count(), 8);
+    EXPECT_EQ(child<QComboBox>(w, "cmbStartYear")->itemText(7), QStringLiteral("2555"));
     EXPECT_EQ(child<BuddhistDateEdit>(w, "DTPickerDate")->date(), QDate(2011, 7, 14));
     EXPECT_EQ(child<MaskEdBox>(w, "MaskEdBoxID")->mask(), QStringLiteral("#-####-#####-##-#"));
     EXPECT_EQ(w->SelectedAuditID(), 0);

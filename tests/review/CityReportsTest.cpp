@@ -164,7 +164,8 @@ TEST_F(CityReportsTest, PrintsCheckMonthYearAndAnUntrimmedPeriod)
     }
     EXPECT_TRUE(shown.isEmpty());
     // Blanks pass the prints' check and go to the report as they are.
-    choose(QStringLiteral("กรกฏาคม"), QStringLiteral("2560"), QStringLiteral(" "));
+    // The year list ends the year after the clock's (2554 + 1).
+    choose(QStringLiteral("กรกฏาคม"), QStringLiteral("2555"), QStringLiteral(" "));
     press("cmdReport");
     press("cmdDetail");
     ASSERT_EQ(shown.size(), 2);
@@ -173,7 +174,7 @@ TEST_F(CityReportsTest, PrintsCheckMonthYearAndAnUntrimmedPeriod)
         EXPECT_EQ(zooms.at(i), QPrintPreviewWidget::FitToWidth); // no zoom of its own
         EXPECT_EQ(shown[i]->parameter(1), QVariant(QStringLiteral(" ")));
         EXPECT_EQ(shown[i]->parameter(2), QVariant(QStringLiteral("กรกฏาคม")));
-        EXPECT_EQ(shown[i]->parameter(3), QVariant(QStringLiteral("2560")));
+        EXPECT_EQ(shown[i]->parameter(3), QVariant(QStringLiteral("2555")));
     }
     EXPECT_EQ(shown[0]->definition().name, QStringLiteral("Bangkok_Summary_Report"));
     EXPECT_EQ(shown[1]->definition().name, QStringLiteral("Bangkok_Detail_Report"));

@@ -161,7 +161,7 @@ TEST(PeriodChoiceYears, RunThroughNextBuddhistEraYearByTheClock)
         PeriodChoice choice({&month, &year, nullptr, nullptr, &finishMonth, &finishYear});
         for (QComboBox* box : {&year, &finishYear}) {
             EXPECT_EQ(box->itemText(0), QStringLiteral("2548"));
-            EXPECT_EQ(box->itemText(box->count() - 1), QString::fromLatin1(c.last)) << c.today.toString();
+            EXPECT_EQ(box->itemText(box->count() - 1), QString::fromLatin1(c.last)) << c.today.toString().toStdString();
             EXPECT_EQ(box->count(), QString::fromLatin1(c.last).toInt() - 2548 + 1);
         }
     }
