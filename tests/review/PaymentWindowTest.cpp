@@ -513,3 +513,37 @@ TEST_F(PaymentWindowTest, AboutBoxLabelOpensTheWindowModallyAndItOpensTheMapTabl
     EXPECT_EQ(seen, (QStringList{QStringLiteral("frmReport modal"), QStringLiteral("frmGIS วิเคราะห์ข้อมูลเพื่อแสดงใน GIS")}));
     EXPECT_EQ(WindowRegistry::instance().find(QStringLiteral("frmReport")), nullptr);
 }
+
+// A real question box takes the activation from the payment window; after a
+// Yes the user goes on from the closing button, not from nowhere (a Shift+Tab
+// from no focus lands on the resets).
+TEST_F(PaymentWindowTest, AfterAYesTheFocusStaysOnTheClosingButton)
+{
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    choose(QStringLiteral("มกราคม"), QStringLiteral("2554"));
+    auto* adjust = control("cmdAdjust");
+    adjust->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(adjust, Qt::Key_Space);
+    ASSERT_EQ(QApplication::focusWidget(), adjust);
+
+    // Each box is a window of its own that takes the activation while it is
+    // up, as the real one does.
+    QStringList asked;
+    Msg::setResponder([&](const Msg::Call& call) {
+        asked << call.prompt;
+        QWidget box;
+        box.show();
+        QApplication::setActiveWindow(&box);
+        QTest::qWaitForWindowActive(&box);
+        box.close();
+        return (call.flags & 7) == Msg::YesNo ? int(Msg::Yes) : int(Msg::OK);
+    });
+    QTest::keyClick(adjust, Qt::Key_Space);
+    Msg::resetResponder();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.first(), kAgain);
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(QApplication::focusWidget(), adjust);
+}
