@@ -24,7 +24,9 @@ double amountOf(qint64 teeth)
 // The payment of each unit for the sealings this closing is about to stamp:
 // a tooth's sealing is paid once, so a re-sealed row ("2") still counts as
 // the first sealing it was, while a withdrawn one ("3", or FlagDelete "0")
-// is not paid. A second closing of the period adds to the unit's row.
+// is not paid. A second closing of the period adds to the unit's row; a
+// child counted by the first closing and sealed again before the second
+// counts in both, as a stamped row does not say which period closed it.
 void writePayments(const QSqlDatabase& db, const QString& period)
 {
     const QList<QSqlRecord> units = Db::rows(
