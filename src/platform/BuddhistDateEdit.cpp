@@ -256,3 +256,9 @@ bool BuddhistDateEdit::eventFilter(QObject* watched, QEvent* event)
         endTyping();
     return QDateEdit::eventFilter(watched, event);
 }
+
+bool BuddhistDateEdit::focusNextPrevChild(bool next)
+{
+    // The box is one Tab stop: "/" and the arrows move between the parts.
+    return QAbstractSpinBox::focusNextPrevChild(next);
+}
