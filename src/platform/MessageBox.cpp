@@ -41,7 +41,7 @@ int defaultIndex(int flags)
 
 int realBox(const Call& call)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(ownerWindow());
     box.setWindowTitle(call.title);
     box.setText(call.prompt);
     switch (call.flags & 0x70) {
@@ -69,6 +69,13 @@ int realBox(const Call& call)
 }
 
 } // namespace
+
+QWidget* ownerWindow()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
 
 QString programTitle()
 {

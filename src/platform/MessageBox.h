@@ -51,6 +51,12 @@ using Responder = std::function<int(const Call&)>;
 void setResponder(Responder responder);
 void resetResponder();
 
+// The window a real box belongs to: the modal window on top when there is
+// one (right after another box closed, no window is active yet, and a box
+// without an owner would leave the activation, and the keyboard, nowhere),
+// else the active window.
+QWidget* ownerWindow();
+
 // The answer a real box gives when the user just presses Enter.
 int defaultAnswer(int flags);
 

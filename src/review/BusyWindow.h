@@ -12,7 +12,7 @@ class BusyWindow {
 public:
     explicit BusyWindow(QWidget* window)
         : m_window(window)
-        , m_focus(QApplication::focusWidget())
+        , m_focus(focusIn(window))
     {
         m_window->setEnabled(false);
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
@@ -30,6 +30,14 @@ public:
     BusyWindow& operator=(const BusyWindow&) = delete;
 
 private:
+    // Right after a question box the window is not active yet and the
+    // program has no focus widget; the window still knows its own.
+    static QWidget* focusIn(QWidget* window)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && window->isAncestorOf(focus) ? focus : window->focusWidget();
+    }
+
     QWidget* m_window;
     QPointer<QWidget> m_focus;
 };

@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <optional>
 
@@ -105,6 +106,38 @@ NationalResults::Outcome NationalResults::run(const QSqlDatabase& db)
     }
     tx.commit();
     return out;
+}
+
+QStringList NationalResults::missingTargets(const QSqlDatabase& db)
+{
+    struct Target {
+        const char* column;
+        const char* says;
+    };
+    static const Target targets[] = {
+        {"SumExam", "ไม่มีเป้าหมายการตรวจ (SumExam) จึงไม่มีผลการตรวจ (%)"},
+        {"P1", "ไม่มีจำนวนนักเรียน ป.1 (P1) จึงไม่มีผลการเคลือบรายคน (%)"},
+        {"VivirozTarget", "ไม่มีเป้าหมายการเคลือบ (VivirozTarget) จึงไม่มีผลการเคลือบรายซี่ (%)"},
+    };
+    QStringList lines;
+    const auto rows = Db::rows(db, QStringLiteral("SELECT Province, SumExam, P1, VivirozTarget FROM TargetByDetail "
+                                                  "ORDER BY Province COLLATE THAI, rowid"));
+    for (const QSqlRecord& r : rows) {
+        QStringList missing;
+        for (int i = 0; i < 3; ++i)
+            if (r.value(i + 1).isNull() || r.value(i + 1).toDouble() == 0)
+                missing << QString::fromUtf8(targets[i].says);
+        if (!missing.isEmpty())
+            lines << QStringLiteral("- ") + r.value(0).toString() + QStringLiteral(": ") + missing.join(QStringLiteral(", "));
+    }
+    return lines;
+}
+
+QString NationalResults::missingTargetsMessage(const QStringList& lines)
+{
+    return QStringLiteral("ร้อยละความก้าวหน้าบางรายการคำนวณไม่ได้ เพราะยังไม่มีเป้าหมายของจังหวัดในตาราง TargetByDetail "
+                          "(เป้าหมายได้รับจาก Olvane และโปรแกรมนี้ไม่มีหน้าจอบันทึกเป้าหมายระดับจังหวัด):\r\n")
+        + lines.join(QStringLiteral("\r\n"));
 }
 
 } // namespace review

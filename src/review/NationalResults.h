@@ -20,6 +20,15 @@ public:
     // that no pass returns keeps its values; a progress figure whose operand
     // is empty, or whose target is 0, is stored empty.
     static Outcome run(const QSqlDatabase& db);
+
+    // The provinces' targets come from the national department and no
+    // window of this program sets them, so a fresh installation has none.
+    // One line per province that lacks a target, naming the targets
+    // missing (empty or 0) and the progress figure each one leaves out;
+    // none when every province has its targets.
+    static QStringList missingTargets(const QSqlDatabase& db);
+    // What the window says of those lines.
+    static QString missingTargetsMessage(const QStringList& lines);
 };
 
 } // namespace review

@@ -65,8 +65,10 @@ const std::array<QString, 4>& RetentionDraw::molarNumbers()
     return numbers;
 }
 
-QList<RetentionChild> RetentionDraw::population(const DrawKey& key)
+QList<RetentionChild> RetentionDraw::population(const DrawKey& key, qint64* leftOut)
 {
+    if (leftOut)
+        *leftOut = 0;
     const QList<QSqlRecord> found = Db::rows(
         mainDb(),
         QStringLiteral("SELECT ") + kGrouping
@@ -79,6 +81,7 @@ QList<RetentionChild> RetentionDraw::population(const DrawKey& key)
     const QSet<QString> sealed = found.isEmpty() ? QSet<QString>{} : sealedMolars(key);
     QList<RetentionChild> out;
     out.reserve(found.size());
+    QSet<QString> withoutFirstMolar;
     for (const QSqlRecord& r : found) {
         RetentionChild c;
         c.patientPid = r.value(0).toString();
@@ -93,9 +96,24 @@ QList<RetentionChild> RetentionDraw::population(const DrawKey& key)
         for (size_t m = 0; m < c.molars.size(); ++m)
             c.molars[m] = sealed.contains(flagKey(c.patientPid, molarNumbers()[m])) ? QStringLiteral("1")
                                                                                      : QStringLiteral("0");
+        if (auditedMolar(c).isEmpty()) {
+            withoutFirstMolar.insert(c.patientPid);
+            continue;
+        }
         out.append(std::move(c));
     }
+    if (leftOut)
+        *leftOut = withoutFirstMolar.size();
     return out;
+}
+
+QString RetentionDraw::leftOutNote() const
+{
+    if (m_leftOut == 0)
+        return {};
+    return QStringLiteral("ไม่นับนักเรียน %1 คนที่ไม่ได้เคลือบฟันกรามแท้ซี่ที่หนึ่ง (16, 26, 36, 46) ในเดือนนี้ "
+                          "เพราะการตรวจการติดแน่นตรวจเฉพาะฟันซี่นี้")
+        .arg(m_leftOut);
 }
 
 QString RetentionDraw::storedSampleSql()
@@ -170,13 +188,14 @@ RetentionDraw::Outcome RetentionDraw::request(const DrawKey& key, const QString&
 {
     forget();
     m_key = key;
+    m_leftOut = 0;
     const RandomDraw::Percent percent = RandomDraw::readPercent(percentText);
     if (percent.status == RandomDraw::Percent::Empty || percent.status == RandomDraw::Percent::NotPositive)
         return Outcome::PercentMissing;
     if (percent.status == RandomDraw::Percent::Above100)
         return Outcome::PercentAbove100;
 
-    const QList<RetentionChild> children = population(key);
+    const QList<RetentionChild> children = population(key, &m_leftOut);
     if (children.isEmpty())
         return Outcome::NoPopulation;
     m_populationCount = children.size();

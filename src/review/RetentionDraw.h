@@ -35,13 +35,14 @@ struct RetentionChild {
 
 class RetentionDraw {
 public:
-    // The first molars in the order the audited one is chosen.
+    // The first molars in the order the audited one is chosen; every child
+    // of a sample has one of them sealed.
     static const std::array<QString, 4>& molarNumbers();
 
     enum class Outcome {
         PercentMissing,  // blank, not a number, or not above 0
         PercentAbove100, // more than the whole population
-        NoPopulation,    // the unit sealed no child of the programme year in the month
+        NoPopulation,    // the unit sealed no child of the programme year on a first molar in the month
         StoredShown,     // the month's stored sample, listed instead of a draw
         Drawn,           // a fresh draw
     };
@@ -59,6 +60,11 @@ public:
     const DrawKey& key() const { return m_key; }
     std::int64_t populationCount() const { return m_populationCount; }
     std::int64_t sampleSize() const { return m_sampleSize; }
+    // Children of the month the last request left out of the population,
+    // sealed on no first molar.
+    qint64 leftOutCount() const { return m_leftOut; }
+    // What the window says of them; empty when there are none.
+    QString leftOutNote() const;
     // The listed children, in grid order.
     const QList<RetentionChild>& listed() const { return m_listed; }
     // The drawn positions of the last fresh draw, ascending.
@@ -79,8 +85,12 @@ public:
     // The refusal of a second sample, with the draw's month and year.
     QString alreadyStoredMessage() const;
 
-    // The population of a unit's month in the order of its grouping.
-    static QList<RetentionChild> population(const DrawKey& key);
+    // The population of a unit's month in the order of its grouping: the
+    // rows of children with a first molar the unit sealed in the month.
+    // The audit checks a first molar, so a child sealed on other teeth only
+    // (a grade-6 pupil sealed on second molars) could never be recorded and
+    // is left out; `leftOut`, when given, receives how many such children.
+    static QList<RetentionChild> population(const DrawKey& key, qint64* leftOut = nullptr);
     // The stored sample of a unit's month, newest sealing first; none when
     // the table is missing.
     static QList<RetentionChild> storedSample(const DrawKey& key);
@@ -101,6 +111,7 @@ private:
     State m_state = State::None;
     std::int64_t m_populationCount = 0;
     std::int64_t m_sampleSize = 0;
+    qint64 m_leftOut = 0;
     std::vector<std::int64_t> m_positions;
     QList<RetentionChild> m_listed;
 };

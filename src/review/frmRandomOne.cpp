@@ -68,6 +68,7 @@ void frmRandomOne::Form_Load()
     layOutGrid();
     ui->cmdRandomSave->setEnabled(false);
     ui->cmdRandom->setEnabled(false);
+    ui->lblLeftOut->setHidden(true);
     RetentionTables::ensure();
 }
 
@@ -153,14 +154,19 @@ void frmRandomOne::RandomSample()
         refuse(RandomDraw::above100Message(), kWarn);
         ui->txtPercent->setFocus();
         return;
-    case RetentionDraw::Outcome::NoPopulation:
-        Msg::box(QStringLiteral("ไม่พบข้อมูลของการเคลือบหลุมร่องฟันในเดือนที่คุณเลือก กรุณาเลือกใหม่อีกครั้ง"),
-                 Msg::OKOnly | Msg::Exclamation, QStringLiteral("ไม่พบข้อมูล"));
+    case RetentionDraw::Outcome::NoPopulation: {
+        showLeftOut();
+        QString text = QStringLiteral("ไม่พบข้อมูลของการเคลือบหลุมร่องฟันในเดือนที่คุณเลือก กรุณาเลือกใหม่อีกครั้ง");
+        if (m_draw.leftOutCount() > 0)
+            text += QStringLiteral("\r\n") + m_draw.leftOutNote();
+        Msg::box(text, Msg::OKOnly | Msg::Exclamation, QStringLiteral("ไม่พบข้อมูล"));
         return;
+    }
     case RetentionDraw::Outcome::StoredShown:
     case RetentionDraw::Outcome::Drawn:
         break;
     }
+    showLeftOut();
     ui->txtTotalTeeth->setText(QString::number(m_draw.populationCount()));
     ui->txtRandomCase->setText(QString::number(m_draw.sampleSize()));
     layOutGrid();
@@ -170,6 +176,12 @@ void frmRandomOne::RandomSample()
     showListed();
     ui->cmdRandomSave->setEnabled(m_draw.canSave());
     ui->cmdRandom->setEnabled(m_draw.canPrint());
+}
+
+void frmRandomOne::showLeftOut()
+{
+    ui->lblLeftOut->setText(m_draw.leftOutNote());
+    ui->lblLeftOut->setHidden(m_draw.leftOutCount() == 0);
 }
 
 void frmRandomOne::showListed()

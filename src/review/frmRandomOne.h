@@ -16,8 +16,9 @@ class frmRandomOne;
 }
 
 // The provincial office's draw of a retention-audit sample: a share of the
-// children a unit sealed in a month, each with a flag per first molar,
-// stored once per unit and month and printed from the stored rows.
+// children a unit sealed on a first molar in a month, each with a flag per
+// first molar, stored once per unit and month and printed from the stored
+// rows.
 class frmRandomOne : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +46,8 @@ private:
     void RandomSample();
     void layOutGrid();
     void showListed();
+    // The children left out of the month's population, said beside its count.
+    void showLeftOut();
     // Save follows the grid: nothing cleared or refused can be saved.
     void clearGrid();
 

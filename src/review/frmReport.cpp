@@ -144,8 +144,24 @@ void frmReport::cmdRandom_Click()
 
 void frmReport::cmdSummaryReport_Click()
 {
-    if (periodChosen())
-        preview(PaymentReports::progress(monthText(), yearText()));
+    if (!periodChosen())
+        return;
+    const ReportPrint print = PaymentReports::progress(monthText(), yearText());
+    if (print.report)
+        sayMissingTargets();
+    preview(print);
+}
+
+void frmReport::sayMissingTargets()
+{
+    QStringList lines;
+    try {
+        lines = NationalResults::missingTargets(Db::connection(SystemConfigConnection));
+    } catch (const Db::Error&) {
+        return; // the report's own refusal names the missing table
+    }
+    if (!lines.isEmpty())
+        answer(Msg::box(NationalResults::missingTargetsMessage(lines), Msg::OKOnly | Msg::Exclamation, kWarning));
 }
 
 void frmReport::cmdAdjust_Click()
@@ -157,14 +173,21 @@ void frmReport::cmdAdjust_Click()
     try {
         const QSqlDatabase db = Db::connection(SystemConfigConnection);
         // Asked before anything is written: no transaction waits on the box.
+        // No is the default: an Enter pressed by habit must not close the
+        // period a second time.
         if (ReportingPeriod::exists(db, month, year)) {
             answer(Msg::box(QStringLiteral("มีข้อมูลเดิมอยู่แล้ว ท่านต้องการบันทึกซ้ำใช่หรือไม่      "),
-                            Msg::YesNo | Msg::Information, kWarning));
+                            Msg::YesNo | Msg::Information | Msg::DefaultButton2, kWarning));
             if (MsgResult != QLatin1String("6"))
                 return;
         }
-        BusyWindow busy(this);
-        ReportingPeriod::close(db, month, year, Clock::today());
+        ReportingPeriod::Closing closing;
+        {
+            BusyWindow busy(this);
+            closing = ReportingPeriod::close(db, month, year, Clock::today());
+        }
+        answer(Msg::box(ReportingPeriod::closedMessage(month, year, closing), Msg::OKOnly | Msg::Information,
+                        QStringLiteral("ปิดงวดการออกรายงาน")));
     } catch (const Db::Error& e) {
         failed(QStringLiteral("ปิดงวดการออกรายงานไม่สำเร็จ"), e);
     }
@@ -188,6 +211,7 @@ void frmReport::cmdSummary_Click()
         answer(Msg::box(QStringLiteral("จังหวัดต่อไปนี้ไม่มีแถวในตาราง TargetByDetail จึงไม่ได้ปรับยอด:\r\n")
                             + outcome.skipped.join(QStringLiteral("\r\n")),
                         Msg::OKOnly | Msg::Exclamation, title));
+    sayMissingTargets();
 }
 
 void frmReport::cmdReExport_Click()

@@ -44,6 +44,9 @@ private:
     QString yearText() const;
     // A new modal preview of the report, or the reason there is none.
     void preview(const review::ReportPrint& print);
+    // Names the national targets that are missing, and the progress
+    // figures they leave out, when any are.
+    void sayMissingTargets();
 
     std::unique_ptr<Ui::frmReport> ui;
     std::unique_ptr<PeriodChoice> m_period;

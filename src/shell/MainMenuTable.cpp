@@ -84,6 +84,8 @@ QList<MainMenuItem> build()
         added(1, "keyNationalExport", "ส่งออกข้อมูลให้Olvane (สสจ.)"),
         added(1, "keyEditDataUpdate", "แก้ไขข้อมูล (สสจ.)"),
         added(1, "keyCompareData", "โปรแกรมตรวจสอบความถูกต้องของข้อมูล D1 และ D2"),
+        // The payment window, reached before only from the About box.
+        added(1, "keyProvincePay", "รายงานการจ่ายเงินชดเชย"),
         // The elderly programme's windows, captioned after the windows.
         added(0, "keyElderly", "ผู้สูงอายุ   "),
         added(1, "keyElderyData", "บันทึกสภาพช่องปากผู้สูงอายุ"),

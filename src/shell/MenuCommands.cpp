@@ -25,6 +25,7 @@ const QHash<QString, Entry>& openTable()
         {QStringLiteral("keyMainCupExport"), {"frmExport", Where::OfficeOnly}},
         {QStringLiteral("keyNationalExport"), {"frmMainCupExport", Where::OfficeOnly}},
         {QStringLiteral("keyCompareData"), {"frmCompareData", Where::OfficeOnly}},
+        {QStringLiteral("keyProvincePay"), {"frmReport", Where::OfficeOnly}},
         {QStringLiteral("keyReExport"), {"frmNewExport", Where::Any}},
         {QStringLiteral("keyCheck"), {"frmChecking", Where::Any}},
         {QStringLiteral("keyOperate"), {"frmOperate", Where::Any}},

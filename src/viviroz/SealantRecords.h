@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/Compensation.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -15,7 +17,7 @@ public:
     explicit SealantRecords(const QSqlDatabase& db);
 
     // The compensation for one first sealing, in baht.
-    static constexpr double kCompensation = 127.45;
+    static constexpr double kCompensation = Compensation::perSealedTooth;
     // A total as the tab shows it: no leading zero, two decimals (".00").
     static QString formatTotal(double total);
     // The total a box holds: 0 when empty.

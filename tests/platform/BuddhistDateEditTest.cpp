@@ -195,3 +195,29 @@ TEST(BuddhistDateEdit, SteppingTheYearKeepsTheEra)
     EXPECT_EQ(edit.date(), QDate(2012, 5, 4));
     EXPECT_EQ(editorOf(edit)->text(), QStringLiteral("4/5/2555"));
 }
+
+// A date box is one Tab stop: Tab and Shift+Tab leave it from whichever
+// part holds the cursor ("/" and the arrows move between the parts).
+TEST(BuddhistDateEdit, TabAndShiftTabLeaveTheBoxFromAnyPart)
+{
+    QWidget form;
+    auto* before = new QLineEdit(&form);
+    auto* edit = new BuddhistDateEdit(&form);
+    auto* after = new QLineEdit(&form);
+    QWidget::setTabOrder(before, edit);
+    QWidget::setTabOrder(edit, after);
+    edit->setDate(QDate(2011, 5, 15));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (int part = 0; part < 3; ++part) {
+        for (const bool forward : {true, false}) {
+            edit->setFocus(Qt::TabFocusReason);
+            edit->setCurrentSectionIndex(part);
+            QTest::keyClick(edit, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            EXPECT_EQ(QApplication::focusWidget(), forward ? static_cast<QWidget*>(after) : before)
+                << "part " << part << (forward ? " Tab" : " Shift+Tab");
+        }
+    }
+    EXPECT_EQ(edit->date(), QDate(2011, 5, 15));
+}

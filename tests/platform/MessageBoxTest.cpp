@@ -3,7 +3,10 @@
 #include "platform/MessageBox.h"
 #include "ScriptedMessageBoxes.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -56,4 +59,26 @@ TEST(ErrorHandler, AnUncaughtErrorBecomesAThaiMessageAndTheProgramGoesOn)
     // The event loop still works afterwards.
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(boxes.calls().size(), 2);
+}
+
+// Right after one box closed no window is active yet; the next box still
+// belongs to the modal window under it, so that closing it gives the
+// keyboard back to that window.
+TEST(MessageBox, ABoxBelongsToTheModalWindowEvenWhileNoWindowIsActive)
+{
+    QWidget main;
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    EXPECT_EQ(Msg::ownerWindow(), &main);
+
+    QDialog dialog(&main);
+    QWidget* owner = &main;
+    QTimer::singleShot(0, [&] {
+        QApplication::setActiveWindow(nullptr);
+        owner = Msg::ownerWindow();
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(owner, &dialog);
 }

@@ -84,10 +84,22 @@ TEST_F(NationalResultsTest, EachPressSetsTheCurrentCountsAndProgress)
     sql(QStringLiteral("UPDATE TargetByDetail SET TotalP1 = 7, ExamProgress = 1.5 WHERE Province = ?"), {kChiangMai});
 
     press();
-    EXPECT_EQ(boxes().prompts(), (QStringList{kWarning, kDone}));
+    // The closing message, then the targets the shipped table lacks: the
+    // progress figures they leave out are named instead of left blank.
+    const QString missing =
+        QStringLiteral("ร้อยละความก้าวหน้าบางรายการคำนวณไม่ได้ เพราะยังไม่มีเป้าหมายของจังหวัดในตาราง TargetByDetail "
+                       "(เป้าหมายได้รับจาก Olvane และโปรแกรมนี้ไม่มีหน้าจอบันทึกเป้าหมายระดับจังหวัด):\r\n"
+                       "- เชียงใหม่: ไม่มีเป้าหมายการตรวจ (SumExam) จึงไม่มีผลการตรวจ (%), "
+                       "ไม่มีจำนวนนักเรียน ป.1 (P1) จึงไม่มีผลการเคลือบรายคน (%), "
+                       "ไม่มีเป้าหมายการเคลือบ (VivirozTarget) จึงไม่มีผลการเคลือบรายซี่ (%)\r\n"
+                       "- นครศรีธรรมราช: ไม่มีเป้าหมายการเคลือบ (VivirozTarget) จึงไม่มีผลการเคลือบรายซี่ (%)\r\n"
+                       "- สงขลา: ไม่มีเป้าหมายการตรวจ (SumExam) จึงไม่มีผลการตรวจ (%), "
+                       "ไม่มีจำนวนนักเรียน ป.1 (P1) จึงไม่มีผลการเคลือบรายคน (%)");
+    EXPECT_EQ(boxes().prompts(), (QStringList{kWarning, kDone, missing}));
     EXPECT_EQ(boxes().calls().at(0).title, QStringLiteral("คำเตือน"));
     EXPECT_EQ(boxes().calls().at(1).title, QStringLiteral("รายงานผล"));
     EXPECT_EQ(boxes().calls().at(1).flags, Msg::OKOnly | Msg::Information);
+    EXPECT_EQ(boxes().calls().at(2).flags, Msg::OKOnly | Msg::Exclamation);
 
     EXPECT_EQ(column(kNakhon, QStringLiteral("TotalP1")).toInt(), 120);
     EXPECT_EQ(column(kNakhon, QStringLiteral("TotalP3")).toInt(), 80);
@@ -109,6 +121,14 @@ TEST_F(NationalResultsTest, EachPressSetsTheCurrentCountsAndProgress)
     boxes().clear();
     press();
     EXPECT_EQ(table(), once);
+    EXPECT_EQ(boxes().prompts(), (QStringList{kWarning, kDone, missing}));
+
+    // With every target set, nothing more is said.
+    targets(kNakhon, 400, 200, 90);
+    targets(kSongkhla, 10, 20, 3);
+    targets(kChiangMai, 10, 20, 30);
+    boxes().clear();
+    press();
     EXPECT_EQ(boxes().prompts(), (QStringList{kWarning, kDone}));
 }
 
@@ -137,9 +157,9 @@ TEST_F(NationalResultsTest, AProvinceWithoutARowIsNamedAndTheOthersAreStillDone)
     pupils(5, QStringLiteral("20101"), QStringLiteral("3"));
     pupils(6, QStringLiteral("10801"), QStringLiteral("1"));
     press();
-    ASSERT_EQ(boxes().calls().size(), 3);
+    ASSERT_EQ(boxes().calls().size(), 4); // the last names the missing targets
     EXPECT_EQ(boxes().calls().at(1).prompt, kDone);
-    EXPECT_EQ(boxes().last(),
+    EXPECT_EQ(boxes().calls().at(2).prompt,
               QStringLiteral("จังหวัดต่อไปนี้ไม่มีแถวในตาราง TargetByDetail จึงไม่ได้ปรับยอด:\r\nตรัง"));
     EXPECT_EQ(column(kSongkhla, QStringLiteral("TotalP1")).toInt(), 6);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM TargetByDetail")).toInt(), 3);

@@ -2,6 +2,7 @@
 // hook, and the money printed on them.
 #include "ProgramFolderFixture.h"
 
+#include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/report/ReportRenderer.h"
 #include "review/frmReport.h"
@@ -259,4 +260,39 @@ TEST_F(PaymentReportsTest, AMissingTableOrFileIsSaidInsteadOfAnEmptyPage)
     ASSERT_EQ(boxes().calls().size(), 1);
     EXPECT_TRUE(boxes().last().contains(QStringLiteral("DentureSumary"))) << boxes().last().toStdString();
     EXPECT_EQ(shown.size(), 1);
+}
+
+// The national targets ship empty and no window sets them: the progress
+// report says which targets each province lacks and prints that in the
+// place of the percentages, instead of blank columns.
+TEST_F(PaymentReportsTest, ProgressReportNamesTheMissingTargetsInsteadOfBlankColumns)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
+    window = std::make_unique<frmReport>();
+    sql(QStringLiteral("UPDATE TargetByDetail SET TotalP1 = 10, TotalP3 = 10, SumExam = 40, ExamProgress = 50, "
+                       "P1 = 0, TotalViviroz = 7 WHERE Province = 'สงขลา'"));
+    sql(QStringLiteral("UPDATE TargetByDetail SET SumExam = 10, P1 = 20, VivirozTarget = 30 WHERE Province = 'เชียงใหม่'"));
+    choose(QStringLiteral("ธันวาคม"), QStringLiteral("2569"));
+    press("cmdSummaryReport");
+    ASSERT_EQ(boxes().calls().size(), 1);
+    const QString said = boxes().last();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("ร้อยละความก้าวหน้าบางรายการคำนวณไม่ได้ เพราะยังไม่มีเป้าหมายของจังหวัดในตาราง "
+                                               "TargetByDetail")))
+        << said.toStdString();
+    EXPECT_EQ(said.split(QStringLiteral("\r\n")).mid(1),
+              (QStringList{QStringLiteral("- นครศรีธรรมราช: ไม่มีเป้าหมายการตรวจ (SumExam) จึงไม่มีผลการตรวจ (%), "
+                                          "ไม่มีจำนวนนักเรียน ป.1 (P1) จึงไม่มีผลการเคลือบรายคน (%), "
+                                          "ไม่มีเป้าหมายการเคลือบ (VivirozTarget) จึงไม่มีผลการเคลือบรายซี่ (%)"),
+                           QStringLiteral("- สงขลา: ไม่มีจำนวนนักเรียน ป.1 (P1) จึงไม่มีผลการเคลือบรายคน (%), "
+                                          "ไม่มีเป้าหมายการเคลือบ (VivirozTarget) จึงไม่มีผลการเคลือบรายซี่ (%)")}));
+    EXPECT_EQ(boxes().calls().last().flags, Msg::OKOnly | Msg::Exclamation);
+
+    ASSERT_EQ(shown.size(), 1);
+    const QStringList printed = lines(*shown[0].report);
+    ASSERT_GE(printed.size(), 3);
+    const QString none = QStringLiteral("ไม่มีเป้าหมาย");
+    EXPECT_EQ(printed.at(0), QStringLiteral("|เชียงใหม่|||10|||20|||30|")) << printed.at(0).toStdString();
+    EXPECT_EQ(printed.at(1), QStringLiteral("|นครศรีธรรมราช||||%1|||%1|||%1").arg(none));
+    EXPECT_EQ(printed.at(2), QStringLiteral("|สงขลา|10|10|40|50.00||0|%1|7||%1").arg(none));
+    Clock::reset();
 }

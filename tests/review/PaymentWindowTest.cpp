@@ -8,12 +8,15 @@
 #include "review/frmReport.h"
 #include "shell/ProgramState.h"
 #include "shell/WindowRegistry.h"
+#include "shell/MDIfrmNewMenu.h"
 #include "shell/frmAbout.h"
+#include "shell/frmReportS.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -168,6 +171,21 @@ protected:
         return out;
     }
 
+    // The closing's message: the pupils of grades 1 and 3 and the teeth it
+    // counted and, after a second closing, the month's totals.
+    static QString closed(const char* month, const char* year, int pupils, int teeth, int allPupils = -1,
+                          int allTeeth = -1)
+    {
+        QString text = QStringLiteral("ปิดงวดการออกรายงานเดือน%1 ปี %2 เรียบร้อยแล้ว\r\n"
+                                      "ครั้งนี้นับนักเรียน ป.1 และ ป.3 ได้ %3 คน ฟันที่เคลือบหลุมร่องฟัน %4 ซี่")
+                           .arg(QString::fromUtf8(month), QLatin1String(year))
+                           .arg(pupils)
+                           .arg(teeth);
+        if (allPupils >= 0)
+            text += QStringLiteral("\r\nรวมกับยอดเดิมของงวดนี้เป็นนักเรียน %1 คน ฟัน %2 ซี่").arg(allPupils).arg(allTeeth);
+        return text;
+    }
+
     std::unique_ptr<frmReport> window;
 };
 
@@ -196,22 +214,25 @@ TEST_F(PaymentWindowTest, ClosingCountsAndStampsEveryOpenRowTogether)
     const QStringList before = stamps();
     choose(QStringLiteral("กรกฏาคม"), QStringLiteral("2554"));
     press("cmdAdjust");
-    EXPECT_TRUE(boxes().calls().isEmpty()); // the closing says nothing
     // Grade 1 of every year, unit and flag; grade 3; every sealing, withdrawn
     // ones too. Grade 6 and the examinations are stamped but not counted.
+    EXPECT_EQ(boxes().prompts(), QStringList{closed("กรกฏาคม", "2554", 4, 3)});
+    EXPECT_EQ(boxes().calls().last().flags, Msg::OKOnly | Msg::Information);
+    EXPECT_EQ(boxes().calls().last().title, QStringLiteral("ปิดงวดการออกรายงาน"));
     EXPECT_EQ(summaryRows(), QStringList{QStringLiteral("กรกฏาคม 2554 3 1 3")});
     EXPECT_EQ(stamps(), stampsAllOpenClosedOn(QStringLiteral("2011-06-15"), before));
     EXPECT_EQ(value(QStringLiteral("SELECT ReportDate FROM GeneralHistory WHERE PID = '1000000000006'")).toString(),
               QStringLiteral("2011-01-31"));
 
-    // Closing again: nothing is open now. No leaves everything; Yes stores
-    // the counts of what was added since.
+    // Closing again: only the row added since is open. No leaves everything;
+    // Yes adds its count to the month's totals.
     history(QStringLiteral("1000000000007"), QStringLiteral("10701"), QStringLiteral("3"));
     Clock::setFixed(QDateTime(QDate(2011, 6, 20), QTime(23, 59, 0)));
+    boxes().clear();
     boxes().queue(Msg::No);
     press("cmdAdjust");
     EXPECT_EQ(boxes().prompts(), QStringList{kAgain});
-    EXPECT_EQ(boxes().calls().last().flags, Msg::YesNo | Msg::Information);
+    EXPECT_EQ(boxes().calls().last().flags, Msg::YesNo | Msg::Information | Msg::DefaultButton2);
     EXPECT_EQ(boxes().calls().last().title, QStringLiteral("คำเตือน"));
     EXPECT_EQ(summaryRows(), QStringList{QStringLiteral("กรกฏาคม 2554 3 1 3")});
     EXPECT_TRUE(value(QStringLiteral("SELECT ReportDate FROM GeneralHistory WHERE PID = '1000000000007'")).isNull());
@@ -219,8 +240,8 @@ TEST_F(PaymentWindowTest, ClosingCountsAndStampsEveryOpenRowTogether)
     boxes().clear();
     boxes().queue(Msg::Yes);
     press("cmdAdjust");
-    EXPECT_EQ(boxes().prompts(), QStringList{kAgain});
-    EXPECT_EQ(summaryRows(), QStringList{QStringLiteral("กรกฏาคม 2554 0 1 0")});
+    EXPECT_EQ(boxes().prompts(), (QStringList{kAgain, closed("กรกฏาคม", "2554", 1, 0, 5, 3)}));
+    EXPECT_EQ(summaryRows(), QStringList{QStringLiteral("กรกฏาคม 2554 3 2 3")});
     EXPECT_EQ(value(QStringLiteral("SELECT ReportFlag || ' ' || ReportDate FROM GeneralHistory WHERE PID = '1000000000007'"))
                   .toString(),
               QStringLiteral("1 2011-06-20"));
@@ -229,8 +250,127 @@ TEST_F(PaymentWindowTest, ClosingCountsAndStampsEveryOpenRowTogether)
     boxes().clear();
     choose(QStringLiteral("สิงหาคม"), QStringLiteral("2554"));
     press("cmdAdjust");
+    EXPECT_EQ(boxes().prompts(), QStringList{closed("สิงหาคม", "2554", 0, 0)});
+    EXPECT_EQ(summaryRows(), (QStringList{QStringLiteral("กรกฏาคม 2554 3 2 3"), QStringLiteral("สิงหาคม 2554 0 0 0")}));
+}
+
+// A provincial office in December 2569 closes its month, then presses the
+// closing again by habit: the one Enter keeps the month, and a Yes after
+// new rows adds them, both to the totals and to each unit's payment.
+TEST_F(PaymentWindowTest, ClosingAMonthTwiceInTheCurrentYearKeepsItsFiguresAndEachUnitsPayment)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(14, 0)));
+    window = std::make_unique<frmReport>();
+    window->show();
+    // A grade-1 pupil sealed on 16 and 26, whose 26 was withdrawn; a grade-6
+    // pupil sealed on 17 and re-sealed since ("2" is still one paid tooth);
+    // a sealing of a unit the office's list lacks.
+    history(QStringLiteral("1000000000001"), QStringLiteral("10701"), QStringLiteral("1"), {}, QStringLiteral("2569"));
+    history(QStringLiteral("1000000000002"), QStringLiteral("10801"), QStringLiteral("6"), {}, QStringLiteral("2569"));
+    const auto seal = [this](const char* pid, const char* cup, const char* tooth, const char* code) {
+        sql(QStringLiteral("INSERT INTO VivirozHistory (PatientPID, Cup_Code, ToothNumber, VivirozHistory, FlagDelete, "
+                           "VivirozDate) VALUES (?, ?, ?, ?, '1', '2026-12-01')"),
+            {QLatin1String(pid), QLatin1String(cup), QLatin1String(tooth), QLatin1String(code)});
+    };
+    seal("1000000000001", "10701", "16", "1");
+    seal("1000000000001", "10701", "26", "3");
+    seal("1000000000002", "10801", "17", "2");
+    seal("1000000000009", "99999", "36", "1");
+
+    auto* year = control<QComboBox>("cmbStartYear");
+    EXPECT_EQ(year->itemText(year->count() - 1), QStringLiteral("2570"));
+    choose(QStringLiteral("ธันวาคม"), QStringLiteral("2569"));
+    ASSERT_EQ(year->currentText(), QStringLiteral("2569"));
+    press("cmdAdjust");
+    EXPECT_EQ(boxes().prompts(), QStringList{closed("ธันวาคม", "2569", 1, 4)});
+    EXPECT_EQ(summaryRows(), QStringList{QStringLiteral("ธันวาคม 2569 1 0 4")});
+    const auto payRows = [this] {
+        QStringList out;
+        for (const QSqlRecord& r :
+             Db::rows(mainDb(), QStringLiteral("SELECT Province_Code, Province_Name, Cup_Code, Cup_Name, PayPeriod, "
+                                               "TotalCase, TotalTeeth, PayRate, PayAmount, PayDate FROM VivirozPayDetail "
+                                               "ORDER BY rowid"))) {
+            QStringList cells;
+            for (int i = 0; i < r.count(); ++i)
+                cells << (r.value(i).isNull() ? QStringLiteral("<null>") : r.value(i).toString());
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    EXPECT_EQ(payRows(),
+              (QStringList{"8000|นครศรีธรรมราช|10701|โรงพยาบาลบ้านนาเดิม|ธันวาคม 2569|1|1|127.45|127.45|<null>",
+                           "9000|สงขลา|10801|โรงพยาบาลคลองหอย|ธันวาคม 2569|1|1|127.45|127.45|<null>",
+                           "<null>|<null>|99999|<null>|ธันวาคม 2569|1|1|127.45|127.45|<null>"}));
+
+    // The same month again, answered with one Enter: No, nothing changes.
+    const QStringList payOnce = payRows();
+    history(QStringLiteral("1000000000003"), QStringLiteral("10701"), QStringLiteral("3"), {}, QStringLiteral("2569"));
+    seal("1000000000003", "10701", "36", "1");
+    seal("1000000000003", "10701", "46", "1");
+    boxes().clear();
+    press("cmdAdjust");
+    EXPECT_EQ(boxes().prompts(), QStringList{kAgain});
+    EXPECT_EQ(MsgResult, QStringLiteral("7"));
+    EXPECT_EQ(summaryRows(), QStringList{QStringLiteral("ธันวาคม 2569 1 0 4")});
+    EXPECT_EQ(payRows(), payOnce);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM VivirozHistory WHERE ReportDate IS NULL")).toInt(), 2);
+
+    // Yes: the month's figures grow by the new rows.
+    boxes().clear();
+    boxes().queue(Msg::Yes);
+    press("cmdAdjust");
+    EXPECT_EQ(boxes().prompts(), (QStringList{kAgain, closed("ธันวาคม", "2569", 1, 2, 2, 6)}));
+    EXPECT_EQ(summaryRows(), QStringList{QStringLiteral("ธันวาคม 2569 1 1 6")});
+    EXPECT_EQ(payRows(),
+              (QStringList{"8000|นครศรีธรรมราช|10701|โรงพยาบาลบ้านนาเดิม|ธันวาคม 2569|2|3|127.45|382.35|<null>",
+                           "9000|สงขลา|10801|โรงพยาบาลคลองหอย|ธันวาคม 2569|1|1|127.45|127.45|<null>",
+                           "<null>|<null>|99999|<null>|ธันวาคม 2569|1|1|127.45|127.45|<null>"}));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM VivirozHistory WHERE ReportDate IS NULL OR ReportDate <> "
+                                   "'2026-12-12'"))
+                  .toInt(),
+              0);
+
+    // The per-unit payment report now lists them.
+    std::vector<int> rowsShown;
+    frmReportS::setShowHook([&](frmReportS& w) { rowsShown.push_back(w.Report ? w.Report->rowCount() : -1); });
+    press("cmdByClinic");
+    frmReportS::setShowHook({});
+    EXPECT_EQ(rowsShown, std::vector<int>{3});
+}
+
+// The office's menu reaches the payment window; a unit's does not.
+TEST_F(PaymentWindowTest, OfficeMenuItemOpensThePaymentWindowAfterTheAddedItems)
+{
+    window.reset();
+    setUpInstallation(QStringLiteral("8000X"), QStringLiteral("8000"));
+    MDIfrmNewMenu main;
+    auto* office = main.findChild<QMenu*>(QStringLiteral("keyMainCup"));
+    ASSERT_NE(office, nullptr);
+    QStringList keys;
+    for (QAction* a : office->actions())
+        if (!a->isSeparator() && !a->objectName().isEmpty())
+            keys << a->objectName();
+    ASSERT_GE(keys.size(), 2);
+    EXPECT_EQ(keys.mid(keys.size() - 2), (QStringList{"keyCompareData", "keyProvincePay"}));
+    QAction* pay = main.findChild<QAction*>(QStringLiteral("keyProvincePay"));
+    ASSERT_NE(pay, nullptr);
+    EXPECT_EQ(pay->text(), QStringLiteral("รายงานการจ่ายเงินชดเชย"));
+
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        QWidget* payment = QApplication::activeModalWidget();
+        seen << (payment ? payment->objectName() + QLatin1Char(' ') + payment->windowTitle() : QStringLiteral("none"));
+        if (payment)
+            QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("cmdExit")), Qt::LeftButton);
+    });
+    pay->trigger();
+    EXPECT_EQ(seen, QStringList{QStringLiteral("frmReport รายงานการจ่ายเงินชดเชย")});
+
+    // At a unit the item does nothing.
+    setUpInstallation(QStringLiteral("10701"), QStringLiteral("8000"));
+    pay->trigger();
+    EXPECT_EQ(WindowRegistry::instance().find(QStringLiteral("frmReport")), nullptr);
     EXPECT_TRUE(boxes().calls().isEmpty());
-    EXPECT_EQ(summaryRows(), (QStringList{QStringLiteral("กรกฏาคม 2554 0 1 0"), QStringLiteral("สิงหาคม 2554 0 0 0")}));
 }
 
 TEST_F(PaymentWindowTest, AClosingThatFailsLeavesEveryRowOpenAndStoresNoTotal)
@@ -372,4 +512,38 @@ TEST_F(PaymentWindowTest, AboutBoxLabelOpensTheWindowModallyAndItOpensTheMapTabl
     QTest::mouseClick(about.findChild<QLabel*>(QStringLiteral("lblProvincePay")), Qt::LeftButton);
     EXPECT_EQ(seen, (QStringList{QStringLiteral("frmReport modal"), QStringLiteral("frmGIS วิเคราะห์ข้อมูลเพื่อแสดงใน GIS")}));
     EXPECT_EQ(WindowRegistry::instance().find(QStringLiteral("frmReport")), nullptr);
+}
+
+// A real question box takes the activation from the payment window; after a
+// Yes the user goes on from the closing button, not from nowhere (a Shift+Tab
+// from no focus lands on the resets).
+TEST_F(PaymentWindowTest, AfterAYesTheFocusStaysOnTheClosingButton)
+{
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    choose(QStringLiteral("มกราคม"), QStringLiteral("2554"));
+    auto* adjust = control("cmdAdjust");
+    adjust->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(adjust, Qt::Key_Space);
+    ASSERT_EQ(QApplication::focusWidget(), adjust);
+
+    // Each box is a window of its own that takes the activation while it is
+    // up, as the real one does.
+    QStringList asked;
+    Msg::setResponder([&](const Msg::Call& call) {
+        asked << call.prompt;
+        QWidget box;
+        box.show();
+        QApplication::setActiveWindow(&box);
+        QTest::qWaitForWindowActive(&box);
+        box.close();
+        return (call.flags & 7) == Msg::YesNo ? int(Msg::Yes) : int(Msg::OK);
+    });
+    QTest::keyClick(adjust, Qt::Key_Space);
+    Msg::resetResponder();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.first(), kAgain);
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(QApplication::focusWidget(), adjust);
 }

@@ -502,3 +502,69 @@ TEST_F(AuditSummaryTest, AccuracyRoundsHalvesAwayFromZeroAndTotalsGroupThousands
     sql(QStringLiteral("DROP TABLE AuditCheckOne"));
     EXPECT_FALSE(review::AuditSummaryFigures(AuditTables::retention(), false).of("10702").found);
 }
+
+// December 2569 at a provincial office: a grade-1 pupil sealed on 16 and a
+// grade-6 pupil sealed on second molars only. The grade-6 pupil has no tooth
+// the audit records, so the draw leaves him out and says so; every child
+// the sample holds can then be recorded and the header's passes filled in.
+TEST_F(RetentionAuditTest, ASampleInTheCurrentYearHoldsOnlyChildrenTheRecordingCanRecord)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
+    const QString gradeOne = QStringLiteral("1100000000111");
+    const QString gradeSix = QStringLiteral("1100000000666");
+    child(gradeOne, QStringLiteral("ด.ช. ป.หนึ่ง"));
+    child(gradeSix, QStringLiteral("ด.ญ. ป.หก"));
+    seal(gradeOne, "2026-12-03", "16");
+    seal(gradeSix, "2026-12-05", "17");
+    seal(gradeSix, "2026-12-05", "27");
+    seal(gradeSix, "2026-11-20", "37");
+
+    QWidget* draw = openByMenu("keyRandom2", "frmRandomOne");
+    ASSERT_NE(draw, nullptr);
+    const auto percent = [&](const char* text) {
+        auto* box = find<QLineEdit>(draw, "txtPercent");
+        box->clear();
+        QTest::keyClicks(box, QLatin1String(text));
+    };
+    // November: the grade-6 pupil alone, so nothing to draw, and why.
+    choose(draw, 0, 11, "2569");
+    percent("100");
+    click(draw, "cmdCheck");
+    const QString note = QStringLiteral("ไม่นับนักเรียน 1 คนที่ไม่ได้เคลือบฟันกรามแท้ซี่ที่หนึ่ง (16, 26, 36, 46) ในเดือนนี้ "
+                                        "เพราะการตรวจการติดแน่นตรวจเฉพาะฟันซี่นี้");
+    EXPECT_EQ(takeBoxes(),
+              (QList<Box>{{QStringLiteral("ไม่พบข้อมูลของการเคลือบหลุมร่องฟันในเดือนที่คุณเลือก กรุณาเลือกใหม่อีกครั้ง\r\n") + note,
+                           QStringLiteral("ไม่พบข้อมูล"), Msg::OKOnly | Msg::Exclamation}}));
+
+    // December: one child counted, the other said beside the count.
+    choose(draw, 0, 12, "2569");
+    click(draw, "cmdCheck");
+    EXPECT_EQ(takeBoxes(), QList<Box>{});
+    EXPECT_EQ(find<QLineEdit>(draw, "txtTotalTeeth")->text(), QStringLiteral("1"));
+    EXPECT_EQ(find<QLineEdit>(draw, "txtRandomCase")->text(), QStringLiteral("1"));
+    EXPECT_EQ(find<QLabel>(draw, "lblLeftOut")->text(), note);
+    EXPECT_FALSE(find<QLabel>(draw, "lblLeftOut")->isHidden());
+    const Rows drawn = gridRows(draw, "MSFlexGridRandom");
+    ASSERT_EQ(drawn.size(), 1);
+    EXPECT_EQ(drawn.at(0).at(1), review::shownPid(gradeOne));
+    click(draw, "cmdRandomSave");
+    ASSERT_EQ(takeBoxes().size(), 1);
+    EXPECT_EQ(table("SELECT Cup_Code, Month_Audit, Year_Audit, TotalCase, TotalPass FROM AuditCheckOne"),
+              (Rows{{"10701", "12", "2026", "1", "<null>"}}));
+    EXPECT_EQ(table("SELECT PID, ToothNumber, Month_Random, Year_Random FROM AuditSummaryOne"),
+              (Rows{{gradeOne, "16", "12", "2026"}}));
+    EXPECT_EQ(table("SELECT PatientPID, t16, t26, t36, t46 FROM Random_Cup_One"), (Rows{{gradeOne, "1", "0", "0", "0"}}));
+
+    // The recording window records it, and the header's passes follow.
+    QWidget* w = openByMenu("keyAdH1", "frmAuditRecordOne");
+    ASSERT_NE(w, nullptr);
+    choose(w, 0, 12, "2569");
+    click(w, "cmdCheck");
+    EXPECT_EQ(takeBoxes(), QList<Box>{});
+    EXPECT_EQ(gridRows(w, "MSFlexGridHistory").size(), 1);
+    record(w, value(QStringLiteral("SELECT ID FROM AuditSummaryOne")).toLongLong(), true);
+    ASSERT_EQ(takeBoxes().size(), 1);
+    EXPECT_EQ(table("SELECT Result, AuditDate FROM AuditSummaryOne"), (Rows{{"1", "2026-12-12"}}));
+    EXPECT_EQ(totalPass("12").toInt(), 1);
+    EXPECT_EQ(figures(w), (QStringList{"1", "1", "100.0"}));
+}

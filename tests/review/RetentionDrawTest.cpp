@@ -90,9 +90,9 @@ T* find(QWidget* w, const char* name)
 
 class RetentionDrawTest : public RetentionFixture {
 protected:
-    // A on 3 and 20 May (16, 36; a withdrawn 46), B on 46, C on 17 only, a
-    // row without citizen ID; around them another programme year's pupil,
-    // another unit's and another month's sealings.
+    // A on 3 and 20 May (16, 36; a withdrawn 46), B on 46, C on 17 only (a
+    // grade-6 pupil, left out), a row without citizen ID; around them another
+    // programme year's pupil, another unit's and another month's sealings.
     void seedMonth()
     {
         child(kA, QStringLiteral("ด.ช. หนึ่ง"));
@@ -176,24 +176,29 @@ TEST_F(RetentionDrawTest, PercentagesThatAreNotAShareOfThePopulationAreRefusedBe
 TEST_F(RetentionDrawTest, PopulationIsOneRowPerChildAndSealingDayWithTheMonthsFlags)
 {
     seedMonth();
-    const QList<RetentionChild> rows = RetentionDraw::population(keyOf(5, 2554));
-    EXPECT_EQ(pidsOf(rows), (QStringList{"", kA, kA, kB, kC}));
-    ASSERT_EQ(rows.size(), 5);
+    qint64 leftOut = -1;
+    const QList<RetentionChild> rows = RetentionDraw::population(keyOf(5, 2554), &leftOut);
+    // C, sealed on a second molar only, has no tooth the audit records.
+    EXPECT_EQ(pidsOf(rows), (QStringList{"", kA, kA, kB}));
+    EXPECT_EQ(leftOut, 1);
+    ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows.at(1).sealingDate.toString(), QStringLiteral("2011-05-03"));
     EXPECT_EQ(rows.at(2).sealingDate.toString(), QStringLiteral("2011-05-20"));
     EXPECT_EQ(flagsOf(rows.at(1)), (QStringList{"1", "0", "1", "0"}));
     EXPECT_EQ(flagsOf(rows.at(2)), (QStringList{"1", "0", "1", "0"}));
     EXPECT_EQ(flagsOf(rows.at(3)), (QStringList{"0", "0", "0", "1"}));
-    EXPECT_EQ(flagsOf(rows.at(4)), (QStringList{"0", "0", "0", "0"}));
     EXPECT_EQ(rows.at(3).clinicName.toString(), QStringLiteral("โรงพยาบาลบ้านนาเดิม"));
     EXPECT_EQ(rows.at(3).patientPhone.toString(), QStringLiteral("075123456"));
 
-    // All five drawn: the row without citizen ID is left out.
+    // All four drawn: the row without citizen ID is left out.
     RetentionDraw draw;
-    ASSERT_EQ(draw.request(keyOf(5, 2554), QStringLiteral("100"), scripted({0.0, 0.2, 0.4, 0.6, 0.8})),
+    ASSERT_EQ(draw.request(keyOf(5, 2554), QStringLiteral("100"), scripted({0.0, 0.25, 0.5, 0.75})),
               RetentionDraw::Outcome::Drawn);
-    EXPECT_EQ(draw.sampleSize(), 5);
-    EXPECT_EQ(pidsOf(draw.listed()), (QStringList{kA, kA, kB, kC}));
+    EXPECT_EQ(draw.sampleSize(), 4);
+    EXPECT_EQ(pidsOf(draw.listed()), (QStringList{kA, kA, kB}));
+    EXPECT_EQ(draw.leftOutCount(), 1);
+    EXPECT_EQ(draw.leftOutNote(), QStringLiteral("ไม่นับนักเรียน 1 คนที่ไม่ได้เคลือบฟันกรามแท้ซี่ที่หนึ่ง (16, 26, 36, 46) "
+                                                 "ในเดือนนี้ เพราะการตรวจการติดแน่นตรวจเฉพาะฟันซี่นี้"));
 
     // A month whose only live sealings are withdrawn has no population.
     sql(QStringLiteral("UPDATE VivirozHistory SET FlagDelete = '0' WHERE VivirozDate LIKE '2011-06%'"));
@@ -204,13 +209,13 @@ TEST_F(RetentionDrawTest, SaveStoresHeaderChildrenAndOneAuditedMolarPerChildInOn
 {
     seedMonth();
     RetentionDraw draw;
-    ASSERT_EQ(draw.request(keyOf(5, 2554), QStringLiteral("100"), scripted({0.0, 0.2, 0.4, 0.6, 0.8})),
+    ASSERT_EQ(draw.request(keyOf(5, 2554), QStringLiteral("100"), scripted({0.0, 0.25, 0.5, 0.75})),
               RetentionDraw::Outcome::Drawn);
     ASSERT_EQ(draw.save(), RetentionDraw::SaveResult::Saved);
     EXPECT_FALSE(draw.canSave());
     EXPECT_TRUE(draw.canPrint());
     EXPECT_EQ(table("SELECT Cup_Code, Month_Audit, Month_Name, Year_Audit, TotalCase, TotalPass FROM AuditCheckOne"),
-              (Rows{{"10701", "5", "พฤษภาคม", "2011", "5", "<null>"}}));
+              (Rows{{"10701", "5", "พฤษภาคม", "2011", "4", "<null>"}}));
     EXPECT_EQ(table("SELECT Cup_Code, PID, ToothNumber, Result, AuditDate, Month_Random, Year_Random FROM "
                     "AuditSummaryOne ORDER BY ID"),
               (Rows{{"10701", kA, "16", "<null>", "<null>", "5", "2011"},
@@ -223,17 +228,19 @@ TEST_F(RetentionDrawTest, SaveStoresHeaderChildrenAndOneAuditedMolarPerChildInOn
                     {kA, "โรงพยาบาลบ้านนาเดิม", "ด.ช. หนึ่ง", "วัดเกาะ", "075-123456", "นายพ่อ", "8-1234-5678",
                      "2011-05-20", "10701", "1", "0", "1", "0"},
                     {kB, "โรงพยาบาลบ้านนาเดิม", "ด.ญ. สอง", "วัดเกาะ", "075-123456", "นายพ่อ", "0-7512-3456",
-                     "2011-05-12", "10701", "0", "0", "0", "1"},
-                    {kC, "โรงพยาบาลบ้านนาเดิม", "ด.ช. สาม", "วัดเกาะ", "075-123456", "นายพ่อ", "8-1234-5678",
-                     "2011-05-15", "10701", "0", "0", "0", "0"}}));
+                     "2011-05-12", "10701", "0", "0", "0", "1"}}));
+    // Every child of the sample has a tooth to record: the header's sample
+    // and the audit list agree once each child is audited.
+    EXPECT_EQ(value(QStringLiteral("SELECT count(DISTINCT PatientPID) FROM Random_Cup_One")).toInt(),
+              value(QStringLiteral("SELECT count(DISTINCT PID) FROM AuditSummaryOne")).toInt());
     // The stored sample reads back newest sealing first.
-    EXPECT_EQ(pidsOf(RetentionDraw::storedSample(keyOf(5, 2554))), (QStringList{kA, kC, kB, kA}));
+    EXPECT_EQ(pidsOf(RetentionDraw::storedSample(keyOf(5, 2554))), (QStringList{kA, kB, kA}));
 
     // A new draw of the month lists the stored sample and cannot be saved.
     RetentionDraw again;
     EXPECT_EQ(again.request(keyOf(5, 2554), QStringLiteral("10"), scripted({})), RetentionDraw::Outcome::StoredShown);
     EXPECT_FALSE(again.canSave());
-    EXPECT_EQ(again.populationCount(), 5);
+    EXPECT_EQ(again.populationCount(), 4);
     EXPECT_EQ(again.sampleSize(), 0);
 }
 
@@ -259,7 +266,7 @@ TEST_F(RetentionDrawTest, ASecondSampleOrHeaderOfTheMonthIsRefusedAndWritesNothi
     seedMonth();
     RetentionDraw first;
     RetentionDraw second;
-    ASSERT_EQ(first.request(keyOf(5, 2554), QStringLiteral("100"), scripted({0.0, 0.2, 0.4, 0.6, 0.8})),
+    ASSERT_EQ(first.request(keyOf(5, 2554), QStringLiteral("100"), scripted({0.0, 0.25, 0.5, 0.75})),
               RetentionDraw::Outcome::Drawn);
     ASSERT_EQ(second.request(keyOf(5, 2554), QStringLiteral("40"), scripted({0.1, 0.9})), RetentionDraw::Outcome::Drawn);
     ASSERT_EQ(first.save(), RetentionDraw::SaveResult::Saved);
@@ -268,7 +275,7 @@ TEST_F(RetentionDrawTest, ASecondSampleOrHeaderOfTheMonthIsRefusedAndWritesNothi
               QStringLiteral("ข้อมูลที่ได้จากการสุ่มตัวอย่างประจำเดือนพฤษภาคมปี 2554 มีในฐานข้อมูลแล้ว    "));
     EXPECT_EQ(count("AuditCheckOne"), 1);
     EXPECT_EQ(count("AuditSummaryOne"), 3);
-    EXPECT_EQ(count("Random_Cup_One"), 4);
+    EXPECT_EQ(count("Random_Cup_One"), 3);
 
     // A header without sample rows blocks the month too.
     sql(QStringLiteral("INSERT INTO AuditCheckOne (Cup_Code, Month_Audit, Month_Name, Year_Audit, TotalCase) "
@@ -277,14 +284,14 @@ TEST_F(RetentionDrawTest, ASecondSampleOrHeaderOfTheMonthIsRefusedAndWritesNothi
     ASSERT_EQ(june.request(keyOf(6, 2554), QStringLiteral("100"), scripted({0.3})), RetentionDraw::Outcome::Drawn);
     EXPECT_EQ(june.save(), RetentionDraw::SaveResult::AlreadyStored);
     EXPECT_EQ(count("AuditCheckOne"), 2);
-    EXPECT_EQ(count("Random_Cup_One"), 4);
+    EXPECT_EQ(count("Random_Cup_One"), 3);
 }
 
 TEST_F(RetentionDrawTest, AFailureMidSaveLeavesAllThreeTablesAsTheyWere)
 {
     seedMonth();
     RetentionDraw draw;
-    ASSERT_EQ(draw.request(keyOf(5, 2554), QStringLiteral("100"), scripted({0.0, 0.2, 0.4, 0.6, 0.8})),
+    ASSERT_EQ(draw.request(keyOf(5, 2554), QStringLiteral("100"), scripted({0.0, 0.25, 0.5, 0.75})),
               RetentionDraw::Outcome::Drawn);
     // The third child's sample row fails, after the header, two audit rows
     // and two sample rows went in.
@@ -297,7 +304,7 @@ TEST_F(RetentionDrawTest, AFailureMidSaveLeavesAllThreeTablesAsTheyWere)
     EXPECT_TRUE(draw.canSave());
     sql(QStringLiteral("DROP TRIGGER FailSave"));
     EXPECT_EQ(draw.save(), RetentionDraw::SaveResult::Saved);
-    EXPECT_EQ(count("Random_Cup_One"), 4);
+    EXPECT_EQ(count("Random_Cup_One"), 3);
 }
 
 TEST_F(RetentionDrawTest, MissingTablesAreCreatedWithTheirColumnsAndExistingOnesKeepTheirRows)
@@ -435,17 +442,20 @@ TEST_F(RetentionDrawWindowTest, DrawSaveAskAgainAndPrintTheStoredSample)
     seedMonth();
     QWidget* w = openByMenu();
     ASSERT_NE(w, nullptr);
-    choose(w, 0, 5, "2554", "60"); // 60 % of 5: 3
-    m_numbers = {0.9, 0.0, 0.5};    // positions 4, 0 (no citizen ID), 2
+    choose(w, 0, 5, "2554", "75"); // 75 % of 4 (C left out): 3
+    m_numbers = {0.9, 0.0, 0.5};    // positions 3, 0 (no citizen ID), 2
     click(w, "cmdCheck");
     EXPECT_EQ(takeBoxes(), Boxes{});
-    EXPECT_EQ(find<QLineEdit>(w, "txtTotalTeeth")->text(), QStringLiteral("5"));
+    EXPECT_EQ(find<QLineEdit>(w, "txtTotalTeeth")->text(), QStringLiteral("4"));
     EXPECT_EQ(find<QLineEdit>(w, "txtRandomCase")->text(), QStringLiteral("3"));
+    auto* leftOut = find<QLabel>(w, "lblLeftOut");
+    EXPECT_FALSE(leftOut->isHidden());
+    EXPECT_TRUE(leftOut->text().startsWith(QStringLiteral("ไม่นับนักเรียน 1 คนที่ไม่ได้เคลือบฟันกรามแท้ซี่ที่หนึ่ง")));
     const Rows drawn = {
         {"1", "1-1000-00000-01-1", "ด.ช. หนึ่ง", "วัดเกาะ", "075-123456", "นายพ่อ", "8-1234-5678",
          "โรงพยาบาลบ้านนาเดิม", "20 พฤษภาคม 2554", "1", "0", "1", "0", "", "", "", ""},
-        {"2", "1-1000-00000-03-3", "ด.ช. สาม", "วัดเกาะ", "075-123456", "นายพ่อ", "8-1234-5678",
-         "โรงพยาบาลบ้านนาเดิม", "15 พฤษภาคม 2554", "0", "0", "0", "0", "", "", "", ""},
+        {"2", "1-1000-00000-02-2", "ด.ญ. สอง", "วัดเกาะ", "075-123456", "นายพ่อ", "0-7512-3456",
+         "โรงพยาบาลบ้านนาเดิม", "12 พฤษภาคม 2554", "0", "0", "0", "1", "", "", "", ""},
     };
     EXPECT_EQ(gridRows(w), drawn);
     EXPECT_TRUE(enabled(w, "cmdRandomSave"));
@@ -460,13 +470,13 @@ TEST_F(RetentionDrawWindowTest, DrawSaveAskAgainAndPrintTheStoredSample)
     EXPECT_EQ(table("SELECT Cup_Code, Month_Audit, Month_Name, Year_Audit, TotalCase FROM AuditCheckOne"),
               (Rows{{"10701", "5", "พฤษภาคม", "2011", "3"}}));
     EXPECT_EQ(table("SELECT Cup_Code, PID, ToothNumber, Month_Random, Year_Random FROM AuditSummaryOne"),
-              (Rows{{"10701", kA, "16", "5", "2011"}}));
+              (Rows{{"10701", kA, "16", "5", "2011"}, {"10701", kB, "46", "5", "2011"}}));
     EXPECT_EQ(table("SELECT PatientPID, VivirozDate FROM Random_Cup_One ORDER BY ID"),
-              (Rows{{kA, "2011-05-20"}, {kC, "2011-05-15"}}));
+              (Rows{{kA, "2011-05-20"}, {kB, "2011-05-12"}}));
     EXPECT_EQ(CupCode, QStringLiteral("8000X"));
 
     // Asked again: the stored sample, newest sealing first, with the message.
-    choose(w, 0, 5, "2554", "60");
+    choose(w, 0, 5, "2554", "75");
     m_numbers.clear();
     m_next = 0;
     click(w, "cmdCheck");
@@ -488,7 +498,7 @@ TEST_F(RetentionDrawWindowTest, DrawSaveAskAgainAndPrintTheStoredSample)
         ASSERT_EQ(report.rowCount(), 2);
         EXPECT_EQ(report.value(0, QStringLiteral("PatientPID")).toString(), kA);
         EXPECT_EQ(report.value(0, QStringLiteral("t36")).toString(), QStringLiteral("1"));
-        EXPECT_EQ(report.value(1, QStringLiteral("PatientPID")).toString(), kC);
+        EXPECT_EQ(report.value(1, QStringLiteral("PatientPID")).toString(), kB);
         EXPECT_GE(preview.pageCount(), 1);
         QString error;
         EXPECT_TRUE(Rpt::Renderer::writePdf(report, pdf, &error)) << error.toStdString();
@@ -530,7 +540,7 @@ TEST_F(RetentionDrawWindowTest, RefusalsDisableTheSaveAndSayWhatIsWrong)
     EXPECT_EQ(boxes().calls().at(0).title, QStringLiteral("ไม่พบข้อมูล"));
     EXPECT_EQ(boxes().calls().at(0).flags & 0x70, int(Msg::Exclamation));
     boxes().clear();
-    EXPECT_EQ(find<QLineEdit>(w, "txtTotalTeeth")->text(), QStringLiteral("5"));
+    EXPECT_EQ(find<QLineEdit>(w, "txtTotalTeeth")->text(), QStringLiteral("4"));
     EXPECT_FALSE(enabled(w, "cmdRandomSave"));
 
     // A sample of no child cannot be saved.
@@ -548,7 +558,7 @@ TEST_F(RetentionDrawWindowTest, RefusalsDisableTheSaveAndSayWhatIsWrong)
     find<QComboBox>(w, "cmbCUP")->setCurrentIndex(-1);
     click(w, "cmdCheck");
     EXPECT_EQ(takeBoxes(), (Boxes{{QStringLiteral("กรุณาเลือก CUP ที่ต้องการสุ่มตัวอย่างข้อมูล                "), kWarn}}));
-    EXPECT_EQ(gridRows(w).size(), 4);
+    EXPECT_EQ(gridRows(w).size(), 3);
     EXPECT_FALSE(enabled(w, "cmdRandomSave"));
 
     // Without a month the grid is cleared.
@@ -576,7 +586,7 @@ TEST_F(RetentionDrawWindowTest, AFailedSaveSaysSoAndKeepsTheDrawToSaveAgain)
     EXPECT_TRUE(shown.at(0).first.startsWith(QStringLiteral("ไม่สามารถบันทึกข้อมูลการสุ่มได้")));
     EXPECT_EQ(count("AuditCheckOne") + count("AuditSummaryOne") + count("Random_Cup_One"), 0);
     EXPECT_TRUE(enabled(w, "cmdRandomSave"));
-    EXPECT_EQ(gridRows(w).size(), 4);
+    EXPECT_EQ(gridRows(w).size(), 3);
 
     // Another save of the month after the first landed is refused by name.
     sql(QStringLiteral("DROP TRIGGER FailSave"));

@@ -103,7 +103,7 @@ const QStringList officeOnlyKeys{"keyEditData", "keyMainCupExport", "keyImport",
                                  "keyGoal", "keyTarget", "keyRandom", "keyAuditRecord", "keyAuditResult",
                                  "keyRandom2", "keyAdH1", "keyAdH2", "keyInsertEdit", "keyCheckingDenture",
                                  "keyMainDentureExport", "keyNationalExport", "keyEditDataUpdate", "keyCompareData",
-                                 "keyRandomQuanliry", "keyHeadQuaterRandom"};
+                                 "keyRandomQuanliry", "keyHeadQuaterRandom", "keyProvincePay"};
 
 const std::map<QString, QString> anyInstallation{
     {"keyInput", "frmViviroz"},         {"keyReExport", "frmNewExport"},
@@ -128,6 +128,7 @@ const std::map<QString, QString> officeOnly{
     {"keyEditDataUpdate", "frmEditDataUpdate"},
     {"keyNationalExport", "frmMainCupExport"},
     {"keyCompareData", "frmCompareData"},
+    {"keyProvincePay", "frmReport"},
     {"keyRandomQuanliry", "frmRandomQuanliry"},
     {"keyHeadQuaterRandom", "frmHeadQuaterRandom"},
 };
@@ -233,7 +234,7 @@ TEST_F(MainWindowTest, MenuIsTheStoredMenuWithTheAddedItems)
             added << item.key;
     EXPECT_EQ(added, (QStringList{"keyCompact", "keyDateAdjust", "keyEncrypt", "keyRandomQuanliry",
                                   "keyHeadQuaterRandom", "keyNationalExport",
-                                  "keyEditDataUpdate", "keyCompareData", "keyElderly", "keyElderyData",
+                                  "keyEditDataUpdate", "keyCompareData", "keyProvincePay", "keyElderly", "keyElderyData",
                                   "keyDenture", "keyInsertEdit", "keyPatientList", "keyFollowUP",
                                   "keyCheckingDenture", "keyElderExamExport", "keyDentureExport",
                                   "keyMainDentureExport"}));
@@ -253,9 +254,9 @@ TEST_F(MainWindowTest, MenuIsTheStoredMenuWithTheAddedItems)
     for (QAction* a : office->actions())
         if (!a->isSeparator() && !a->objectName().isEmpty())
             officeKeys << a->objectName();
-    ASSERT_GE(officeKeys.size(), 4);
-    EXPECT_EQ(officeKeys.mid(officeKeys.size() - 4),
-              (QStringList{"keyMainCupExport", "keyNationalExport", "keyEditDataUpdate", "keyCompareData"}));
+    ASSERT_GE(officeKeys.size(), 5);
+    EXPECT_EQ(officeKeys.mid(officeKeys.size() - 5), (QStringList{"keyMainCupExport", "keyNationalExport",
+                                                                  "keyEditDataUpdate", "keyCompareData", "keyProvincePay"}));
 }
 
 TEST_F(MainWindowTest, StatusBarVersionLabelAndAbout)
