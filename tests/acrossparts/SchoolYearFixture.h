@@ -64,7 +64,8 @@ struct Pupil {
     QString age;
     QString birthDate; // as typed, Buddhist era
     QString chart;
-    QList<int> marked; // first molars ticked for sealing at the examination
+    QList<int> marked; // molars ticked for sealing at the examination
+    QString grade = QStringLiteral("1");
 };
 
 class SchoolYearFixture : public ProgramFolderFixture {
@@ -198,7 +199,7 @@ protected:
 
     // ------------------------------------------------------------ the unit
 
-    // The nurse examines a new grade-1 pupil in the sealant window and saves.
+    // The nurse examines a new pupil in the sealant window and saves.
     void examineAtUnit(const Pupil& p)
     {
         auto* w = open<frmViviroz>("frmViviroz");
@@ -215,7 +216,11 @@ protected:
         focus(w, QStringLiteral("txtAge"));
         enter();
         ASSERT_EQ(focusName(), QStringLiteral("txtClass"));
-        enter(); // grade 1, as the window proposes
+        if (p.grade != QLatin1String("1")) { // the window proposes grade 1
+            c<QLineEdit>(w, QStringLiteral("txtClass"))->selectAll();
+            type(p.grade);
+        }
+        enter();
         ASSERT_EQ(focusName(), QStringLiteral("txtName"));
         type(p.name);
         tab();
@@ -259,9 +264,11 @@ protected:
         w->selectTab(2);
         SealantControls panel(w);
         panel.chkVivirozDetail->setChecked(true);
-        ASSERT_FALSE(panel.fraToothDetail->isHidden());
-        for (int molar : molars)
-            c<QCheckBox>(w, QStringLiteral("chkToothPass_%1").arg(molar))->setChecked(true);
+        for (int molar : molars) {
+            auto* pass = c<QCheckBox>(w, QStringLiteral("chkToothPass_%1").arg(molar));
+            ASSERT_TRUE(pass->isVisibleTo(w)) << molar;
+            pass->setChecked(true);
+        }
         panel.txtPermitNo->setText(QStringLiteral("12345"));
         panel.cmbDentistName->setEditText(QStringLiteral("ทพ.สมชาย รักฟัน"));
         panel.cmbClinicName->setEditText(QStringLiteral("โรงพยาบาลท่าศาลา"));
