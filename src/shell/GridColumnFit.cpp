@@ -99,6 +99,12 @@ void GridColumnFit::schedule(bool growOnly)
     m_timer.start();
 }
 
+void GridColumnFit::setGridFollowsColumns(bool follows)
+{
+    m_gridFollowsColumns = follows;
+    schedule();
+}
+
 void GridColumnFit::fitNow()
 {
     m_timer.stop();
@@ -162,6 +168,12 @@ void GridColumnFit::fit(bool growOnly)
     for (int c = 0; c < count; ++c)
         if (!header->isSectionHidden(c))
             total += widths[c];
+    if (m_gridFollowsColumns) {
+        const int bar = m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view);
+        const int header = m_view->verticalHeader()->isHidden() ? 0 : m_view->verticalHeader()->width();
+        const int natural = last < 0 ? total : total - widths[last] + qMax(m_least.value(last, 0), contentWidth(last));
+        m_view->setMinimumWidth(natural + header + bar + 2 * m_view->frameWidth());
+    }
     // The last column takes what the others leave of the grid's width.
     if (last >= 0) {
         const int room = m_view->viewport()->width();

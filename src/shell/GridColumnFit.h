@@ -22,6 +22,9 @@ public:
 
     // Fits the columns now instead of after the pending events.
     void fitNow();
+    // The grid asks its window for the width its columns need, so that a
+    // narrow list shows every column without a horizontal scroll bar.
+    void setGridFollowsColumns(bool follows);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,4 +42,5 @@ private:
     QTimer m_timer;
     bool m_growOnly = true;
     bool m_fitting = false;
+    bool m_gridFollowsColumns = false;
 };

@@ -1,14 +1,14 @@
 #include "shell/WindowRegistry.h"
 
+#include "shell/GridColumnFit.h"
+
+#include <QCloseEvent>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QCloseEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStyle>
-
-#include "shell/GridColumnFit.h"
 
 namespace {
 
@@ -40,6 +40,44 @@ protected:
         else
             event->accept();
     }
+};
+
+// A window that shows more controls while it is open (a list that appears
+// after an import) grows its frame, within the work area, instead of
+// laying its controls over each other.
+class GrowWithContent : public QObject {
+public:
+    GrowWithContent(QMdiSubWindow* sub, QWidget* window)
+        : QObject(sub)
+        , m_sub(sub)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && m_sub && m_sub->mdiArea() && !m_sub->isMaximized())
+            QMetaObject::invokeMethod(this, [this] { grow(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void grow()
+    {
+        if (!m_sub || !m_sub->mdiArea() || m_sub->isMaximized() || m_sub->isMinimized())
+            return;
+        const QSize needed = m_sub->minimumSizeHint();
+        if (needed.width() <= m_sub->width() && needed.height() <= m_sub->height())
+            return;
+        const QSize room = m_sub->mdiArea()->viewport()->size();
+        const QSize size = m_sub->size().expandedTo(needed).boundedTo(room);
+        m_sub->resize(size);
+        m_sub->move(qBound(0, m_sub->x(), qMax(0, room.width() - size.width())),
+                    qBound(0, m_sub->y(), qMax(0, room.height() - size.height())));
+    }
+
+    QPointer<QMdiSubWindow> m_sub;
 };
 
 } // namespace
@@ -180,8 +218,10 @@ QMdiSubWindow* WindowRegistry::placeInWorkArea(QWidget* w)
         const QSize whole = designed.expandedTo(w->minimumSizeHint()) + frame
             + QSize(least.height() > room.height() ? bar : 0, least.width() > room.width() ? bar : 0);
         sub->resize(whole.boundedTo(room));
-    } else if (w->testAttribute(Qt::WA_Resized)) {
-        sub->resize((designed + frame).expandedTo(sub->sizeHint()).expandedTo(least).boundedTo(room));
+    } else {
+        if (w->testAttribute(Qt::WA_Resized))
+            sub->resize((designed + frame).expandedTo(sub->sizeHint()).expandedTo(least).boundedTo(room));
+        new GrowWithContent(sub, w);
     }
     return sub;
 }

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "shell/MDIfrmNewMenu.h"
+#include "shell/ReviewGrid.h"
 #include "shell/RegisterShellWindows.h"
 #include "shell/RegisterToolWindows.h"
 #include "shell/WindowRegistry.h"
@@ -34,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTextEdit>
@@ -349,3 +351,94 @@ TEST_F(AllWindowsTest, EveryWindowFitsAWorkAreaOf1024x768AndTheKeyboardReachesAl
 }
 
 } // namespace
+
+namespace {
+
+QTableView* gridOf(QWidget* w, const char* name)
+{
+    auto* grid = w ? w->findChild<QTableView*>(QLatin1String(name)) : nullptr;
+    EXPECT_NE(grid, nullptr) << name;
+    return grid;
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(AllWindowsTest, PendingListsShowWholeIdsNamesAndSchoolsAndUseTheirWholeWidth)
+{
+    seed();
+    for (const char* name : {"frmElderExamExport", "frmDentureExport", "frmMainDentureExport", "frmExport",
+                             "frmMainCupExport"}) {
+        SCOPED_TRACE(name);
+        // The office's window first asks which units to send.
+        driveModal(QStringLiteral("frmShowAllExport"), [](QDialog* d) { d->reject(); });
+        QWidget* w = WindowRegistry::instance().open(QLatin1String(name));
+        settle();
+        QTableView* grid = gridOf(w, "MSFlexGridAll");
+        ASSERT_NE(grid, nullptr);
+        ASSERT_GT(grid->model()->rowCount(), 0);
+        EXPECT_EQ(cutCells(grid), QStringList());
+        // No empty half: the last column reaches the grid's right edge.
+        EXPECT_GE(grid->horizontalHeader()->length(), grid->viewport()->width());
+        // Shrinking the window gives the room back, down to the given widths.
+        WindowRegistry::subWindowOf(w)->resize(WindowRegistry::subWindowOf(w)->size() - QSize(60, 0));
+        settle();
+        EXPECT_EQ(cutCells(grid), QStringList());
+        WindowRegistry::instance().closeAll();
+        settle();
+    }
+}
+
+TEST_F(AllWindowsTest, TheRetentionGridShowsEveryColumnWithoutScrollingSideways)
+{
+    QWidget* w = WindowRegistry::instance().open(QStringLiteral("frmAuditRecord"));
+    settle();
+    auto* grid = qobject_cast<ReviewGrid*>(gridOf(w, "MSFlexGridHistory"));
+    ASSERT_NE(grid, nullptr);
+    // A drawn child as the window lists it: ID, tooth, result, reference.
+    grid->showRows({{QStringLiteral("3900100012123"), QStringLiteral("46"), 1, 1234567}});
+    settle();
+    EXPECT_EQ(cutCells(grid), QStringList());
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GE(grid->viewport()->width(), grid->horizontalHeader()->length());
+}
+
+TEST_F(AllWindowsTest, TheCorrectionWindowFitsTheWorkAreaWhole)
+{
+    QWidget* w = WindowRegistry::instance().open(QStringLiteral("frmEditDataUpdate"));
+    settle();
+    QMdiSubWindow* sub = WindowRegistry::subWindowOf(w);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->widget(), w) << "the window scrolls inside its frame: needs " << w->minimumSizeHint().height()
+                                << ", has " << sub->mdiArea()->viewport()->height();
+    EXPECT_TRUE(QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size()).contains(sub->geometry()));
+    auto* warning = child<QWidget>(w, "Text1");
+    ASSERT_NE(warning, nullptr);
+    EXPECT_LE(warning->mapTo(w, QPoint(0, warning->height())).y(), w->height());
+    EXPECT_GE(warning->height(), warning->minimumSizeHint().height());
+}
+
+TEST_F(AllWindowsTest, TheImportWindowMakesRoomForTheRefusedNames)
+{
+    QWidget* w = WindowRegistry::instance().open(QStringLiteral("frmCmdlg"));
+    settle();
+    // As after an import that refused some names.
+    auto* remark = child<QWidget>(w, "txtRemark");
+    auto* label = child<QWidget>(w, "lblError");
+    auto* refused = child<QWidget>(w, "txtError");
+    ASSERT_TRUE(remark && label && refused);
+    label->show();
+    refused->show();
+    settle();
+    EXPECT_GE(label->y(), remark->geometry().bottom());
+    EXPECT_GE(refused->y(), label->geometry().bottom());
+    EXPECT_GE(label->height(), label->sizeHint().height());
+    EXPECT_LE(refused->geometry().bottom(), w->height());
+    QMdiSubWindow* sub = WindowRegistry::subWindowOf(w);
+    EXPECT_TRUE(QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size()).contains(sub->geometry()));
+}
