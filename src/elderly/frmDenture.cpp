@@ -169,6 +169,8 @@ void frmDenture::setUpEnterMoves()
     // The tab order is the Enter order, so Enter moves to the next field.
     for (const auto& move : DentureFieldRules::enterTable())
         enterMovesFocus(findChild<QWidget*>(move.from));
+    // Enter from the age lands on "ชาย", whichever was chosen before.
+    setGroupEntry(ui->optGender_0);
     ui->txtDentureNeed_1->installEventFilter(this);
 }
 

@@ -75,6 +75,10 @@ frmElderlyExam::frmElderlyExam(QWidget* parent)
         entering.append(box);
     for (QWidget* field : entering)
         enterMovesFocus(field);
+    // Enter leads into each group at its first button, whichever was chosen
+    // for the person before.
+    setGroupEntry(ui->optGender_0);
+    setGroupEntry(ui->optCanUse_0);
 
     ui->MaskEdBoxID->installEventFilter(this);
     ui->txtAge->installEventFilter(this);

@@ -84,10 +84,13 @@ void frmCmdlg::cmdShowOpen_Click()
     ClearFileName();
 
     Cmdlg& d = dialog();
+    // Both kinds under one entry, offered first, so that a unit's elderly
+    // files are not taken for missing; each kind keeps its own entry.
     d.setFilter(QStringLiteral("Denture (Denture*.*)") + kNul + QStringLiteral("Denture*.*") + kNul
-                + QStringLiteral("Viviroz (Viviroz*.*)") + kNul + QStringLiteral("Viviroz*.*") + kNul + kNul);
+                + QStringLiteral("Viviroz (Viviroz*.*)") + kNul + QStringLiteral("Viviroz*.*") + kNul
+                + bothKindsFilter() + kNul + QStringLiteral("Viviroz*.*;Denture*.*") + kNul + kNul);
     d.setFileName(QString());
-    d.setFilterIndex(2);
+    d.setFilterIndex(3);
     d.setDefaultExtension(QStringLiteral("*"));
     d.setDialogTitle(QStringLiteral("เลือกแฟ้มข้อมูลที่ต้องการ"));
     d.setHwnd(qint32(window()->effectiveWinId()));
@@ -99,6 +102,14 @@ void frmCmdlg::cmdShowOpen_Click()
     ui->txtFileName->setText(d.Filetitle());
     // The path from its start: the name has its own box.
     ui->txt_0->setCursorPosition(0);
+    // A file chosen: the next step is its import.
+    if (!d.CancelPressed() && !ui->txtFileName->text().isEmpty())
+        ui->cmdImport->setFocus(Qt::OtherFocusReason);
+}
+
+QString frmCmdlg::bothKindsFilter()
+{
+    return QStringLiteral("Viviroz และ Denture (Viviroz*.*;Denture*.*)");
 }
 
 void frmCmdlg::cmdImport_Click()
@@ -189,6 +200,12 @@ void frmCmdlg::runReader(const exchange::ImportReader& reader)
     }
     ui->lblWarning->hide();
     remember(Msg::box(outcome.copyMessage, Msg::OKOnly | Msg::Information, QStringLiteral("สำเนา")));
+    // The file has moved to the archive: the boxes no longer name a file
+    // that could be imported.
+    if (outcome.sourceRemoved) {
+        ui->txt_0->clear();
+        ClearFileName();
+    }
 }
 
 void frmCmdlg::cmdExit_Click()

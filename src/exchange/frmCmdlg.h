@@ -27,6 +27,8 @@ public:
     // The file dialog, created on first use.
     Cmdlg& dialog();
     QMenu* popupMenu() const { return m_popup; }
+    // The description of the dialog's filter entry that lists both kinds.
+    static QString bothKindsFilter();
 
 public slots:
     void cmdShowOpen_Click();

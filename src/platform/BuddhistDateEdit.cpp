@@ -2,8 +2,10 @@
 
 #include "platform/ThaiDate.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
@@ -212,12 +214,62 @@ bool BuddhistDateEdit::typeKey(QChar key)
     return true;
 }
 
+QString BuddhistDateEdit::typingHint()
+{
+    return QStringLiteral("กรอกวันที่เป็นตัวเลข วัน/เดือน/ปี พ.ศ. เช่น 1/6/2554");
+}
+
+QString BuddhistDateEdit::hint() const
+{
+    return toolTip().isEmpty() ? typingHint() : toolTip();
+}
+
+void BuddhistDateEdit::refuse(const QString& text)
+{
+    QApplication::beep();
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), hint(), this);
+    emit keyRefused(text);
+}
+
+bool BuddhistDateEdit::focusNextPrevChild(bool next)
+{
+    // Tab leaves the box rather than stepping through its parts, so that a
+    // user who tabs past a date does not type the next value into it.
+    endTyping();
+    return QWidget::focusNextPrevChild(next);
+}
+
+void BuddhistDateEdit::movePart(int step)
+{
+    endTyping();
+    QLineEdit* edit = lineEdit();
+    const QStringList parts = edit->text().split(kSeparator);
+    if (parts.size() != 3)
+        return;
+    const int at = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    const int section = qBound(0, partAt(parts, at) + step, 2);
+    edit->setSelection(partStart(parts, section), int(parts.at(section).size()));
+}
+
 void BuddhistDateEdit::keyPressEvent(QKeyEvent* event)
 {
     const QString text = event->text();
-    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (plain && !isReadOnly() && text.size() == 1 && (isAsciiDigit(text.at(0)) || text.at(0) == kSeparator)
         && typeKey(text.at(0))) {
+        event->accept();
+        return;
+    }
+    if (modifiers == Qt::NoModifier && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        movePart(event->key() == Qt::Key_Left ? -1 : 1);
+        event->accept();
+        return;
+    }
+    // A character that no date holds is not dropped without a sign.
+    if (plain && !isReadOnly() && !text.isEmpty() && text.at(0).isPrint() && !isAsciiDigit(text.at(0))
+        && text.at(0) != kSeparator) {
+        refuse(text);
         event->accept();
         return;
     }

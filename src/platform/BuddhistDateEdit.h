@@ -14,6 +14,11 @@
 // clicked or moved in fill the day, the month and the year in turn from
 // the part where typing began, and a whole date typed in any part is read
 // from the day.
+//
+// The box is one Tab stop: Tab and Shift+Tab leave it, Left/Right and "/"
+// move between its parts. A key that cannot go into a date (a letter, a
+// blank) is refused where the user sees it: the box keeps its date, the
+// program beeps and the box's hint shows under it.
 class BuddhistDateEdit : public QDateEdit {
     Q_OBJECT
 public:
@@ -37,7 +42,16 @@ public:
     // part moves on once no further digit could belong to it.
     static TypedParts readTyped(const QString& keys, int firstSection);
 
+    // What a refused key shows: the box's tool tip, or the way a date is typed.
+    QString hint() const;
+    static QString typingHint();
+
+signals:
+    // A typed character was refused (shown to the user as the hint).
+    void keyRefused(const QString& text);
+
 protected:
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -55,6 +69,9 @@ private:
     // a date of three parts and Qt's own editing must take the key.
     bool typeKey(QChar key);
     void endTyping();
+    // Selects the part before or after the one the caret stands in.
+    void movePart(int step);
+    void refuse(const QString& text);
 
     // The keys typed since typing began, the part they began in and the
     // three parts the text showed then.

@@ -7,6 +7,7 @@
 #include "shell/MainMenuTable.h"
 #include "shell/MenuCommands.h"
 #include "shell/ProgramState.h"
+#include "shell/SharedRoutines.h"
 #include "shell/WindowRegistry.h"
 #include "shell/frmInitialSetup.h"
 #include "shell/frmUserPasswordSave.h"
@@ -259,6 +260,31 @@ void MDIfrmNewMenu::closeEvent(QCloseEvent* event)
     MDIForm_Unload();
     WindowRegistry::instance().closeAll();
     event->accept();
+}
+
+bool MDIfrmNewMenu::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+        // Wherever the window manager or a size from before would put it,
+        // the main window opens inside the screen's free area.
+        m_placing = true;
+        keepInsideScreen(this);
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (m_placing) {
+            keepInsideScreen(this);
+            // Framed: the title bar's height is known and counted now.
+            if (frameGeometry() != geometry())
+                m_placing = false;
+        }
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 bool MDIfrmNewMenu::eventFilter(QObject* watched, QEvent* event)

@@ -44,6 +44,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -57,6 +58,9 @@ private:
     QMdiArea* m_area;
     QLabel* m_version = nullptr;
     QLabel* m_panels[3] = {nullptr, nullptr, nullptr};
+    // From the showing until the window manager has framed the window: the
+    // frame, title bar included, is kept on the screen.
+    bool m_placing = false;
 };
 
 // Sets a panel of the main window's status bar (3: the text panel that the

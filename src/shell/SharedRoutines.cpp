@@ -66,6 +66,29 @@ protected:
 
 } // namespace
 
+QRect fitInside(const QRect& frame, const QRect& room)
+{
+    const QSize size = frame.size().boundedTo(room.size());
+    const int x = qBound(room.left(), frame.left(), room.left() + room.width() - size.width());
+    const int y = qBound(room.top(), frame.top(), room.top() + room.height() - size.height());
+    return QRect(QPoint(x, y), size);
+}
+
+void keepInsideScreen(QWidget* window)
+{
+    if (!window || !window->isWindow())
+        return;
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect frame = window->frameGeometry();
+    const QRect fitted = fitInside(frame, screen->availableGeometry());
+    if (fitted.size() != frame.size())
+        window->resize((fitted.size() - (frame.size() - window->size())).expandedTo(window->minimumSize()));
+    if (fitted.topLeft() != frame.topLeft())
+        window->move(fitted.topLeft());
+}
+
 void unloadWindow(QWidget* window)
 {
     if (auto* sub = WindowRegistry::subWindowOf(window))

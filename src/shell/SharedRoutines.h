@@ -1,4 +1,5 @@
 #pragma once
+#include <QRect>
 #include <QString>
 #include <QVariant>
 
@@ -11,6 +12,14 @@ class QWidget;
 // free-standing window to the middle of its screen. Called before the
 // window is shown, it centres it again when it first appears.
 void CenterForm(QWidget* window);
+
+// A window's frame moved, and made smaller where it must, so that it lies
+// inside the room: nothing of it off the screen's free area.
+QRect fitInside(const QRect& frame, const QRect& room);
+
+// Keeps a free-standing window, frame and title bar included, inside the
+// free area of its screen.
+void keepInsideScreen(QWidget* window);
 
 // Closes a window, with its frame when it stands in the work area.
 void unloadWindow(QWidget* window);

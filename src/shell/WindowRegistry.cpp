@@ -1,6 +1,7 @@
 #include "shell/WindowRegistry.h"
 
 #include "shell/GridColumnFit.h"
+#include "shell/PageKeys.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -137,6 +138,8 @@ QWidget* WindowRegistry::open(const QString& name, Show show)
         return nullptr;
     if (w->objectName().isEmpty())
         w->setObjectName(name);
+    // Every tabbed window turns its pages with Ctrl+PgDown and Ctrl+PgUp.
+    PageKeys::install(w);
 
     // Windows that stand free stay over the main window.
     QWidget* owner = m_area ? m_area->window() : nullptr;

@@ -91,6 +91,12 @@ SealantTab::SealantTab(VivirozWindowHost* host, SealantWindowHost* window, QWidg
     ui->lblbl_0->hide();
     ui->lblbl_1->hide();
     ui->cmdVivirozSave->hide();
+    // A molar is chosen for the child whose entry is open: before that a
+    // tick would belong to nobody and be dropped when the entry opens.
+    enableMolarChoice(false);
+    // The two molar frames stand side by side: one caption heads both.
+    ui->fraToothDetail->installEventFilter(this);
+    captionMolarFrames();
 
     for (QObject* o : {static_cast<QObject*>(ui->txtPermitNo), static_cast<QObject*>(ui->txtClinicNo),
                        static_cast<QObject*>(ui->cmbClinicName), static_cast<QObject*>(ui->cmbDentistName),
@@ -138,6 +144,7 @@ void SealantTab::chkVivirozDetail_Click()
     if (!ticked) {
         ui->fraDentistDetail->hide();
         ui->fraToothDetail->hide();
+        enableMolarChoice(false);
         return;
     }
     openEntry();
@@ -195,7 +202,21 @@ void SealantTab::openEntry()
     ui->lblbl_1->setVisible(office);
     m_window->enableGeneralSave(false);
     m_openedFor = id;
+    enableMolarChoice(true);
     fillDefaults();
+}
+
+void SealantTab::enableMolarChoice(bool enabled)
+{
+    for (int molar : ToothChart::sealableMolars())
+        chkToothPass.at(molar)->setEnabled(enabled);
+}
+
+void SealantTab::captionMolarFrames()
+{
+    // A blank title keeps the second row of boxes level with the first.
+    const QString caption = ui->fraToothDetail->title();
+    ui->fraToothDetail_7->setTitle(ui->fraToothDetail->isHidden() ? caption : QStringLiteral(" "));
 }
 
 void SealantTab::fillDefaults()
@@ -444,6 +465,11 @@ void SealantTab::txtPermitNo_LostFocus()
 
 bool SealantTab::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui->fraToothDetail) {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            captionMolarFrames();
+        return QWidget::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::FocusIn: {
         m_focused = watched;

@@ -66,6 +66,10 @@ private:
     // The opening once the box is ticked.
     void openEntry();
     void fillDefaults();
+    // The molar boxes take a tick only while a child's entry is open.
+    void enableMolarChoice(bool enabled);
+    // The second molars' frame carries the caption when it stands alone.
+    void captionMolarFrames();
 
     VivirozWindowHost* m_host;
     SealantWindowHost* m_window;

@@ -430,8 +430,12 @@ bool frmEditDataUpdate::fieldKeyPress(QWidget* field, QKeyEvent* e)
                                                       : static_cast<QWidget*>(ui->txtExamName));
             return true;
         }
-        if (isTyped(e) && !isDigitOrBackspace(e))
+        // Refused, as the message says: a letter kept here would be stored
+        // as the village number, postcode or licence.
+        if (isTyped(e) && !isDigitOrBackspace(e)) {
             warnDigitsOnly();
+            return true;
+        }
     } else if (enter) {
         if (field == ui->cmbSchool) {
             moveFocusTo(ui->MaskEdBoxTel);

@@ -546,7 +546,10 @@ bool frmViviroz::fieldKeyPress(QWidget* field, QKeyEvent* e)
                        : field == ui->txtZipCode ? static_cast<QWidget*>(ui->MaskEdBoxPhoneNumber)
                                                  : static_cast<QWidget*>(ui->txtExamName));
         } else if (isTyped(e) && !isDigitOrBackspace(e)) {
+            // Refused, as the message says: a letter kept here would be
+            // stored as the village number, postcode or licence.
             warnDigitsOnly();
+            return true;
         }
     } else if (enter) {
         if (field == ui->cmbSchool) {

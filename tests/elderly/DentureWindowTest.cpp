@@ -1,3 +1,4 @@
+#include "KeyboardReach.h"
 #include "ProgramFolderFixture.h"
 #include "TypeText.h"
 
@@ -28,6 +29,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QSignalSpy>
+#include <QToolTip>
 
 using Row = DentureToothCodes::Row;
 
@@ -556,4 +559,112 @@ TEST_F(DentureWindowTest, OnePersonIsTypedWithTheKeyboardAloneFromTheIdToOralSur
     EXPECT_EQ(edit(QStringLiteral("txtPermanentFilling"))->text(), QStringLiteral("2"));
     EXPECT_EQ(edit(QStringLiteral("txtPermanentExtraction"))->text(), QStringLiteral("1"));
     EXPECT_TRUE(c<QCheckBox>(QStringLiteral("chkOralSurgery"))->isChecked());
+}
+
+TEST_F(DentureWindowTest, ADateBoxIsOneTabStopTakesAWholeDateAndRefusesALetter)
+{
+    auto* date = c<BuddhistDateEdit>(QStringLiteral("DTPickerExamDate"));
+    focus(QStringLiteral("cmbDisease"));
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focusName(), QStringLiteral("DTPickerExamDate"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focusName(), QStringLiteral("txtAddress"));
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(focusName(), QStringLiteral("DTPickerExamDate"));
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(focusName(), QStringLiteral("cmbDisease"));
+
+    // A whole date with its slashes; then the arrows move between its parts.
+    press(Qt::Key_Tab);
+    type(QStringLiteral("1/6/2554"));
+    EXPECT_EQ(date->date(), QDate(2011, 6, 1));
+    press(Qt::Key_Left);
+    type(QStringLiteral("8"));
+    EXPECT_EQ(date->date(), QDate(2011, 8, 1));
+    press(Qt::Key_Left);
+    press(Qt::Key_Left);
+    press(Qt::Key_Left); // the day stays the first part
+    type(QStringLiteral("9"));
+    EXPECT_EQ(date->date(), QDate(2011, 8, 9));
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    type(QStringLiteral("2553"));
+    EXPECT_EQ(date->date(), QDate(2010, 8, 9));
+    press(Qt::Key_Left);
+    type(QStringLiteral("/")); // "/" too moves on to the next part
+    type(QStringLiteral("2552"));
+    EXPECT_EQ(date->date(), QDate(2009, 8, 9));
+
+    // A letter (the next field's text typed too early) is refused where the
+    // user sees it, and the date stays.
+    QSignalSpy refused(date, &BuddhistDateEdit::keyRefused);
+    type(QStringLiteral("บ"));
+    EXPECT_EQ(refused.count(), 1);
+    EXPECT_EQ(date->date(), QDate(2009, 8, 9));
+    EXPECT_EQ(date->findChild<QLineEdit*>()->text(), QStringLiteral("9/8/2552"));
+    EXPECT_EQ(QToolTip::text(), date->hint());
+    EXPECT_EQ(focusName(), QStringLiteral("DTPickerExamDate"));
+    EXPECT_TRUE(boxes().calls().isEmpty());
+
+    // One Tab, and the address goes where it belongs.
+    press(Qt::Key_Tab);
+    type(QStringLiteral("12/3"));
+    EXPECT_EQ(edit(QStringLiteral("txtAddress"))->text(), QStringLiteral("12/3"));
+    EXPECT_EQ(date->date(), QDate(2009, 8, 9));
+}
+
+TEST_F(DentureWindowTest, EnterFromTheAgeLandsOnMaleWhicheverSexWasChosenBefore)
+{
+    focus(QStringLiteral("txtAge"));
+    type(QStringLiteral("70"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(focusName(), QStringLiteral("optGender_0"));
+    press(Qt::Key_Right);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(c<QRadioButton>(QStringLiteral("optGender_1"))->isChecked());
+    press(Qt::Key_Return);
+    ASSERT_EQ(focusName(), QStringLiteral("txtName"));
+
+    // Back in the age box: Enter goes to "ชาย" again, not to the choice made.
+    focus(QStringLiteral("txtAge"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(focusName(), QStringLiteral("optGender_0"));
+    press(Qt::Key_Space);
+    EXPECT_TRUE(c<QRadioButton>(QStringLiteral("optGender_0"))->isChecked());
+    press(Qt::Key_Return);
+    EXPECT_EQ(focusName(), QStringLiteral("txtName"));
+}
+
+TEST_F(DentureWindowTest, PagesTurnWithControlPageDownInTheWorkAreaAndTabReachesEveryButton)
+{
+    // Where the tooth page's Enter order ends, the keyboard goes on to the
+    // service page and its save button.
+    tabs()->setCurrentIndex(1);
+    focus(QStringLiteral("chkOralSurgery"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(tabs()->currentIndex(), 2);
+    EXPECT_EQ(focusName(), QStringLiteral("chkAdvise"));
+    bool reached = false;
+    for (int i = 0; i < 40 && !reached; ++i) {
+        press(Qt::Key_Tab);
+        reached = focusName() == QLatin1String("cmdSave");
+    }
+    EXPECT_TRUE(reached);
+    // From a button below the pages as well.
+    focus(QStringLiteral("cmdExit"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(tabs()->currentIndex(), 1);
+    EXPECT_EQ(focusName(), QStringLiteral("cmdExit"));
+
+    EXPECT_EQ(KeyboardReach::pageTurnFailures(w), QStringList());
+    EXPECT_EQ(KeyboardReach::buttonsTabDoesNotReach(w), QStringList());
+
+    // The office's twin and the other tabbed windows of the programme.
+    for (const char* name : {"frmDentureEdit", "frmPatientList", "frmCupCheckingDenture"}) {
+        QWidget* other = WindowRegistry::instance().open(QLatin1String(name));
+        ASSERT_NE(other, nullptr) << name;
+        QApplication::processEvents();
+        EXPECT_EQ(KeyboardReach::pageTurnFailures(other), QStringList()) << name;
+        EXPECT_EQ(KeyboardReach::buttonsTabDoesNotReach(other), QStringList()) << name;
+    }
 }

@@ -727,3 +727,37 @@ TEST_F(ElderlyExamWindowTest, ADatabaseFailureIsReportedAndTheEntriesStay)
     EXPECT_EQ(boxes().last(), QStringLiteral("บันทึกข้อมูลการตรวจฟัน ผู้สูงอายุหมายเลข 3100100555123 เรียบร้อยแล้ว"));
     EXPECT_EQ(examCount(), 1);
 }
+
+TEST_F(ElderlyExamWindowTest, EnterIntoTheSexAndChewingChoicesLandsOnTheirFirstButtonAfterAnotherWasSaved)
+{
+    // A woman saved who chews with difficulty: both choices made on the
+    // second button with the keyboard.
+    fillScreen(kNewPid);
+    focus(QStringLiteral("txtName"));
+    press(Qt::Key_Return);
+    press(Qt::Key_Right);
+    ASSERT_EQ(focusName(), QStringLiteral("optGender_1"));
+    press(Qt::Key_Space);
+    focus(QStringLiteral("txtDuration"));
+    press(Qt::Key_Return);
+    press(Qt::Key_Right);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(option("optCanUse", 1)->isChecked());
+    ASSERT_TRUE(option("optGender", 1)->isChecked());
+    save();
+    ASSERT_EQ(examCount(), 1) << boxes().prompts().join('\n').toStdString();
+    ASSERT_TRUE(edit("txtName")->text().isEmpty());
+
+    // The next person: "Enter, Space" records the first button of each.
+    focus(QStringLiteral("txtName"));
+    type(QStringLiteral("นายสมชาย ใจดี"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(focusName(), QStringLiteral("optGender_0"));
+    press(Qt::Key_Space);
+    EXPECT_TRUE(option("optGender", 0)->isChecked());
+    press(Qt::Key_Return);
+    EXPECT_EQ(focusName(), QStringLiteral("txtAge"));
+    focus(QStringLiteral("txtDuration"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(focusName(), QStringLiteral("optCanUse_0"));
+}

@@ -117,9 +117,13 @@ TEST_F(ImportWindowTest, ChoosingAFileShowsPathAndNameAndCancelEmptiesBoth)
     EXPECT_EQ(child<QLineEdit>(w, "txtFileName")->text(), kName);
     ASSERT_EQ(given.size(), 1);
     const QChar nul(u'\0');
+    // Each kind under its own entry, and both under a third that the dialog
+    // opens on.
     EXPECT_EQ(given[0].filter, QStringLiteral("Denture (Denture*.*)") + nul + "Denture*.*" + nul
-                                   + "Viviroz (Viviroz*.*)" + nul + "Viviroz*.*" + nul + nul);
-    EXPECT_EQ(given[0].filterIndex, 2);
+                                   + "Viviroz (Viviroz*.*)" + nul + "Viviroz*.*" + nul
+                                   + "Viviroz และ Denture (Viviroz*.*;Denture*.*)" + nul + "Viviroz*.*;Denture*.*"
+                                   + nul + nul);
+    EXPECT_EQ(given[0].filterIndex, 3);
     EXPECT_EQ(given[0].defaultExtension, "*");
     EXPECT_EQ(given[0].title, QStringLiteral("เลือกแฟ้มข้อมูลที่ต้องการ"));
     EXPECT_EQ(given[0].initialDir, path("Import"));
@@ -177,17 +181,16 @@ TEST_F(ImportWindowTest, AnImportShowsItsMessagesInOrderAndMovesTheFile)
     EXPECT_EQ(logCount(), 1);
     EXPECT_FALSE(QFile::exists(importPath(kName)));
     EXPECT_TRUE(QFile::exists(path("ImportHistory/" + kName)));
-    EXPECT_EQ(child<QLineEdit>(w, "txtFileName")->text(), kName); // the name stays shown
+    // The file has moved: neither box names it any more.
+    EXPECT_TRUE(child<QLineEdit>(w, "txt_0")->text().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>(w, "txtFileName")->text().isEmpty());
     EXPECT_TRUE(child<QPushButton>(w, "cmdImport")->isEnabledTo(w));
     EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(w, "cmdImport"));
 
-    // A second click finds the file gone: a message, no log row.
+    // A second click has no file to import: nothing happens.
     ScriptedMessageBoxes again;
     clickImport(w);
-    ASSERT_EQ(again.calls().size(), 1);
-    EXPECT_TRUE(again.last().startsWith(QStringLiteral("มีข้อผิดพลาดเกิดขึ้น\r\nไม่สามารถเปิดแฟ้มข้อมูล ")));
-    EXPECT_EQ(again.calls().at(0).flags, Msg::OKOnly | Msg::Critical);
-    EXPECT_EQ(again.calls().at(0).title, Msg::programTitle());
+    EXPECT_TRUE(again.calls().isEmpty());
     EXPECT_EQ(logCount(), 1);
     EXPECT_EQ(child<QPlainTextEdit>(w, "txtRemark")->toPlainText(), kName + "\n");
 }
@@ -323,4 +326,40 @@ TEST_F(ImportWindowTest, EachElderlyFileShowsItsRefusedListUnderItsOwnCaption)
     EXPECT_EQ(child<QPlainTextEdit>(w, "txtError")->toPlainText(), QStringLiteral("นางสมศรี มีสุข\n"));
     EXPECT_EQ(value("SELECT group_concat(ImportType || TotalA || TotalC) FROM ImportSummary"), "501,301");
     EXPECT_EQ(child<QPlainTextEdit>(w, "txtRemark")->toPlainText(), f3 + "\n" + f1 + "\n");
+}
+
+TEST_F(ImportWindowTest, FromTheKeyboardAChosenFileIsImportedWithEnterAndTheBoxesAreClearedAfter)
+{
+    Db::exec(controlDb(), QStringLiteral("CREATE TABLE StubElders (PID TEXT, Name TEXT)"));
+    const QString elderly = QStringLiteral("Denture1070180001201159F1");
+    ASSERT_TRUE(writeFile(importPath(elderly), fileBytes({"F1 header", "1@นายหนึ่ง@", "ส่งข้อมูล 1 ราย"})));
+    frmCmdlg* w = open();
+    w->window()->show();
+    w->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    auto* chooseButton = child<QPushButton>(w, "cmdShowOpen");
+    chooseButton->setFocus();
+
+    // A cancelled dialog leaves the focus where it was.
+    next.clear();
+    QTest::keyClick(chooseButton, Qt::Key_Space);
+    EXPECT_EQ(QApplication::focusWidget(), chooseButton);
+
+    // A chosen file: the next key goes to "2. นำเข้าข้อมูล".
+    next = importPath(elderly);
+    QTest::keyClick(chooseButton, Qt::Key_Space);
+    EXPECT_EQ(child<QLineEdit>(w, "txtFileName")->text(), elderly);
+    ASSERT_EQ(QApplication::focusWidget(), child<QPushButton>(w, "cmdImport"));
+    EXPECT_EQ(child<QPushButton>(w, "cmdImport")->text(), QStringLiteral("2. นำเข้าข้อมูล"));
+
+    int read = 0;
+    setReaderFactory(QStringLiteral("F1"), [&read] {
+        ++read;
+        return std::make_unique<StubF1>();
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(read, 1);
+    EXPECT_FALSE(QFile::exists(importPath(elderly)));
+    EXPECT_TRUE(child<QLineEdit>(w, "txt_0")->text().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>(w, "txtFileName")->text().isEmpty());
 }

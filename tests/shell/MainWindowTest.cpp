@@ -8,10 +8,12 @@
 #include "shell/SharedRoutines.h"
 #include "shell/WindowRegistry.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 #include <map>
 
@@ -504,3 +506,43 @@ TEST_F(MainWindowTest, CloseBoxMakesRowsLive)
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, OpensInsideTheScreensFreeAreaWhereverItWasLeft)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* where;
+        QRect geometry;
+    };
+    // Bottom or side off the screen, above it, and larger than it.
+    const Case cases[] = {
+        {"bottom off", QRect(room.left() + 40, room.bottom() - 150, 700, 500)},
+        {"right off", QRect(room.right() - 100, room.top() + 10, 600, 400)},
+        {"above and left", QRect(room.left() - 300, room.top() - 200, 600, 400)},
+        {"larger", QRect(room.left(), room.top(), room.width() + 200, room.height() + 300)},
+    };
+    for (const Case& c : cases) {
+        MDIfrmNewMenu fresh;
+        fresh.setGeometry(c.geometry);
+        fresh.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(room.contains(fresh.frameGeometry())) << c.where;
+    }
+}
+
+TEST(FitInside, MovesAndShrinksAFrameIntoTheRoom)
+{
+    const QRect room(0, 30, 1280, 970);
+    struct Case {
+        QRect frame;
+        QRect fitted;
+    };
+    const Case cases[] = {
+        {QRect(100, 100, 800, 600), QRect(100, 100, 800, 600)}, // inside: unchanged
+        {QRect(100, 600, 800, 600), QRect(100, 400, 800, 600)}, // bottom off: moved up
+        {QRect(900, 0, 800, 600), QRect(480, 30, 800, 600)},    // right and top off
+        {QRect(-50, 100, 1400, 1200), QRect(0, 30, 1280, 970)}, // larger: the whole room
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fitInside(c.frame, room), c.fitted) << c.frame.x() << "," << c.frame.y();
+}

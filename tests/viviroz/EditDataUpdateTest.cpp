@@ -459,6 +459,7 @@ TEST_F(EditDataUpdateTest, DigitsWarningsAndEnterChain)
         QString before;
         QString typed;
         bool warned;
+        bool refused = false; // the address numbers and the licence take digits only
     };
     const QList<Case> cases = {
         {"txtAge", QString(), QStringLiteral("a"), false},       // kind b: the first character passes
@@ -466,8 +467,9 @@ TEST_F(EditDataUpdateTest, DigitsWarningsAndEnterChain)
         {"txtAge", QStringLiteral("1"), QStringLiteral("1"), false},
         {"txtClass", QString(), QStringLiteral("a"), true},       // kind a
         {"txtClass", QString(), QStringLiteral("3"), false},
-        {"txtMoo", QString(), QStringLiteral("a"), true},         // kind c
-        {"txtZipCode", QStringLiteral("8"), QStringLiteral("x"), true},
+        {"txtMoo", QString(), QStringLiteral("a"), true, true},   // kind c
+        {"txtMoo", QString(), QStringLiteral("2"), false},
+        {"txtZipCode", QStringLiteral("8"), QStringLiteral("x"), true, true},
         {"txtArt", QString(), QStringLiteral("5"), false},
         {"txtName", QString(), QStringLiteral("a"), false},
     };
@@ -481,8 +483,8 @@ TEST_F(EditDataUpdateTest, DigitsWarningsAndEnterChain)
         EXPECT_EQ(boxes().calls().size(), k.warned ? 1 : 0) << k.field << " " << k.typed.toStdString();
         if (k.warned)
             EXPECT_EQ(boxes().last(), kDigitsOnly);
-        // The character is typed all the same.
-        EXPECT_EQ(field->text(), k.before + k.typed) << k.field;
+        // The character is typed all the same, but where digits only are taken.
+        EXPECT_EQ(field->text(), k.refused ? k.before : k.before + k.typed) << k.field;
         field->clear();
     }
 

@@ -55,7 +55,7 @@ TEST_F(FrmVivirozTest, LookUpMessages)
     EXPECT_TRUE(w->state().CurrentPID.isEmpty());
 }
 
-TEST_F(FrmVivirozTest, DigitFiltersWarnAndKeepTheCharacter)
+TEST_F(FrmVivirozTest, DigitFiltersWarnAndTheAddressNumbersRefuseTheCharacter)
 {
     focus(QStringLiteral("txtAge"));
     type(QStringLiteral("a"));
@@ -85,9 +85,17 @@ TEST_F(FrmVivirozTest, DigitFiltersWarnAndKeepTheCharacter)
     focus(QStringLiteral("txtMoo"));
     enter();
     EXPECT_EQ(focusName(), QStringLiteral("txtMoo"));
+    // A letter is refused, as the message says; digits are taken.
     type(QStringLiteral("x"));
-    EXPECT_EQ(boxes().calls().size(), 1);
-    EXPECT_EQ(text("txtMoo"), QStringLiteral("x"));
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("กรอกเฉพาะตัวเลขเท่านั้น         ")});
+    EXPECT_EQ(text("txtMoo"), QString());
+    type(QStringLiteral("1ก2"));
+    EXPECT_EQ(boxes().calls().size(), 2);
+    EXPECT_EQ(text("txtMoo"), QStringLiteral("12"));
+    focus(QStringLiteral("txtZipCode"));
+    type(QStringLiteral("8a"));
+    EXPECT_EQ(text("txtZipCode"), QStringLiteral("8"));
+    c<QLineEdit>(QStringLiteral("txtZipCode"))->clear();
     focus(QStringLiteral("txtZipCode"));
     enter();
     EXPECT_EQ(focusName(), QStringLiteral("txtZipCode"));
@@ -99,7 +107,7 @@ TEST_F(FrmVivirozTest, DigitFiltersWarnAndKeepTheCharacter)
     focus(QStringLiteral("DTPickerExamDate"));
     enter();
     EXPECT_EQ(focusName(), QStringLiteral("txtParentName"));
-    EXPECT_EQ(boxes().calls().size(), 1);
+    EXPECT_EQ(boxes().calls().size(), 3);
 }
 
 TEST_F(FrmVivirozTest, GradeRuleSetsTheSecondMolars)

@@ -524,3 +524,50 @@ TEST_F(SealantTabTest, FailingSaveStoresNothingAndSaysSo)
 }
 
 } // namespace
+
+TEST_F(SealantTabTest, MolarsAreChosenOnlyOnceTheEntryIsOpenAndTheFramesShareOneCaption)
+{
+    const QString caption = QStringLiteral("เลือกซี่ฟันที่ให้บริการ:");
+    // The captions a user sees over the molar boxes.
+    const auto shownCaptions = [this] {
+        QStringList out;
+        for (QWidget* frame : {tabUi()->fraToothDetail, tabUi()->fraToothDetail_7}) {
+            auto* box = static_cast<QGroupBox*>(frame);
+            if (!box->isHidden() && !box->title().trimmed().isEmpty())
+                out << box->title();
+        }
+        return out;
+    };
+
+    storeKnownChild(QStringLiteral("6"));
+    sql(QStringLiteral("UPDATE GeneralHistory SET [17] = '1', [26] = '1'"));
+    findChild(kKnownChild);
+    boxes().clear();
+    w->selectTab(2);
+    // The grade-6 frame stands before the entry is open; its boxes take no
+    // tick yet, so none is lost when the entry opens.
+    ASSERT_FALSE(tabUi()->fraToothDetail_7->isHidden());
+    EXPECT_EQ(shownCaptions(), QStringList{caption});
+    QTest::mouseClick(pass(17), Qt::LeftButton);
+    QTest::keyClick(pass(17), Qt::Key_Space);
+    EXPECT_FALSE(pass(17)->isChecked());
+    EXPECT_FALSE(pass(17)->isEnabledTo(w));
+
+    tabUi()->chkVivirozDetail->setChecked(true);
+    EXPECT_EQ(shownCaptions(), QStringList{caption});
+    EXPECT_FALSE(tabUi()->fraToothDetail->isHidden());
+    QTest::mouseClick(pass(17), Qt::LeftButton);
+    QTest::mouseClick(pass(26), Qt::LeftButton);
+    EXPECT_TRUE(pass(17)->isChecked());
+    EXPECT_TRUE(pass(26)->isChecked());
+
+    // Closed and opened again for the same child: the ticks stay.
+    tabUi()->chkVivirozDetail->setChecked(false);
+    EXPECT_FALSE(pass(17)->isEnabledTo(w));
+    EXPECT_TRUE(pass(17)->isChecked());
+    tabUi()->chkVivirozDetail->setChecked(true);
+    EXPECT_TRUE(pass(17)->isChecked());
+    EXPECT_TRUE(pass(26)->isChecked());
+    EXPECT_TRUE(pass(17)->isEnabledTo(w));
+    EXPECT_TRUE(boxes().calls().isEmpty()) << boxes().prompts().join('\n').toStdString();
+}
