@@ -5,7 +5,6 @@
 #include "platform/BuddhistDateEdit.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
-#include "shell/MDIfrmNewMenu.h"
 #include "shell/ReviewGrid.h"
 #include "shell/RegisterShellWindows.h"
 #include "shell/RegisterToolWindows.h"
@@ -30,7 +29,11 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -151,7 +154,15 @@ protected:
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPointSize(10);
         QApplication::setFont(font);
-        window = std::make_unique<MDIfrmNewMenu>();
+        // The main window's frame at 1024x768: its menu bar, its status bar
+        // and the work area between them. The test platform's own screen
+        // is smaller, so the program's main window would keep to that.
+        window = std::make_unique<QMainWindow>();
+        auto* area = new QMdiArea;
+        window->setCentralWidget(area);
+        window->menuBar()->addMenu(QStringLiteral("บันทึก"));
+        window->statusBar()->addWidget(new QLabel(QStringLiteral("INS")));
+        WindowRegistry::instance().setMdiArea(area);
         window->resize(kMainWindow);
         window->show();
         QApplication::processEvents();
@@ -161,6 +172,7 @@ protected:
     {
         WindowRegistry::instance().closeAll();
         QApplication::processEvents();
+        WindowRegistry::instance().setMdiArea(nullptr);
         window.reset();
         QApplication::setFont(desktopFont);
         WindowRegistry::instance().clear();
@@ -313,7 +325,7 @@ protected:
 
     ModalGuard guard;
     QFont desktopFont;
-    std::unique_ptr<MDIfrmNewMenu> window;
+    std::unique_ptr<QMainWindow> window;
 };
 
 TEST_F(AllWindowsTest, EveryWindowFitsAWorkAreaOf1024x768AndTheKeyboardReachesAllOfIt)
