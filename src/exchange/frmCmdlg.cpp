@@ -1,5 +1,6 @@
 #include "exchange/frmCmdlg.h"
 #include "ui_frmCmdlg.h"
+#include "shell/WindowRegistry.h"
 
 #include "exchange/ImportReaders.h"
 #include "exchange/UnitFileImport.h"
@@ -57,7 +58,7 @@ frmCmdlg::~frmCmdlg() = default;
 
 void frmCmdlg::Form_Load()
 {
-    if (!qobject_cast<QMdiSubWindow*>(parentWidget()))
+    if (!WindowRegistry::subWindowOf(this))
         CenterForm(this);
 }
 

@@ -1,5 +1,6 @@
 #include "exchange/frmImportHistory.h"
 #include "ui_frmImportHistory.h"
+#include "shell/WindowRegistry.h"
 
 #include "exchange/ImportHistoryListing.h"
 #include "platform/Database.h"
@@ -47,7 +48,7 @@ frmImportHistory::~frmImportHistory() = default;
 
 void frmImportHistory::Form_Load()
 {
-    if (!qobject_cast<QMdiSubWindow*>(parentWidget()))
+    if (!WindowRegistry::subWindowOf(this))
         CenterForm(this);
     try {
         FillCupCombo();

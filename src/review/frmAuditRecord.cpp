@@ -7,6 +7,7 @@
 #include "platform/NumberFormat.h"
 #include "review/CheckWindowSupport.h"
 #include "shell/EnterMovesFocus.h"
+#include "shell/GridColumnFit.h"
 #include "shell/PeriodChoice.h"
 #include "shell/SharedRoutines.h"
 #include "shell/UnitPicker.h"
@@ -62,6 +63,7 @@ frmAuditRecord::frmAuditRecord(const Settings& settings, QWidget* parent)
     , ui(std::make_unique<Ui::frmAuditRecord>())
 {
     ui->setupUi(this);
+    GridColumnFit::attach(ui->MSFlexGridHistory)->setGridFollowsColumns(true);
     if (!m_settings.caption.isEmpty())
         setWindowTitle(m_settings.caption);
     if (m_settings.strictSelection) {

@@ -1,5 +1,7 @@
 #include "shell/ReviewGrid.h"
 
+#include "shell/GridColumnFit.h"
+
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/SqliteNative.h"
@@ -369,6 +371,7 @@ ReviewGrid::ReviewGrid(QWidget* parent)
                 Msg::box(QStringLiteral("ไม่สามารถอ่านข้อมูลบางส่วนได้\r\n") + message, Msg::OKOnly | Msg::Critical);
             },
             Qt::QueuedConnection);
+    GridColumnFit::attach(this);
 }
 
 void ReviewGrid::setColumns(const QList<ReviewColumn>& columns)

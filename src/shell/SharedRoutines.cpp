@@ -3,6 +3,7 @@
 #include "platform/Cp874.h"
 #include "platform/Database.h"
 #include "shell/ProgramState.h"
+#include "shell/WindowRegistry.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -18,7 +19,7 @@ namespace {
 // larger than its room keeps its top-left corner (and title bar) in view.
 void centreNow(QWidget* window)
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+    if (auto* sub = WindowRegistry::subWindowOf(window)) {
         QMdiArea* area = sub->mdiArea();
         if (!area || sub->isMaximized() || sub->isMinimized())
             return;
@@ -90,7 +91,7 @@ void keepInsideScreen(QWidget* window)
 
 void unloadWindow(QWidget* window)
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+    if (auto* sub = WindowRegistry::subWindowOf(window))
         sub->close();
     else
         window->close();

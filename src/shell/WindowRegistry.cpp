@@ -1,11 +1,87 @@
 #include "shell/WindowRegistry.h"
 
+#include "shell/GridColumnFit.h"
 #include "shell/PageKeys.h"
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollArea>
+#include <QStyle>
+
+namespace {
+
+const char* const kScrollName = "workAreaScroll";
+
+// Stands between a work-area frame and a window larger than the work area,
+// so that the window keeps its size and scrolls inside the frame. It
+// carries the window's caption and passes the frame's close on to it.
+class WorkAreaScroll : public QScrollArea {
+public:
+    explicit WorkAreaScroll(QWidget* window)
+    {
+        setObjectName(QLatin1String(kScrollName));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setWidget(window);
+        setWindowTitle(window->windowTitle());
+        setWindowIcon(window->windowIcon());
+        connect(window, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
+        connect(window, &QWidget::windowIconChanged, this, &QWidget::setWindowIcon);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        QWidget* window = widget();
+        if (window && !window->close())
+            event->ignore();
+        else
+            event->accept();
+    }
+};
+
+// A window that shows more controls while it is open (a list that appears
+// after an import) grows its frame, within the work area, instead of
+// laying its controls over each other.
+class GrowWithContent : public QObject {
+public:
+    GrowWithContent(QMdiSubWindow* sub, QWidget* window)
+        : QObject(sub)
+        , m_sub(sub)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && m_sub && m_sub->mdiArea() && !m_sub->isMaximized())
+            QMetaObject::invokeMethod(this, [this] { grow(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void grow()
+    {
+        if (!m_sub || !m_sub->mdiArea() || m_sub->isMaximized() || m_sub->isMinimized())
+            return;
+        const QSize needed = m_sub->minimumSizeHint();
+        if (needed.width() <= m_sub->width() && needed.height() <= m_sub->height())
+            return;
+        const QSize room = m_sub->mdiArea()->viewport()->size();
+        const QSize size = m_sub->size().expandedTo(needed).boundedTo(room);
+        m_sub->resize(size);
+        m_sub->move(qBound(0, m_sub->x(), qMax(0, room.width() - size.width())),
+                    qBound(0, m_sub->y(), qMax(0, room.height() - size.height())));
+    }
+
+    QPointer<QMdiSubWindow> m_sub;
+};
+
+} // namespace
 
 WindowRegistry& WindowRegistry::instance()
 {
@@ -44,7 +120,7 @@ QWidget* WindowRegistry::open(const QString& name, Show show)
         return nullptr;
 
     if (QWidget* w = find(name)) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        if (auto* sub = subWindowOf(w)) {
             if (m_area)
                 m_area->setActiveSubWindow(sub);
             sub->show();
@@ -72,6 +148,7 @@ QWidget* WindowRegistry::open(const QString& name, Show show)
             w->setParent(owner, w->windowFlags() | (qobject_cast<QDialog*>(w) ? Qt::Dialog : Qt::Window));
     }
     if (show == Show::Modal) {
+        GridColumnFit::attachAll(w);
         if (auto* dialog = qobject_cast<QDialog*>(w)) {
             m_open.insert(name, w);
             dialog->exec();
@@ -83,6 +160,7 @@ QWidget* WindowRegistry::open(const QString& name, Show show)
 
     w->setAttribute(Qt::WA_DeleteOnClose);
     m_open.insert(name, w);
+    GridColumnFit::attachAll(w);
     // The box a window's load gave the focus to loses it when the window is
     // placed in the work area; give it back once the window is shown, so
     // that the user can type at once.
@@ -97,19 +175,7 @@ QWidget* WindowRegistry::open(const QString& name, Show show)
         w->activateWindow();
         focusFirstBox();
     } else if (m_area) {
-        auto* sub = new QMdiSubWindow;
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->setWidget(w);
-        // A window opens at the size it was designed with, or larger where
-        // its content needs more, but never larger than the work area.
-        if (w->testAttribute(Qt::WA_Resized)) {
-            const QSize frame = sub->sizeHint() - w->sizeHint();
-            sub->resize((w->size() + frame)
-                            .expandedTo(sub->sizeHint())
-                            .boundedTo(m_area->viewport()->size())
-                            .expandedTo(sub->minimumSizeHint()));
-        }
-        m_area->addSubWindow(sub);
+        QMdiSubWindow* sub = placeInWorkArea(w);
         if (show == Show::MdiMaximized)
             sub->showMaximized();
         else
@@ -126,6 +192,64 @@ QWidget* WindowRegistry::open(const QString& name, Show show)
     return w;
 }
 
+// A window opens at the size it was designed with, or larger where its
+// content needs more, but never larger than the work area: a window whose
+// content cannot shrink to the work area keeps its size and scrolls inside
+// its frame.
+QMdiSubWindow* WindowRegistry::placeInWorkArea(QWidget* w)
+{
+    auto* sub = new QMdiSubWindow;
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    const QSize room = m_area->viewport()->size();
+    const QSize designed = w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint();
+    // A window laid out by hand (no layout) needs its designed size whole.
+    if (!w->layout())
+        w->setMinimumSize(w->size().expandedTo(w->minimumSize()));
+    sub->setWidget(w);
+    // The frame's title bar and borders count once it is in the work area,
+    // and sizes are only right once the style has seen the controls.
+    m_area->addSubWindow(sub);
+    sub->ensurePolished();
+    const QSize least = sub->minimumSizeHint();
+    const QSize frame = least - w->minimumSizeHint().expandedTo(w->minimumSize());
+    if (least.width() > room.width() || least.height() > room.height()) {
+        sub->setWidget(nullptr);
+        auto* scroll = new WorkAreaScroll(w);
+        sub->setWidget(scroll);
+        const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+        // Room for the scroll bar that the cut side brings.
+        const QSize whole = designed.expandedTo(w->minimumSizeHint()) + frame
+            + QSize(least.height() > room.height() ? bar : 0, least.width() > room.width() ? bar : 0);
+        sub->resize(whole.boundedTo(room));
+    } else {
+        if (w->testAttribute(Qt::WA_Resized))
+            sub->resize((designed + frame).expandedTo(sub->sizeHint()).expandedTo(least).boundedTo(room));
+        new GrowWithContent(sub, w);
+    }
+    return sub;
+}
+
+QMdiSubWindow* WindowRegistry::subWindowOf(const QWidget* window)
+{
+    if (!window)
+        return nullptr;
+    QWidget* parent = window->parentWidget();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parent))
+        return sub;
+    // The window scrolls: its parent is the scroll area's viewport.
+    QWidget* scroll = parent ? parent->parentWidget() : nullptr;
+    if (scroll && scroll->objectName() == QLatin1String(kScrollName))
+        return qobject_cast<QMdiSubWindow*>(scroll->parentWidget());
+    return nullptr;
+}
+
+QStringList WindowRegistry::names() const
+{
+    QStringList out = m_entries.keys();
+    out.sort();
+    return out;
+}
+
 void WindowRegistry::setMdiArea(QMdiArea* area)
 {
     m_area = area;
@@ -136,7 +260,7 @@ void WindowRegistry::closeAll()
     const auto open = m_open;
     for (const auto& w : open)
         if (w) {
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            if (auto* sub = subWindowOf(w))
                 sub->close();
             else
                 w->close();

@@ -1,8 +1,10 @@
 #pragma once
 #include <QHash>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -36,6 +38,13 @@ public:
     // The open instance, or null.
     QWidget* find(const QString& name) const;
 
+    // The names of every registered window.
+    QStringList names() const;
+
+    // The work-area frame a window stands in (also when the window scrolls
+    // inside it), or null for a window of its own.
+    static QMdiSubWindow* subWindowOf(const QWidget* window);
+
     void setMdiArea(QMdiArea* area);
     QMdiArea* mdiArea() const { return m_area; }
 
@@ -44,6 +53,8 @@ public:
     void clear(); // forgets registrations too (tests)
 
 private:
+    QMdiSubWindow* placeInWorkArea(QWidget* window);
+
     struct Entry {
         Factory factory;
         Show show = Show::Mdi;

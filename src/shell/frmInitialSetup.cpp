@@ -1,5 +1,6 @@
 #include "shell/frmInitialSetup.h"
 #include "ui_frmInitialSetup.h"
+#include "shell/WindowRegistry.h"
 
 #include "platform/MessageBox.h"
 #include "shell/EnterMovesFocus.h"
@@ -235,7 +236,7 @@ void frmInitialSetup::cmdExit_Click()
 void frmInitialSetup::reject()
 {
     if (!m_closing) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (auto* sub = WindowRegistry::subWindowOf(this)) {
             m_closing = true;
             sub->close();
             return;

@@ -453,7 +453,7 @@ TEST_F(DentureWindowTest, ClosingWithAWrongCodeInTheFocusedBoxAsksNothing)
 {
     focus(QStringLiteral("txtDentureHistory_0"));
     type(QStringLiteral("9"));
-    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    auto* sub = WindowRegistry::subWindowOf(w);
     ASSERT_NE(sub, nullptr);
     sub->close();
     QApplication::processEvents();

@@ -82,7 +82,7 @@ TEST_F(OlderProgramFolderTest, TheExportWindowOpensCentredWithEveryColumnInView)
     auto* w = qobject_cast<frmExport*>(WindowRegistry::instance().open(QStringLiteral("frmExport")));
     ASSERT_NE(w, nullptr);
     QApplication::processEvents();
-    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    auto* sub = WindowRegistry::subWindowOf(w);
     ASSERT_NE(sub, nullptr);
     const QSize room = area->viewport()->size();
     const QRect g = sub->geometry();

@@ -401,6 +401,6 @@ TEST_F(CompareDataWindowTest, TheMenuItemOpensItAtAnOfficeOnly)
     QWidget* w = WindowRegistry::instance().find(QStringLiteral("frmCompareData"));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isWindow());
-    EXPECT_EQ(qobject_cast<QMdiSubWindow*>(w->parentWidget()), nullptr);
+    EXPECT_EQ(WindowRegistry::subWindowOf(w), nullptr);
     EXPECT_TRUE(takeBoxes().isEmpty());
 }

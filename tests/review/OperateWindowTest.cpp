@@ -143,7 +143,7 @@ TEST_F(OperateWindowTest, OpensAsDesignedFromTheMenuAtAnyInstallation)
     main.xMenu1_ItemClick(QStringLiteral("keyOperate"));
     QWidget* w = WindowRegistry::instance().find(QStringLiteral("frmOperate"));
     ASSERT_NE(w, nullptr);
-    EXPECT_NE(qobject_cast<QMdiSubWindow*>(w->parentWidget()), nullptr);
+    EXPECT_NE(WindowRegistry::subWindowOf(w), nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("สรุปผลการปฎิบัติงาน"));
     EXPECT_EQ(child<QGroupBox>(w, "Frame2")->title(), QStringLiteral("เลือกช่วงเวลาที่ต้องการตรวจสอบข้อมูล"));
     for (const char* name : {"cmbStartMonth", "cmbStartYear"})

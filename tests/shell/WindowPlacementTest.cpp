@@ -45,7 +45,7 @@ protected:
         QWidget* w = WindowRegistry::instance().open(name);
         EXPECT_NE(w, nullptr) << name.toStdString();
         QApplication::processEvents();
-        return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+        return w ? WindowRegistry::subWindowOf(w) : nullptr;
     }
 
     void expectCentred(const QMdiSubWindow* sub) const
