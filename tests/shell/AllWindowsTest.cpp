@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -165,6 +166,10 @@ protected:
         WindowRegistry::instance().setMdiArea(area);
         window->resize(kMainWindow);
         window->show();
+        // The work area's size must be settled before a window is placed
+        // in it, however slowly the machine delivers the show.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->layout()->activate();
         QApplication::processEvents();
     }
 
