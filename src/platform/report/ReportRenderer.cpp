@@ -364,19 +364,38 @@ struct Pages::Private {
         }
     }
 
+    // The rows taller than one line as detail lines, measured in one pass
+    // over the rows in whichever order they read fastest; only the heights
+    // stay.
+    QHash<int, double> tallRows;
+
+    void measureRows()
+    {
+        bool details = false;
+        for (const Lines::Entry& e : lines.entries)
+            details = details || e.kind == Band::Detail;
+        if (!details)
+            return;
+        report.scanRows([this](int row, const QVariantList& cells) {
+            double height = g.line;
+            for (int c = 0; c < g.widths.size(); ++c) {
+                if (alwaysFits.at(c))
+                    continue;
+                const CellFit& f = measure.fit(c, g.widths.at(c) - 2 * g.pad, report.cell(lines, cells, c));
+                if (!f.oneLine)
+                    height = qMax(height, f.height + g.line - measure.metrics().height());
+            }
+            if (height > g.line)
+                tallRows.insert(row, height);
+        });
+    }
+
     double height(int line)
     {
-        if (lines.entries.at(line).kind != Band::Detail)
+        const Lines::Entry& e = lines.entries.at(line);
+        if (e.kind != Band::Detail)
             return qMin(g.line, usable);
-        double height = g.line;
-        for (int c = 0; c < g.widths.size(); ++c) {
-            if (alwaysFits.at(c))
-                continue;
-            const CellFit& f = measure.fit(c, g.widths.at(c) - 2 * g.pad, report.cell(lines, line, c));
-            if (!f.oneLine)
-                height = qMax(height, f.height + g.line - measure.metrics().height());
-        }
-        return qMin(height, usable);
+        return qMin(tallRows.value(e.index, g.line), usable);
     }
 
     // A group heading is never left alone at the foot of a page, and a group
@@ -420,6 +439,7 @@ struct Pages::Private {
 Pages::Pages(const Report& report, QPaintDevice* device)
     : d(std::make_unique<Private>(report, device))
 {
+    d->measureRows();
     d->breakPages();
 }
 
