@@ -61,6 +61,7 @@ PrintQuery keyedPrint(const QString& report, const QString& columns, const QStri
     print.keySql = QStringLiteral("SELECT %1%2 %3").arg(keys, thaiColumn, from);
     print.keyCount = int(keys.count(QLatin1Char(',')) + 1);
     print.rowSql = rowSql;
+    print.scanSql = QStringLiteral("SELECT %1, %2 %3").arg(keys, columns, from.left(from.lastIndexOf(QLatin1String(" ORDER BY "))));
     return print;
 }
 
@@ -223,9 +224,9 @@ std::shared_ptr<Rpt::Report> fillReport(const PrintQuery& print)
 {
     std::shared_ptr<Rpt::Report> report = ReportFiles::open(print.report);
     if (print.keyCount > 0) {
-        report->setSource(std::make_shared<KeyedPrintRows>(KeyedQuery{SystemConfigConnection, print.sql, print.params,
-                                                                       print.keySql, print.keyCount,
-                                                                       !print.thaiOrder.isEmpty(), print.rowSql}));
+        report->setSource(std::make_shared<KeyedPrintRows>(KeyedQuery{SystemConfigConnection, print.params, print.keySql,
+                                                                       print.keyCount, !print.thaiOrder.isEmpty(),
+                                                                       print.rowSql, print.scanSql}));
         return report;
     }
     report->setDataSource(Db::connection(SystemConfigConnection), print.sql, print.params);

@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <memory>
 
 namespace review {
 
@@ -24,6 +25,33 @@ void bind(Db::NativeStatement& statement, const QVariantList& params)
             statement.bindText(i + 1, v.toString());
     }
 }
+
+// Reads of one block in one read transaction: a statement per row would
+// otherwise take and drop the file's lock, and check it, once per row.
+class ReadTogether {
+public:
+    explicit ReadTogether(const QSqlDatabase& db)
+    {
+        Db::NativeStatement begin(db, QStringLiteral("BEGIN"));
+        if (!begin.inTransaction()) {
+            begin.step();
+            m_end = std::make_unique<Db::NativeStatement>(db, QStringLiteral("COMMIT"));
+        }
+    }
+    ~ReadTogether()
+    {
+        if (!m_end)
+            return;
+        try {
+            m_end->step();
+        } catch (const Db::Error&) {
+            // Nothing was written; the lock goes with the next statement.
+        }
+    }
+
+private:
+    std::unique_ptr<Db::NativeStatement> m_end;
+};
 
 } // namespace
 
@@ -98,7 +126,9 @@ QList<QVariantList> KeyedPrintRows::read(int first, int n) const
     if (first < 0 || first >= end)
         return out;
     out.reserve(end - first);
-    Db::NativeStatement row(Db::connection(m_query.connection), m_query.rowSql);
+    const QSqlDatabase db = Db::connection(m_query.connection);
+    const ReadTogether together(db);
+    Db::NativeStatement row(db, m_query.rowSql);
     const int columns = row.columnCount();
     for (int r = first; r < end; ++r) {
         for (int k = 0; k < width; ++k) {
@@ -123,16 +153,38 @@ QList<QVariantList> KeyedPrintRows::read(int first, int n) const
 
 void KeyedPrintRows::scan(const std::function<void(int, const QVariantList&)>& take) const
 {
-    Db::NativeStatement all(Db::connection(m_query.connection), m_query.sql);
+    // The rows come in the join's own order, unsorted: each finds its place
+    // by its rowids among the keys, sorted here for the search.
+    const int width = m_query.keyCount;
+    const size_t rows = m_place.size();
+    std::vector<int> byKey(rows);
+    for (size_t i = 0; i < rows; ++i)
+        byKey[i] = int(i);
+    auto keyOf = [&](int place) { return m_keys.data() + size_t(place) * size_t(width); };
+    std::sort(byKey.begin(), byKey.end(), [&](int a, int b) {
+        return std::lexicographical_compare(keyOf(a), keyOf(a) + width, keyOf(b), keyOf(b) + width);
+    });
+    Db::NativeStatement all(Db::connection(m_query.connection), m_query.scanSql);
     bind(all, m_query.params);
-    const int columns = all.columnCount();
+    const int columns = all.columnCount() - width;
+    std::vector<qint64> key(static_cast<size_t>(width), 0);
+    std::vector<bool> handed(rows, false);
     QVariantList values;
     values.reserve(columns);
-    for (size_t n = 0; n < m_place.size() && all.step(); ++n) {
+    while (all.step()) {
+        for (int k = 0; k < width; ++k)
+            key[size_t(k)] = all.columnType(k) == Db::NativeStatement::Type::Null ? kNoRow : all.columnInt(k);
+        const auto at = std::lower_bound(byKey.begin(), byKey.end(), 0, [&](int place, int) {
+            return std::lexicographical_compare(keyOf(place), keyOf(place) + width, key.begin(), key.end());
+        });
+        // A row added since the keys were read is not in the print.
+        if (at == byKey.end() || !std::equal(key.begin(), key.end(), keyOf(*at)) || handed[size_t(*at)])
+            continue;
+        handed[size_t(*at)] = true;
         values.clear();
         for (int c = 0; c < columns; ++c)
-            values.append(all.columnValue(c));
-        take(m_place[n], values);
+            values.append(all.columnValue(width + c));
+        take(*at, values);
     }
 }
 

@@ -14,17 +14,17 @@ namespace review {
 
 struct KeyedQuery {
     QString connection;
-    // The whole print: its printed columns, in printing order (before any
-    // Thai order).
-    QString sql;
     QVariantList params;
-    // The same rows in the same order with a select list of rowids (Null
-    // where an outer join found none), then the Thai order column if any.
+    // The print's rows in printing order (before any Thai order) with a
+    // select list of rowids (Null where an outer join found none), then the
+    // Thai order column if any.
     QString keySql;
     int keyCount = 1;
     bool thaiOrder = false;
     // One row's printed columns by its rowids, bound as ? in key order.
     QString rowSql;
+    // The same rows in any order: the rowids, then the printed columns.
+    QString scanSql;
 };
 
 class KeyedPrintRows : public Rpt::RowSource {
@@ -35,8 +35,8 @@ public:
     QStringList fields() const override { return m_fields; }
     int count() const override { return int(m_place.size()); }
     QList<QVariantList> read(int first, int n) const override;
-    // Reads the whole print in its own order, each row handed with its
-    // place in printing order.
+    // Reads the whole print unsorted, each row handed with its place in
+    // printing order.
     void scan(const std::function<void(int, const QVariantList&)>& take) const override;
 
 private:
@@ -45,7 +45,7 @@ private:
     QStringList m_fields;
     // keyCount rowids per row in printing order; kNoRow for Null.
     std::vector<qint64> m_keys;
-    // The printing place of the query's n-th row.
+    // The printing place of the key query's n-th row.
     std::vector<int> m_place;
 };
 
