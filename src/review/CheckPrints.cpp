@@ -59,6 +59,7 @@ PrintQuery keyedPrint(const QString& report, const QString& columns, const QStri
         : keys.startsWith(QLatin1String("g.")) ? QStringLiteral(", g.") + thaiOrder
                                                : QStringLiteral(", ") + thaiOrder;
     print.keySql = QStringLiteral("SELECT %1%2 %3").arg(keys, thaiColumn, from);
+    print.orderedSql = QStringLiteral("SELECT %1%2, %3 %4").arg(keys, thaiColumn, columns, from);
     print.keyCount = int(keys.count(QLatin1Char(',')) + 1);
     print.rowSql = rowSql;
     print.scanSql = QStringLiteral("SELECT %1, %2 %3").arg(keys, columns, from.left(from.lastIndexOf(QLatin1String(" ORDER BY "))));
@@ -226,7 +227,7 @@ std::shared_ptr<Rpt::Report> fillReport(const PrintQuery& print)
     if (print.keyCount > 0) {
         report->setSource(std::make_shared<KeyedPrintRows>(KeyedQuery{SystemConfigConnection, print.params, print.keySql,
                                                                        print.keyCount, !print.thaiOrder.isEmpty(),
-                                                                       print.rowSql, print.scanSql}));
+                                                                       print.orderedSql, print.rowSql, print.scanSql}));
         return report;
     }
     report->setDataSource(Db::connection(SystemConfigConnection), print.sql, print.params);

@@ -31,10 +31,12 @@ struct PrintQuery {
     // A year's rows are too many to hold: when set, the report reads them
     // a page at a time. keySql runs over the same rows in the same order
     // and selects keyCount rowids, then thaiOrder's column if any; rowSql
-    // reads one row's columns by those rowids; scanSql reads the same rows
-    // unsorted, the rowids before the columns.
+    // reads one row's columns by those rowids; orderedSql is keySql with
+    // the columns after its own; scanSql reads the same rows unsorted, the
+    // rowids before the columns.
     QString keySql;
     int keyCount = 0;
+    QString orderedSql;
     QString rowSql;
     QString scanSql;
 };

@@ -58,39 +58,72 @@ private:
 KeyedPrintRows::KeyedPrintRows(KeyedQuery query)
     : m_query(std::move(query))
 {
+    // Nothing is read yet; a statement that cannot be run fails here, where
+    // the print can still say so.
     const QSqlDatabase db = Db::connection(m_query.connection);
+    Db::NativeStatement keys(db, m_query.keySql);
+    Db::NativeStatement ordered(db, m_query.orderedSql);
+    // The printed columns' names, from the row statement itself.
+    Db::NativeStatement row(db, m_query.rowSql);
+    for (int c = 0; c < row.columnCount(); ++c)
+        m_fields << row.columnName(c);
+}
+
+int KeyedPrintRows::count() const
+{
+    loadKeys();
+    return int(m_place.size());
+}
+
+int KeyedPrintRows::place(int id) const
+{
+    return m_provisional && id >= 0 && size_t(id) < m_place.size() ? m_place[size_t(id)] : id;
+}
+
+void KeyedPrintRows::loadKeys() const
+{
+    if (m_loaded)
+        return;
+    Db::NativeStatement keys(Db::connection(m_query.connection), m_query.keySql);
+    bind(keys, m_query.params);
+    Gathered gathered;
+    while (keys.step())
+        gather(keys, gathered);
+    order(gathered);
+}
+
+void KeyedPrintRows::gather(const Db::NativeStatement& statement, Gathered& gathered) const
+{
     const int width = m_query.keyCount;
-    // Thai names become ranks among the distinct names met, so that the
-    // rows sort on integers and each name is compared once.
-    std::vector<int> nameOf; // per query row: its name's place in names, -1 for Null
-    QHash<QString, int> seen;
-    QStringList names;
-    {
-        Db::NativeStatement keys(db, m_query.keySql);
-        bind(keys, m_query.params);
-        while (keys.step()) {
-            for (int k = 0; k < width; ++k)
-                m_keys.push_back(keys.columnType(k) == Db::NativeStatement::Type::Null ? kNoRow : keys.columnInt(k));
-            if (!m_query.thaiOrder)
-                continue;
-            if (keys.columnType(width) == Db::NativeStatement::Type::Null) {
-                nameOf.push_back(-1);
-                continue;
-            }
-            const QString name = QString::fromUtf8(keys.columnUtf8(width));
-            auto it = seen.constFind(name);
-            if (it == seen.constEnd()) {
-                it = seen.insert(name, int(names.size()));
-                names << name;
-            }
-            nameOf.push_back(*it);
-        }
+    for (int k = 0; k < width; ++k)
+        m_keys.push_back(statement.columnType(k) == Db::NativeStatement::Type::Null ? kNoRow : statement.columnInt(k));
+    if (!m_query.thaiOrder)
+        return;
+    if (statement.columnType(width) == Db::NativeStatement::Type::Null) {
+        gathered.nameOf.push_back(-1);
+        return;
     }
+    const QByteArrayView utf8 = statement.columnUtf8(width);
+    const QByteArray text = QByteArray::fromRawData(utf8.data(), utf8.size());
+    auto it = gathered.seen.constFind(text);
+    if (it == gathered.seen.constEnd()) {
+        it = gathered.seen.insert(QByteArray(utf8.data(), utf8.size()), int(gathered.names.size()));
+        gathered.names << QString::fromUtf8(utf8);
+    }
+    gathered.nameOf.push_back(*it);
+}
+
+void KeyedPrintRows::order(Gathered& gathered) const
+{
+    const int width = m_query.keyCount;
     const size_t rows = m_keys.size() / size_t(width);
     std::vector<int> order(rows);
     for (size_t i = 0; i < rows; ++i)
         order[i] = int(i);
     if (m_query.thaiOrder) {
+        // Thai names become ranks among the distinct names met, so that the
+        // rows sort on integers and each name is compared once.
+        const QStringList& names = gathered.names;
         std::vector<int> byName(size_t(names.size()));
         for (size_t i = 0; i < byName.size(); ++i)
             byName[i] = int(i);
@@ -101,6 +134,7 @@ KeyedPrintRows::KeyedPrintRows(KeyedQuery query)
             rank[size_t(byName[r])] = int(r);
         // No name first, as the database sorts it; the query's order among
         // equal names.
+        const std::vector<int>& nameOf = gathered.nameOf;
         auto rankOf = [&](int row) { return nameOf[size_t(row)] < 0 ? -1 : rank[size_t(nameOf[size_t(row)])]; };
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rankOf(a) < rankOf(b); });
         std::vector<qint64> sorted;
@@ -112,10 +146,7 @@ KeyedPrintRows::KeyedPrintRows(KeyedQuery query)
     m_place.resize(rows);
     for (size_t p = 0; p < rows; ++p)
         m_place[size_t(order[p])] = int(p);
-    // The printed columns' names, from the row statement itself.
-    Db::NativeStatement row(db, m_query.rowSql);
-    for (int c = 0; c < row.columnCount(); ++c)
-        m_fields << row.columnName(c);
+    m_loaded = true;
 }
 
 QList<QVariantList> KeyedPrintRows::read(int first, int n) const
@@ -153,6 +184,28 @@ QList<QVariantList> KeyedPrintRows::read(int first, int n) const
 
 void KeyedPrintRows::scan(const std::function<void(int, const QVariantList&)>& take) const
 {
+    m_provisional = false;
+    if (!m_loaded) {
+        // The first reading learns the keys as it goes: each row is handed
+        // with its place in the query, its printing place known at the end.
+        Db::NativeStatement all(Db::connection(m_query.connection), m_query.orderedSql);
+        bind(all, m_query.params);
+        const int skip = m_query.keyCount + (m_query.thaiOrder ? 1 : 0);
+        const int columns = all.columnCount() - skip;
+        Gathered gathered;
+        QVariantList values;
+        values.reserve(columns);
+        for (int n = 0; all.step(); ++n) {
+            gather(all, gathered);
+            values.clear();
+            for (int c = 0; c < columns; ++c)
+                values.append(all.columnValue(skip + c));
+            take(n, values);
+        }
+        order(gathered);
+        m_provisional = true;
+        return;
+    }
     // The rows come in the join's own order, unsorted: each finds its place
     // by its rowids among the keys, sorted here for the search.
     const int width = m_query.keyCount;

@@ -56,13 +56,14 @@ public:
         rowsRead += n;
         return m_rows.mid(first, n);
     }
+    // Back to front, as a database's own order may differ from the
+    // printing order, each row named by the place it was read in.
     void scan(const std::function<void(int, const QVariantList&)>& take) const override
     {
-        // Back to front, as a database's own order may differ from the
-        // printing order.
         for (int r = count() - 1; r >= 0; --r)
-            take(r, m_rows.at(r));
+            take(count() - 1 - r, m_rows.at(r));
     }
+    int place(int id) const override { return count() - 1 - id; }
 
     mutable int widestRead = 0;
     mutable qint64 rowsRead = 0;

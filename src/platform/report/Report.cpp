@@ -101,6 +101,11 @@ const QVariantList& Report::rowAt(int row) const
     return m_blocks.first().rows.at(row - first);
 }
 
+int Report::rowPlace(int id) const
+{
+    return m_source ? m_source->place(id) : id;
+}
+
 int Report::rowsHeld() const
 {
     int held = 0;
@@ -286,12 +291,18 @@ void Report::addLines(Lines& out, int level, const QList<int>& rows) const
     }
 }
 
-Lines Report::lines() const
+Lines Report::cellFormats() const
 {
     Lines out;
     for (const Column& c : m_def.columns)
         out.columnFields.append(fieldIndex(c.field));
     out.dates.resize(m_def.columns.size());
+    return out;
+}
+
+Lines Report::lines() const
+{
+    Lines out = cellFormats();
     auto keep = [&out](const Band& band) {
         out.entries.append({band.kind, band.level, int(out.kept.size())});
         out.kept.append(band);

@@ -82,9 +82,10 @@ public:
     const QList<QVariantList>& rows() const { return m_rows; }
     int rowCount() const;
     QVariant value(int row, const QString& field) const;
-    // Every row once with its place, in whichever order the rows read
-    // fastest (a source's own order).
+    // Every row once with an id, in whichever order the rows read fastest
+    // (a source's own order); rowPlace() then tells each id's place.
     void scanRows(const std::function<void(int, const QVariantList&)>& take) const;
+    int rowPlace(int id) const;
     // The rows a source has handed over that the report still holds.
     int rowsHeld() const;
     // At most this many rows of a source are held at once.
@@ -95,6 +96,9 @@ public:
     double total(const QString& field) const;
     QList<Band> bands() const;
     Lines lines() const;
+    // What formatting a row's cells needs (lines() without its lines), for
+    // cells met before the lines are known.
+    Lines cellFormats() const;
     // Line i of lines() with its texts.
     Band band(const Lines& lines, int i) const;
     // The text of one column of detail line i.

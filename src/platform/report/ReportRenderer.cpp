@@ -349,7 +349,6 @@ struct Pages::Private {
     Private(const Report& r, QPaintDevice* device)
         : report(r)
         , g(Renderer::measure(r, device))
-        , lines(r.lines())
         , measure(reportFont(10), device, int(r.definition().columns.size()))
     {
         usable = g.height - g.headerHeight - g.footerHeight;
@@ -369,25 +368,28 @@ struct Pages::Private {
     // stay.
     QHash<int, double> tallRows;
 
+    // Before the lines: a source that learns its order while it is read
+    // need be read once for both.
     void measureRows()
     {
-        bool details = false;
-        for (const Lines::Entry& e : lines.entries)
-            details = details || e.kind == Band::Detail;
-        if (!details)
+        if (report.definition().columns.isEmpty())
             return;
-        report.scanRows([this](int row, const QVariantList& cells) {
+        const Lines formats = report.cellFormats();
+        QHash<int, double> tall;
+        report.scanRows([&](int id, const QVariantList& cells) {
             double height = g.line;
             for (int c = 0; c < g.widths.size(); ++c) {
                 if (alwaysFits.at(c))
                     continue;
-                const CellFit& f = measure.fit(c, g.widths.at(c) - 2 * g.pad, report.cell(lines, cells, c));
+                const CellFit& f = measure.fit(c, g.widths.at(c) - 2 * g.pad, report.cell(formats, cells, c));
                 if (!f.oneLine)
                     height = qMax(height, f.height + g.line - measure.metrics().height());
             }
             if (height > g.line)
-                tallRows.insert(row, height);
+                tall.insert(id, height);
         });
+        for (auto it = tall.cbegin(); it != tall.cend(); ++it)
+            tallRows.insert(report.rowPlace(it.key()), it.value());
     }
 
     double height(int line)
@@ -440,6 +442,7 @@ Pages::Pages(const Report& report, QPaintDevice* device)
     : d(std::make_unique<Private>(report, device))
 {
     d->measureRows();
+    d->lines = report.lines();
     d->breakPages();
 }
 

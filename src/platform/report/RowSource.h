@@ -20,10 +20,13 @@ public:
     // Rows first .. first + n - 1 in report order, one value per field.
     // Throws Db::Error.
     virtual QList<QVariantList> read(int first, int n) const = 0;
-    // Hands every row once with its place in report order, in whichever
-    // order reads fastest; the row is valid only during the call. This one
-    // reads in report order. Throws Db::Error.
+    // Hands every row once with an id, in whichever order reads fastest;
+    // the row is valid only during the call. This one reads in report order
+    // and the id is the place. Throws Db::Error.
     virtual void scan(const std::function<void(int, const QVariantList&)>& take) const;
+    // The place in report order of a row the last scan handed with `id`: a
+    // source that learns its order while it scans hands out ids first.
+    virtual int place(int id) const { return id; }
 };
 
 } // namespace Rpt
