@@ -24,6 +24,9 @@ protected:
             pupil(pid.constData(), "10701", day.constData(), school, i % 2 ? "1" : "3");
             exam(pid.constData(), "10701", day.constData());
             sealed(pid.constData(), "10701", day.constData(), "16", "1");
+            if (i % 13 == 0)
+                sql(QStringLiteral("UPDATE VivirozHistory SET ClinicName = ? WHERE rowid = last_insert_rowid()"),
+                    {QStringLiteral("โรงพยาบาลส่งเสริมสุขภาพตำบลบ้านหนองบัวทองคำ อำเภอเมือง จังหวัดนครศรีธรรมราช")});
             if (i % 4 == 0)
                 sealed(pid.constData(), "10701", day.constData(), "26", "2");
         }
@@ -80,6 +83,11 @@ TEST_F(CheckPrintRowsTest, PrintsReadByRowidListAndPageTheRowsTheyHeld)
         ASSERT_TRUE(counted->hasSource());
         EXPECT_EQ(counted->fields(), held->fields());
         EXPECT_EQ(cells(*counted), cells(*held));
+        // Its measuring pass reads the rows unsorted and places them by key.
+        const Rpt::Renderer::Pages countedPages(*counted, &writer);
+        ASSERT_EQ(countedPages.count(), heldPages.count());
+        for (int page = 0; page < countedPages.count(); ++page)
+            EXPECT_EQ(countedPages.endLine(page), heldPages.endLine(page)) << page;
 
         // Laid out first: the measuring pass learns the keys.
         const std::shared_ptr<Rpt::Report> laidOut = review::fillReport(keyed);
