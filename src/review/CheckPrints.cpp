@@ -62,7 +62,8 @@ PrintQuery keyedPrint(const QString& report, const QString& columns, const QStri
     print.orderedSql = QStringLiteral("SELECT %1%2, %3 %4").arg(keys, thaiColumn, columns, from);
     print.keyCount = int(keys.count(QLatin1Char(',')) + 1);
     print.rowSql = rowSql;
-    print.scanSql = QStringLiteral("SELECT %1, %2 %3").arg(keys, columns, from.left(from.lastIndexOf(QLatin1String(" ORDER BY "))));
+    const QString unsorted = from.left(from.lastIndexOf(QLatin1String(" ORDER BY ")));
+    print.scanSql = QStringLiteral("SELECT %1, %2 %3").arg(keys, columns, unsorted);
     return print;
 }
 
