@@ -243,6 +243,16 @@ bool NativeStatement::inTransaction() const
     return sqlite3_get_autocommit(m_db) == 0;
 }
 
+int NativeStatement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QString NativeStatement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
 NativeStatement::Type NativeStatement::columnType(int column) const
 {
     switch (sqlite3_column_type(m_stmt, column)) {

@@ -82,6 +82,9 @@ public:
     // stored as part of that transaction.
     bool inTransaction() const;
 
+    int columnCount() const;
+    QString columnName(int column) const;
+
     // The values of the row a step has reached.
     enum class Type { Null, Integer, Float, Text, Blob };
     Type columnType(int column) const;

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/report/Report.h"
+#include "review/KeyedPrintRows.h"
 #include "shell/ProgramState.h"
 #include "platform/SqliteNative.h"
 #include "shell/ReportFiles.h"
@@ -43,6 +44,40 @@ QString sealantColumns()
 QString schoolOrder(const ClassAndOrder& choice)
 {
     return choice.bySchool ? QStringLiteral("School") : QString();
+}
+
+// A print read a page at a time: `from` is the query after its select list
+// (FROM ... ORDER BY ...), `keys` the rowids that find a row again, in the
+// order rowSql binds them.
+PrintQuery keyedPrint(const QString& report, const QString& columns, const QString& from, const QVariantList& params,
+                      const QString& thaiOrder, const QString& keys, const QString& rowSql)
+{
+    PrintQuery print{report, QStringLiteral("SELECT %1 %2").arg(columns, from), params, thaiOrder};
+    // The Thai order column is named as the select list names it: the only
+    // one is School, of the one table or of g.
+    const QString thaiColumn = thaiOrder.isEmpty() ? QString()
+        : keys.startsWith(QLatin1String("g.")) ? QStringLiteral(", g.") + thaiOrder
+                                               : QStringLiteral(", ") + thaiOrder;
+    print.keySql = QStringLiteral("SELECT %1%2 %3").arg(keys, thaiColumn, from);
+    print.orderedSql = QStringLiteral("SELECT %1%2, %3 %4").arg(keys, thaiColumn, columns, from);
+    print.keyCount = int(keys.count(QLatin1Char(',')) + 1);
+    print.rowSql = rowSql;
+    const QString unsorted = from.left(from.lastIndexOf(QLatin1String(" ORDER BY ")));
+    print.scanSql = QStringLiteral("SELECT %1, %2 %3").arg(keys, columns, unsorted);
+    return print;
+}
+
+QString generalRow()
+{
+    return QStringLiteral("SELECT %1 FROM GeneralHistory WHERE rowid = ?").arg(generalColumns());
+}
+
+// A row of `table` (aliased) with the general history g found with it; g's
+// rowid is Null where none was.
+QString joinedRow(const QString& columns, const QString& table)
+{
+    return QStringLiteral("SELECT %1 FROM %2 LEFT JOIN GeneralHistory g ON g.rowid = ? WHERE %3.rowid = ?")
+        .arg(columns, table, table.section(QLatin1Char(' '), 1, 1));
 }
 
 // Puts the rows in Thai order of one column, keeping the query's order
@@ -97,11 +132,12 @@ PrintQuery unitGeneral(const Period& period, const ClassAndOrder& choice, const 
     // By school: schools in Thai order (see fillReport); a single month's
     // list stops there, a range's goes on by citizen ID.
     const QString order = choice.bySchool && !period.range ? QStringLiteral("rowid") : QStringLiteral("PID, rowid");
-    return {QStringLiteral("General"),
-            QStringLiteral("SELECT %1 FROM GeneralHistory WHERE FlagDelete = '1'%2 AND years = ? AND %3 ORDER BY %4")
-                .arg(generalColumns(), classCondition(choice, QStringLiteral("SchoolClass")),
-                     period.condition(QStringLiteral("ExamDate")), order),
-            classParam(choice) + QVariantList{projectYear} + period.params(), schoolOrder(choice)};
+    return keyedPrint(QStringLiteral("General"), generalColumns(),
+                      QStringLiteral("FROM GeneralHistory WHERE FlagDelete = '1'%1 AND years = ? AND %2 ORDER BY %3")
+                          .arg(classCondition(choice, QStringLiteral("SchoolClass")),
+                               period.condition(QStringLiteral("ExamDate")), order),
+                      classParam(choice) + QVariantList{projectYear} + period.params(), schoolOrder(choice),
+                      QStringLiteral("rowid"), generalRow());
 }
 
 PrintQuery unitToothExam(const Period& period, const ClassAndOrder& choice, const QString& projectYear)
@@ -111,24 +147,26 @@ PrintQuery unitToothExam(const Period& period, const ClassAndOrder& choice, cons
     // The pupil's school comes along for the order by school.
     const QString columns = toothColumns(QStringLiteral("t.")) + (choice.bySchool ? QStringLiteral(", g.School")
                                                                                    : QString());
-    return {QStringLiteral("ToothExam"),
-            QStringLiteral("SELECT %1 FROM GeneralHistory g INNER JOIN ToothExamination t ON g.PID = t.PID "
-                           "WHERE g.FlagDelete = '1' AND %2%3 AND g.years = ? ORDER BY g.PID, t.rowid, g.rowid")
-                .arg(columns, period.condition(QStringLiteral("g.ExamDate")),
-                     classCondition(choice, QStringLiteral("g.SchoolClass"))),
-            period.params() + classParam(choice) + QVariantList{projectYear}, schoolOrder(choice)};
+    return keyedPrint(QStringLiteral("ToothExam"), columns,
+                      QStringLiteral("FROM GeneralHistory g INNER JOIN ToothExamination t ON g.PID = t.PID "
+                                     "WHERE g.FlagDelete = '1' AND %1%2 AND g.years = ? ORDER BY g.PID, t.rowid, g.rowid")
+                          .arg(period.condition(QStringLiteral("g.ExamDate")),
+                               classCondition(choice, QStringLiteral("g.SchoolClass"))),
+                      period.params() + classParam(choice) + QVariantList{projectYear}, schoolOrder(choice),
+                      QStringLiteral("g.rowid, t.rowid"), joinedRow(columns, QStringLiteral("ToothExamination t")));
 }
 
 PrintQuery unitSealant(const Period& period, const ClassAndOrder& choice, const QString& projectYear)
 {
     // A tooth is listed once per general history of its pupil in the
     // programme year; only the tooth row's own deletion mark counts.
-    return {QStringLiteral("Viviroz"),
-            QStringLiteral("SELECT %1 FROM VivirozHistory v INNER JOIN GeneralHistory g ON v.PatientPID = g.PID "
-                           "WHERE v.FlagDelete = '1'%2 AND g.years = ? AND %3 ORDER BY v.PatientPID, v.rowid, g.rowid")
-                .arg(sealantColumns(), classCondition(choice, QStringLiteral("g.SchoolClass")),
-                     period.condition(QStringLiteral("v.VivirozDate"))),
-            classParam(choice) + QVariantList{projectYear} + period.params(), schoolOrder(choice)};
+    return keyedPrint(QStringLiteral("Viviroz"), sealantColumns(),
+                      QStringLiteral("FROM VivirozHistory v INNER JOIN GeneralHistory g ON v.PatientPID = g.PID "
+                                     "WHERE v.FlagDelete = '1'%1 AND g.years = ? AND %2 ORDER BY v.PatientPID, v.rowid, g.rowid")
+                          .arg(classCondition(choice, QStringLiteral("g.SchoolClass")),
+                               period.condition(QStringLiteral("v.VivirozDate"))),
+                      classParam(choice) + QVariantList{projectYear} + period.params(), schoolOrder(choice),
+                      QStringLiteral("g.rowid, v.rowid"), joinedRow(sealantColumns(), QStringLiteral("VivirozHistory v")));
 }
 
 } // namespace
@@ -153,37 +191,46 @@ PrintQuery officeCheckPrint(CheckPrint print, const QString& cupCode, const Peri
     // A month: newest first; a range: by citizen ID.
     switch (print) {
     case CheckPrint::General:
-        return {QStringLiteral("General"),
-                QStringLiteral("SELECT %1 FROM GeneralHistory WHERE Cup_Code = ? AND FlagDelete = '1' AND %2 "
-                               "AND years = ? ORDER BY %3")
-                    .arg(generalColumns(), period.condition(QStringLiteral("ExamDate")),
-                         period.range ? QStringLiteral("PID, rowid") : QStringLiteral("ExamDate DESC, rowid")),
-                QVariantList{cupCode} + period.params() + QVariantList{projectYear}};
+        return keyedPrint(QStringLiteral("General"), generalColumns(),
+                          QStringLiteral("FROM GeneralHistory WHERE Cup_Code = ? AND FlagDelete = '1' AND %1 "
+                                         "AND years = ? ORDER BY %2")
+                              .arg(period.condition(QStringLiteral("ExamDate")),
+                                   period.range ? QStringLiteral("PID, rowid") : QStringLiteral("ExamDate DESC, rowid")),
+                          QVariantList{cupCode} + period.params() + QVariantList{projectYear}, QString(),
+                          QStringLiteral("rowid"), generalRow());
     case CheckPrint::ToothExam:
-        return {QStringLiteral("ToothExam"),
-                QStringLiteral("SELECT %1 FROM ToothExamination WHERE Cup_Code = ? AND FlagDelete = '1' AND %2 "
-                               "ORDER BY %3")
-                    .arg(toothColumns(QString()), period.condition(QStringLiteral("ExamDate")),
-                         period.range ? QStringLiteral("PID, rowid") : QStringLiteral("ExamDate DESC, rowid")),
-                QVariantList{cupCode} + period.params()};
+        return keyedPrint(QStringLiteral("ToothExam"), toothColumns(QString()),
+                          QStringLiteral("FROM ToothExamination WHERE Cup_Code = ? AND FlagDelete = '1' AND %1 "
+                                         "ORDER BY %2")
+                              .arg(period.condition(QStringLiteral("ExamDate")),
+                                   period.range ? QStringLiteral("PID, rowid") : QStringLiteral("ExamDate DESC, rowid")),
+                          QVariantList{cupCode} + period.params(), QString(), QStringLiteral("rowid"),
+                          QStringLiteral("SELECT %1 FROM ToothExamination WHERE rowid = ?").arg(toothColumns(QString())));
     case CheckPrint::Sealant:
         break;
     }
     // The pupil's name, school and class come from its first live general
     // history, if any; the list is the unit's sealed teeth alone.
-    return {QStringLiteral("Viviroz"),
-            QStringLiteral("SELECT %1 FROM VivirozHistory v LEFT JOIN GeneralHistory g ON g.rowid = "
-                           "(SELECT MIN(rowid) FROM GeneralHistory WHERE PID = v.PatientPID AND FlagDelete = '1') "
-                           "WHERE v.Cup_Code = ? AND v.FlagDelete = '1' AND %2 AND v.years = ? ORDER BY %3")
-                .arg(sealantColumns(), period.condition(QStringLiteral("v.VivirozDate")),
-                     period.range ? QStringLiteral("v.PatientPID, v.rowid")
-                                  : QStringLiteral("v.VivirozDate DESC, v.rowid")),
-            QVariantList{cupCode} + period.params() + QVariantList{projectYear}};
+    return keyedPrint(QStringLiteral("Viviroz"), sealantColumns(),
+                      QStringLiteral("FROM VivirozHistory v LEFT JOIN GeneralHistory g ON g.rowid = "
+                                     "(SELECT MIN(rowid) FROM GeneralHistory WHERE PID = v.PatientPID AND FlagDelete = '1') "
+                                     "WHERE v.Cup_Code = ? AND v.FlagDelete = '1' AND %1 AND v.years = ? ORDER BY %2")
+                          .arg(period.condition(QStringLiteral("v.VivirozDate")),
+                               period.range ? QStringLiteral("v.PatientPID, v.rowid")
+                                            : QStringLiteral("v.VivirozDate DESC, v.rowid")),
+                      QVariantList{cupCode} + period.params() + QVariantList{projectYear}, QString(),
+                      QStringLiteral("g.rowid, v.rowid"), joinedRow(sealantColumns(), QStringLiteral("VivirozHistory v")));
 }
 
 std::shared_ptr<Rpt::Report> fillReport(const PrintQuery& print)
 {
     std::shared_ptr<Rpt::Report> report = ReportFiles::open(print.report);
+    if (print.keyCount > 0) {
+        report->setSource(std::make_shared<KeyedPrintRows>(KeyedQuery{SystemConfigConnection, print.params, print.keySql,
+                                                                       print.keyCount, !print.thaiOrder.isEmpty(),
+                                                                       print.orderedSql, print.rowSql, print.scanSql}));
+        return report;
+    }
     report->setDataSource(Db::connection(SystemConfigConnection), print.sql, print.params);
     if (!print.thaiOrder.isEmpty())
         sortByThaiName(*report, print.thaiOrder);

@@ -28,6 +28,17 @@ struct PrintQuery {
     // A column whose Thai order goes before the query's own order (the
     // query's order then decides among rows of one value).
     QString thaiOrder;
+    // A year's rows are too many to hold: when set, the report reads them
+    // a page at a time. keySql runs over the same rows in the same order
+    // and selects keyCount rowids, then thaiOrder's column if any; rowSql
+    // reads one row's columns by those rowids; orderedSql is keySql with
+    // the columns after its own; scanSql reads the same rows unsorted, the
+    // rowids before the columns.
+    QString keySql;
+    int keyCount = 0;
+    QString orderedSql;
+    QString rowSql;
+    QString scanSql;
 };
 
 // frmChecking: every unit's live rows of the programme year in the period,

@@ -26,6 +26,8 @@ void Report::setDataSource(QSqlQuery& query)
 {
     m_fields.clear();
     m_rows.clear();
+    m_source.reset();
+    m_blocks.clear();
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i)
         m_fields.append(record.fieldName(i));
@@ -49,7 +51,81 @@ void Report::setRows(const QStringList& fields, const QList<QVariantList>& rows)
 {
     m_fields = fields;
     m_rows = rows;
+    m_source.reset();
+    m_blocks.clear();
     m_fetched = true;
+}
+
+void Report::setSource(std::shared_ptr<const RowSource> source)
+{
+    m_fields = source ? source->fields() : QStringList();
+    m_rows.clear();
+    m_source = std::move(source);
+    m_blocks.clear();
+    m_fetched = true;
+}
+
+int Report::rowCount() const
+{
+    return m_source ? m_source->count() : int(m_rows.size());
+}
+
+const QVariantList& Report::rowAt(int row) const
+{
+    if (!m_source)
+        return m_rows.at(row);
+    for (int b = 0; b < m_blocks.size(); ++b) {
+        const Block& block = m_blocks.at(b);
+        if (row >= block.first && row < block.first + block.rows.size()) {
+            if (b > 0)
+                m_blocks.move(b, 0);
+            return m_blocks.first().rows.at(row - m_blocks.first().first);
+        }
+    }
+    // A page's lines lie in one or two blocks; a few more keep leafing
+    // back and forth from reading again.
+    const int first = row - row % kBlockRows;
+    Block block{first, {}};
+    try {
+        block.rows = m_source->read(first, qMin(kBlockRows, rowCount() - first));
+    } catch (const Db::Error& e) {
+        // Drawn while a page is painted, where nothing can be asked: the
+        // lines print blank rather than end the program.
+        qWarning("report rows %d-%d unreadable: %s", first + 1, first + kBlockRows, qPrintable(e.message()));
+    }
+    while (block.rows.size() <= row - first)
+        block.rows.append(QVariantList());
+    if (m_blocks.size() >= kBlocksHeld)
+        m_blocks.removeLast();
+    m_blocks.prepend(std::move(block));
+    return m_blocks.first().rows.at(row - first);
+}
+
+int Report::rowPlace(int id) const
+{
+    return m_source ? m_source->place(id) : id;
+}
+
+int Report::rowsHeld() const
+{
+    int held = 0;
+    for (const Block& block : m_blocks)
+        held += int(block.rows.size());
+    return held;
+}
+
+void Report::scanRows(const std::function<void(int, const QVariantList&)>& take) const
+{
+    if (m_source) {
+        try {
+            m_source->scan(take);
+        } catch (const Db::Error& e) {
+            qWarning("report rows unreadable: %s", qPrintable(e.message()));
+        }
+        return;
+    }
+    for (int r = 0; r < m_rows.size(); ++r)
+        take(r, m_rows.at(r));
 }
 
 void Report::pointAtDatabase(const QString& file)
@@ -109,10 +185,10 @@ int Report::fieldIndex(const QString& field) const
 
 QVariant Report::value(int row, const QString& field) const
 {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= rowCount())
         return {};
     const int i = fieldIndex(field);
-    return i < 0 ? QVariant() : m_rows.at(row).value(i);
+    return i < 0 ? QVariant() : rowAt(row).value(i);
 }
 
 QString Report::formatValue(const QVariant& value, const QString& format)
@@ -145,14 +221,14 @@ double Report::totalOver(const Column& column, const QList<int>& rows) const
         return 0;
     qint64 units = 0;
     for (int r : rows)
-        units += NumberFormat::scaledRound(m_rows.at(r).value(field).toDouble(), places);
+        units += NumberFormat::scaledRound(rowAt(r).value(field).toDouble(), places);
     return double(units) / std::pow(10.0, places);
 }
 
 double Report::total(const QString& field) const
 {
     QList<int> all;
-    for (int i = 0; i < m_rows.size(); ++i)
+    for (int i = 0; i < rowCount(); ++i)
         all.append(i);
     for (const Column& c : m_def.columns)
         if (c.field.compare(field, Qt::CaseInsensitive) == 0 && !c.total.isEmpty())
@@ -196,7 +272,7 @@ void Report::addLines(Lines& out, int level, const QList<int>& rows) const
     QStringList keys;
     QHash<QString, QList<int>> members;
     for (int r : rows) {
-        const QString key = field < 0 ? QString() : m_rows.at(r).value(field).toString();
+        const QString key = field < 0 ? QString() : rowAt(r).value(field).toString();
         auto it = members.find(key);
         if (it == members.end()) {
             keys.append(key);
@@ -215,12 +291,18 @@ void Report::addLines(Lines& out, int level, const QList<int>& rows) const
     }
 }
 
-Lines Report::lines() const
+Lines Report::cellFormats() const
 {
     Lines out;
     for (const Column& c : m_def.columns)
         out.columnFields.append(fieldIndex(c.field));
     out.dates.resize(m_def.columns.size());
+    return out;
+}
+
+Lines Report::lines() const
+{
+    Lines out = cellFormats();
     auto keep = [&out](const Band& band) {
         out.entries.append({band.kind, band.level, int(out.kept.size())});
         out.kept.append(band);
@@ -231,14 +313,15 @@ Lines Report::lines() const
             keep(Band{Band::GroupHeader, 0, line, {}});
         return out;
     }
-    if (m_rows.isEmpty()) {
+    const int rows = rowCount();
+    if (rows == 0) {
         keep(Band{Band::NoData, 0, QStringLiteral("ไม่มีข้อมูล"), {}});
         return out;
     }
-    QList<int> all(m_rows.size());
+    QList<int> all(rows);
     for (int i = 0; i < all.size(); ++i)
         all[i] = i;
-    out.entries.reserve(m_rows.size() + 1);
+    out.entries.reserve(rows + 1);
     addLines(out, 0, all);
     if (m_def.hasTotals())
         keep(totalBand(Band::GrandTotal, 0, m_def.totalLabel, all));
@@ -263,10 +346,17 @@ Band Report::band(const Lines& lines, int i) const
 QString Report::cell(const Lines& lines, int i, int column) const
 {
     const Lines::Entry& e = lines.entries.at(i);
-    const int field = lines.columnFields.value(column, -1);
-    if (e.kind != Band::Detail || field < 0)
+    if (e.kind != Band::Detail || lines.columnFields.value(column, -1) < 0)
         return {};
-    const QVariant value = m_rows.at(e.index).value(field);
+    return cell(lines, rowAt(e.index), column);
+}
+
+QString Report::cell(const Lines& lines, const QVariantList& row, int column) const
+{
+    const int field = lines.columnFields.value(column, -1);
+    if (field < 0)
+        return {};
+    const QVariant value = row.value(field);
     const QString& format = m_def.columns.at(column).format;
     if (value.typeId() != QMetaType::QString || !format.startsWith(QLatin1String("date")))
         return formatValue(value, format);

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/report/ReportDefinition.h"
+#include "platform/report/RowSource.h"
 
 #include <QHash>
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace Rpt {
@@ -57,6 +59,11 @@ public:
     void setDataSource(QSqlQuery& query);
     void setDataSource(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
     void setRows(const QStringList& fields, const QList<QVariantList>& rows);
+    // Rows read from a source a page at a time instead of held; rows() is
+    // then empty and the rest reads through the source. A row the source
+    // fails to read prints blank (with a warning in the log).
+    void setSource(std::shared_ptr<const RowSource> source);
+    bool hasSource() const { return bool(m_source); }
     // The definition's own query will read this database file.
     void pointAtDatabase(const QString& file);
     QString database() const { return m_database; }
@@ -71,18 +78,33 @@ public:
     QStringList parameterLines() const;
 
     const QStringList& fields() const { return m_fields; }
+    // The rows held, in order; empty when they come from a source.
     const QList<QVariantList>& rows() const { return m_rows; }
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const;
     QVariant value(int row, const QString& field) const;
+    // Every row once with an id, in whichever order the rows read fastest
+    // (a source's own order); rowPlace() then tells each id's place.
+    void scanRows(const std::function<void(int, const QVariantList&)>& take) const;
+    int rowPlace(int id) const;
+    // The rows a source has handed over that the report still holds.
+    int rowsHeld() const;
+    // At most this many rows of a source are held at once.
+    static constexpr int kBlockRows = 128;
+    static constexpr int kBlocksHeld = 4;
 
     // Total of a column over all rows (its "sum" or "count").
     double total(const QString& field) const;
     QList<Band> bands() const;
     Lines lines() const;
+    // What formatting a row's cells needs (lines() without its lines), for
+    // cells met before the lines are known.
+    Lines cellFormats() const;
     // Line i of lines() with its texts.
     Band band(const Lines& lines, int i) const;
     // The text of one column of detail line i.
     QString cell(const Lines& lines, int i, int column) const;
+    // The text of one column of a row as a detail line prints it.
+    QString cell(const Lines& lines, const QVariantList& row, int column) const;
     // The place of a field in a row, by name regardless of case; -1 when absent.
     int fieldIndex(const QString& field) const;
 
@@ -94,10 +116,18 @@ private:
     void addLines(Lines& out, int level, const QList<int>& rows) const;
     Band totalBand(Band::Kind kind, int level, const QString& label, const QList<int>& rows) const;
     QString groupHeading(int level, int row) const;
+    const QVariantList& rowAt(int row) const;
 
     Definition m_def;
     QStringList m_fields;
     QList<QVariantList> m_rows;
+    std::shared_ptr<const RowSource> m_source;
+    // The blocks of a source's rows last read, newest first.
+    struct Block {
+        int first = 0;
+        QList<QVariantList> rows;
+    };
+    mutable QList<Block> m_blocks;
     QMap<int, QVariant> m_parameters;
     QString m_database;
     bool m_fetched = false;

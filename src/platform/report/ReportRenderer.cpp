@@ -349,7 +349,6 @@ struct Pages::Private {
     Private(const Report& r, QPaintDevice* device)
         : report(r)
         , g(Renderer::measure(r, device))
-        , lines(r.lines())
         , measure(reportFont(10), device, int(r.definition().columns.size()))
     {
         usable = g.height - g.headerHeight - g.footerHeight;
@@ -364,19 +363,41 @@ struct Pages::Private {
         }
     }
 
+    // The rows taller than one line as detail lines, measured in one pass
+    // over the rows in whichever order they read fastest; only the heights
+    // stay.
+    QHash<int, double> tallRows;
+
+    // Before the lines: a source that learns its order while it is read
+    // need be read once for both.
+    void measureRows()
+    {
+        if (report.definition().columns.isEmpty())
+            return;
+        const Lines formats = report.cellFormats();
+        QHash<int, double> tall;
+        report.scanRows([&](int id, const QVariantList& cells) {
+            double height = g.line;
+            for (int c = 0; c < g.widths.size(); ++c) {
+                if (alwaysFits.at(c))
+                    continue;
+                const CellFit& f = measure.fit(c, g.widths.at(c) - 2 * g.pad, report.cell(formats, cells, c));
+                if (!f.oneLine)
+                    height = qMax(height, f.height + g.line - measure.metrics().height());
+            }
+            if (height > g.line)
+                tall.insert(id, height);
+        });
+        for (auto it = tall.cbegin(); it != tall.cend(); ++it)
+            tallRows.insert(report.rowPlace(it.key()), it.value());
+    }
+
     double height(int line)
     {
-        if (lines.entries.at(line).kind != Band::Detail)
+        const Lines::Entry& e = lines.entries.at(line);
+        if (e.kind != Band::Detail)
             return qMin(g.line, usable);
-        double height = g.line;
-        for (int c = 0; c < g.widths.size(); ++c) {
-            if (alwaysFits.at(c))
-                continue;
-            const CellFit& f = measure.fit(c, g.widths.at(c) - 2 * g.pad, report.cell(lines, line, c));
-            if (!f.oneLine)
-                height = qMax(height, f.height + g.line - measure.metrics().height());
-        }
-        return qMin(height, usable);
+        return qMin(tallRows.value(e.index, g.line), usable);
     }
 
     // A group heading is never left alone at the foot of a page, and a group
@@ -420,6 +441,8 @@ struct Pages::Private {
 Pages::Pages(const Report& report, QPaintDevice* device)
     : d(std::make_unique<Private>(report, device))
 {
+    d->measureRows();
+    d->lines = report.lines();
     d->breakPages();
 }
 

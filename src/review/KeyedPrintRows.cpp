@@ -1,0 +1,244 @@
+#include "review/KeyedPrintRows.h"
+
+#include "platform/Database.h"
+#include "platform/SqliteNative.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <memory>
+
+namespace review {
+
+namespace {
+
+void bind(Db::NativeStatement& statement, const QVariantList& params)
+{
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params.at(i);
+        if (v.isNull())
+            statement.bindNull(i + 1);
+        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::UInt
+                 || v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::Bool)
+            statement.bindInt(i + 1, v.toLongLong());
+        else
+            statement.bindText(i + 1, v.toString());
+    }
+}
+
+// Reads of one block in one read transaction: a statement per row would
+// otherwise take and drop the file's lock, and check it, once per row.
+class ReadTogether {
+public:
+    explicit ReadTogether(const QSqlDatabase& db)
+    {
+        Db::NativeStatement begin(db, QStringLiteral("BEGIN"));
+        if (!begin.inTransaction()) {
+            begin.step();
+            m_end = std::make_unique<Db::NativeStatement>(db, QStringLiteral("COMMIT"));
+        }
+    }
+    ~ReadTogether()
+    {
+        if (!m_end)
+            return;
+        try {
+            m_end->step();
+        } catch (const Db::Error&) {
+            // Nothing was written; the lock goes with the next statement.
+        }
+    }
+
+private:
+    std::unique_ptr<Db::NativeStatement> m_end;
+};
+
+} // namespace
+
+KeyedPrintRows::KeyedPrintRows(KeyedQuery query)
+    : m_query(std::move(query))
+{
+    // Nothing is read yet; a statement that cannot be run fails here, where
+    // the print can still say so.
+    const QSqlDatabase db = Db::connection(m_query.connection);
+    Db::NativeStatement keys(db, m_query.keySql);
+    Db::NativeStatement ordered(db, m_query.orderedSql);
+    // The printed columns' names, from the row statement itself.
+    Db::NativeStatement row(db, m_query.rowSql);
+    for (int c = 0; c < row.columnCount(); ++c)
+        m_fields << row.columnName(c);
+}
+
+int KeyedPrintRows::count() const
+{
+    loadKeys();
+    return int(m_place.size());
+}
+
+int KeyedPrintRows::place(int id) const
+{
+    return m_provisional && id >= 0 && size_t(id) < m_place.size() ? m_place[size_t(id)] : id;
+}
+
+void KeyedPrintRows::loadKeys() const
+{
+    if (m_loaded)
+        return;
+    Db::NativeStatement keys(Db::connection(m_query.connection), m_query.keySql);
+    bind(keys, m_query.params);
+    Gathered gathered;
+    while (keys.step())
+        gather(keys, gathered);
+    order(gathered);
+}
+
+void KeyedPrintRows::gather(const Db::NativeStatement& statement, Gathered& gathered) const
+{
+    const int width = m_query.keyCount;
+    for (int k = 0; k < width; ++k)
+        m_keys.push_back(statement.columnType(k) == Db::NativeStatement::Type::Null ? kNoRow : statement.columnInt(k));
+    if (!m_query.thaiOrder)
+        return;
+    if (statement.columnType(width) == Db::NativeStatement::Type::Null) {
+        gathered.nameOf.push_back(-1);
+        return;
+    }
+    const QByteArrayView utf8 = statement.columnUtf8(width);
+    const QByteArray text = QByteArray::fromRawData(utf8.data(), utf8.size());
+    auto it = gathered.seen.constFind(text);
+    if (it == gathered.seen.constEnd()) {
+        it = gathered.seen.insert(QByteArray(utf8.data(), utf8.size()), int(gathered.names.size()));
+        gathered.names << QString::fromUtf8(utf8);
+    }
+    gathered.nameOf.push_back(*it);
+}
+
+void KeyedPrintRows::order(Gathered& gathered) const
+{
+    const int width = m_query.keyCount;
+    const size_t rows = m_keys.size() / size_t(width);
+    std::vector<int> order(rows);
+    for (size_t i = 0; i < rows; ++i)
+        order[i] = int(i);
+    if (m_query.thaiOrder) {
+        // Thai names become ranks among the distinct names met, so that the
+        // rows sort on integers and each name is compared once.
+        const QStringList& names = gathered.names;
+        std::vector<int> byName(size_t(names.size()));
+        for (size_t i = 0; i < byName.size(); ++i)
+            byName[i] = int(i);
+        std::sort(byName.begin(), byName.end(),
+                  [&](int a, int b) { return Db::compareThai(names.at(a), names.at(b)) < 0; });
+        std::vector<int> rank(byName.size());
+        for (size_t r = 0; r < byName.size(); ++r)
+            rank[size_t(byName[r])] = int(r);
+        // No name first, as the database sorts it; the query's order among
+        // equal names.
+        const std::vector<int>& nameOf = gathered.nameOf;
+        auto rankOf = [&](int row) { return nameOf[size_t(row)] < 0 ? -1 : rank[size_t(nameOf[size_t(row)])]; };
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rankOf(a) < rankOf(b); });
+        std::vector<qint64> sorted;
+        sorted.reserve(m_keys.size());
+        for (const int r : order)
+            sorted.insert(sorted.end(), m_keys.begin() + qsizetype(r) * width, m_keys.begin() + qsizetype(r + 1) * width);
+        m_keys = std::move(sorted);
+    }
+    m_place.resize(rows);
+    for (size_t p = 0; p < rows; ++p)
+        m_place[size_t(order[p])] = int(p);
+    m_loaded = true;
+}
+
+QList<QVariantList> KeyedPrintRows::read(int first, int n) const
+{
+    QList<QVariantList> out;
+    const int width = m_query.keyCount;
+    const int end = qMin(first + n, count());
+    if (first < 0 || first >= end)
+        return out;
+    out.reserve(end - first);
+    const QSqlDatabase db = Db::connection(m_query.connection);
+    const ReadTogether together(db);
+    Db::NativeStatement row(db, m_query.rowSql);
+    const int columns = row.columnCount();
+    for (int r = first; r < end; ++r) {
+        for (int k = 0; k < width; ++k) {
+            const qint64 key = m_keys[size_t(r) * size_t(width) + size_t(k)];
+            if (key == kNoRow)
+                row.bindNull(k + 1);
+            else
+                row.bindInt(k + 1, key);
+        }
+        QVariantList values;
+        if (row.step()) {
+            values.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                values.append(row.columnValue(c));
+        }
+        // A row gone since the keys were read prints blank, in its place.
+        out.append(values);
+        row.reset();
+    }
+    return out;
+}
+
+void KeyedPrintRows::scan(const std::function<void(int, const QVariantList&)>& take) const
+{
+    m_provisional = false;
+    if (!m_loaded) {
+        // The first reading learns the keys as it goes: each row is handed
+        // with its place in the query, its printing place known at the end.
+        Db::NativeStatement all(Db::connection(m_query.connection), m_query.orderedSql);
+        bind(all, m_query.params);
+        const int skip = m_query.keyCount + (m_query.thaiOrder ? 1 : 0);
+        const int columns = all.columnCount() - skip;
+        Gathered gathered;
+        QVariantList values;
+        values.reserve(columns);
+        for (int n = 0; all.step(); ++n) {
+            gather(all, gathered);
+            values.clear();
+            for (int c = 0; c < columns; ++c)
+                values.append(all.columnValue(skip + c));
+            take(n, values);
+        }
+        order(gathered);
+        m_provisional = true;
+        return;
+    }
+    // The rows come in the join's own order, unsorted: each finds its place
+    // by its rowids among the keys, sorted here for the search.
+    const int width = m_query.keyCount;
+    const size_t rows = m_place.size();
+    std::vector<int> byKey(rows);
+    for (size_t i = 0; i < rows; ++i)
+        byKey[i] = int(i);
+    auto keyOf = [&](int place) { return m_keys.data() + size_t(place) * size_t(width); };
+    std::sort(byKey.begin(), byKey.end(), [&](int a, int b) {
+        return std::lexicographical_compare(keyOf(a), keyOf(a) + width, keyOf(b), keyOf(b) + width);
+    });
+    Db::NativeStatement all(Db::connection(m_query.connection), m_query.scanSql);
+    bind(all, m_query.params);
+    const int columns = all.columnCount() - width;
+    std::vector<qint64> key(static_cast<size_t>(width), 0);
+    std::vector<bool> handed(rows, false);
+    QVariantList values;
+    values.reserve(columns);
+    while (all.step()) {
+        for (int k = 0; k < width; ++k)
+            key[size_t(k)] = all.columnType(k) == Db::NativeStatement::Type::Null ? kNoRow : all.columnInt(k);
+        const auto at = std::lower_bound(byKey.begin(), byKey.end(), 0, [&](int place, int) {
+            return std::lexicographical_compare(keyOf(place), keyOf(place) + width, key.begin(), key.end());
+        });
+        // A row added since the keys were read is not in the print.
+        if (at == byKey.end() || !std::equal(key.begin(), key.end(), keyOf(*at)) || handed[size_t(*at)])
+            continue;
+        handed[size_t(*at)] = true;
+        values.clear();
+        for (int c = 0; c < columns; ++c)
+            values.append(all.columnValue(width + c));
+        take(*at, values);
+    }
+}
+
+} // namespace review

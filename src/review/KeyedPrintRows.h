@@ -1,0 +1,79 @@
+#pragma once
+#include "platform/report/RowSource.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <limits>
+#include <vector>
+
+namespace Db {
+class NativeStatement;
+}
+
+// The rows of a large print found again by their rowids: one pass over the
+// print keeps each row's rowids in printing order, and a page's rows are
+// read by those rowids when the page is laid out.
+namespace review {
+
+struct KeyedQuery {
+    QString connection;
+    QVariantList params;
+    // The print's rows in printing order (before any Thai order) with a
+    // select list of rowids (Null where an outer join found none), then the
+    // Thai order column if any.
+    QString keySql;
+    int keyCount = 1;
+    bool thaiOrder = false;
+    // The print's rows in printing order with the key query's columns
+    // first, then the printed columns.
+    QString orderedSql;
+    // One row's printed columns by its rowids, bound as ? in key order.
+    QString rowSql;
+    // The same rows in any order: the rowids, then the printed columns.
+    QString scanSql;
+};
+
+class KeyedPrintRows : public Rpt::RowSource {
+public:
+    // Reads nothing yet; throws Db::Error when a statement cannot be
+    // prepared.
+    explicit KeyedPrintRows(KeyedQuery query);
+
+    QStringList fields() const override { return m_fields; }
+    // Runs the key query unless a scan has learnt the keys.
+    int count() const override;
+    QList<QVariantList> read(int first, int n) const override;
+    // The first scan reads the whole print once in the query's order and
+    // learns the keys with it; later ones read it unsorted, each row handed
+    // with its place in printing order.
+    void scan(const std::function<void(int, const QVariantList&)>& take) const override;
+    int place(int id) const override;
+
+private:
+    struct Gathered {
+        std::vector<int> nameOf; // per row: its name's place in names, -1 for Null
+        QHash<QByteArray, int> seen;
+        QStringList names;
+    };
+    void loadKeys() const;
+    void gather(const Db::NativeStatement& statement, Gathered& gathered) const;
+    // Puts the keys gathered in query order into printing order.
+    void order(Gathered& gathered) const;
+
+    static constexpr qint64 kNoRow = std::numeric_limits<qint64>::min();
+    KeyedQuery m_query;
+    QStringList m_fields;
+    // keyCount rowids per row in printing order; kNoRow for Null.
+    mutable std::vector<qint64> m_keys;
+    // The printing place of the key query's n-th row.
+    mutable std::vector<int> m_place;
+    mutable bool m_loaded = false;
+    // The last scan handed the rows' places in the query, not in print.
+    mutable bool m_provisional = false;
+};
+
+} // namespace review

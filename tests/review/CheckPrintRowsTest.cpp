@@ -1,0 +1,101 @@
+#include "ReviewFixture.h"
+
+#include "platform/report/Report.h"
+#include "platform/report/ReportRenderer.h"
+#include "review/CheckPrints.h"
+
+#include <QPdfWriter>
+
+namespace {
+
+class CheckPrintRowsTest : public ReviewFixture {
+protected:
+    void SetUp() override
+    {
+        ReviewFixture::SetUp();
+        seed();
+        // Enough rows for several blocks and pages, schools in and out of
+        // Thai order, some without a school.
+        for (int i = 0; i < 400; ++i) {
+            const QByteArray pid = QStringLiteral("2%1").arg(i * 7919 % 400, 12, 10, QLatin1Char('0')).toLatin1();
+            const QByteArray day = QStringLiteral("2011-05-%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')).toLatin1();
+            const QString school = i % 9 == 0 ? QString() : i % 3 == 0 ? kTemple : i % 3 == 1 ? kTown
+                                                                       : QStringLiteral("โรงเรียนบ้านนา %1").arg(i % 5);
+            pupil(pid.constData(), "10701", day.constData(), school, i % 2 ? "1" : "3");
+            exam(pid.constData(), "10701", day.constData());
+            sealed(pid.constData(), "10701", day.constData(), "16", "1");
+            if (i % 13 == 0)
+                sql(QStringLiteral("UPDATE VivirozHistory SET ClinicName = ? WHERE rowid = last_insert_rowid()"),
+                    {QStringLiteral("โรงพยาบาลส่งเสริมสุขภาพตำบลบ้านหนองบัวทองคำ อำเภอเมือง จังหวัดนครศรีธรรมราช")});
+            if (i % 4 == 0)
+                sealed(pid.constData(), "10701", day.constData(), "26", "2");
+        }
+        sql(QStringLiteral("UPDATE GeneralHistory SET School = NULL WHERE School = ''"));
+    }
+
+    static QList<QStringList> cells(const Rpt::Report& report)
+    {
+        QList<QStringList> out;
+        for (int r = 0; r < report.rowCount(); ++r) {
+            QStringList row;
+            for (const QString& field : report.fields())
+                row << report.value(r, field).toString() + QLatin1Char('|') + report.value(r, field).typeName();
+            out << row;
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(CheckPrintRowsTest, PrintsReadByRowidListAndPageTheRowsTheyHeld)
+{
+    using review::CheckPrint;
+    const Period month = Period::ofMonth(5, 2011);
+    const Period range = Period::between(1, 2010, 12, 2013);
+    QList<std::pair<QString, review::PrintQuery>> prints;
+    for (const CheckPrint kind : {CheckPrint::General, CheckPrint::ToothExam, CheckPrint::Sealant}) {
+        const QString name = QString::number(int(kind));
+        for (const bool bySchool : {true, false}) {
+            prints.append({name + QStringLiteral(" unit month ") + QString::number(bySchool),
+                           review::unitCheckPrint(kind, month, {QString(), bySchool}, ProjectYear)});
+            prints.append({name + QStringLiteral(" unit range ") + QString::number(bySchool),
+                           review::unitCheckPrint(kind, range, {QStringLiteral("1"), bySchool}, ProjectYear)});
+        }
+        prints.append({name + QStringLiteral(" office month"), review::officeCheckPrint(kind, QStringLiteral("10701"), month, ProjectYear)});
+        prints.append({name + QStringLiteral(" office range"), review::officeCheckPrint(kind, QStringLiteral("10701"), range, ProjectYear)});
+    }
+    QPdfWriter writer(path(QStringLiteral("pages.pdf")));
+    writer.setResolution(100);
+    for (const auto& [name, keyed] : prints) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_GT(keyed.keyCount, 0);
+        review::PrintQuery plain = keyed;
+        plain.keyCount = 0; // rows read and held, in the query's order then Thai order
+        const std::shared_ptr<Rpt::Report> held = review::fillReport(plain);
+        ASSERT_FALSE(held->hasSource());
+        ASSERT_GT(held->rowCount(), 0);
+        writer.setPageLayout(Rpt::Renderer::pageLayout(*held));
+        const Rpt::Renderer::Pages heldPages(*held, &writer);
+
+        // Counted first: the keys come from their own query.
+        const std::shared_ptr<Rpt::Report> counted = review::fillReport(keyed);
+        ASSERT_TRUE(counted->hasSource());
+        EXPECT_EQ(counted->fields(), held->fields());
+        EXPECT_EQ(cells(*counted), cells(*held));
+        // Its measuring pass reads the rows unsorted and places them by key.
+        const Rpt::Renderer::Pages countedPages(*counted, &writer);
+        ASSERT_EQ(countedPages.count(), heldPages.count());
+        for (int page = 0; page < countedPages.count(); ++page)
+            EXPECT_EQ(countedPages.endLine(page), heldPages.endLine(page)) << page;
+
+        // Laid out first: the measuring pass learns the keys.
+        const std::shared_ptr<Rpt::Report> laidOut = review::fillReport(keyed);
+        const Rpt::Renderer::Pages pages(*laidOut, &writer);
+        ASSERT_EQ(pages.count(), heldPages.count());
+        for (int page = 0; page < pages.count(); ++page)
+            EXPECT_EQ(pages.endLine(page), heldPages.endLine(page)) << page;
+        EXPECT_EQ(cells(*laidOut), cells(*held));
+        EXPECT_LE(laidOut->rowsHeld(), Rpt::Report::kBlockRows * Rpt::Report::kBlocksHeld);
+    }
+}
