@@ -218,6 +218,9 @@ int main(int argc, char** argv)
             choosePeriod(&window, "cmbFininshMonth");
             child<QRadioButton>(&window, "optClass_2")->setChecked(true);
             child<QRadioButton>(&window, "optSort_1")->setChecked(true);
+            // The user sees the window before pressing: its first paint is
+            // not part of the press.
+            window.grab();
             const double press = timed([&] {
                 child<QPushButton>(&window, "cmdCheck")->click();
                 paint(child<ReviewGrid>(&window, "MSFlexGridShow"));
