@@ -229,11 +229,11 @@ int main(int argc, char** argv)
             auto* tabs = child<QTabWidget>(&window, "SSTabShow");
             const review::ClassAndOrder all{QString(), true};
             report("general history", timeGrid(child<ReviewGrid>(&window, "MSFlexGridShow"), tabs, 0,
-                                               [&] { return review::unitGeneralHistory(year, all); }));
+                                               [&] { return review::unitGeneralHistory(year, all).load(); }));
             report("tooth examination", timeGrid(child<ReviewGrid>(&window, "MSFlexGridExam"), tabs, 1,
-                                                 [&] { return review::unitToothExamination(year, all); }));
+                                                 [&] { return review::unitToothExamination(year, all).load(); }));
             report("sealed teeth", timeGrid(child<ReviewGrid>(&window, "MSFlexGridViviroz"), tabs, 2,
-                                            [&] { return review::unitSealant(year, all); }));
+                                            [&] { return review::unitSealant(year, all).load(); }));
         }
         {
             frmCupChecking window;
@@ -251,12 +251,12 @@ int main(int argc, char** argv)
                         qPrintable(unit), press);
             auto* tabs = child<QTabWidget>(&window, "SSTabShow");
             report("general history", timeGrid(child<ReviewGrid>(&window, "MSFlexGridShow"), tabs, 0,
-                                               [&] { return review::officeGeneralHistory(unit, year); }));
+                                               [&] { return review::officeGeneralHistory(unit, year).load(); }));
             report("tooth examination", timeGrid(child<ReviewGrid>(&window, "MSFlexGridExam"), tabs, 1, [&] {
-                       return review::officeToothExamination(unit, year, ProjectYear);
+                       return review::officeToothExamination(unit, year, ProjectYear).load();
                    }));
             report("sealed teeth", timeGrid(child<ReviewGrid>(&window, "MSFlexGridViviroz"), tabs, 2,
-                                            [&] { return review::officeSealant(unit, year, ProjectYear); }));
+                                            [&] { return review::officeSealant(unit, year, ProjectYear).load(); }));
             const double summary = timed([&] {
                 child<QPushButton>(&window, "cmdCheckAll")->click();
                 paint(child<ReviewGrid>(&window, "MSFlexGridAll"));

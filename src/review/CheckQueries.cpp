@@ -146,7 +146,7 @@ QStringList sealantSelect()
             QStringLiteral("ClinicName"), QStringLiteral("ToothNumber"), QStringLiteral("VivirozHistory")};
 }
 
-ReviewKeyQuery unitGeneralHistoryQuery(const Period& period, const ClassAndOrder& choice)
+ReviewKeyQuery unitGeneralHistory(const Period& period, const ClassAndOrder& choice)
 {
     const QString sql = QStringLiteral("SELECT rowid, PID, %1 FROM GeneralHistory WHERE FlagDelete = '1' AND %2%3")
                             .arg(sortColumns(choice, QStringLiteral("School"), QStringLiteral("PID"),
@@ -157,12 +157,7 @@ ReviewKeyQuery unitGeneralHistoryQuery(const Period& period, const ClassAndOrder
                 generalHistorySelect(true), sortOrder(choice, 1));
 }
 
-ReviewKeys unitGeneralHistory(const Period& period, const ClassAndOrder& choice)
-{
-    return unitGeneralHistoryQuery(period, choice).load();
-}
-
-ReviewKeyQuery unitToothExaminationQuery(const Period& period, const ClassAndOrder& choice)
+ReviewKeyQuery unitToothExamination(const Period& period, const ClassAndOrder& choice)
 {
     const QString sql = QStringLiteral("SELECT t.rowid, t.PID, %1 FROM GeneralHistory g "
                                        "INNER JOIN ToothExamination t ON g.PID = t.PID "
@@ -175,12 +170,7 @@ ReviewKeyQuery unitToothExaminationQuery(const Period& period, const ClassAndOrd
                 toothExaminationSelect(), sortOrder(choice, 2));
 }
 
-ReviewKeys unitToothExamination(const Period& period, const ClassAndOrder& choice)
-{
-    return unitToothExaminationQuery(period, choice).load();
-}
-
-ReviewKeyQuery unitSealantQuery(const Period& period, const ClassAndOrder& choice)
+ReviewKeyQuery unitSealant(const Period& period, const ClassAndOrder& choice)
 {
     const QString sql = QStringLiteral("SELECT v.rowid, v.PatientPID, %1 FROM VivirozHistory v "
                                        "INNER JOIN GeneralHistory g ON g.PID = v.PatientPID "
@@ -193,12 +183,7 @@ ReviewKeyQuery unitSealantQuery(const Period& period, const ClassAndOrder& choic
                 QStringLiteral("PatientPID"), sealantSelect(), sortOrder(choice, 2));
 }
 
-ReviewKeys unitSealant(const Period& period, const ClassAndOrder& choice)
-{
-    return unitSealantQuery(period, choice).load();
-}
-
-ReviewKeyQuery officeGeneralHistoryQuery(const QString& cupCode, const Period& period)
+ReviewKeyQuery officeGeneralHistory(const QString& cupCode, const Period& period)
 {
     const QString sql = QStringLiteral("SELECT rowid, PID FROM GeneralHistory WHERE Cup_Code = ? AND FlagDelete = '1' "
                                        "AND %1 ORDER BY ExamDate DESC, rowid")
@@ -207,12 +192,7 @@ ReviewKeyQuery officeGeneralHistoryQuery(const QString& cupCode, const Period& p
                 generalHistorySelect(false));
 }
 
-ReviewKeys officeGeneralHistory(const QString& cupCode, const Period& period)
-{
-    return officeGeneralHistoryQuery(cupCode, period).load();
-}
-
-ReviewKeyQuery officeToothExaminationQuery(const QString& cupCode, const Period& period, const QString& projectYear)
+ReviewKeyQuery officeToothExamination(const QString& cupCode, const Period& period, const QString& projectYear)
 {
     const QString sql = QStringLiteral("SELECT rowid, PID FROM ToothExamination WHERE Cup_Code = ? AND FlagDelete = '1' "
                                        "AND %1 AND years = ? ORDER BY ExamDate DESC, rowid")
@@ -221,12 +201,7 @@ ReviewKeyQuery officeToothExaminationQuery(const QString& cupCode, const Period&
                 QStringLiteral("ToothExamination"), QStringLiteral("PID"), toothExaminationSelect());
 }
 
-ReviewKeys officeToothExamination(const QString& cupCode, const Period& period, const QString& projectYear)
-{
-    return officeToothExaminationQuery(cupCode, period, projectYear).load();
-}
-
-ReviewKeyQuery officeSealantQuery(const QString& cupCode, const Period& period, const QString& projectYear)
+ReviewKeyQuery officeSealant(const QString& cupCode, const Period& period, const QString& projectYear)
 {
     const QString sql =
         QStringLiteral("SELECT rowid, PatientPID FROM VivirozHistory WHERE Cup_Code = ? AND FlagDelete = '1' "
@@ -234,11 +209,6 @@ ReviewKeyQuery officeSealantQuery(const QString& cupCode, const Period& period, 
             .arg(period.condition(QStringLiteral("VivirozDate")));
     return keys(sql, QVariantList{cupCode} + period.params() + QVariantList{projectYear},
                 QStringLiteral("VivirozHistory"), QStringLiteral("PatientPID"), sealantSelect());
-}
-
-ReviewKeys officeSealant(const QString& cupCode, const Period& period, const QString& projectYear)
-{
-    return officeSealantQuery(cupCode, period, projectYear).load();
 }
 
 qint64 countExamined(const QString& cupCode, const QString& projectYear)

@@ -7,10 +7,10 @@
 #include <QStringList>
 #include <QVariant>
 
-// The records the two sealant check windows list, as grid keys: the unit's
-// own check over every record of its database (by class, ordered by citizen
-// ID or by school then ID) and the provincial office's check of one unit
-// (newest first). Ties keep the order in which the rows were recorded.
+// The records the two sealant check windows list, as grid key queries (run
+// when their grid is shown, or by load()): the unit's own check over every
+// record of its database (by class, ordered by citizen ID or by school then
+// ID) and the provincial office's check of one unit (newest first). Ties keep the order in which the rows were recorded.
 // Database errors throw Db::Error.
 namespace review {
 
@@ -34,27 +34,18 @@ QList<ReviewColumn> sealantColumns(int dateWidthTwips, const QString& idMask);
 QStringList sealantSelect();
 
 // frmChecking: every unit, live general-history rows in the period.
-ReviewKeys unitGeneralHistory(const Period& period, const ClassAndOrder& choice);
+ReviewKeyQuery unitGeneralHistory(const Period& period, const ClassAndOrder& choice);
 // Tooth examinations of the pupils whose general history is in the period
 // (one row per examination and matching general history).
-ReviewKeys unitToothExamination(const Period& period, const ClassAndOrder& choice);
+ReviewKeyQuery unitToothExamination(const Period& period, const ClassAndOrder& choice);
 // Sealed teeth in the period of pupils with a general history.
-ReviewKeys unitSealant(const Period& period, const ClassAndOrder& choice);
+ReviewKeyQuery unitSealant(const Period& period, const ClassAndOrder& choice);
 
 // frmCupChecking: the one unit's live rows in the period, newest first;
 // tooth examinations and sealed teeth of the programme year only.
-ReviewKeys officeGeneralHistory(const QString& cupCode, const Period& period);
-ReviewKeys officeToothExamination(const QString& cupCode, const Period& period, const QString& projectYear);
-ReviewKeys officeSealant(const QString& cupCode, const Period& period, const QString& projectYear);
-
-// The same lists as queries not yet run, for a grid that fills itself when
-// its page is opened.
-ReviewKeyQuery unitGeneralHistoryQuery(const Period& period, const ClassAndOrder& choice);
-ReviewKeyQuery unitToothExaminationQuery(const Period& period, const ClassAndOrder& choice);
-ReviewKeyQuery unitSealantQuery(const Period& period, const ClassAndOrder& choice);
-ReviewKeyQuery officeGeneralHistoryQuery(const QString& cupCode, const Period& period);
-ReviewKeyQuery officeToothExaminationQuery(const QString& cupCode, const Period& period, const QString& projectYear);
-ReviewKeyQuery officeSealantQuery(const QString& cupCode, const Period& period, const QString& projectYear);
+ReviewKeyQuery officeGeneralHistory(const QString& cupCode, const Period& period);
+ReviewKeyQuery officeToothExamination(const QString& cupCode, const Period& period, const QString& projectYear);
+ReviewKeyQuery officeSealant(const QString& cupCode, const Period& period, const QString& projectYear);
 
 // A unit's live totals of the programme year.
 qint64 countExamined(const QString& cupCode, const QString& projectYear);

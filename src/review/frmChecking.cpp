@@ -140,7 +140,7 @@ bool frmChecking::ShowGeneralHistory()
     ui->MSFlexGridShow->setColumns(generalHistoryColumns(true, unitIdMask()));
     try {
         showOrReport(ui->MSFlexGridShow,
-                     unitGeneralHistoryQuery(m_period->period(), {chosenClass(), ui->optSort_1->isChecked()}), kNoGeneral);
+                     unitGeneralHistory(m_period->period(), {chosenClass(), ui->optSort_1->isChecked()}), kNoGeneral);
     } catch (const Db::Error& e) {
         reportDatabaseError(e.message());
         return false;
@@ -153,7 +153,7 @@ bool frmChecking::ShowToothExamination()
     ui->MSFlexGridExam->setColumns(toothExaminationColumns(unitIdMask()));
     try {
         showOrReport(ui->MSFlexGridExam,
-                     unitToothExaminationQuery(m_period->period(), {chosenClass(), ui->optSort_1->isChecked()}), kNoExam);
+                     unitToothExamination(m_period->period(), {chosenClass(), ui->optSort_1->isChecked()}), kNoExam);
     } catch (const Db::Error& e) {
         reportDatabaseError(e.message());
         return false;
@@ -166,7 +166,7 @@ bool frmChecking::ShowVivirozHistory()
     ui->MSFlexGridViviroz->setColumns(sealantColumns(1400, unitIdMask()));
     try {
         showOrReport(ui->MSFlexGridViviroz,
-                     unitSealantQuery(m_period->period(), {chosenClass(), ui->optSort_1->isChecked()}), kNoSealant);
+                     unitSealant(m_period->period(), {chosenClass(), ui->optSort_1->isChecked()}), kNoSealant);
     } catch (const Db::Error& e) {
         reportDatabaseError(e.message());
         return false;

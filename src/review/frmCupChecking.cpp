@@ -129,7 +129,7 @@ void frmCupChecking::ShowGeneralHistory()
 {
     ui->MSFlexGridShow->setColumns(generalHistoryColumns(false, officeIdMask()));
     try {
-        showOrReport(ui->MSFlexGridShow, officeGeneralHistoryQuery(CheckCupCode, m_period->period()), kNoGeneral);
+        showOrReport(ui->MSFlexGridShow, officeGeneralHistory(CheckCupCode, m_period->period()), kNoGeneral);
     } catch (const Db::Error& e) {
         reportDatabaseError(e.message());
     }
@@ -139,7 +139,7 @@ void frmCupChecking::ShowToothExamination()
 {
     ui->MSFlexGridExam->setColumns(toothExaminationColumns(officeIdMask()));
     try {
-        showOrReport(ui->MSFlexGridExam, officeToothExaminationQuery(CheckCupCode, m_period->period(), ProjectYear),
+        showOrReport(ui->MSFlexGridExam, officeToothExamination(CheckCupCode, m_period->period(), ProjectYear),
                      kNoExam);
     } catch (const Db::Error& e) {
         reportDatabaseError(e.message());
@@ -150,7 +150,7 @@ void frmCupChecking::ShowVivirozHistory()
 {
     ui->MSFlexGridViviroz->setColumns(sealantColumns(1800, officeIdMask()));
     try {
-        showOrReport(ui->MSFlexGridViviroz, officeSealantQuery(CheckCupCode, m_period->period(), ProjectYear), kNoSealant);
+        showOrReport(ui->MSFlexGridViviroz, officeSealant(CheckCupCode, m_period->period(), ProjectYear), kNoSealant);
     } catch (const Db::Error& e) {
         reportDatabaseError(e.message());
     }

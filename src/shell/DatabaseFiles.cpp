@@ -100,14 +100,14 @@ bool copyClosed(const QString& source, const QString& target, QString* error)
     return true;
 }
 
-bool sameContent(const QString& original, const QString& copy)
+bool sameContent(const QString& source, const QString& copy)
 {
     try {
         const QSqlDatabase db = Db::connection(copy);
         const auto check = Db::scalar(db, QStringLiteral("PRAGMA quick_check"));
         if (!check || check->toString() != QLatin1String("ok"))
             return false;
-        return tableCounts(original) == tableCounts(copy);
+        return tableCounts(source) == tableCounts(copy);
     } catch (const Db::Error&) {
         return false;
     }
@@ -137,8 +137,8 @@ bool compactInPlace(const QString& source, const QString& workFile, QString* err
     Db::close(source);
     if (!sound)
         return fail(QStringLiteral("แฟ้มที่บีบอัดแล้วไม่สมบูรณ์"));
-    // A journal beside the original would be played back into the new file
-    // at its next open.
+    // A journal left beside the database would be played back into the
+    // compacted file at its next open.
     for (const QString& side : sideFiles(source))
         if (QFileInfo::exists(side))
             return fail(QStringLiteral("มีแฟ้ม %1 ค้างอยู่").arg(QDir::toNativeSeparators(side)));

@@ -19,11 +19,11 @@ bool copyClosed(const QString& source, const QString& target, QString* error = n
 
 // Whether a file is a sound database holding the same tables and row counts
 // as another.
-bool sameContent(const QString& original, const QString& copy);
+bool sameContent(const QString& source, const QString& copy);
 
 // Compacts source into workFile (VACUUM INTO), checks the copy (sound, the
 // same tables and row counts) and renames it over source: the compacted
-// file takes the original's place in the same folder, so workFile is gone
+// file takes source's place in the same folder, so workFile is gone
 // afterwards. Any failure leaves source as it was, removes what the attempt
 // wrote (workFile and its side files) and returns false with the reason.
 bool compactInPlace(const QString& source, const QString& workFile, QString* error = nullptr);

@@ -46,19 +46,19 @@ protected:
     QStringList unitGeneral(const Period& p, const char* cls, bool bySchool)
     {
         general.setColumns(generalHistoryColumns(true, unitIdMask()));
-        general.showKeys(SystemConfigConnection, unitGeneralHistory(p, {QLatin1String(cls), bySchool}));
+        general.showKeys(SystemConfigConnection, unitGeneralHistory(p, {QLatin1String(cls), bySchool}).load());
         return shown(general);
     }
     QStringList unitTooth(const char* cls, bool bySchool)
     {
         tooth.setColumns(toothExaminationColumns(unitIdMask()));
-        tooth.showKeys(SystemConfigConnection, unitToothExamination(may, {QLatin1String(cls), bySchool}));
+        tooth.showKeys(SystemConfigConnection, unitToothExamination(may, {QLatin1String(cls), bySchool}).load());
         return shown(tooth, 3);
     }
     QStringList unitSealed(const char* cls, bool bySchool)
     {
         sealant.setColumns(sealantColumns(1400, unitIdMask()));
-        sealant.showKeys(SystemConfigConnection, unitSealant(may, {QLatin1String(cls), bySchool}));
+        sealant.showKeys(SystemConfigConnection, unitSealant(may, {QLatin1String(cls), bySchool}).load());
         return shown(sealant, 6);
     }
 };
@@ -139,29 +139,29 @@ TEST_F(CheckQueriesTest, UnitSealantGridNeedsAGeneralHistory)
 TEST_F(CheckQueriesTest, OfficeGridsOneUnitNewestFirst)
 {
     general.setColumns(generalHistoryColumns(false, officeIdMask()));
-    general.showKeys(SystemConfigConnection, officeGeneralHistory(QStringLiteral("10701"), may));
+    general.showKeys(SystemConfigConnection, officeGeneralHistory(QStringLiteral("10701"), may).load());
     EXPECT_EQ(shown(general), ids({1, 4, 3})); // 2553 is listed: no year condition here
     EXPECT_EQ(general.Cols(), 14);
 
     tooth.setColumns(toothExaminationColumns(officeIdMask()));
-    tooth.showKeys(SystemConfigConnection, officeToothExamination(QStringLiteral("10701"), may, ProjectYear));
+    tooth.showKeys(SystemConfigConnection, officeToothExamination(QStringLiteral("10701"), may, ProjectYear).load());
     EXPECT_EQ(shown(tooth), ids({1, 3}));
 
     sealant.setColumns(sealantColumns(1800, officeIdMask()));
-    sealant.showKeys(SystemConfigConnection, officeSealant(QStringLiteral("10701"), may, ProjectYear));
+    sealant.showKeys(SystemConfigConnection, officeSealant(QStringLiteral("10701"), may, ProjectYear).load());
     EXPECT_EQ(shown(sealant, 6), (QStringList{id(1) + "/36", id(99) + "/16", id(3) + "/16", id(3) + "/26"}));
 
-    EXPECT_TRUE(officeGeneralHistory(QStringLiteral("8000X"), may).rowids.isEmpty());
+    EXPECT_TRUE(officeGeneralHistory(QStringLiteral("8000X"), may).load().rowids.isEmpty());
     sql(QStringLiteral("INSERT INTO GeneralHistory (PID, Cup_Code, ExamDate, FlagDelete) "
                        "VALUES ('0012345678901', '8000X', '2011-05-02', '1')"));
-    general.showKeys(SystemConfigConnection, officeGeneralHistory(QStringLiteral("8000X"), may));
+    general.showKeys(SystemConfigConnection, officeGeneralHistory(QStringLiteral("8000X"), may).load());
     EXPECT_EQ(shown(general), QStringList{"0-0123-45678-90-1"});
 }
 
 TEST_F(CheckQueriesTest, RowChangedUnderTheGridShowsEmptyNotAnotherPupil)
 {
     general.setColumns(generalHistoryColumns(false, officeIdMask()));
-    general.showKeys(SystemConfigConnection, officeGeneralHistory(QStringLiteral("10701"), may));
+    general.showKeys(SystemConfigConnection, officeGeneralHistory(QStringLiteral("10701"), may).load());
     sql(QStringLiteral("UPDATE GeneralHistory SET PID = '1999999999999' WHERE PID = '1000000000004'"));
     EXPECT_EQ(shown(general), (QStringList{id(1), QString(), id(3)}));
     EXPECT_EQ(general.TextMatrix(2, 1), QStringLiteral("2"));
@@ -194,6 +194,6 @@ TEST_F(CheckQueriesTest, TotalsAndAllUnitSummary)
 TEST_F(CheckQueriesTest, DatabaseErrorsThrow)
 {
     sql(QStringLiteral("ALTER TABLE ToothExamination RENAME TO ToothExaminationGone"));
-    EXPECT_THROW(unitToothExamination(may, {}), Db::Error);
-    EXPECT_THROW(officeToothExamination(QStringLiteral("10701"), may, ProjectYear), Db::Error);
+    EXPECT_THROW(unitToothExamination(may, {}).load(), Db::Error);
+    EXPECT_THROW(officeToothExamination(QStringLiteral("10701"), may, ProjectYear).load(), Db::Error);
 }

@@ -100,7 +100,7 @@ TEST_F(StartupTest, FreshShippedDatabase)
     EXPECT_EQ(Db::dataSource(SystemControlConnection), path(QStringLiteral("SystemControl")));
     EXPECT_EQ(ProjectYear, QStringLiteral("2554"));
     EXPECT_EQ(backups(), QStringList{QStringLiteral("SystemConfig_25540504_0930")});
-    // The compacted copy took the original's place.
+    // The compacted copy took SystemConfig's place.
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("SystemConfig1"))));
     // The data survived the compaction.
     EXPECT_EQ(value(QStringLiteral("SELECT PatientName FROM GeneralHistory WHERE PID = '1100000000016'")).toString(),
@@ -302,11 +302,11 @@ TEST_F(StartupTest, CompactionRenamesTheCheckedCopyIntoPlace)
     const QString work = path(QStringLiteral("SystemConfig1"));
     Db::closeAll();
     const qint64 before = QFileInfo(configFile()).size();
-    const QString original = QDir(folder()).filePath(QStringLiteral("original"));
-    ASSERT_TRUE(QFile::copy(configFile(), original));
+    const QString beforeCompaction = QDir(folder()).filePath(QStringLiteral("before-compaction"));
+    ASSERT_TRUE(QFile::copy(configFile(), beforeCompaction));
 
-    // A leftover journal beside the original would be played back into the
-    // new file at its next open: no rename then.
+    // A journal left beside SystemConfig would be played back into the
+    // compacted file at its next open: no rename then.
     QFile journal(configFile() + QStringLiteral("-journal"));
     ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
     journal.write(QByteArray(1, '\0'));
@@ -318,15 +318,15 @@ TEST_F(StartupTest, CompactionRenamesTheCheckedCopyIntoPlace)
     EXPECT_EQ(QFileInfo(configFile()).size(), before);
     ASSERT_TRUE(journal.remove());
 
-    // The copy is made once, checked, and renamed over the original: no
+    // The copy is made once, checked, and renamed over SystemConfig: no
     // second copy of the whole file, nothing left beside it (a work file of
     // an earlier start is replaced).
-    ASSERT_TRUE(QFile::copy(original, work));
+    ASSERT_TRUE(QFile::copy(beforeCompaction, work));
     EXPECT_TRUE(Startup::CompactSystemConfig(&why)) << why.toStdString();
     EXPECT_LT(QFileInfo(configFile()).size(), before);
     EXPECT_FALSE(QFile::exists(work));
     EXPECT_FALSE(QFile::exists(work + QStringLiteral("-journal")));
-    EXPECT_TRUE(DatabaseFiles::sameContent(original, configFile()));
+    EXPECT_TRUE(DatabaseFiles::sameContent(beforeCompaction, configFile()));
     // The program's connection reopens on the new file.
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Big")).toInt(), 3);
 }
