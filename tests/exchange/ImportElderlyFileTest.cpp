@@ -1,5 +1,5 @@
 #include "ElderlyFileSupport.h"
-#include "ProgramFolderFixture.h"
+#include "OfficeImportFixture.h"
 
 #include "exchange/ImportF1File.h"
 #include "exchange/ImportF2File.h"
@@ -45,7 +45,7 @@ QString summary(const QString& heading, const QString& refusedLabel, int added, 
 
 } // namespace
 
-class ImportElderlyFileTest : public ProgramFolderFixture {
+class ImportElderlyFileTest : public OfficeImportFixture {
 protected:
     // The elderly tables are SystemControl's.
     void sqlc(const QString& statement, const QVariantList& params = {}) const
@@ -65,28 +65,6 @@ protected:
             ADD_FAILURE() << e.message().toStdString();
             return {};
         }
-    }
-    void SetUp() override
-    {
-        ProgramFolderFixture::SetUp();
-        setUpInstallation(QStringLiteral("8000X"), QStringLiteral("8000"));
-        Clock::setFixed(QDateTime(QDate(2011, 5, 10), QTime(14, 0)));
-        QDir(folder()).mkpath(QStringLiteral("Import"));
-    }
-
-    QString importPath(const QString& name) const { return path(QStringLiteral("Import/") + name); }
-
-    ImportOutcome import(const ImportReader& reader, const QString& name, const QByteArray& bytes)
-    {
-        EXPECT_TRUE(writeFile(importPath(name), bytes));
-        UnitFileImport run(reader, mainDb(), controlDb());
-        ImportRequest r;
-        r.path = importPath(name);
-        r.fileName = name;
-        r.programFolder = folder();
-        r.programmeYear = QStringLiteral("2554");
-        r.today = Clock::today();
-        return run.run(r);
     }
 
     QByteArray file(const QString& kind, const QList<QStringList>& records, const QStringList& extra = {})

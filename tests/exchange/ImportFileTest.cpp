@@ -1,5 +1,5 @@
 #include "ImportTestSupport.h"
-#include "ProgramFolderFixture.h"
+#include "OfficeImportFixture.h"
 
 #include "exchange/ImportD1File.h"
 #include "exchange/UnitFileImport.h"
@@ -67,40 +67,8 @@ private:
 
 } // namespace
 
-class ImportFileTest : public ProgramFolderFixture {
+class ImportFileTest : public OfficeImportFixture {
 protected:
-    void SetUp() override
-    {
-        ProgramFolderFixture::SetUp();
-        setUpInstallation(QStringLiteral("8000X"), QStringLiteral("8000"));
-        Clock::setFixed(QDateTime(QDate(2011, 5, 10), QTime(14, 0)));
-        QDir(folder()).mkpath(QStringLiteral("Import"));
-    }
-
-    QString importPath(const QString& name) const { return path(QStringLiteral("Import/") + name); }
-
-    ImportOutcome import(const ImportReader& reader, const QString& name, const QByteArray& bytes,
-                         UnitFileImport::FileCopier copier = {})
-    {
-        EXPECT_TRUE(writeFile(importPath(name), bytes));
-        return importExisting(reader, name, std::move(copier));
-    }
-
-    ImportOutcome importExisting(const ImportReader& reader, const QString& name,
-                                 UnitFileImport::FileCopier copier = {})
-    {
-        UnitFileImport run(reader, mainDb(), controlDb());
-        if (copier)
-            run.setCopier(std::move(copier));
-        ImportRequest r;
-        r.path = importPath(name);
-        r.fileName = name;
-        r.programFolder = folder();
-        r.programmeYear = QStringLiteral("2554");
-        r.today = Clock::today();
-        return run.run(r);
-    }
-
     ImportOutcome importD1(const QStringList& records, const QString& name = kName)
     {
         return import(ImportD1File(), name,

@@ -4,7 +4,7 @@
 // archived, and the file stays in Import.
 #include "ElderlyFileSupport.h"
 #include "ImportTestSupport.h"
-#include "ProgramFolderFixture.h"
+#include "OfficeImportFixture.h"
 
 #include "exchange/ImportD1File.h"
 #include "exchange/ImportD2File.h"
@@ -86,31 +86,8 @@ private:
 
 } // namespace
 
-class ImportRefusalTest : public ProgramFolderFixture {
+class ImportRefusalTest : public OfficeImportFixture {
 protected:
-    void SetUp() override
-    {
-        ProgramFolderFixture::SetUp();
-        setUpInstallation(QStringLiteral("8000X"), QStringLiteral("8000"));
-        Clock::setFixed(QDateTime(QDate(2011, 5, 10), QTime(14, 0)));
-        QDir(folder()).mkpath(QStringLiteral("Import"));
-    }
-
-    QString importPath(const QString& name) const { return path(QStringLiteral("Import/") + name); }
-
-    ImportOutcome import(const ImportReader& reader, const QString& name, const QByteArray& bytes)
-    {
-        EXPECT_TRUE(writeFile(importPath(name), bytes));
-        UnitFileImport run(reader, mainDb(), controlDb());
-        ImportRequest r;
-        r.path = importPath(name);
-        r.fileName = name;
-        r.programFolder = folder();
-        r.programmeYear = QStringLiteral("2554");
-        r.today = Clock::today();
-        return run.run(r);
-    }
-
     qint64 storedRows() const
     {
         return value("SELECT (SELECT count(*) FROM GeneralHistory) + (SELECT count(*) FROM ToothExamination)")

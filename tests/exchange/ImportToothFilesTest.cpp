@@ -1,5 +1,5 @@
 #include "ImportTestSupport.h"
-#include "ProgramFolderFixture.h"
+#include "OfficeImportFixture.h"
 
 #include "exchange/ImportD2File.h"
 #include "exchange/ImportD3File.h"
@@ -52,31 +52,8 @@ QString teethSummary(int added, int refused)
 
 } // namespace
 
-class ImportToothFilesTest : public ProgramFolderFixture {
+class ImportToothFilesTest : public OfficeImportFixture {
 protected:
-    void SetUp() override
-    {
-        ProgramFolderFixture::SetUp();
-        setUpInstallation(QStringLiteral("8000X"), QStringLiteral("8000"));
-        Clock::setFixed(QDateTime(QDate(2011, 5, 10), QTime(14, 0)));
-        QDir(folder()).mkpath(QStringLiteral("Import"));
-    }
-
-    QString importPath(const QString& name) const { return path(QStringLiteral("Import/") + name); }
-
-    ImportOutcome import(const ImportReader& reader, const QString& name, const QStringList& lines)
-    {
-        EXPECT_TRUE(writeFile(importPath(name), fileBytes(lines)));
-        UnitFileImport run(reader, mainDb(), controlDb());
-        ImportRequest r;
-        r.path = importPath(name);
-        r.fileName = name;
-        r.programFolder = folder();
-        r.programmeYear = QStringLiteral("2554");
-        r.today = Clock::today();
-        return run.run(r);
-    }
-
     // Each column of one row as SQLite quotes it: 'text', 12, NULL.
     QMap<QString, QString> row(const QString& table, const QString& where, const QVariantList& params = {}) const
     {
