@@ -1,5 +1,6 @@
 #pragma once
 #include "review/RandomAudit.h"
+#include "review/SampleDraw.h"
 #include "shell/RandomDraw.h"
 
 #include <QList>
@@ -33,33 +34,27 @@ struct RetentionChild {
     std::array<QVariant, 4> molars;
 };
 
-class RetentionDraw {
+class RetentionDraw : public SampleDraw {
 public:
     // The first molars in the order the audited one is chosen; every child
     // of a sample has one of them sealed.
     static const std::array<QString, 4>& molarNumbers();
 
-    enum class Outcome {
-        PercentMissing,  // blank, not a number, or not above 0
-        PercentAbove100, // more than the whole population
-        NoPopulation,    // the unit sealed no child of the programme year on a first molar in the month
-        StoredShown,     // the month's stored sample, listed instead of a draw
-        Drawn,           // a fresh draw
-    };
-
     // Checks the percentage, reads the population and either lists the
     // stored sample of the month or draws from the population with numbers
     // of `source` (asked only for a fresh draw). The key is kept for the
     // save and the print. The population count and the sample size stay as
-    // they were when the percentage is refused or the population is empty.
-    Outcome request(const DrawKey& key, const QString& percentText, const RandomDraw::Source& source);
+    // they were when the percentage is refused or the population is empty
+    // (NoPopulation: the unit sealed no child of the programme year on a
+    // first molar in the month).
+    Outcome request(const DrawKey& key, const QString& percentText, const RandomDraw::Source& source) override;
 
     // Nothing listed any more (the grid was cleared).
-    void forget();
+    void forget() override;
 
-    const DrawKey& key() const { return m_key; }
-    std::int64_t populationCount() const { return m_populationCount; }
-    std::int64_t sampleSize() const { return m_sampleSize; }
+    const DrawKey& key() const override { return m_key; }
+    std::int64_t populationCount() const override { return m_populationCount; }
+    std::int64_t sampleSize() const override { return m_sampleSize; }
     // Children of the month the last request left out of the population,
     // sealed on no first molar.
     qint64 leftOutCount() const { return m_leftOut; }
@@ -70,17 +65,16 @@ public:
     // The drawn positions of the last fresh draw, ascending.
     const std::vector<std::int64_t>& positions() const { return m_positions; }
     // A fresh draw of at least one child, not yet saved.
-    bool canSave() const { return m_state == State::Fresh && !m_listed.isEmpty(); }
+    bool canSave() const override { return m_state == State::Fresh && !m_listed.isEmpty(); }
     // A listing whose sample is in the database (stored or just saved).
-    bool canPrint() const { return m_state == State::Stored; }
+    bool canPrint() const override { return m_state == State::Stored; }
 
-    enum class SaveResult { Saved, AlreadyStored, NothingToSave };
     // Stores the fresh draw in one transaction: the header with the sample
     // size, one sample row per listed child and one audit row for each
     // child's first flagged molar; refused (nothing written) when the month
     // already has a sample row or a header. Throws Db::Error after rolling
     // back, the draw staying ready to be saved again.
-    SaveResult save();
+    SaveResult save() override;
 
     // The refusal of a second sample, with the draw's month and year.
     QString alreadyStoredMessage() const;
@@ -103,6 +97,8 @@ public:
     // The print's query of the stored sample and its bound values.
     static QString storedSampleSql();
     static QVariantList storedSampleParams(const DrawKey& key);
+    QString printSql() const override { return storedSampleSql(); }
+    QVariantList printParams() const override { return storedSampleParams(m_key); }
 
 private:
     enum class State { None, Fresh, Stored };

@@ -1,17 +1,10 @@
 #pragma once
-#include "review/RandomAudit.h"
-#include "shell/RandomDraw.h"
+#include "review/DrawWindow.h"
+#include "review/SealedToothDraw.h"
 
-#include <QList>
 #include <QStringList>
-#include <QWidget>
 
-#include <cstdint>
-#include <functional>
 #include <memory>
-#include <vector>
-
-class PeriodChoice;
 
 namespace Ui {
 class frmHeadQuaterRandom;
@@ -21,44 +14,28 @@ class frmHeadQuaterRandom;
 // month: counts them, draws a percentage at random, stores the draw once
 // under the province's four-digit code in the sealed-tooth audit tables
 // and prints it.
-class frmHeadQuaterRandom : public QWidget {
+class frmHeadQuaterRandom : public DrawWindow {
     Q_OBJECT
 public:
     explicit frmHeadQuaterRandom(QWidget* parent = nullptr);
     ~frmHeadQuaterRandom() override;
 
-    QSize sizeHint() const override;
-
-    // Tests script the uniform numbers; by default every draw takes a
-    // generator seeded afresh.
-    using SourceFactory = std::function<RandomDraw::Source()>;
-    static void setSourceFactory(SourceFactory factory);
-
-    // The last draw request: province, month, and the rows listed.
-    const review::DrawKey& drawKey() const { return m_key; }
+    // The province codes behind the list, and the rows the last draw listed.
     const QStringList& CupCodes() const { return m_provinceCodes; }
-    int RandomCount() const { return int(m_shown.size()); }
+    int RandomCount() const { return int(m_draw.listed().size()); }
 
-public slots:
-    void cmdCheck_Click();
-    void cmdRandomSave_Click();
-    void cmdRandom_Click();
-    void cmdExit_Click();
-    void chkDuration_Click();
+protected:
+    bool choosePlace(review::DrawKey& key) override;
+    void layOutGrid() override;
+    void showListed() override;
 
 private:
     void Form_Load();
     void FillProvinceCombo();
-    void RandomSample();
-    void layOutGrid();
-    void showRows(const QList<review::SealedTooth>& rows);
-    void forgetDraw();
 
     std::unique_ptr<Ui::frmHeadQuaterRandom> ui;
-    std::unique_ptr<PeriodChoice> m_period;
     QStringList m_provinceCodes;
-    review::DrawKey m_key;
-    // The rows as listed (names with their prefix, phones masked): the save
-    // stores exactly these.
-    QList<review::SealedTooth> m_shown;
+    // Lists names with their prefix and phones masked: the save stores
+    // exactly these.
+    review::SealedToothDraw m_draw{review::SealedToothDraw::Scope::Province};
 };
