@@ -78,19 +78,6 @@ bool previewPrint(const PrintQuery& print, const QString& caption, QWidget* owne
     return true;
 }
 
-std::optional<double> drawPercent(QLineEdit* box)
-{
-    const RandomDraw::Percent percent = RandomDraw::readPercent(box->text());
-    if (percent.status == RandomDraw::Percent::Ok)
-        return percent.value;
-    if (percent.status == RandomDraw::Percent::Above100)
-        refuse(RandomDraw::above100Message(), QStringLiteral("คำเตือน"));
-    else
-        refuse(QStringLiteral("กรุณากรอกร้อยละของข้อมูลที่ต้องการสุ่มตรวจสอบ      "));
-    box->setFocus();
-    return std::nullopt;
-}
-
 void reportSampleSave(SampleSave result, const DrawKey& key)
 {
     if (result == SampleSave::AlreadyStored)

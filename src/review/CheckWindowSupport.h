@@ -38,11 +38,6 @@ struct PrintQuery;
 bool previewPrint(const PrintQuery& print, const QString& caption, QWidget* owner,
                   const QVariantList& parameters = {});
 
-// A draw window's percentage: an empty box, a value that is no number above
-// 0, or one above 100 is refused with its message and the focus goes back
-// to the box (the result then has no value).
-std::optional<double> drawPercent(QLineEdit* box);
-
 // The end of an audit draw window's save: stored, refused since the month
 // already has its sample, or failed (nothing stored) with the reason.
 struct DrawKey;
