@@ -117,6 +117,14 @@ bool ElderlyExportWindow::runKind(const KindRun& run, const exchange::ElderlyExp
     return true;
 }
 
+bool ElderlyExportWindow::runKindAlone(const KindRun& run, const exchange::ElderlyExportOptions& options)
+{
+    setRunning(true);
+    const bool done = runKind(run, options);
+    setRunning(false);
+    return done;
+}
+
 bool ElderlyExportWindow::showList(QTableWidget* grid, const QStringList& headers, const QList<int>& twips,
                                    const std::function<Rows()>& read, const QString& emptyMessage,
                                    bool proposePeriod)

@@ -90,6 +90,8 @@ protected:
     // One kind's run: the count kept and its message said once committed,
     // or its refusal or failure said. False when it did not complete.
     bool runKind(const KindRun& run, const exchange::ElderlyExportOptions& options);
+    // The same with the window's commands disabled while it runs.
+    bool runKindAlone(const KindRun& run, const exchange::ElderlyExportOptions& options);
 
     void setRunning(bool running) { m_core->setRunning(running); }
     bool isRunning() const { return m_core->isRunning(); }

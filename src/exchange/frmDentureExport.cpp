@@ -31,22 +31,18 @@ void frmDentureExport::cmdExportGeneralHistory_Click()
 
 void frmDentureExport::ExportFittingFile()
 {
-    setRunning(true);
-    const bool done = runKind(
+    const bool done = runKindAlone(
         [](exchange::ElderlyExport& e, const exchange::ElderlyExportOptions& o) { return e.runUnitF2(o); },
         exportOptions());
-    setRunning(false);
     if (done)
         ExportToothExamFile();
 }
 
 void frmDentureExport::ExportToothExamFile()
 {
-    setRunning(true);
-    const bool done = runKind(
+    const bool done = runKindAlone(
         [](exchange::ElderlyExport& e, const exchange::ElderlyExportOptions& o) { return e.runUnitF3(o); },
         exportOptions());
-    setRunning(false);
     if (!done)
         return;
     forgetChosenDate();

@@ -29,10 +29,8 @@ void frmElderExamExport::cmdExportGeneralHistory_Click()
         ui->lblWarning->show();
         repaintDuringRun();
     };
-    setRunning(true);
-    const bool done = runKind(
+    const bool done = runKindAlone(
         [](exchange::ElderlyExport& e, const exchange::ElderlyExportOptions& o) { return e.runUnitF1(o); }, options);
-    setRunning(false);
     if (done)
         closeWindow();
 }
