@@ -2,58 +2,51 @@
 
 #include "exchange/DFile.h"
 #include "exchange/ElderlyExport.h"
-#include "exchange/ElderlyExportLists.h"
-#include "exchange/ExportDays.h"
 #include "exchange/ExportList.h"
+#include "exchange/NumberedListGrid.h"
 #include "exchange/frmExportDate.h"
 #include "platform/BuddhistDateEdit.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
-#include "platform/ThaiDate.h"
-#include "shell/EnterMovesFocus.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
 
-ElderlyExportWindow::ElderlyExportWindow(QWidget* parent)
+using exchange::ExportWindowCore;
+
+ElderlyExportWindow::ElderlyExportWindow(QWidget* parent, QString historyMode, QString counterColumn,
+                                         QString counterDateColumn)
     : QWidget(parent)
+    , m_historyMode(std::move(historyMode))
+    , m_counterColumn(std::move(counterColumn))
+    , m_counterDateColumn(std::move(counterDateColumn))
 {
 }
 
-void ElderlyExportWindow::remember(int answer)
-{
-    MsgResult = QString::number(answer);
-}
+ElderlyExportWindow::~ElderlyExportWindow() = default;
 
 void ElderlyExportWindow::setUpControls()
 {
-    txtDue = findChild<QLineEdit*>(QStringLiteral("txtDue"));
-    DTPickerPayDate = findChild<BuddhistDateEdit*>(QStringLiteral("DTPickerPayDate"));
-    lblWarning = findChild<QLabel*>(QStringLiteral("lblWarning"));
-    cmdExportGeneralHistory = findChild<QPushButton*>(QStringLiteral("cmdExportGeneralHistory"));
-    cmdExportHistory = findChild<QPushButton*>(QStringLiteral("cmdExportHistory"));
-    cmdChecking = findChild<QPushButton*>(QStringLiteral("cmdChecking"));
-    cmdPatientHistoryExit = findChild<QPushButton*>(QStringLiteral("cmdPatientHistoryExit"));
+    m_txtDue = findChild<QLineEdit*>(QStringLiteral("txtDue"));
+    auto* cmdExportHistory = findChild<QPushButton*>(QStringLiteral("cmdExportHistory"));
+    auto* cmdChecking = findChild<QPushButton*>(QStringLiteral("cmdChecking"));
+    auto* cmdPatientHistoryExit = findChild<QPushButton*>(QStringLiteral("cmdPatientHistoryExit"));
+    m_core = std::make_unique<ExportWindowCore>(ExportWindowCore::Controls{
+        this, m_txtDue, findChild<BuddhistDateEdit*>(QStringLiteral("DTPickerPayDate")),
+        findChild<QLabel*>(QStringLiteral("lblWarning")),
+        {findChild<QPushButton*>(QStringLiteral("cmdExportGeneralHistory")), cmdExportHistory, cmdChecking,
+         cmdPatientHistoryExit}});
 
-    // The label keeps its room while hidden: showing it moves nothing.
-    QSizePolicy keepRoom = lblWarning->sizePolicy();
-    keepRoom.setRetainSizeWhenHidden(true);
-    lblWarning->setSizePolicy(keepRoom);
-    lblWarning->hide();
     // Two characters typed; a longer proposed period number is still shown
     // and taken whole (a length limit would cut it).
-    txtDue->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^.{0,2}$")), txtDue));
-    enterMovesFocus(txtDue);
-    enterMovesFocus(DTPickerPayDate);
+    m_txtDue->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^.{0,2}$")), m_txtDue));
     connect(cmdPatientHistoryExit, &QPushButton::clicked, this, &ElderlyExportWindow::cmdPatientHistoryExit_Click);
     connect(cmdExportHistory, &QPushButton::clicked, this, &ElderlyExportWindow::cmdExportHistory_Click);
     connect(cmdChecking, &QPushButton::clicked, this, &ElderlyExportWindow::cmdChecking_Click);
@@ -61,63 +54,13 @@ void ElderlyExportWindow::setUpControls()
 
 void ElderlyExportWindow::Form_Load()
 {
-    m_chosenDate.reset();
-    CenterForm(this);
-    fillLists();
-    DTPickerPayDate->setDate(Clock::today());
-    ExportHistoryMode = QString();
+    m_core->open([this] { fillLists(); });
 }
 
-void ElderlyExportWindow::cmdPatientHistoryExit_Click()
+void ElderlyExportWindow::cmdExportHistory_Click()
 {
-    if (m_running)
-        return;
-    closeWindow();
-}
-
-void ElderlyExportWindow::closeWindow()
-{
-    unloadWindow(this);
-}
-
-void ElderlyExportWindow::closeEvent(QCloseEvent* event)
-{
-    // A run in progress holds the export's transaction: it ends it itself.
-    if (m_running) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
-}
-
-void ElderlyExportWindow::setRunning(bool running)
-{
-    m_running = running;
-    for (QWidget* w : {static_cast<QWidget*>(cmdExportGeneralHistory), static_cast<QWidget*>(cmdExportHistory),
-                       static_cast<QWidget*>(cmdChecking), static_cast<QWidget*>(cmdPatientHistoryExit),
-                       static_cast<QWidget*>(txtDue), static_cast<QWidget*>(DTPickerPayDate)})
-        w->setEnabled(!running);
-}
-
-void ElderlyExportWindow::repaintDuringRun()
-{
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void ElderlyExportWindow::showError(const QString& description)
-{
-    remember(Msg::box(QStringLiteral("มีข้อผิดพลาดเกิดขึ้น") + QStringLiteral("\r\n") + description,
-                      Msg::OKOnly | Msg::Critical));
-}
-
-bool ElderlyExportWindow::periodGiven()
-{
-    if (!txtDue->text().isEmpty())
-        return true;
-    remember(Msg::box(QStringLiteral("กรุณากรอกงวดที่ส่งรายงาน   "), Msg::OKOnly | Msg::Information,
-                      QStringLiteral("คำเตือน")));
-    txtDue->setFocus();
-    return false;
+    if (m_core->pickPastExport<frmExportDate>(m_historyMode))
+        fillHistoryList();
 }
 
 namespace {
@@ -128,23 +71,28 @@ exchange::ElderlyExport exporter()
                                    exchange::ElderlyExport::exportFolder(), exchange::ElderlyExport::historyFolder());
 }
 
+QSqlDatabase control()
+{
+    return Db::connection(SystemControlConnection);
+}
+
 } // namespace
 
 bool ElderlyExportWindow::foldersReady()
 {
     const auto failure = exchange::runExport([] { exporter().checkCanStart(); });
     if (failure)
-        sayFailure(*failure);
+        m_core->sayFailure(*failure);
     return !failure;
 }
 
 exchange::ElderlyExportOptions ElderlyExportWindow::exportOptions()
 {
     exchange::ElderlyExportOptions o;
-    o.period = txtDue->text();
-    o.exportDate = DTPickerPayDate->date();
-    o.chosenDate = m_chosenDate;
-    o.progress = [this] { repaintDuringRun(); };
+    o.period = m_core->period();
+    o.exportDate = m_core->exportDate();
+    o.chosenDate = m_core->chosenDate();
+    o.progress = [] { ExportWindowCore::repaintDuringRun(); };
     return o;
 }
 
@@ -157,103 +105,84 @@ bool ElderlyExportWindow::runKind(const KindRun& run, const exchange::ElderlyExp
         result = run(e, options);
     });
     if (failure) {
-        sayFailure(*failure);
+        m_core->sayFailure(*failure);
         return false;
     }
     m_exportCount = double(result.count);
     if (!result.fileName.isEmpty()) {
         m_exportCountText = result.countText;
-        remember(Msg::box(result.message, Msg::OKOnly | Msg::Information, QStringLiteral("ส่งออกข้อมูล")));
+        ExportWindowCore::remember(
+            Msg::box(result.message, Msg::OKOnly | Msg::Information, QStringLiteral("ส่งออกข้อมูล")));
     }
     return true;
 }
 
-void ElderlyExportWindow::sayFailure(const exchange::ExportFailure& failure)
+bool ElderlyExportWindow::runKindAlone(const KindRun& run, const exchange::ElderlyExportOptions& options)
 {
-    if (failure.refused)
-        remember(Msg::box(failure.message, Msg::OKOnly | Msg::Exclamation, QStringLiteral("คำเตือน")));
-    else
-        showError(failure.message);
+    setRunning(true);
+    const bool done = runKind(run, options);
+    setRunning(false);
+    return done;
 }
 
 bool ElderlyExportWindow::showList(QTableWidget* grid, const QStringList& headers, const QList<int>& twips,
                                    const std::function<Rows()>& read, const QString& emptyMessage,
                                    bool proposePeriod)
 {
-    constexpr int kTwipsPerPixel = 15;
-    grid->clear();
-    grid->setRowCount(0);
-    grid->setColumnCount(headers.size() + 2);
-    grid->setHorizontalHeaderLabels(QStringList{QString(), QStringLiteral("ลำดับ")} + headers);
-    const QList<int> widths = QList<int>{100, 500} + twips;
-    for (int c = 0; c < widths.size(); ++c)
-        grid->setColumnWidth(c, widths.at(c) / kTwipsPerPixel);
-
+    exchange::layOutNumberedGrid(grid, headers, twips);
     Rows rows;
-    try {
-        rows = read();
-    } catch (const Db::Error& e) {
-        showError(e.message());
+    if (!m_core->readList(
+            [&] {
+                rows = read();
+                return rows.size();
+            },
+            emptyMessage))
         return false;
-    }
-    if (rows.isEmpty()) {
-        remember(Msg::box(emptyMessage, Msg::OKOnly | Msg::Information, QStringLiteral("ไม่พบข้อมูล")));
-        return false;
-    }
     if (proposePeriod)
         NextDueNumber();
     CenterForm(this);
-    grid->setUpdatesEnabled(false);
-    grid->setRowCount(rows.size());
-    for (int r = 0; r < rows.size(); ++r) {
-        grid->setItem(r, 1, new QTableWidgetItem(QString::number(r + 1)));
-        const QStringList& cells = rows.at(r);
-        for (int c = 0; c < cells.size(); ++c)
-            grid->setItem(r, c + 2, new QTableWidgetItem(cells.at(c)));
-    }
-    grid->setUpdatesEnabled(true);
+    exchange::fillNumberedGrid(grid, rows);
     return true;
+}
+
+void ElderlyExportWindow::showExamList(QTableWidget* grid, exchange::ElderlySide side)
+{
+    showList(grid, {QStringLiteral("PID"), QStringLiteral("วันที่ตรวจ"), QStringLiteral("ชื่อผู้สูงอายุ")},
+             {1800, 1600, 2000}, [this, side] { return exchange::elderExamList(control(), side, chosenExportDate()); },
+             QStringLiteral("ไม่พบข้อมูลการตรวจฟัน(เชิงรุก)ที่จะต้องทำการส่งออก     "), true);
+}
+
+void ElderlyExportWindow::showFittingList(QTableWidget* grid, exchange::ElderlySide side)
+{
+    showList(grid,
+             {QStringLiteral("PID"), QStringLiteral("วันที่ใส่ฟัน"), QStringLiteral("ชื่อผู้ป่วย"),
+              QStringLiteral("ชนิดฟันเทียม")},
+             {1500, 1600, 2000, 1600},
+             [this, side] { return exchange::elderFittingList(control(), side, chosenExportDate()); },
+             QStringLiteral("ไม่พบข้อมูลการใส่ฟันที่จะต้องทำการส่งออก     "), true);
+}
+
+void ElderlyExportWindow::showExamCheckList(QTableWidget* grid, exchange::ElderlySide side)
+{
+    // What the next press sends (the day chosen included).
+    showList(grid, {QStringLiteral("PID"), QStringLiteral("วันที่ตรวจ"), QStringLiteral("ชื่อผู้สูงอายุ")},
+             {1500, 1400, 2000}, [this, side] { return exchange::elderExamCheck(control(), side, chosenExportDate()); },
+             QStringLiteral("ไม่พบข้อมูลที่ท่านต้องการ     "), false);
 }
 
 void ElderlyExportWindow::NextDueNumber()
 {
     try {
-        txtDue->setText(exchange::PeriodCounter::bookNext(Db::connection(SystemConfigConnection), Clock::today(),
-                                                          m_counterColumn, m_counterDateColumn));
+        m_txtDue->setText(exchange::PeriodCounter::bookNext(Db::connection(SystemConfigConnection), Clock::today(),
+                                                            m_counterColumn, m_counterDateColumn));
     } catch (const exchange::ExportError& e) {
-        showError(e.message());
+        m_core->showError(e.message());
     } catch (const Db::Error& e) {
-        showError(e.message());
+        m_core->showError(e.message());
     }
 }
 
 void ElderlyExportWindow::BlankLeadingZeros()
 {
     m_exportCountText = exchange::blankLeadingZeros(m_exportCountText);
-}
-
-void ElderlyExportWindow::cmdExportHistory_Click()
-{
-    if (m_running)
-        return;
-    ExportHistoryMode = m_historyMode;
-    txtClass code;
-    txtClass name;
-    {
-        frmExportDate picker(this);
-        picker.ServicePointCode = &code;
-        picker.ServicePointName = &name;
-        picker.conn = conn;
-        picker.exec();
-    }
-    if (name.txt.isEmpty())
-        return;
-    const QDate picked = exchange::parseLongDate(name.txt);
-    if (!picked.isValid())
-        return;
-    m_chosenDate = picked;
-    remember(Msg::box(QStringLiteral("ระบบจะแสดงข้อมูลการส่งออก ณ วันที่ ") + ThaiDate::longDate(picked)
-                          + QStringLiteral(" ให้ท่านทราบ       "),
-                      Msg::OKOnly | Msg::Information, QStringLiteral("แสดงข้อมูลส่งออก")));
-    fillHistoryList();
 }

@@ -1,59 +1,69 @@
 #pragma once
-#include <QDate>
-#include <QSqlDatabase>
-#include <QWidget>
+#include "exchange/ElderlyExportLists.h"
+#include "exchange/ExportWindowCore.h"
 
+#include <QDate>
 #include <QStringList>
 #include <QVector>
+#include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace exchange {
 class ElderlyExport;
 struct ElderlyExportOptions;
 struct ElderlyExportResult;
-struct ExportFailure;
 } // namespace exchange
 
-class BuddhistDateEdit;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTableWidget;
 
-// What the three elderly export windows share: the period box, the export
-// date, the chosen past export day, the state while a run goes on, and the
-// close button. Each window lays out its own controls (.ui) under the
-// shared names and then calls setUpControls() and Form_Load().
+// What the three elderly export windows share on top of the export-window
+// core: the window's own period counter, the lists of examinations and
+// fittings on either side (unit or office), the run of one file kind with
+// its count and message, and the buttons every one of them has. Each
+// window lays out its own controls (.ui) under the shared names, then
+// calls setUpControls() and Form_Load().
 class ElderlyExportWindow : public QWidget {
     Q_OBJECT
 public:
+    ~ElderlyExportWindow() override;
+
     // The day of a past export to send again, or none for new rows.
-    std::optional<QDate> chosenExportDate() const { return m_chosenDate; }
+    std::optional<QDate> chosenExportDate() const { return m_core->chosenDate(); }
     // The count the last run wrote, as "000000000000.00".
     QString exportCountText() const { return m_exportCountText; }
     // Chooses the day of a past export to send again (the history button).
-    void chooseExportDate(const QDate& day) { m_chosenDate = day; }
+    void chooseExportDate(const QDate& day) { m_core->choose(day); }
 
 public slots:
-    void cmdPatientHistoryExit_Click();
+    void cmdPatientHistoryExit_Click() { m_core->close(); }
     // Picks the day of a past export; the window lists and sends it.
     void cmdExportHistory_Click();
     void cmdChecking_Click() { ShowCheckList(); }
 
 protected:
-    explicit ElderlyExportWindow(QWidget* parent);
+    // `historyMode` is the picker's mode for this window; the counter
+    // columns name its period counter in MaxNumber.
+    ElderlyExportWindow(QWidget* parent, QString historyMode, QString counterColumn, QString counterDateColumn);
 
     void setUpControls();
     // Opening: no day chosen, centred, the lists, today in the date box,
     // no picker mode.
     void Form_Load();
     // The window's lists (filled when it opens).
-    virtual void fillLists() {}
+    virtual void fillLists() = 0;
     // The list filled again after a past export day was picked.
-    virtual void fillHistoryList() {}
-    virtual void ShowCheckList() {}
+    virtual void fillHistoryList() = 0;
+    virtual void ShowCheckList() = 0;
+
+    // The lists of examinations and fittings waiting on `side` (or those
+    // of the chosen day), and the examinations the next press sends.
+    void showExamList(QTableWidget* grid, exchange::ElderlySide side);
+    void showFittingList(QTableWidget* grid, exchange::ElderlySide side);
+    void showExamCheckList(QTableWidget* grid, exchange::ElderlySide side);
 
     using Rows = QVector<QStringList>;
     // One list: the grid laid out afresh (column 0 empty, 1 the running
@@ -68,13 +78,9 @@ protected:
     // The leading zeros of the count text as blanks.
     void BlankLeadingZeros();
 
-    QString m_historyMode;     // the picker's mode for this window
-    QString m_counterColumn;   // the window's period counter in MaxNumber
-    QString m_counterDateColumn;
-
     // An empty period box is refused with its warning and gets the focus;
     // a blank is a period number as typed.
-    bool periodGiven();
+    bool periodGiven() { return m_core->periodGiven(); }
     // A missing export folder is refused with its warning.
     bool foldersReady();
     // The run's values from the window's controls and chosen day.
@@ -84,31 +90,21 @@ protected:
     // One kind's run: the count kept and its message said once committed,
     // or its refusal or failure said. False when it did not complete.
     bool runKind(const KindRun& run, const exchange::ElderlyExportOptions& options);
-    void sayFailure(const exchange::ExportFailure& failure);
+    // The same with the window's commands disabled while it runs.
+    bool runKindAlone(const KindRun& run, const exchange::ElderlyExportOptions& options);
 
-    void closeEvent(QCloseEvent* event) override;
-    void setRunning(bool running);
-    bool isRunning() const { return m_running; }
-    void closeWindow();
-    void showError(const QString& description);
-    // Paints the window during a run; no click or key may start anything
-    // while the run's transaction is open.
-    void repaintDuringRun();
-    static void remember(int answer);
-
-    QLineEdit* txtDue = nullptr;
-    BuddhistDateEdit* DTPickerPayDate = nullptr;
-    QLabel* lblWarning = nullptr;
-    QPushButton* cmdExportGeneralHistory = nullptr;
-    QPushButton* cmdExportHistory = nullptr;
-    QPushButton* cmdChecking = nullptr;
-    QPushButton* cmdPatientHistoryExit = nullptr;
-
-    std::optional<QDate> m_chosenDate;
-    QSqlDatabase conn; // handed to the date picker, which does not use it
-    double m_exportCount = 0;
-    QString m_exportCountText;
+    void setRunning(bool running) { m_core->setRunning(running); }
+    bool isRunning() const { return m_core->isRunning(); }
+    void closeWindow() { m_core->close(); }
+    void forgetChosenDate() { m_core->forgetChosenDate(); }
+    void repaintDuringRun() { exchange::ExportWindowCore::repaintDuringRun(); }
 
 private:
-    bool m_running = false;
+    std::unique_ptr<exchange::ExportWindowCore> m_core;
+    QLineEdit* m_txtDue = nullptr;
+    const QString m_historyMode;
+    const QString m_counterColumn;
+    const QString m_counterDateColumn;
+    double m_exportCount = 0;
+    QString m_exportCountText;
 };

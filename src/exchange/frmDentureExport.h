@@ -19,8 +19,9 @@ public slots:
     void cmdExportGeneralHistory_Click();
 
 protected:
-    void fillLists() override;
-    void fillHistoryList() override;
+    void fillLists() override { ShowFittingList(); }
+    void fillHistoryList() override { ShowFittingList(); }
+    // The tooth charts the next press sends (the day chosen included).
     void ShowCheckList() override;
     void ShowFittingList();
     // The fittings (F2), then the tooth charts (F3); each is committed

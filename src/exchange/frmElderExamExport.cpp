@@ -2,21 +2,16 @@
 #include "ui_frmElderExamExport.h"
 
 #include "exchange/ElderlyExport.h"
-#include "exchange/ElderlyExportLists.h"
-#include "platform/Database.h"
-#include "shell/ProgramState.h"
 
 #include <QHeaderView>
 
 frmElderExamExport::frmElderExamExport(QWidget* parent)
-    : ElderlyExportWindow(parent)
+    : ElderlyExportWindow(parent, QStringLiteral("3"), QStringLiteral("GeneralDentureMaxNumber"),
+                          QStringLiteral("GeneralDentureMaxNumberDate"))
     , ui(std::make_unique<Ui::frmElderExamExport>())
 {
     ui->setupUi(this);
     setUpControls();
-    m_historyMode = QStringLiteral("3");
-    m_counterColumn = QStringLiteral("GeneralDentureMaxNumber");
-    m_counterDateColumn = QStringLiteral("GeneralDentureMaxNumberDate");
     ui->MSFlexGridAll->verticalHeader()->hide();
     connect(ui->cmdExportGeneralHistory, &QPushButton::clicked, this,
             &frmElderExamExport::cmdExportGeneralHistory_Click);
@@ -34,43 +29,18 @@ void frmElderExamExport::cmdExportGeneralHistory_Click()
         ui->lblWarning->show();
         repaintDuringRun();
     };
-    setRunning(true);
-    const bool done = runKind([](exchange::ElderlyExport& e, const exchange::ElderlyExportOptions& o) { return e.runUnitF1(o); },
-                              options);
-    setRunning(false);
+    const bool done = runKindAlone(
+        [](exchange::ElderlyExport& e, const exchange::ElderlyExportOptions& o) { return e.runUnitF1(o); }, options);
     if (done)
         closeWindow();
 }
 
-void frmElderExamExport::fillLists()
-{
-    ShowExamList();
-}
-
-void frmElderExamExport::fillHistoryList()
-{
-    ShowExamList();
-}
-
 void frmElderExamExport::ShowExamList()
 {
-    showList(ui->MSFlexGridAll,
-             {QStringLiteral("PID"), QStringLiteral("วันที่ตรวจ"), QStringLiteral("ชื่อผู้สูงอายุ")}, {1800, 1600, 2000},
-             [this] {
-                 return exchange::elderExamList(Db::connection(SystemControlConnection), exchange::ElderlySide::Unit,
-                                                m_chosenDate);
-             },
-             QStringLiteral("ไม่พบข้อมูลการตรวจฟัน(เชิงรุก)ที่จะต้องทำการส่งออก     "), true);
+    showExamList(ui->MSFlexGridAll, exchange::ElderlySide::Unit);
 }
 
 void frmElderExamExport::ShowCheckList()
 {
-    // What the next press sends (the day chosen included).
-    showList(ui->MSFlexGridAll,
-             {QStringLiteral("PID"), QStringLiteral("วันที่ตรวจ"), QStringLiteral("ชื่อผู้สูงอายุ")}, {1500, 1400, 2000},
-             [this] {
-                 return exchange::elderExamCheck(Db::connection(SystemControlConnection), exchange::ElderlySide::Unit,
-                                                 m_chosenDate);
-             },
-             QStringLiteral("ไม่พบข้อมูลที่ท่านต้องการ     "), false);
+    showExamCheckList(ui->MSFlexGridAll, exchange::ElderlySide::Unit);
 }

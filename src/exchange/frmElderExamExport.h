@@ -19,8 +19,8 @@ public slots:
     void cmdExportGeneralHistory_Click();
 
 protected:
-    void fillLists() override;
-    void fillHistoryList() override;
+    void fillLists() override { ShowExamList(); }
+    void fillHistoryList() override { ShowExamList(); }
     void ShowCheckList() override;
     void ShowExamList();
 

@@ -1,6 +1,7 @@
 #pragma once
+#include "exchange/ExportWindowCore.h"
+
 #include <QDate>
-#include <QSqlDatabase>
 #include <QWidget>
 
 #include <memory>
@@ -20,26 +21,16 @@ public:
     ~frmExport() override;
 
     // The day of a past export to send again, or none for new rows.
-    std::optional<QDate> chosenExportDate() const { return m_chosenDate; }
+    std::optional<QDate> chosenExportDate() const { return m_core->chosenDate(); }
 
 public slots:
     void cmdExportHistory_Click();
-    void cmdPatientHistoryExit_Click();
+    void cmdPatientHistoryExit_Click() { m_core->close(); }
     void cmdExportGeneralHistory_Click();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
-    void Form_Load();
     void FillExportGrid();
-    void NextDueNumber();
-    void setRunning(bool running);
-    void closeWindow();
-    void showError(const QString& description);
 
     std::unique_ptr<Ui::frmExport> ui;
-    std::optional<QDate> m_chosenDate;
-    QSqlDatabase m_conn; // handed to the date picker, which does not use it
-    bool m_running = false;
+    std::unique_ptr<exchange::ExportWindowCore> m_core;
 };

@@ -1,6 +1,7 @@
 #pragma once
+#include "exchange/ExportWindowCore.h"
+
 #include <QDate>
-#include <QSqlDatabase>
 #include <QWidget>
 
 #include <memory>
@@ -21,27 +22,19 @@ public:
     ~frmMainCupExport() override;
 
     // The day of a past send to send again, or none for rows not yet sent.
-    std::optional<QDate> chosenExportDate() const { return m_chosenDate; }
+    std::optional<QDate> chosenExportDate() const { return m_core->chosenDate(); }
 
 public slots:
     void cmdExportHistory_Click();
     void cmdChecking_Click();
-    void cmdPatientHistoryExit_Click();
+    void cmdPatientHistoryExit_Click() { m_core->close(); }
     void cmdExportGeneralHistory_Click();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Form_Load();
     void ListPendingRecords();
     void ListCheckRecords();
-    void NextDueNumber();
-    void showError(const QString& description);
-    void setRunning(bool running);
 
     std::unique_ptr<Ui::frmMainCupExport> ui;
-    std::optional<QDate> m_chosenDate;
-    QSqlDatabase m_conn; // handed to the dialogs, which do not use it
-    bool m_running = false;
+    std::unique_ptr<exchange::ExportWindowCore> m_core;
 };

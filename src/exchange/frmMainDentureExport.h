@@ -22,7 +22,8 @@ public slots:
 
 protected:
     void fillLists() override;
-    void fillHistoryList() override;
+    // A chosen day changes the examination list only.
+    void fillHistoryList() override { ShowExamList(); }
     void ShowCheckList() override;
     void ShowExamList();
     void ShowFittingList();
