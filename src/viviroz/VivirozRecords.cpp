@@ -57,6 +57,15 @@ QList<VivirozRecords::Sealing> VivirozRecords::liveSealings(const QString& pid) 
     return out;
 }
 
+int VivirozRecords::Sealing::sealedTooth() const
+{
+    bool numberOk = false;
+    const int tooth = toothNumber.toString().trimmed().toInt(&numberOk);
+    bool valueOk = false;
+    const double sealed = value.toString().trimmed().toDouble(&valueOk);
+    return numberOk && valueOk && sealed != 0 ? tooth : 0;
+}
+
 bool VivirozRecords::molarHasSealing(const QString& pid, int tooth) const
 {
     return Db::exists(connection(),

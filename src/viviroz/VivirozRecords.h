@@ -27,6 +27,9 @@ public:
     struct Sealing {
         QVariant toothNumber;
         QVariant value; // the VivirozHistory column
+        // The tooth when the row records a sealing (a number other than 0),
+        // else 0.
+        int sealedTooth() const;
     };
     QList<Sealing> liveSealings(const QString& pid) const;
     // Whether a live sealing row of the molar exists, whatever its value.
