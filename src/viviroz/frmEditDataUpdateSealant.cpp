@@ -10,6 +10,7 @@
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
 #include "ui_frmEditDataUpdate.h"
+#include "viviroz/SealantEntryCheck.h"
 #include "viviroz/SealantRecords.h"
 #include "viviroz/VivirozRecords.h"
 #include "viviroz/frmVivirozShared.h"
@@ -63,16 +64,8 @@ void frmEditDataUpdate::chkVivirozDetail_Click()
     }
     m_currentPid = MaskEdBox::citizenIdDigits(ui->MaskEdBoxVivirozPID->maskText());
     const QString pid = m_currentPid;
-    if (pid.trimmed().isEmpty()) {
-        warn(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนก่อน กรอกข้อมูลการเคลือบหลุมร่องฟัน      "), Msg::Information);
-        return;
-    }
-    if (pid.trimmed().size() < 13) {
-        warn(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบ 13 หลัก     "), Msg::Critical, kInformation);
-        return;
-    }
-    if (!CheckPID(pid)) {
-        warn(QStringLiteral("หมายเลขบัตรประชาชนไม่พบในฐานทะเบียนราฎษร์     "), Msg::Critical, kInformation);
+    if (const auto problem = SealantEntryCheck::idProblem(pid, SealantEntryCheck::emptyIdOnOpening())) {
+        warn(problem->prompt, problem->icon, problem->title);
         return;
     }
     std::optional<QSqlRecord> row;
@@ -90,7 +83,7 @@ void frmEditDataUpdate::chkVivirozDetail_Click()
     }
     if (!row) {
         m_panelPid.clear();
-        warn(QStringLiteral("ไม่พบข้อมูลหมายเลขบัตรประชาชนที่ท่านต้องการในฐานข้อมูล        "), Msg::Information);
+        warn(SealantEntryCheck::notFoundMessage(), Msg::Information);
         ui->chkVivirozDetail->setChecked(false);
     } else {
         ShowPatient(*row);
@@ -127,7 +120,7 @@ void frmEditDataUpdate::chkToothPass_Click(int molar)
         return;
     }
     if (pass->isChecked()) {
-        warn(QStringLiteral("ฟันซี่ #") + QString::number(molar) + QStringLiteral(" ไม่มีประวัติการตรวจ ไม่สามารถเบิกได้ "));
+        warn(SealantEntryCheck::unexaminedMolarMessage(molar));
         pass->setChecked(false);
     }
 }
@@ -140,30 +133,14 @@ void frmEditDataUpdate::cmdRepair_Click(int molar)
 
 void frmEditDataUpdate::cmdVivirozSave_Click()
 {
-    if (ui->txtPermitNo->text().trimmed().isEmpty()) {
-        warn(QStringLiteral("กรุณากรอกหมายเลขใบประกอบโรคศิลป์ทันตแพทย์ที่ทำการเคลือบหลุมร่องฟันให้ครบถ้วน     "));
-        return;
-    }
-    if (ui->cmbClinicName->currentIndex() < 0 && ui->cmbClinicName->currentText().isEmpty()) {
-        warn(QStringLiteral("กรุณาเลือกชื่อคลินิกที่ให้บริการเคลือบหลุมร่องฟัน      "));
-        return;
-    }
-    if (ui->txtClinicNo->text().trimmed().isEmpty()) {
-        warn(QStringLiteral("กรุณากรอกหมายเลขใบอนุญาตเปิดสถานพยาบาลให้ครบถ้วน     "));
-        return;
-    }
-    if (ui->DTPickerTreatmentDate->date() < QDate(2005, 6, 1)) {
-        warn(QStringLiteral("ให้บริการก่อนวันที่ 1 มิถุนายน 2548 ไม่สามารถเบิกได้     "));
-        return;
-    }
     QList<int> molars;
     for (int molar : kFirstMolars)
         if (chkToothPass.at(molar)->isChecked())
             molars.append(molar);
-    // A shown repair button does not stand for a claim: with nothing ticked
-    // there is nothing to save.
-    if (molars.isEmpty()) {
-        warn(QStringLiteral("กรุณาเลือกซี่ฟันที่ทำการเคลือบหลุมร่องฟัน         "));
+    if (const auto problem = SealantEntryCheck::claimProblem({ui->txtPermitNo->text(), ui->cmbClinicName->currentIndex(),
+                                                              ui->cmbClinicName->currentText(), ui->txtClinicNo->text(),
+                                                              ui->DTPickerTreatmentDate->date(), molars})) {
+        warn(*problem);
         return;
     }
     const int answer = Msg::box(SealantRecords::confirmation(), Msg::YesNo | Msg::Information, kWarningTitle);
@@ -172,16 +149,8 @@ void frmEditDataUpdate::cmdVivirozSave_Click()
         return;
 
     const QString id = MaskEdBox::citizenIdDigits(ui->MaskEdBoxVivirozPID->maskText());
-    if (id.trimmed().isEmpty()) {
-        warn(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบถ้วน     "), Msg::Information);
-        return;
-    }
-    if (id.trimmed().size() < 13) {
-        warn(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบ 13 หลัก     "), Msg::Critical, kInformation);
-        return;
-    }
-    if (!CheckPID(id)) {
-        warn(QStringLiteral("หมายเลขบัตรประชาชนไม่พบในฐานทะเบียนราฎษร์     "), Msg::Critical, kInformation);
+    if (const auto problem = SealantEntryCheck::idProblem(id, SealantEntryCheck::emptyIdOnSaving())) {
+        warn(problem->prompt, problem->icon, problem->title);
         return;
     }
     if (id != m_panelPid) {
@@ -206,7 +175,7 @@ void frmEditDataUpdate::cmdVivirozSave_Click()
                           error.message());
         return;
     }
-    warn(QStringLiteral("บันทึกผลการเคลือบหลุมร่องฟันเรียบร้อยแล้ว    "), Msg::Information, kInformation);
+    warn(SealantEntryCheck::savedMessage(), Msg::Information, kInformation);
     ui->cmdSave->setEnabled(true);
     ClearTreatment();
     ClearForm();
