@@ -27,6 +27,7 @@ QString emptyIdOnSaving();
 // What the dentist, clinic, date and molar choice of a sealing hold.
 struct Claim {
     QString permitNo;
+    QString dentistName;
     int clinicIndex = -1;
     QString clinicText;
     QString clinicCode;

@@ -12,6 +12,7 @@
 #include "ui_SealantTab.h"
 #include "viviroz/ExaminationEntry.h"
 #include "viviroz/SealantEntryCheck.h"
+#include "viviroz/SealantEntrySave.h"
 #include "viviroz/SealantRecords.h"
 #include "viviroz/ToothChart.h"
 #include "viviroz/VivirozLists.h"
@@ -264,9 +265,10 @@ void SealantTab::cmdVivirozSave_Click()
     for (int molar : ToothChart::sealableMolars())
         if (chkToothPass.at(molar)->isChecked())
             molars.append(molar);
-    if (const auto problem = SealantEntryCheck::claimProblem({ui->txtPermitNo->text(), ui->cmbClinicName->currentIndex(),
-                                                              ui->cmbClinicName->currentText(), ui->txtClinicNo->text(),
-                                                              ui->DTPickerTreatmentDate->date(), molars})) {
+    const SealantEntryCheck::Claim claim{ui->txtPermitNo->text(),    ui->cmbDentistName->currentText(),
+                                         ui->cmbClinicName->currentIndex(), ui->cmbClinicName->currentText(),
+                                         ui->txtClinicNo->text(),    ui->DTPickerTreatmentDate->date(), molars};
+    if (const auto problem = SealantEntryCheck::claimProblem(claim)) {
         warn(*problem);
         return;
     }
@@ -282,37 +284,8 @@ void SealantTab::cmdVivirozSave_Click()
             return;
         }
 
-    const QString confirm = SealantRecords::confirmation();
-    if (box(confirm, Msg::YesNo | Msg::Information, kWarningTitle) == 7)
+    if (!confirmAndSaveSealing(claim, ui->MaskEdBoxVivirozPID->maskText(), m_openedFor, SealantRecords::Scope{}))
         return;
-
-    const QString id = MaskEdBox::citizenIdDigits(ui->MaskEdBoxVivirozPID->maskText());
-    if (const auto problem = SealantEntryCheck::idProblem(id, SealantEntryCheck::emptyIdOnSaving())) {
-        warn(problem->prompt, problem->icon, problem->title);
-        return;
-    }
-    // The ticked molars belong to the child the entry was opened for; an ID
-    // changed since would receive another child's sealings.
-    if (id != m_openedFor) {
-        warn(SealantRecords::otherChildMessage());
-        return;
-    }
-
-    SealantRecords::Service service;
-    service.pid = id;
-    service.molars = molars;
-    service.permitNo = ui->txtPermitNo->text();
-    service.dentistName = ui->cmbDentistName->currentText();
-    service.clinicName = ui->cmbClinicName->currentText();
-    service.clinicCode = ui->txtClinicNo->text();
-    service.serviceDate = ui->DTPickerTreatmentDate->date();
-    try {
-        SealantRecords().save(service, {RecorderName, CupCode, ProjectYear, Clock::today()});
-    } catch (const Db::Error& error) {
-        warn(failureMessage(QStringLiteral("บันทึกผลการเคลือบหลุมร่องฟันไม่สำเร็จ ข้อมูลครั้งนี้ยังไม่ถูกบันทึก กรุณาลองใหม่อีกครั้ง"),
-                            error));
-        return;
-    }
     LoadClinicList();
     LoadDentistList();
     warn(SealantEntryCheck::savedMessage(), Msg::Information, kInformation);

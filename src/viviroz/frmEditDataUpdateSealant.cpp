@@ -11,6 +11,7 @@
 #include "shell/SharedRoutines.h"
 #include "ui_frmEditDataUpdate.h"
 #include "viviroz/SealantEntryCheck.h"
+#include "viviroz/SealantEntrySave.h"
 #include "viviroz/SealantRecords.h"
 #include "viviroz/VivirozRecords.h"
 #include "viviroz/frmVivirozShared.h"
@@ -137,44 +138,17 @@ void frmEditDataUpdate::cmdVivirozSave_Click()
     for (int molar : kFirstMolars)
         if (chkToothPass.at(molar)->isChecked())
             molars.append(molar);
-    if (const auto problem = SealantEntryCheck::claimProblem({ui->txtPermitNo->text(), ui->cmbClinicName->currentIndex(),
-                                                              ui->cmbClinicName->currentText(), ui->txtClinicNo->text(),
-                                                              ui->DTPickerTreatmentDate->date(), molars})) {
+    const SealantEntryCheck::Claim claim{ui->txtPermitNo->text(),    ui->txtDentistName->text(),
+                                         ui->cmbClinicName->currentIndex(), ui->cmbClinicName->currentText(),
+                                         ui->txtClinicNo->text(),    ui->DTPickerTreatmentDate->date(), molars};
+    if (const auto problem = SealantEntryCheck::claimProblem(claim)) {
         warn(*problem);
         return;
     }
-    const int answer = Msg::box(SealantRecords::confirmation(), Msg::YesNo | Msg::Information, kWarningTitle);
-    remember(answer);
-    if (answer == 7)
-        return;
-
-    const QString id = MaskEdBox::citizenIdDigits(ui->MaskEdBoxVivirozPID->maskText());
-    if (const auto problem = SealantEntryCheck::idProblem(id, SealantEntryCheck::emptyIdOnSaving())) {
-        warn(problem->prompt, problem->icon, problem->title);
-        return;
-    }
-    if (id != m_panelPid) {
-        warn(SealantRecords::otherChildMessage());
-        return;
-    }
-
-    SealantRecords::Service service;
-    service.pid = id;
-    service.molars = molars;
-    service.permitNo = ui->txtPermitNo->text();
-    service.dentistName = ui->txtDentistName->text();
-    service.clinicName = ui->cmbClinicName->currentText();
     // The clinic list is never filled: the code is the one typed.
-    service.clinicCode = ui->txtClinicNo->text();
-    service.serviceDate = ui->DTPickerTreatmentDate->date();
-    try {
-        SealantRecords().save(service, {RecorderName, CupCode, ProjectYear, Clock::today()},
-                              SealantRecords::Scope::provincialOffice());
-    } catch (const Db::Error& error) {
-        showDatabaseError(QStringLiteral("บันทึกผลการเคลือบหลุมร่องฟันไม่สำเร็จ ข้อมูลครั้งนี้ยังไม่ถูกบันทึก กรุณาลองใหม่อีกครั้ง"),
-                          error.message());
+    if (!confirmAndSaveSealing(claim, ui->MaskEdBoxVivirozPID->maskText(), m_panelPid,
+                               SealantRecords::Scope::provincialOffice()))
         return;
-    }
     warn(SealantEntryCheck::savedMessage(), Msg::Information, kInformation);
     ui->cmdSave->setEnabled(true);
     ClearTreatment();
