@@ -57,6 +57,15 @@ public:
     // name, all in one transaction. Throws Db::Error; nothing is stored then.
     SaveOutcome saveNewExamination(const ExaminationEntry& entry, const Stamp& stamp) const;
 
+    // Adds the general history of a new child from an entry, with the
+    // to-be-sealed marks of `molars` (the other molars' columns keep their
+    // defaults). Part of the caller's transaction.
+    static void insertGeneralHistory(const QSqlDatabase& db, const ExaminationEntry& entry, const QString& pid,
+                                     const QList<int>& molars, const Stamp& stamp);
+    // One row of a table, every value bound.
+    static void insertRow(const QSqlDatabase& db, const QString& table, const QStringList& columns,
+                          const QVariantList& values);
+
 private:
     QSqlDatabase connection() const;
 
