@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 using KeyKinds::isDigitOrBackspace;
@@ -226,6 +227,16 @@ void ExaminationFields::show(const QSqlRecord& gh) const
     setIfPresent(txtAmphur, "P_Amphur");
     setIfPresent(txtProvince, "P_Province");
     setIfPresent(txtZipCode, "P_Zip");
+}
+
+void ExaminationFields::lookUp(const std::function<void(const QString& id, const QString& idText)>& find)
+{
+    if (m_finding)
+        return;
+    const QScopedValueRollback<bool> guard(m_finding, true);
+    const QString idText = MaskEdBoxID->maskText();
+    if (const auto id = idToLookUp())
+        find(*id, idText);
 }
 
 std::optional<QString> ExaminationFields::idToLookUp() const

@@ -109,10 +109,11 @@ public:
     // The fields from a stored general history; a missing value keeps what
     // the field holds.
     void show(const QSqlRecord& generalHistory) const;
-    // The ID box's checks before a look-up: the ID's digits when they are
-    // complete and the register takes them; otherwise nothing, after the
-    // message (none for an empty box).
-    std::optional<QString> idToLookUp() const;
+    // Looks up the child in the ID box: `find` gets the ID's digits and the
+    // box's text once the ID is complete and the register takes it (after
+    // the message otherwise; none for an empty box). A look-up asked for
+    // while one runs (a focus move inside it) does nothing.
+    void lookUp(const std::function<void(const QString& id, const QString& idText)>& find);
     void clearGender() const;
 
     // A Yes/No column, stored as 1 or 0 and tested as "not 0".
@@ -122,10 +123,12 @@ public:
 private:
     void setUpEnterChain();
     bool keyPress(QWidget* field, QKeyEvent* key);
+    std::optional<QString> idToLookUp() const;
 
     std::map<const QObject*, std::function<void()>> m_onLeave;
     std::function<void(int)> m_onToothLeave;
     // The control that last took the focus: a focus-out of any other is the
     // echo of a focus change made inside a handler and is not a leave.
     QObject* m_focused = nullptr;
+    bool m_finding = false;
 };

@@ -99,7 +99,6 @@ private:
     QVariant m_loadedChartRow;
     ExaminationFields m_fields;
     ExaminationChart m_chart{*this};
-    bool m_finding = false;
     // The pupil the sealant panel was opened for: the only one it claims for.
     QString m_panelPid;
     bool m_shown = false;

@@ -84,29 +84,22 @@ void frmEditDataUpdate::MaskEdBoxID_LostFocus()
 
 void frmEditDataUpdate::FindPatient()
 {
-    // Moving the focus inside the look-up must not start it again.
-    if (m_finding)
-        return;
-    const QScopedValueRollback<bool> guard(m_finding, true);
-
-    const QString idText = ui->MaskEdBoxID->maskText();
-    const auto id = m_fields.idToLookUp();
-    if (!id)
-        return;
-    std::optional<QSqlRecord> row;
-    try {
-        row = VivirozRecords().liveGeneralHistory(*id);
-    } catch (const Db::Error& error) {
-        // A look-up that failed says nothing about the pupil.
-        showDatabaseError(lookUpFailed(), error.message());
-        return;
-    }
-    if (row) {
-        remember(Msg::box(onFileNotice(idText), Msg::OKOnly | Msg::Critical, kWarningTitle));
-        ShowPatient(*row);
-        moveFocusTo(ui->txtAge);
-    }
-    ui->MaskEdBoxVivirozPID->setMaskText(idText);
+    m_fields.lookUp([this](const QString& id, const QString& idText) {
+        std::optional<QSqlRecord> row;
+        try {
+            row = VivirozRecords().liveGeneralHistory(id);
+        } catch (const Db::Error& error) {
+            // A look-up that failed says nothing about the pupil.
+            showDatabaseError(lookUpFailed(), error.message());
+            return;
+        }
+        if (row) {
+            remember(Msg::box(onFileNotice(idText), Msg::OKOnly | Msg::Critical, kWarningTitle));
+            ShowPatient(*row);
+            moveFocusTo(ui->txtAge);
+        }
+        ui->MaskEdBoxVivirozPID->setMaskText(idText);
+    });
 }
 
 void frmEditDataUpdate::resetForAnotherPupil(const QString& provinceName)

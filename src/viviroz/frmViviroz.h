@@ -108,7 +108,6 @@ private:
     ExaminationFields m_fields;
     ExaminationChart m_chart{*this};
     std::map<QObject*, int> m_layoutOf;
-    bool m_finding = false;
     // The grade box's text when the user entered it.
     QString m_gradeOnEntry;
     // The child whose stored rows the controls last received.

@@ -76,23 +76,16 @@ void frmViviroz::MaskEdBoxTel_KeyPress()
 
 void frmViviroz::FindPatient()
 {
-    // Moving the focus inside the look-up must not start it again.
-    if (m_finding)
-        return;
-    const QScopedValueRollback<bool> guard(m_finding, true);
-
-    const QString idText = ui->MaskEdBoxID->maskText();
-    const auto id = m_fields.idToLookUp();
-    if (!id)
-        return;
-    const auto row = VivirozRecords().liveGeneralHistory(*id);
-    if (row) {
-        remember(Msg::box(foundNotice(idText), Msg::OKOnly | Msg::Critical, kWarningTitle));
-        ui->cmdChange->show();
-        ShowPatient(*row);
-        moveFocusTo(ui->txtAge);
-    }
-    m_sealant->ui->MaskEdBoxVivirozPID->setMaskText(idText);
+    m_fields.lookUp([this](const QString& id, const QString& idText) {
+        const auto row = VivirozRecords().liveGeneralHistory(id);
+        if (row) {
+            remember(Msg::box(foundNotice(idText), Msg::OKOnly | Msg::Critical, kWarningTitle));
+            ui->cmdChange->show();
+            ShowPatient(*row);
+            moveFocusTo(ui->txtAge);
+        }
+        m_sealant->ui->MaskEdBoxVivirozPID->setMaskText(idText);
+    });
 }
 
 void frmViviroz::ShowPatient(const QSqlRecord& gh)
