@@ -9,14 +9,6 @@
 
 namespace {
 
-QString placeholders(qsizetype n)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < n; ++i)
-        marks.append(QStringLiteral("?"));
-    return marks.join(QStringLiteral(", "));
-}
-
 std::optional<QSqlRecord> chartRow(const QSqlDatabase& db, const QString& pid, const QString& grade)
 {
     const auto rows = Db::rows(db,
@@ -28,14 +20,6 @@ std::optional<QSqlRecord> chartRow(const QSqlDatabase& db, const QString& pid, c
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first();
-}
-
-void insert(const QSqlDatabase& db, const QString& table, const QStringList& columns, const QVariantList& values)
-{
-    Db::exec(db,
-             QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
-                 + QStringLiteral(") VALUES (") + placeholders(columns.size()) + QStringLiteral(")"),
-             values);
 }
 
 } // namespace
@@ -80,43 +64,9 @@ EditDataUpdateRecords::Outcome EditDataUpdateRecords::saveNewPupil(const Examina
     if (Db::exists(db, QStringLiteral("SELECT 1 FROM GeneralHistory WHERE PID = ? AND FlagDelete = '1'"), {pid}))
         return Outcome::OnFile;
 
-    QStringList columns = {QStringLiteral("PID"),        QStringLiteral("PatientName"),   QStringLiteral("PatientAge"),
-                           QStringLiteral("School"),     QStringLiteral("SchoolClass"),   QStringLiteral("ExamDate"),
-                           QStringLiteral("BirthDate"),  QStringLiteral("PatientGender"), QStringLiteral("ParentName"),
-                           QStringLiteral("PatientPhone")};
-    QVariantList values = {pid,
-                           e.name.trimmed(),
-                           StoredValue::age(e.age),
-                           e.school.trimmed(),
-                           schoolClass,
-                           examDate,
-                           ThaiDate::toStorage(e.birthDate),
-                           e.male ? QStringLiteral("M") : QStringLiteral("F"),
-                           e.parentName.trimmed(),
-                           phoneDigits(e.parentPhoneMaskText)};
     // Only the first molars are marked here; the second molars' columns
     // keep their defaults.
-    for (int molar : {16, 26, 36, 46}) {
-        columns.append(StoredValue::toothColumn(molar));
-        const auto it = e.molarMarks.find(molar);
-        values.append(it != e.molarMarks.end() && it->second ? QStringLiteral("1") : QStringLiteral("0"));
-    }
-    columns << QStringLiteral("Scaling") << QStringLiteral("Filling") << QStringLiteral("Extraction")
-            << QStringLiteral("Exam_Fname") << QStringLiteral("Exam_Lname") << QStringLiteral("Dent_ID")
-            << QStringLiteral("S_Tel") << QStringLiteral("P_Address") << QStringLiteral("P_Moo") << QStringLiteral("P_Soi")
-            << QStringLiteral("P_Road") << QStringLiteral("P_Tambon") << QStringLiteral("P_Amphur")
-            << QStringLiteral("P_Province") << QStringLiteral("P_Zip") << QStringLiteral("Modify_Date")
-            << QStringLiteral("UserName") << QStringLiteral("Cup_Code") << QStringLiteral("RecordDate")
-            << QStringLiteral("years");
-    values << (e.scaling ? 1 : 0) << StoredValue::count(e.filling) << StoredValue::count(e.extraction)
-           << StoredValue::asTypedOrEmpty(e.examFname) << StoredValue::asTypedOrEmpty(e.examLname)
-           << StoredValue::asTypedOrEmpty(e.dentId) << phoneDigits(e.schoolPhoneMaskText)
-           << StoredValue::asTypedOrEmpty(e.address) << StoredValue::asTypedOrEmpty(e.moo)
-           << StoredValue::asTypedOrEmpty(e.soi) << StoredValue::asTypedOrEmpty(e.road)
-           << StoredValue::asTypedOrEmpty(e.tambon) << StoredValue::asTypedOrEmpty(e.amphur)
-           << StoredValue::asTypedOrEmpty(e.province) << StoredValue::asTypedOrEmpty(e.zip) << examDate
-           << stamp.userName << stamp.cupCode << today << stamp.projectYear;
-    insert(db, QStringLiteral("GeneralHistory"), columns, values);
+    VivirozRecords::insertGeneralHistory(db, e, pid, {16, 26, 36, 46}, stamp);
 
     // A chart of the grade already on file stays as it is.
     const bool chartOnFile = chartRow(db, pid, schoolClass).has_value();
@@ -133,7 +83,7 @@ EditDataUpdateRecords::Outcome EditDataUpdateRecords::saveNewPupil(const Examina
         toothColumns << QStringLiteral("UserName") << QStringLiteral("Cup_Code") << QStringLiteral("SchoolClass")
                      << QStringLiteral("years");
         toothValues << stamp.userName << stamp.cupCode << schoolClass << stamp.projectYear;
-        insert(db, QStringLiteral("ToothExamination"), toothColumns, toothValues);
+        VivirozRecords::insertRow(db, QStringLiteral("ToothExamination"), toothColumns, toothValues);
     }
     tx.commit();
     return chartOnFile ? Outcome::ChartKept : Outcome::Added;

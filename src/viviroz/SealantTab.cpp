@@ -11,6 +11,8 @@
 #include "shell/SharedRoutines.h"
 #include "ui_SealantTab.h"
 #include "viviroz/ExaminationEntry.h"
+#include "viviroz/SealantEntryCheck.h"
+#include "viviroz/SealantEntrySave.h"
 #include "viviroz/SealantRecords.h"
 #include "viviroz/ToothChart.h"
 #include "viviroz/VivirozLists.h"
@@ -44,9 +46,6 @@ void warn(const QString& prompt, int icon = Msg::Critical, const QString& title 
 {
     box(prompt, Msg::OKOnly | icon, title);
 }
-
-const QString kIncompleteId = QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบ 13 หลัก     ");
-const QString kRejectedId = QStringLiteral("หมายเลขบัตรประชาชนไม่พบในฐานทะเบียนราฎษร์     ");
 
 QString failureMessage(const QString& what, const Db::Error& error)
 {
@@ -154,16 +153,8 @@ void SealantTab::openEntry()
 {
     const QString id = MaskEdBox::citizenIdDigits(ui->MaskEdBoxVivirozPID->maskText());
     m_host->formState().CurrentPID = id;
-    if (id.trimmed().isEmpty()) {
-        warn(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนก่อน กรอกข้อมูลการเคลือบหลุมร่องฟัน      "), Msg::Information);
-        return;
-    }
-    if (id.trimmed().size() < 13) {
-        warn(kIncompleteId, Msg::Critical, kInformation);
-        return;
-    }
-    if (!CheckPID(id)) {
-        warn(kRejectedId, Msg::Critical, kInformation);
+    if (const auto problem = SealantEntryCheck::idProblem(id, SealantEntryCheck::emptyIdOnOpening())) {
+        warn(problem->prompt, problem->icon, problem->title);
         return;
     }
 
@@ -176,7 +167,7 @@ void SealantTab::openEntry()
         return;
     }
     if (!general) {
-        warn(QStringLiteral("ไม่พบข้อมูลหมายเลขบัตรประชาชนที่ท่านต้องการในฐานข้อมูล        "), Msg::Information);
+        warn(SealantEntryCheck::notFoundMessage(), Msg::Information);
         ui->chkVivirozDetail->setChecked(false);
         fillDefaults();
         return;
@@ -255,7 +246,7 @@ void SealantTab::chkToothPass_Click(int molar)
             total += ticked ? SealantRecords::kCompensation : -SealantRecords::kCompensation;
         ui->txtTotalPay->setText(SealantRecords::formatTotal(total));
     } else if (ticked) {
-        warn(QStringLiteral("ฟันซี่ #") + QString::number(molar) + QStringLiteral(" ไม่มีประวัติการตรวจ ไม่สามารถเบิกได้ "));
+        warn(SealantEntryCheck::unexaminedMolarMessage(molar));
         pass->setChecked(false);
     }
 }
@@ -270,30 +261,15 @@ void SealantTab::cmdRepair_Click(int molar)
 
 void SealantTab::cmdVivirozSave_Click()
 {
-    if (ui->txtPermitNo->text().trimmed().isEmpty()) {
-        warn(QStringLiteral("กรุณากรอกหมายเลขใบประกอบโรคศิลป์ทันตแพทย์ที่ทำการเคลือบหลุมร่องฟันให้ครบถ้วน     "));
-        return;
-    }
-    if (ui->cmbClinicName->currentIndex() < 0 && ui->cmbClinicName->currentText().isEmpty()) {
-        warn(QStringLiteral("กรุณาเลือกชื่อคลินิกที่ให้บริการเคลือบหลุมร่องฟัน      "));
-        return;
-    }
-    if (ui->txtClinicNo->text().trimmed().isEmpty()) {
-        warn(QStringLiteral("กรุณากรอกหมายเลขใบอนุญาตเปิดสถานพยาบาลให้ครบถ้วน     "));
-        return;
-    }
-    if (ui->DTPickerTreatmentDate->date() < ExaminationCheck::saveDateFloor()) {
-        warn(QStringLiteral("ให้บริการก่อนวันที่ 1 มิถุนายน 2548 ไม่สามารถเบิกได้     "));
-        return;
-    }
     QList<int> molars;
     for (int molar : ToothChart::sealableMolars())
         if (chkToothPass.at(molar)->isChecked())
             molars.append(molar);
-    // A shown re-seal button is only an offer: without a ticked molar there
-    // is nothing to record.
-    if (molars.isEmpty()) {
-        warn(QStringLiteral("กรุณาเลือกซี่ฟันที่ทำการเคลือบหลุมร่องฟัน         "));
+    const SealantEntryCheck::Claim claim{ui->txtPermitNo->text(),    ui->cmbDentistName->currentText(),
+                                         ui->cmbClinicName->currentIndex(), ui->cmbClinicName->currentText(),
+                                         ui->txtClinicNo->text(),    ui->DTPickerTreatmentDate->date(), molars};
+    if (const auto problem = SealantEntryCheck::claimProblem(claim)) {
+        warn(*problem);
         return;
     }
     // The lists' columns are this wide; a longer text is not cut silently.
@@ -308,48 +284,11 @@ void SealantTab::cmdVivirozSave_Click()
             return;
         }
 
-    const QString confirm = SealantRecords::confirmation();
-    if (box(confirm, Msg::YesNo | Msg::Information, kWarningTitle) == 7)
+    if (!confirmAndSaveSealing(claim, ui->MaskEdBoxVivirozPID->maskText(), m_openedFor, SealantRecords::Scope{}))
         return;
-
-    const QString id = MaskEdBox::citizenIdDigits(ui->MaskEdBoxVivirozPID->maskText());
-    if (id.trimmed().isEmpty()) {
-        warn(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบถ้วน     "), Msg::Information);
-        return;
-    }
-    if (id.trimmed().size() < 13) {
-        warn(kIncompleteId, Msg::Critical, kInformation);
-        return;
-    }
-    if (!CheckPID(id)) {
-        warn(kRejectedId, Msg::Critical, kInformation);
-        return;
-    }
-    // The ticked molars belong to the child the entry was opened for; an ID
-    // changed since would receive another child's sealings.
-    if (id != m_openedFor) {
-        warn(SealantRecords::otherChildMessage());
-        return;
-    }
-
-    SealantRecords::Service service;
-    service.pid = id;
-    service.molars = molars;
-    service.permitNo = ui->txtPermitNo->text();
-    service.dentistName = ui->cmbDentistName->currentText();
-    service.clinicName = ui->cmbClinicName->currentText();
-    service.clinicCode = ui->txtClinicNo->text();
-    service.serviceDate = ui->DTPickerTreatmentDate->date();
-    try {
-        SealantRecords().save(service, {RecorderName, CupCode, ProjectYear, Clock::today()});
-    } catch (const Db::Error& error) {
-        warn(failureMessage(QStringLiteral("บันทึกผลการเคลือบหลุมร่องฟันไม่สำเร็จ ข้อมูลครั้งนี้ยังไม่ถูกบันทึก กรุณาลองใหม่อีกครั้ง"),
-                            error));
-        return;
-    }
     LoadClinicList();
     LoadDentistList();
-    warn(QStringLiteral("บันทึกผลการเคลือบหลุมร่องฟันเรียบร้อยแล้ว    "), Msg::Information, kInformation);
+    warn(SealantEntryCheck::savedMessage(), Msg::Information, kInformation);
 
     m_window->enableGeneralSave(true);
     ClearTreatment();

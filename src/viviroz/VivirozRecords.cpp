@@ -57,6 +57,15 @@ QList<VivirozRecords::Sealing> VivirozRecords::liveSealings(const QString& pid) 
     return out;
 }
 
+int VivirozRecords::Sealing::sealedTooth() const
+{
+    bool numberOk = false;
+    const int tooth = toothNumber.toString().trimmed().toInt(&numberOk);
+    bool valueOk = false;
+    const double sealed = value.toString().trimmed().toDouble(&valueOk);
+    return numberOk && valueOk && sealed != 0 ? tooth : 0;
+}
+
 bool VivirozRecords::molarHasSealing(const QString& pid, int tooth) const
 {
     return Db::exists(connection(),
@@ -102,45 +111,7 @@ VivirozRecords::SaveOutcome VivirozRecords::saveNewExamination(const Examination
                                   {pid});
     SaveOutcome outcome;
     if (!rowid) {
-        QStringList columns = {QStringLiteral("PID"),        QStringLiteral("PatientName"),  QStringLiteral("PatientAge"),
-                               QStringLiteral("School"),     QStringLiteral("SchoolClass"),  QStringLiteral("ExamDate"),
-                               QStringLiteral("BirthDate"),  QStringLiteral("PatientGender"), QStringLiteral("ParentName"),
-                               QStringLiteral("PatientPhone")};
-        QVariantList values = {pid,
-                               e.name.trimmed(),
-                               StoredValue::age(e.age),
-                               e.school.trimmed(),
-                               schoolClass,
-                               examDate,
-                               ThaiDate::toStorage(e.birthDate),
-                               e.male ? QStringLiteral("M") : QStringLiteral("F"),
-                               e.parentName.trimmed(),
-                               phoneDigits(e.parentPhoneMaskText)};
-        for (int molar : ToothChart::sealableMolars()) {
-            columns.append(StoredValue::toothColumn(molar));
-            const auto it = e.molarMarks.find(molar);
-            values.append(it != e.molarMarks.end() && it->second ? QStringLiteral("1") : QStringLiteral("0"));
-        }
-        columns << QStringLiteral("Scaling") << QStringLiteral("Filling") << QStringLiteral("Extraction")
-                << QStringLiteral("Exam_Fname") << QStringLiteral("Exam_Lname") << QStringLiteral("Dent_ID")
-                << QStringLiteral("S_Tel") << QStringLiteral("P_Address") << QStringLiteral("P_Moo")
-                << QStringLiteral("P_Soi") << QStringLiteral("P_Road") << QStringLiteral("P_Tambon")
-                << QStringLiteral("P_Amphur") << QStringLiteral("P_Province") << QStringLiteral("P_Zip")
-                << QStringLiteral("Modify_Date") << QStringLiteral("UserName") << QStringLiteral("Cup_Code")
-                << QStringLiteral("RecordDate") << QStringLiteral("years");
-        values << (e.scaling ? 1 : 0) << StoredValue::count(e.filling) << StoredValue::count(e.extraction)
-               << StoredValue::asTypedOrEmpty(e.examFname) << StoredValue::asTypedOrEmpty(e.examLname) << StoredValue::asTypedOrEmpty(e.dentId)
-               << phoneDigits(e.schoolPhoneMaskText) << StoredValue::asTypedOrEmpty(e.address) << StoredValue::asTypedOrEmpty(e.moo)
-               << StoredValue::asTypedOrEmpty(e.soi) << StoredValue::asTypedOrEmpty(e.road) << StoredValue::asTypedOrEmpty(e.tambon)
-               << StoredValue::asTypedOrEmpty(e.amphur) << StoredValue::asTypedOrEmpty(e.province) << StoredValue::asTypedOrEmpty(e.zip) << examDate
-               << stamp.userName << stamp.cupCode << today << stamp.projectYear;
-        QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            marks.append(QStringLiteral("?"));
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO GeneralHistory (") + columns.join(QStringLiteral(", "))
-                     + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                 values);
+        insertGeneralHistory(db, e, pid, ToothChart::sealableMolars(), stamp);
         outcome = SaveOutcome::Added;
     } else {
         // A child on record examined again: only the examination's own
@@ -166,13 +137,7 @@ VivirozRecords::SaveOutcome VivirozRecords::saveNewExamination(const Examination
             << QStringLiteral("years");
     values << stamp.userName << stamp.cupCode << schoolClass << (e.topicalFluoride ? 1 : 0) << (e.food ? 1 : 0)
            << (e.cleanTooth ? 1 : 0) << stamp.projectYear;
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks.append(QStringLiteral("?"));
-    Db::exec(db,
-             QStringLiteral("INSERT INTO ToothExamination (") + columns.join(QStringLiteral(", "))
-                 + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
-             values);
+    insertRow(db, QStringLiteral("ToothExamination"), columns, values);
 
     // The school list keeps each name once, as it was typed.
     Db::exec(db, QStringLiteral("DELETE FROM SchoolDetail WHERE School = ?"), {e.school});
@@ -180,4 +145,57 @@ VivirozRecords::SaveOutcome VivirozRecords::saveNewExamination(const Examination
 
     tx.commit();
     return outcome;
+}
+
+void VivirozRecords::insertGeneralHistory(const QSqlDatabase& db, const ExaminationEntry& e, const QString& pid,
+                                          const QList<int>& molars, const Stamp& stamp)
+{
+    const QString examDate = ThaiDate::toStorage(e.examDate);
+    QStringList columns = {QStringLiteral("PID"),        QStringLiteral("PatientName"),   QStringLiteral("PatientAge"),
+                           QStringLiteral("School"),     QStringLiteral("SchoolClass"),   QStringLiteral("ExamDate"),
+                           QStringLiteral("BirthDate"),  QStringLiteral("PatientGender"), QStringLiteral("ParentName"),
+                           QStringLiteral("PatientPhone")};
+    QVariantList values = {pid,
+                           e.name.trimmed(),
+                           StoredValue::age(e.age),
+                           e.school.trimmed(),
+                           e.schoolClass.trimmed(),
+                           examDate,
+                           ThaiDate::toStorage(e.birthDate),
+                           e.male ? QStringLiteral("M") : QStringLiteral("F"),
+                           e.parentName.trimmed(),
+                           phoneDigits(e.parentPhoneMaskText)};
+    for (int molar : molars) {
+        columns.append(StoredValue::toothColumn(molar));
+        const auto it = e.molarMarks.find(molar);
+        values.append(it != e.molarMarks.end() && it->second ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    columns << QStringLiteral("Scaling") << QStringLiteral("Filling") << QStringLiteral("Extraction")
+            << QStringLiteral("Exam_Fname") << QStringLiteral("Exam_Lname") << QStringLiteral("Dent_ID")
+            << QStringLiteral("S_Tel") << QStringLiteral("P_Address") << QStringLiteral("P_Moo") << QStringLiteral("P_Soi")
+            << QStringLiteral("P_Road") << QStringLiteral("P_Tambon") << QStringLiteral("P_Amphur")
+            << QStringLiteral("P_Province") << QStringLiteral("P_Zip") << QStringLiteral("Modify_Date")
+            << QStringLiteral("UserName") << QStringLiteral("Cup_Code") << QStringLiteral("RecordDate")
+            << QStringLiteral("years");
+    values << (e.scaling ? 1 : 0) << StoredValue::count(e.filling) << StoredValue::count(e.extraction)
+           << StoredValue::asTypedOrEmpty(e.examFname) << StoredValue::asTypedOrEmpty(e.examLname)
+           << StoredValue::asTypedOrEmpty(e.dentId) << phoneDigits(e.schoolPhoneMaskText)
+           << StoredValue::asTypedOrEmpty(e.address) << StoredValue::asTypedOrEmpty(e.moo)
+           << StoredValue::asTypedOrEmpty(e.soi) << StoredValue::asTypedOrEmpty(e.road)
+           << StoredValue::asTypedOrEmpty(e.tambon) << StoredValue::asTypedOrEmpty(e.amphur)
+           << StoredValue::asTypedOrEmpty(e.province) << StoredValue::asTypedOrEmpty(e.zip) << examDate
+           << stamp.userName << stamp.cupCode << ThaiDate::toStorage(stamp.today) << stamp.projectYear;
+    insertRow(db, QStringLiteral("GeneralHistory"), columns, values);
+}
+
+void VivirozRecords::insertRow(const QSqlDatabase& db, const QString& table, const QStringList& columns,
+                               const QVariantList& values)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks.append(QStringLiteral("?"));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+                 + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+             values);
 }

@@ -27,6 +27,9 @@ public:
     struct Sealing {
         QVariant toothNumber;
         QVariant value; // the VivirozHistory column
+        // The tooth when the row records a sealing (a number other than 0),
+        // else 0.
+        int sealedTooth() const;
     };
     QList<Sealing> liveSealings(const QString& pid) const;
     // Whether a live sealing row of the molar exists, whatever its value.
@@ -53,6 +56,15 @@ public:
     // a child on record), the examination of the grade and the school
     // name, all in one transaction. Throws Db::Error; nothing is stored then.
     SaveOutcome saveNewExamination(const ExaminationEntry& entry, const Stamp& stamp) const;
+
+    // Adds the general history of a new child from an entry, with the
+    // to-be-sealed marks of `molars` (the other molars' columns keep their
+    // defaults). Part of the caller's transaction.
+    static void insertGeneralHistory(const QSqlDatabase& db, const ExaminationEntry& entry, const QString& pid,
+                                     const QList<int>& molars, const Stamp& stamp);
+    // One row of a table, every value bound.
+    static void insertRow(const QSqlDatabase& db, const QString& table, const QStringList& columns,
+                          const QVariantList& values);
 
 private:
     QSqlDatabase connection() const;

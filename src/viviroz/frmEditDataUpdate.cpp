@@ -27,11 +27,6 @@
 using VivirozShared::remember;
 using VivirozWidgets::setBackground;
 
-using KeyKinds::isDigitOrBackspace;
-using KeyKinds::isEnter;
-using KeyKinds::isTyped;
-using KeyKinds::typesCharacter;
-
 namespace {
 const QString& kWarningTitle = VivirozShared::warningTitle();
 
@@ -39,11 +34,6 @@ const QList<int> kFirstMolars = {16, 26, 36, 46};
 
 // The chart pictures stand at these indexes, as the molars' frames order them.
 const std::map<int, int> kToothPictureIndex = {{16, 16}, {26, 26}, {36, 37}, {46, 47}};
-
-void warnDigitsOnly()
-{
-    remember(Msg::box(ExaminationCheck::wrongDigitWarning(), Msg::OKOnly | Msg::Critical, kWarningTitle));
-}
 
 // A count of permanent teeth: more than a mouth holds, or not a number.
 bool countOutOfRange(const QString& text)
@@ -60,6 +50,7 @@ frmEditDataUpdate::frmEditDataUpdate(QWidget* parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmEditDataUpdate"));
+    m_fields.bind(ui);
 
     ui->MaskEdBoxID->setMask(MaskEdBox::citizenIdMask());
     ui->MaskEdBoxVivirozPID->setMask(MaskEdBox::citizenIdMask());
@@ -121,76 +112,14 @@ QString frmEditDataUpdate::loadedCode(int molar) const
 
 void frmEditDataUpdate::buildChart()
 {
-    auto* grid = ui->gridChart;
-    grid->setHorizontalSpacing(2);
-    const QString tip = QStringLiteral("กรณีพบทั้งฟันแท้และน้ำนม ให้วินิจฉัยโดยยึดฟันแท้เป็นหลัก โดยให้กรอกเพียงรหัสเดียวเท่านั้น");
-    auto numberLabel = [&](int tooth, int row) {
-        auto* l = new QLabel(QString::number(tooth), ui->Frame8);
-        l->setAlignment(Qt::AlignCenter);
-        grid->addWidget(l, row, VivirozWidgets::chartColumn(tooth));
-    };
-    for (int tooth : {55, 54, 53, 52, 51, 61, 62, 63, 64, 65})
-        numberLabel(tooth, 0);
-    for (int tooth : {85, 84, 83, 82, 81, 71, 72, 73, 74, 75})
-        numberLabel(tooth, 5);
-    for (int tooth : ToothChart::chartOrder()) {
-        const bool upper = tooth < 30;
-        numberLabel(tooth, upper ? 1 : 4);
-        auto* box = new QLineEdit(ui->Frame8);
-        box->setObjectName(QStringLiteral("txtToothNumber_%1").arg(tooth));
-        box->setMaxLength(1);
-        box->setAlignment(Qt::AlignCenter);
-        box->setFixedWidth(32);
-        box->setToolTip(tip);
-        setBackground(box, 255, 255, 192);
-        if (ToothChart::isFirstMolar(tooth))
-            setBackground(box, 255, 128, 128);
-        grid->addWidget(box, upper ? 2 : 3, VivirozWidgets::chartColumn(tooth));
-        txtToothNumber[tooth] = box;
-        m_toothOf[box] = tooth;
-        box->installEventFilter(this);
-    }
-    setChartDefaults();
-    QWidget* previous = ui->cmdTurn;
-    for (int tooth : ToothChart::chartOrder()) {
-        setTabOrder(previous, txtToothNumber.at(tooth));
-        previous = txtToothNumber.at(tooth);
-    }
-}
-
-void frmEditDataUpdate::setChartDefaults()
-{
-    for (const auto& [tooth, box] : txtToothNumber)
-        box->setText(tooth % 10 >= 7 ? QStringLiteral("8") : QString());
+    m_chart.buildBoxes(ui->Frame8, ui->gridChart, this, ui->cmdTurn);
 }
 
 void frmEditDataUpdate::buildMolars()
 {
     for (int molar : kFirstMolars) {
-        auto* cell = new QFrame(ui->fraChooseTooth);
-        cell->setObjectName(QStringLiteral("fraMolar_%1").arg(molar));
-        cell->setFrameShape(QFrame::StyledPanel);
-        auto* grid = new QGridLayout(cell);
-        grid->setContentsMargins(2, 2, 2, 2);
-        auto picture = [&](const QString& name, int index, const QPixmap& pixmap, Qt::Alignment align) {
-            auto* l = new QLabel(cell);
-            l->setObjectName(name + QStringLiteral("_%1").arg(index));
-            l->setPixmap(pixmap);
-            grid->addWidget(l, 0, 0, align);
-            return l;
-        };
-        Tooth[kToothPictureIndex.at(molar)]
-            = picture(QStringLiteral("Tooth"), kToothPictureIndex.at(molar), VivirozPictures::molar(), Qt::AlignCenter);
-        toothViviroz[molar] = picture(QStringLiteral("toothViviroz"), molar, VivirozPictures::markedMolar(), Qt::AlignCenter);
-        toothCheck[molar] = picture(QStringLiteral("toothCheck"), molar, VivirozPictures::tick(), Qt::AlignRight | Qt::AlignTop);
-        toothViviroz[molar]->hide();
-        toothCheck[molar]->hide();
-        auto* box = new QCheckBox(QString::number(molar), cell);
-        box->setObjectName(QStringLiteral("chkTooth_%1").arg(molar));
-        grid->addWidget(box, 1, 0, Qt::AlignCenter);
-        chkTooth[molar] = box;
-        ui->layoutChooseTooth->addWidget(cell);
-        connect(box, &QCheckBox::toggled, this, [this, molar] { chkTooth_Click(molar); });
+        ui->layoutChooseTooth->addWidget(m_chart.buildMolarCell(molar, kToothPictureIndex.at(molar), ui->fraChooseTooth));
+        connect(chkTooth.at(molar), &QCheckBox::toggled, this, [this, molar] { chkTooth_Click(molar); });
 
         auto* passCell = new QWidget(ui->fraToothDetail);
         auto* v = new QVBoxLayout(passCell);
@@ -209,13 +138,8 @@ void frmEditDataUpdate::buildMolars()
         cmdRepair[molar] = repair;
     }
     // After the chart: the molars to seal, then the rest of the tab.
-    QWidget* previous = txtToothNumber.at(48);
-    for (int molar : kFirstMolars) {
-        setTabOrder(previous, chkTooth.at(molar));
-        previous = chkTooth.at(molar);
-    }
-    setTabOrder(previous, ui->chkNewViviroz);
-    previous = ui->chkVivirozDetail;
+    m_chart.chainMolarBoxes(kFirstMolars, ui->chkNewViviroz);
+    QWidget* previous = ui->chkVivirozDetail;
     for (int molar : kFirstMolars) {
         setTabOrder(previous, chkToothPass.at(molar));
         setTabOrder(chkToothPass.at(molar), cmdRepair.at(molar));
@@ -226,30 +150,25 @@ void frmEditDataUpdate::buildMolars()
 
 void frmEditDataUpdate::setupFieldHandlers()
 {
-    const QList<QWidget*> fields = {
-        ui->MaskEdBoxID, ui->txtAge, ui->txtClass, ui->txtName, ui->cmbSchool, ui->DTPickerExamDate,
-        ui->txtParentName, ui->txtAddress, ui->txtMoo, ui->txtSoi, ui->txtRoad, ui->txtTambon, ui->txtAmphur,
-        ui->txtProvince, ui->txtZipCode, ui->txtArt, ui->txtExamName, ui->txtPermanentFilling,
-        ui->txtPermanentExtraction, ui->txtDentistName, ui->txtPermitNo, ui->txtClinicNo, ui->cmbClinicName};
+    QList<QWidget*> fields = m_fields.watchedFields();
+    fields << ui->txtDentistName << ui->txtPermitNo << ui->txtClinicNo << ui->cmbClinicName;
     for (QWidget* w : fields)
         w->installEventFilter(this);
 
-    // Where Enter moves the focus from the fields that have no other rule.
-    m_enterChain = {{ui->txtName, ui->cmbSchool},
-                    {ui->DTPickerExamDate, ui->txtParentName},
-                    {ui->txtParentName, ui->txtAddress},
-                    {ui->txtAddress, ui->txtMoo},
-                    {ui->txtSoi, ui->txtRoad},
-                    {ui->txtRoad, ui->txtTambon},
-                    {ui->txtTambon, ui->txtAmphur},
-                    {ui->txtAmphur, ui->txtProvince},
-                    {ui->txtProvince, ui->txtZipCode},
-                    {ui->txtExamName, ui->txtExamLname},
-                    {ui->txtPermanentFilling, ui->txtPermanentExtraction},
-                    {ui->txtDentistName, ui->txtClinicNo},
-                    {ui->txtPermitNo, ui->txtDentistName},
-                    {ui->txtClinicNo, ui->cmbClinicName},
-                    {ui->cmbClinicName, ui->DTPickerTreatmentDate}};
+    // The sealant tab's fields that have no other rule.
+    m_fields.enterChain.insert({{ui->txtDentistName, ui->txtClinicNo},
+                                {ui->txtPermitNo, ui->txtDentistName},
+                                {ui->txtClinicNo, ui->cmbClinicName},
+                                {ui->cmbClinicName, ui->DTPickerTreatmentDate}});
+    m_fields.onToothLeave([this](int tooth) { txtToothNumber_LostFocus(tooth); });
+    m_fields.onLeave(ui->MaskEdBoxID, [this] { MaskEdBoxID_LostFocus(); });
+    m_fields.onLeave(ui->txtAge, [this] { txtAge_LostFocus(); });
+    m_fields.onLeave(ui->txtPermitNo, [this] { txtPermitNo_LostFocus(); });
+    m_fields.onLeave(ui->txtClass, [this] { txtClass_LostFocus(); });
+    m_fields.onLeave(ui->DTPickerExamDate, [this] { DTPickerExamDate_LostFocus(); });
+    m_fields.onLeave(ui->txtPermanentFilling, [this] { txtPermanentFilling_LostFocus(); });
+    m_fields.onLeave(ui->txtPermanentExtraction, [this] { txtPermanentExtraction_LostFocus(); });
+    m_fields.onLeave(ui->cmbSchool, [this] { cmbSchool_LostFocus(); });
 
     connect(ui->MaskEdBoxID, &MaskEdBox::enterPressed, this, &frmEditDataUpdate::MaskEdBoxID_KeyPress);
     connect(ui->MaskEdBoxTel, &MaskEdBox::enterPressed, this, [this] { moveFocusTo(ui->txtParentName); });
@@ -293,7 +212,7 @@ void frmEditDataUpdate::cmdTurn_Click()
 {
     ui->SSTabViviroz->setCurrentIndex(1);
     // The chart is typed next; the keyboard goes with the page.
-    moveFocusTo(txtToothNumber.at(ToothChart::chartOrder().first()));
+    m_chart.focusFirst();
 }
 
 void frmEditDataUpdate::showDatabaseError(const QString& what, const QString& detail)
@@ -353,132 +272,16 @@ void frmEditDataUpdate::cmbSchool_LostFocus()
 
 bool frmEditDataUpdate::eventFilter(QObject* watched, QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        m_focused = watched;
-        break;
-    case QEvent::FocusOut: {
-        if (m_focused != watched)
-            break;
-        m_focused = nullptr;
-        if (!VivirozWidgets::isLeaving(event))
-            break;
-        if (const auto it = m_toothOf.find(watched); it != m_toothOf.end())
-            txtToothNumber_LostFocus(it->second);
-        else if (watched == ui->MaskEdBoxID)
-            MaskEdBoxID_LostFocus();
-        else if (watched == ui->txtAge)
-            txtAge_LostFocus();
-        else if (watched == ui->txtPermitNo)
-            txtPermitNo_LostFocus();
-        else if (watched == ui->txtClass)
-            txtClass_LostFocus();
-        else if (watched == ui->DTPickerExamDate)
-            DTPickerExamDate_LostFocus();
-        else if (watched == ui->txtPermanentFilling)
-            txtPermanentFilling_LostFocus();
-        else if (watched == ui->txtPermanentExtraction)
-            txtPermanentExtraction_LostFocus();
-        else if (watched == ui->cmbSchool)
-            cmbSchool_LostFocus();
-        break;
-    }
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (const auto it = m_toothOf.find(watched); it != m_toothOf.end()) {
-            if (isEnter(key)) {
-                txtToothNumber_KeyPress(it->second);
-                break;
-            }
-            // A box holds one code: a character typed replaces it and moves
-            // on at once; keys that type nothing leave the focus in the box.
-            if (!typesCharacter(key))
-                break;
-            KeyKinds::typeOver(static_cast<QLineEdit*>(watched), key);
-            txtToothNumber_CodeTyped(it->second);
-            return true;
-        }
-        if (fieldKeyPress(static_cast<QWidget*>(watched), key))
-            return true;
-        break;
-    }
-    default:
-        break;
-    }
+    if (m_fields.route(watched, event, m_chart))
+        return true;
     return QWidget::eventFilter(watched, event);
-}
-
-bool frmEditDataUpdate::fieldKeyPress(QWidget* field, QKeyEvent* e)
-{
-    const bool enter = isEnter(e);
-    if (field == ui->txtAge) {
-        // The first character of an empty box passes unchecked.
-        if (enter)
-            moveFocusTo(ui->txtClass);
-        else if (isTyped(e) && !ui->txtAge->text().trimmed().isEmpty() && !isDigitOrBackspace(e))
-            warnDigitsOnly();
-    } else if (field == ui->txtClass) {
-        if (enter)
-            moveFocusTo(ui->txtName);
-        else if (isTyped(e) && !isDigitOrBackspace(e))
-            warnDigitsOnly();
-    } else if (field == ui->txtMoo || field == ui->txtZipCode || field == ui->txtArt) {
-        auto* box = static_cast<QLineEdit*>(field);
-        if (enter) {
-            if (!box->text().trimmed().isEmpty())
-                moveFocusTo(field == ui->txtMoo       ? static_cast<QWidget*>(ui->txtSoi)
-                            : field == ui->txtZipCode ? static_cast<QWidget*>(ui->MaskEdBoxPhoneNumber)
-                                                      : static_cast<QWidget*>(ui->txtExamName));
-            return true;
-        }
-        // Refused, as the message says: a letter kept here would be stored
-        // as the village number, postcode or licence.
-        if (isTyped(e) && !isDigitOrBackspace(e)) {
-            warnDigitsOnly();
-            return true;
-        }
-    } else if (enter) {
-        if (field == ui->cmbSchool) {
-            moveFocusTo(ui->MaskEdBoxTel);
-            return true;
-        }
-        if (const auto it = m_enterChain.find(field); it != m_enterChain.end()) {
-            moveFocusTo(it->second);
-            return true;
-        }
-    }
-    return false;
 }
 
 // ---------------------------------------------------------------- chart
 
-void frmEditDataUpdate::focusNextTooth(int tooth)
-{
-    if (const int next = ToothChart::nextTooth(tooth))
-        moveFocusTo(txtToothNumber.at(next));
-}
-
-void frmEditDataUpdate::txtToothNumber_KeyPress(int tooth)
-{
-    focusNextTooth(tooth);
-}
-
-void frmEditDataUpdate::txtToothNumber_CodeTyped(int tooth)
-{
-    if (!txtToothNumber.at(tooth)->text().isEmpty())
-        focusNextTooth(tooth);
-}
-
 void frmEditDataUpdate::txtToothNumber_LostFocus(int tooth)
 {
-    QLineEdit* box = txtToothNumber.at(tooth);
-    box->setText(box->text().toUpper());
-    const QString code = box->text().trimmed();
-    if (!code.isEmpty() && !ToothChart::accepts(tooth, code)) {
-        box->clear();
-        box->setFocus(Qt::OtherFocusReason);
-        remember(Msg::box(ToothChart::wrongCodeMessage(tooth), Msg::OKOnly | Msg::Critical, kWarningTitle));
-    }
+    m_chart.checkCode(tooth);
     if (!ToothChart::isFirstMolar(tooth) || m_currentPid.isEmpty())
         return;
     // The codes loaded for another pupil say nothing about this one.
@@ -490,15 +293,7 @@ void frmEditDataUpdate::txtToothNumber_LostFocus(int tooth)
         showDatabaseError(QStringLiteral("ไม่สามารถอ่านข้อมูลการเคลือบหลุมร่องฟันจากฐานข้อมูลได้"), error.message());
         return;
     }
-    if (sealed) {
-        remember(Msg::box(ToothChart::sealedMolarMessage(tooth), Msg::OKOnly | Msg::Critical, kWarningTitle));
-        box->setText(loaded);
-        return;
-    }
-    if (ToothChart::guardWithdrawsMark(ToothChart::MarkGuard::AnyLoadedCode, loaded, box->text())) {
-        remember(Msg::box(ToothChart::withdrawnMarkMessage(), Msg::OKOnly | Msg::Critical, kWarningTitle));
-        toothViviroz.at(tooth)->hide();
-    }
+    m_chart.guardFirstMolar(tooth, sealed, loaded, ToothChart::MarkGuard::AnyLoadedCode);
 }
 
 void frmEditDataUpdate::chkTooth_Click(int molar)
@@ -512,7 +307,5 @@ void frmEditDataUpdate::chkTooth_Click(int molar)
 
 void frmEditDataUpdate::chkNewViviroz_Click()
 {
-    for (int molar : kFirstMolars)
-        if (toothCheck.at(molar)->isHidden())
-            chkTooth.at(molar)->setEnabled(true);
+    m_chart.enableUnsealedMarks(kFirstMolars);
 }

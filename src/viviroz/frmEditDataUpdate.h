@@ -1,5 +1,7 @@
 #pragma once
+#include "viviroz/ExaminationChart.h"
 #include "viviroz/ExaminationEntry.h"
+#include "viviroz/ExaminationFields.h"
 
 #include <QSqlRecord>
 #include <QWidget>
@@ -18,7 +20,7 @@ class frmEditDataUpdate;
 // The provincial office's correction window: finds a pupil that a unit
 // sent by citizen ID and shows the stored history, sealing state and chart,
 // or enters a pupil that is missing. Grades 1 and 3, first molars only.
-class frmEditDataUpdate : public QWidget {
+class frmEditDataUpdate : public QWidget, public ExaminationChartControls {
     Q_OBJECT
 public:
     explicit frmEditDataUpdate(QWidget* parent = nullptr);
@@ -36,12 +38,7 @@ public:
     // What the general-history and examination tabs hold now.
     ExaminationEntry gatherEntry() const;
 
-    // Control arrays, indexed by tooth number.
-    std::map<int, QLineEdit*> txtToothNumber;
-    std::map<int, QLabel*> Tooth;
-    std::map<int, QLabel*> toothViviroz;
-    std::map<int, QLabel*> toothCheck;
-    std::map<int, QCheckBox*> chkTooth;
+    // The sealant panel's arrays, indexed by molar number.
     std::map<int, QCheckBox*> chkToothPass;
     std::map<int, QPushButton*> cmdRepair;
 
@@ -61,9 +58,6 @@ public slots:
     void txtPermitNo_LostFocus();
     void cmdExit_Click();
     void cmdTurn_Click();
-    void txtToothNumber_KeyPress(int tooth);
-    // A character typed into a chart box moves on to the next box.
-    void txtToothNumber_CodeTyped(int tooth);
     void txtToothNumber_LostFocus(int tooth);
     void chkTooth_Click(int molar);
     void chkNewViviroz_Click();
@@ -91,10 +85,6 @@ private:
     void connectSealantPanel();
     // What the loader fills, as a fresh window has it.
     void resetForAnotherPupil(const QString& provinceName);
-    void setChartDefaults();
-    // A character typed into a field; true when the key is consumed.
-    bool fieldKeyPress(QWidget* field, QKeyEvent* event);
-    void focusNextTooth(int tooth);
     void showDatabaseError(const QString& what, const QString& detail);
 
     Ui::frmEditDataUpdate* ui;
@@ -107,12 +97,8 @@ private:
     QString m_loadedClass;
     // The rowid of the chart loaded last; null when none was.
     QVariant m_loadedChartRow;
-    std::map<QObject*, int> m_toothOf;
-    std::map<QWidget*, QWidget*> m_enterChain;
-    // The box that last took the focus: a focus-out of any other box is
-    // the echo of a focus change made inside a handler and is not a leave.
-    QObject* m_focused = nullptr;
-    bool m_finding = false;
+    ExaminationFields m_fields;
+    ExaminationChart m_chart{*this};
     // The pupil the sealant panel was opened for: the only one it claims for.
     QString m_panelPid;
     bool m_shown = false;

@@ -9,6 +9,7 @@
 #include "shell/ProgramState.h"
 #include "ui_frmEditDataUpdate.h"
 #include "viviroz/ExaminationEntry.h"
+#include "viviroz/LoadedChildCommands.h"
 #include "viviroz/VivirozCorrection.h"
 #include "viviroz/VivirozDeletion.h"
 #include "viviroz/frmVivirozShared.h"
@@ -32,40 +33,21 @@ void frmEditDataUpdate::restoreLoadedId()
 
 void frmEditDataUpdate::cmdEdit_Click()
 {
-    const ExaminationEntry e = gatherEntry();
-    if (const auto problem = VivirozCorrection::firstProblem(e, m_currentPid)) {
-        remember(Msg::box(problem->message.prompt, problem->message.flags, problem->message.title));
-        if (problem->idChanged)
-            restoreLoadedId();
-        return;
-    }
-
     // Only the chart the loader showed is rewritten.
     const QVariant chartRow = m_loadedPid == m_currentPid ? m_loadedChartRow : QVariant();
-    VivirozCorrection::Outcome outcome;
-    try {
-        outcome = VivirozCorrection().correct(e, m_currentPid,
-                                              VivirozCorrection::Stamp{RecorderName, ProjectYear, Clock::today()},
-                                              VivirozCorrection::Scope::provincialOffice(chartRow));
-    } catch (const Db::Error& error) {
-        showDatabaseError(QStringLiteral("บันทึกการแก้ไขไม่สำเร็จ ข้อมูลของนักเรียนรายนี้ยังเป็นข้อมูลเดิม กรุณาลองใหม่อีกครั้ง"),
-                          error.message());
+    const auto outcome = LoadedChildCommands::correct(gatherEntry(), m_currentPid,
+                                                      VivirozCorrection::Scope::provincialOffice(chartRow),
+                                                      [this] { restoreLoadedId(); });
+    if (!outcome)
         return;
-    }
-    if (outcome == VivirozCorrection::Outcome::NoGeneralHistory) {
-        remember(Msg::box(QStringLiteral("ไม่พบประวัติทั่วไปของนักเรียนหมายเลขบัตรประชาชน = ") + ui->MaskEdBoxID->maskText()
-                              + QStringLiteral(" ในฐานข้อมูล ระบบไม่ได้บันทึกการแก้ไขครั้งนี้     "),
-                          Msg::OKOnly | Msg::Critical, kWarningTitle));
-        return;
-    }
-    if (outcome == VivirozCorrection::Outcome::NoExamination) {
+    if (*outcome == VivirozCorrection::Outcome::NoExamination) {
         remember(Msg::box(QStringLiteral("ไม่พบข้อมูลการตรวจฟันที่แสดงอยู่ในฐานข้อมูลแล้ว ระบบไม่ได้บันทึกการแก้ไขครั้งนี้")
                               + QStringLiteral("\r\n")
                               + QStringLiteral("กรุณาเรียกข้อมูลนักเรียนรายนี้ใหม่อีกครั้ง     "),
                           Msg::OKOnly | Msg::Critical, kWarningTitle));
         return;
     }
-    if (outcome == VivirozCorrection::Outcome::HistoryOnly)
+    if (*outcome == VivirozCorrection::Outcome::HistoryOnly)
         // Said plainly: the chart on screen went nowhere.
         remember(Msg::box(QStringLiteral("บันทึกแก้ไขประวัติทั่วไปเรียบร้อยแล้ว แต่นักเรียนรายนี้ไม่มีข้อมูลการตรวจฟันของชั้นนี้ในฐานข้อมูล "
                                          "ระบบจึงไม่ได้บันทึกข้อมูลการตรวจฟัน      "),
@@ -81,52 +63,22 @@ void frmEditDataUpdate::cmdEdit_Click()
 
 void frmEditDataUpdate::cmdDelete_Click()
 {
-    const QString pid = m_currentPid;
-    if (pid.trimmed().isEmpty()) {
-        remember(Msg::box(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนก่อน           "), Msg::OKOnly | Msg::Information,
-                          kWarningTitle));
+    using LoadedChildCommands::Deletion;
+    const VivirozDeletion deletion(VivirozDeletion::Scope::provincialOffice());
+    switch (LoadedChildCommands::deleteChild(m_currentPid, ui->MaskEdBoxID->maskText(), deletion)) {
+    case Deletion::NoChild:
         moveFocusTo(ui->MaskEdBoxID);
         return;
-    }
-    if (pid.trimmed().size() < 13) {
-        remember(Msg::box(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบ 13 หลัก        "), Msg::OKOnly | Msg::Critical,
-                          kWarningTitle));
-        return;
-    }
-    // The question names the ID in the box: it must be the pupil whose rows go.
-    if (MaskEdBox::citizenIdDigits(ui->MaskEdBoxID->maskText()) != pid) {
-        remember(Msg::box(VivirozCorrection::idChangedMessage(), Msg::OKOnly | Msg::Critical, kWarningTitle));
+    case Deletion::IdChanged:
         restoreLoadedId();
         return;
-    }
-
-    const QString shownId = ui->MaskEdBoxID->maskText();
-    const VivirozDeletion deletion(VivirozDeletion::Scope::provincialOffice());
-    QList<VivirozDeletion::Table> found;
-    try {
-        found = deletion.tablesFound(pid);
-    } catch (const Db::Error& error) {
-        showDatabaseError(QStringLiteral("ไม่สามารถอ่านข้อมูลของนักเรียนรายนี้ได้ ระบบยังไม่ได้ลบข้อมูล"), error.message());
+    case Deletion::ReadFailed:
+    case Deletion::Deleted:
         cmdExit_Click();
         return;
+    default:
+        return;
     }
-    if (!found.isEmpty()) {
-        const int answer = Msg::box(VivirozDeletion::question(shownId), Msg::YesNo | Msg::Critical, kWarningTitle);
-        remember(answer);
-        if (answer != 6)
-            return;
-        try {
-            deletion.deleteChild(pid, found);
-        } catch (const Db::Error& error) {
-            showDatabaseError(QStringLiteral("ลบข้อมูลไม่สำเร็จ ข้อมูลของนักเรียนรายนี้ยังอยู่ครบ กรุณาลองใหม่อีกครั้ง"),
-                              error.message());
-            return;
-        }
-        for (VivirozDeletion::Table table : found)
-            remember(Msg::box(VivirozDeletion::label(table) + shownId + QStringLiteral(" เรียบร้อยแล้ว "),
-                              Msg::OKOnly | Msg::Information, kWarningTitle));
-    }
-    cmdExit_Click();
 }
 
 void frmEditDataUpdate::cmdNext_Click()

@@ -53,11 +53,6 @@ QString lookUpFailed()
     return QStringLiteral("ไม่สามารถค้นหาข้อมูลนักเรียนในฐานข้อมูลได้ ระบบไม่ได้แสดงหรือบันทึกข้อมูลใดๆ");
 }
 
-bool isYes(const QVariant& v)
-{
-    return !v.isNull() && v.toString() != QLatin1String("0") && !v.toString().isEmpty();
-}
-
 // The save's checks as this window words them.
 ExaminationCheck::SaveRules saveRules()
 {
@@ -89,41 +84,22 @@ void frmEditDataUpdate::MaskEdBoxID_LostFocus()
 
 void frmEditDataUpdate::FindPatient()
 {
-    // Moving the focus inside the look-up must not start it again.
-    if (m_finding)
-        return;
-    const QScopedValueRollback<bool> guard(m_finding, true);
-
-    const QString idText = ui->MaskEdBoxID->maskText();
-    const QString id = MaskEdBox::citizenIdDigits(idText);
-    const QString trimmed = id.trimmed();
-    if (!trimmed.isEmpty() && trimmed.size() < 13) {
-        remember(Msg::box(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบ 13 หลัก        "), Msg::OKOnly | Msg::Critical,
-                          kWarningTitle));
-        ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    if (trimmed.isEmpty())
-        return;
-    if (!CheckPID(id)) {
-        remember(Msg::box(QStringLiteral("หมายเลขบัตรประชาชนไม่พบในฐานทะเบียนราฎษร์     "), Msg::OKOnly | Msg::Critical,
-                          QStringLiteral("Information")));
-        return;
-    }
-    std::optional<QSqlRecord> row;
-    try {
-        row = VivirozRecords().liveGeneralHistory(id);
-    } catch (const Db::Error& error) {
-        // A look-up that failed says nothing about the pupil.
-        showDatabaseError(lookUpFailed(), error.message());
-        return;
-    }
-    if (row) {
-        remember(Msg::box(onFileNotice(idText), Msg::OKOnly | Msg::Critical, kWarningTitle));
-        ShowPatient(*row);
-        moveFocusTo(ui->txtAge);
-    }
-    ui->MaskEdBoxVivirozPID->setMaskText(idText);
+    m_fields.lookUp([this](const QString& id, const QString& idText) {
+        std::optional<QSqlRecord> row;
+        try {
+            row = VivirozRecords().liveGeneralHistory(id);
+        } catch (const Db::Error& error) {
+            // A look-up that failed says nothing about the pupil.
+            showDatabaseError(lookUpFailed(), error.message());
+            return;
+        }
+        if (row) {
+            remember(Msg::box(onFileNotice(idText), Msg::OKOnly | Msg::Critical, kWarningTitle));
+            ShowPatient(*row);
+            moveFocusTo(ui->txtAge);
+        }
+        ui->MaskEdBoxVivirozPID->setMaskText(idText);
+    });
 }
 
 void frmEditDataUpdate::resetForAnotherPupil(const QString& provinceName)
@@ -142,10 +118,7 @@ void frmEditDataUpdate::resetForAnotherPupil(const QString& provinceName)
     }
     ui->DTPickerExamDate->setDate(Clock::today());
     ui->DTPickerBirthDate->setDate(QDate(2005, 7, 1));
-    ui->optGender_0->group()->setExclusive(false);
-    ui->optGender_0->setChecked(false);
-    ui->optGender_1->setChecked(false);
-    ui->optGender_0->group()->setExclusive(true);
+    m_fields.clearGender();
     ui->chkScaling->setChecked(false);
     for (int molar : kFirstMolars) {
         toothViviroz.at(molar)->hide();
@@ -153,7 +126,7 @@ void frmEditDataUpdate::resetForAnotherPupil(const QString& provinceName)
         cmdRepair.at(molar)->hide();
         chkToothPass.at(molar)->show();
     }
-    setChartDefaults();
+    m_chart.setDefaults();
 }
 
 void frmEditDataUpdate::ShowPatient(const QSqlRecord& gh)
@@ -185,66 +158,19 @@ void frmEditDataUpdate::ShowPatient(const QSqlRecord& gh)
         resetForAnotherPupil(provinceName);
     m_heldPid = pid;
 
-    auto text = [&](const char* column) { return NullToEmpty(gh.value(QLatin1String(column))); };
-    auto direct = [&](QLineEdit* box, const char* column) {
-        if (!gh.value(QLatin1String(column)).isNull())
-            box->setText(gh.value(QLatin1String(column)).toString());
-    };
-    auto directDate = [&](QDateEdit* box, const char* column) {
-        const QDateTime d = ThaiDate::fromStorage(gh.value(QLatin1String(column)));
-        if (d.isValid())
-            box->setDate(d.date());
-    };
     auto markNotZero = [&](int molar) { return gh.value(QString::number(molar)).toString() != QLatin1String("0"); };
 
-    ui->MaskEdBoxID->setMaskText(pid);
-    ui->txtName->setText(text("PatientName"));
-    ui->txtAge->setText(text("PatientAge"));
-    const QString gender = text("PatientGender");
-    if (gender == QLatin1String("M"))
-        ui->optGender_0->setChecked(true);
-    if (gender == QLatin1String("F"))
-        ui->optGender_1->setChecked(true);
-    {
-        // The stored name is shown as stored, not completed from the list.
-        const QSignalBlocker block(ui->cmbSchool);
-        ui->cmbSchool->setEditText(text("School"));
-    }
-    directDate(ui->DTPickerExamDate, "ExamDate");
-    directDate(ui->DTPickerBirthDate, "BirthDate");
-    ui->txtParentName->setText(text("ParentName"));
-    direct(ui->txtClass, "SchoolClass");
-    if (!text("PatientPhone").trimmed().isEmpty())
-        ui->MaskEdBoxPhoneNumber->setMaskText(StoredValue::phoneBoxText(text("PatientPhone")));
-    ui->chkScaling->setChecked(isYes(gh.value(QStringLiteral("Scaling"))));
-    direct(ui->txtPermanentFilling, "Filling");
-    direct(ui->txtPermanentExtraction, "Extraction");
-    ui->txtExamName->setText(text("Exam_Fname"));
-    ui->txtExamLname->setText(text("Exam_Lname"));
-    ui->txtArt->setText(text("Dent_ID"));
+    m_fields.show(gh);
     for (int molar : kFirstMolars)
         toothViviroz.at(molar)->setVisible(markNotZero(molar));
-    if (!text("S_Tel").trimmed().isEmpty())
-        ui->MaskEdBoxTel->setMaskText(StoredValue::phoneBoxText(text("S_Tel")));
-    direct(ui->txtAddress, "P_Address");
-    direct(ui->txtMoo, "P_Moo");
-    direct(ui->txtSoi, "P_Soi");
-    direct(ui->txtRoad, "P_Road");
-    direct(ui->txtTambon, "P_Tambon");
-    direct(ui->txtAmphur, "P_Amphur");
-    direct(ui->txtProvince, "P_Province");
-    direct(ui->txtZipCode, "P_Zip");
     for (int molar : kFirstMolars)
         chkToothPass.at(molar)->setVisible(markNotZero(molar));
 
     m_currentPid = MaskEdBox::citizenIdDigits(ui->MaskEdBoxID->maskText());
 
     for (const auto& sealing : sealings) {
-        bool numberOk = false;
-        const int tooth = sealing.toothNumber.toString().trimmed().toInt(&numberOk);
-        bool valueOk = false;
-        const double value = sealing.value.toString().trimmed().toDouble(&valueOk);
-        if (!numberOk || !valueOk || value == 0 || !toothCheck.count(tooth))
+        const int tooth = sealing.sealedTooth();
+        if (!toothCheck.count(tooth))
             continue;
         toothCheck.at(tooth)->show();
         cmdRepair.at(tooth)->show();
@@ -281,39 +207,7 @@ void frmEditDataUpdate::ShowPatient(const QSqlRecord& gh)
 
 ExaminationEntry frmEditDataUpdate::gatherEntry() const
 {
-    ExaminationEntry e;
-    e.idMaskText = ui->MaskEdBoxID->maskText();
-    e.age = ui->txtAge->text();
-    e.male = ui->optGender_0->isChecked();
-    e.female = ui->optGender_1->isChecked();
-    e.schoolClass = ui->txtClass->text();
-    e.name = ui->txtName->text();
-    e.birthDate = ui->DTPickerBirthDate->date();
-    e.school = ui->cmbSchool->currentText();
-    e.schoolPhoneMaskText = ui->MaskEdBoxTel->maskText();
-    e.examDate = ui->DTPickerExamDate->date();
-    e.parentName = ui->txtParentName->text();
-    e.address = ui->txtAddress->text();
-    e.moo = ui->txtMoo->text();
-    e.soi = ui->txtSoi->text();
-    e.road = ui->txtRoad->text();
-    e.tambon = ui->txtTambon->text();
-    e.amphur = ui->txtAmphur->text();
-    e.province = ui->txtProvince->text();
-    e.zip = ui->txtZipCode->text();
-    e.parentPhoneMaskText = ui->MaskEdBoxPhoneNumber->maskText();
-    e.dentId = ui->txtArt->text();
-    e.examFname = ui->txtExamName->text();
-    e.examLname = ui->txtExamLname->text();
-    for (const auto& [tooth, box] : txtToothNumber)
-        e.teeth[tooth] = box->text();
-    // The marks are the pictures' own flags, read whichever tab is in front.
-    for (int molar : kFirstMolars)
-        e.molarMarks[molar] = !toothViviroz.at(molar)->isHidden();
-    e.scaling = ui->chkScaling->isChecked();
-    e.filling = ui->txtPermanentFilling->text();
-    e.extraction = ui->txtPermanentExtraction->text();
-    return e;
+    return m_fields.gather(*this, kFirstMolars);
 }
 
 void frmEditDataUpdate::cmdSave_Click()
@@ -368,10 +262,7 @@ void frmEditDataUpdate::ClearForm()
     ui->txtName->clear();
     ui->txtAge->clear();
     ui->DTPickerExamDate->setDate(Clock::today());
-    ui->optGender_0->group()->setExclusive(false);
-    ui->optGender_0->setChecked(false);
-    ui->optGender_1->setChecked(false);
-    ui->optGender_0->group()->setExclusive(true);
+    m_fields.clearGender();
     ui->txtParentName->clear();
     for (int molar : kFirstMolars)
         toothViviroz.at(molar)->hide();
@@ -383,11 +274,7 @@ void frmEditDataUpdate::ClearForm()
         cmdRepair.at(molar)->hide();
     for (int molar : kFirstMolars)
         toothCheck.at(molar)->hide();
-    for (int tooth : {17, 27, 37, 47})
-        txtToothNumber.at(tooth)->setText(QStringLiteral("8"));
-    for (int quadrant : {1, 2, 3, 4})
-        for (int p = 6; p >= 1; --p)
-            txtToothNumber.at(quadrant * 10 + p)->clear();
+    m_chart.clearCodes();
     ui->chkScaling->setChecked(false);
     ui->txtPermanentFilling->clear();
     ui->txtPermanentExtraction->clear();

@@ -10,6 +10,8 @@
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
 #include "ui_frmEditDataUpdate.h"
+#include "viviroz/SealantEntryCheck.h"
+#include "viviroz/SealantEntrySave.h"
 #include "viviroz/SealantRecords.h"
 #include "viviroz/VivirozRecords.h"
 #include "viviroz/frmVivirozShared.h"
@@ -63,16 +65,8 @@ void frmEditDataUpdate::chkVivirozDetail_Click()
     }
     m_currentPid = MaskEdBox::citizenIdDigits(ui->MaskEdBoxVivirozPID->maskText());
     const QString pid = m_currentPid;
-    if (pid.trimmed().isEmpty()) {
-        warn(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนก่อน กรอกข้อมูลการเคลือบหลุมร่องฟัน      "), Msg::Information);
-        return;
-    }
-    if (pid.trimmed().size() < 13) {
-        warn(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบ 13 หลัก     "), Msg::Critical, kInformation);
-        return;
-    }
-    if (!CheckPID(pid)) {
-        warn(QStringLiteral("หมายเลขบัตรประชาชนไม่พบในฐานทะเบียนราฎษร์     "), Msg::Critical, kInformation);
+    if (const auto problem = SealantEntryCheck::idProblem(pid, SealantEntryCheck::emptyIdOnOpening())) {
+        warn(problem->prompt, problem->icon, problem->title);
         return;
     }
     std::optional<QSqlRecord> row;
@@ -90,7 +84,7 @@ void frmEditDataUpdate::chkVivirozDetail_Click()
     }
     if (!row) {
         m_panelPid.clear();
-        warn(QStringLiteral("ไม่พบข้อมูลหมายเลขบัตรประชาชนที่ท่านต้องการในฐานข้อมูล        "), Msg::Information);
+        warn(SealantEntryCheck::notFoundMessage(), Msg::Information);
         ui->chkVivirozDetail->setChecked(false);
     } else {
         ShowPatient(*row);
@@ -127,7 +121,7 @@ void frmEditDataUpdate::chkToothPass_Click(int molar)
         return;
     }
     if (pass->isChecked()) {
-        warn(QStringLiteral("ฟันซี่ #") + QString::number(molar) + QStringLiteral(" ไม่มีประวัติการตรวจ ไม่สามารถเบิกได้ "));
+        warn(SealantEntryCheck::unexaminedMolarMessage(molar));
         pass->setChecked(false);
     }
 }
@@ -140,73 +134,22 @@ void frmEditDataUpdate::cmdRepair_Click(int molar)
 
 void frmEditDataUpdate::cmdVivirozSave_Click()
 {
-    if (ui->txtPermitNo->text().trimmed().isEmpty()) {
-        warn(QStringLiteral("กรุณากรอกหมายเลขใบประกอบโรคศิลป์ทันตแพทย์ที่ทำการเคลือบหลุมร่องฟันให้ครบถ้วน     "));
-        return;
-    }
-    if (ui->cmbClinicName->currentIndex() < 0 && ui->cmbClinicName->currentText().isEmpty()) {
-        warn(QStringLiteral("กรุณาเลือกชื่อคลินิกที่ให้บริการเคลือบหลุมร่องฟัน      "));
-        return;
-    }
-    if (ui->txtClinicNo->text().trimmed().isEmpty()) {
-        warn(QStringLiteral("กรุณากรอกหมายเลขใบอนุญาตเปิดสถานพยาบาลให้ครบถ้วน     "));
-        return;
-    }
-    if (ui->DTPickerTreatmentDate->date() < QDate(2005, 6, 1)) {
-        warn(QStringLiteral("ให้บริการก่อนวันที่ 1 มิถุนายน 2548 ไม่สามารถเบิกได้     "));
-        return;
-    }
     QList<int> molars;
     for (int molar : kFirstMolars)
         if (chkToothPass.at(molar)->isChecked())
             molars.append(molar);
-    // A shown repair button does not stand for a claim: with nothing ticked
-    // there is nothing to save.
-    if (molars.isEmpty()) {
-        warn(QStringLiteral("กรุณาเลือกซี่ฟันที่ทำการเคลือบหลุมร่องฟัน         "));
+    const SealantEntryCheck::Claim claim{ui->txtPermitNo->text(),    ui->txtDentistName->text(),
+                                         ui->cmbClinicName->currentIndex(), ui->cmbClinicName->currentText(),
+                                         ui->txtClinicNo->text(),    ui->DTPickerTreatmentDate->date(), molars};
+    if (const auto problem = SealantEntryCheck::claimProblem(claim)) {
+        warn(*problem);
         return;
     }
-    const int answer = Msg::box(SealantRecords::confirmation(), Msg::YesNo | Msg::Information, kWarningTitle);
-    remember(answer);
-    if (answer == 7)
-        return;
-
-    const QString id = MaskEdBox::citizenIdDigits(ui->MaskEdBoxVivirozPID->maskText());
-    if (id.trimmed().isEmpty()) {
-        warn(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบถ้วน     "), Msg::Information);
-        return;
-    }
-    if (id.trimmed().size() < 13) {
-        warn(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบ 13 หลัก     "), Msg::Critical, kInformation);
-        return;
-    }
-    if (!CheckPID(id)) {
-        warn(QStringLiteral("หมายเลขบัตรประชาชนไม่พบในฐานทะเบียนราฎษร์     "), Msg::Critical, kInformation);
-        return;
-    }
-    if (id != m_panelPid) {
-        warn(SealantRecords::otherChildMessage());
-        return;
-    }
-
-    SealantRecords::Service service;
-    service.pid = id;
-    service.molars = molars;
-    service.permitNo = ui->txtPermitNo->text();
-    service.dentistName = ui->txtDentistName->text();
-    service.clinicName = ui->cmbClinicName->currentText();
     // The clinic list is never filled: the code is the one typed.
-    service.clinicCode = ui->txtClinicNo->text();
-    service.serviceDate = ui->DTPickerTreatmentDate->date();
-    try {
-        SealantRecords().save(service, {RecorderName, CupCode, ProjectYear, Clock::today()},
-                              SealantRecords::Scope::provincialOffice());
-    } catch (const Db::Error& error) {
-        showDatabaseError(QStringLiteral("บันทึกผลการเคลือบหลุมร่องฟันไม่สำเร็จ ข้อมูลครั้งนี้ยังไม่ถูกบันทึก กรุณาลองใหม่อีกครั้ง"),
-                          error.message());
+    if (!confirmAndSaveSealing(claim, ui->MaskEdBoxVivirozPID->maskText(), m_panelPid,
+                               SealantRecords::Scope::provincialOffice()))
         return;
-    }
-    warn(QStringLiteral("บันทึกผลการเคลือบหลุมร่องฟันเรียบร้อยแล้ว    "), Msg::Information, kInformation);
+    warn(SealantEntryCheck::savedMessage(), Msg::Information, kInformation);
     ui->cmdSave->setEnabled(true);
     ClearTreatment();
     ClearForm();

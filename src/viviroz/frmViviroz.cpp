@@ -37,11 +37,6 @@
 using VivirozShared::remember;
 using VivirozWidgets::setBackground;
 
-using KeyKinds::isDigitOrBackspace;
-using KeyKinds::isEnter;
-using KeyKinds::isTyped;
-using KeyKinds::typesCharacter;
-
 namespace {
 const QString& kWarningTitle = VivirozShared::warningTitle();
 
@@ -50,11 +45,6 @@ QString hintText()
     return QStringList{QStringLiteral("เมื่อกดปุ่มแสดงข้อมูลเดิม"), QStringLiteral("ระบบจะแสดงข้อมูลซี่ฟันที่อุดหรือถอนให้ทราบ"),
                        QStringLiteral("หากต้องการลบข้อมูลซี่ใด"), QStringLiteral("ให้กดปุ่มสีแดงท้ายซี่นั้นได้ทันที")}
         .join(QLatin1Char('\n'));
-}
-
-void warnDigitsOnly()
-{
-    remember(Msg::box(ExaminationCheck::wrongDigitWarning(), Msg::OKOnly | Msg::Critical, kWarningTitle));
 }
 
 } // namespace
@@ -66,6 +56,7 @@ frmViviroz::frmViviroz(QWidget* parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmViviroz"));
+    m_fields.bind(ui);
 
     m_sealant = new SealantTab(this, this, ui->tabSealant);
     ui->layoutSealantPage->addWidget(m_sealant);
@@ -109,92 +100,26 @@ frmViviroz::~frmViviroz()
 
 void frmViviroz::buildChart()
 {
-    auto* grid = ui->gridChart;
-    grid->setHorizontalSpacing(2);
-    const QString tip = QStringLiteral("กรณีพบทั้งฟันแท้และน้ำนม ให้วินิจฉัยโดยยึดฟันแท้เป็นหลัก โดยให้กรอกเพียงรหัสเดียวเท่านั้น");
-    auto numberLabel = [&](int tooth, int row) {
-        auto* l = new QLabel(QString::number(tooth), ui->fraChart);
-        l->setAlignment(Qt::AlignCenter);
-        grid->addWidget(l, row, VivirozWidgets::chartColumn(tooth));
-    };
-    // Primary teeth outermost, then the permanent numbers, then the boxes.
-    for (int tooth : {55, 54, 53, 52, 51, 61, 62, 63, 64, 65})
-        numberLabel(tooth, 0);
-    for (int tooth : {85, 84, 83, 82, 81, 71, 72, 73, 74, 75})
-        numberLabel(tooth, 5);
-    for (int tooth : ToothChart::chartOrder()) {
-        const bool upper = tooth < 30;
-        numberLabel(tooth, upper ? 1 : 4);
-        auto* box = new QLineEdit(ui->fraChart);
-        box->setObjectName(QStringLiteral("txtToothNumber_%1").arg(tooth));
-        box->setMaxLength(1);
-        box->setAlignment(Qt::AlignCenter);
-        box->setFixedWidth(32);
-        box->setToolTip(tip);
-        if (ToothChart::isFirstMolar(tooth))
-            setBackground(box, 255, 128, 128);
-        else
-            setBackground(box, 255, 255, 192);
-        if (tooth % 10 >= 7)
-            box->setText(QStringLiteral("8"));
-        grid->addWidget(box, upper ? 2 : 3, VivirozWidgets::chartColumn(tooth));
-        txtToothNumber[tooth] = box;
-        m_toothOf[box] = tooth;
-        box->installEventFilter(this);
-    }
     // The boxes follow one another in chart order, after the ID box's tab.
-    QWidget* previous = ui->cmdChange;
-    for (int tooth : ToothChart::chartOrder()) {
-        setTabOrder(previous, txtToothNumber.at(tooth));
-        previous = txtToothNumber.at(tooth);
-    }
+    m_chart.buildBoxes(ui->fraChart, ui->gridChart, this, ui->cmdChange);
 }
 
 void frmViviroz::buildMolarMarks()
 {
     for (int molar : ToothChart::sealableMolars()) {
         QWidget* frame = ToothChart::isFirstMolar(molar) ? ui->fraVivirozChecking : ui->fraVivirozChecking7;
-        auto* cell = new QFrame(frame);
-        cell->setObjectName(QStringLiteral("fraMolar_%1").arg(molar));
-        cell->setFrameShape(QFrame::StyledPanel);
-        auto* grid = new QGridLayout(cell);
-        grid->setContentsMargins(2, 2, 2, 2);
-        auto picture = [&](const QString& name, const QPixmap& pixmap, Qt::Alignment align) {
-            auto* l = new QLabel(cell);
-            l->setObjectName(name + QStringLiteral("_%1").arg(molar));
-            l->setPixmap(pixmap);
-            grid->addWidget(l, 0, 0, align);
-            return l;
-        };
-        Tooth[molar] = picture(QStringLiteral("Tooth"), VivirozPictures::molar(), Qt::AlignCenter);
-        toothViviroz[molar] = picture(QStringLiteral("toothViviroz"), VivirozPictures::markedMolar(), Qt::AlignCenter);
-        toothCheck[molar] = picture(QStringLiteral("toothCheck"), VivirozPictures::tick(), Qt::AlignRight | Qt::AlignTop);
-        toothViviroz[molar]->hide();
-        toothCheck[molar]->hide();
-        auto* box = new QCheckBox(QString::number(molar), cell);
-        box->setObjectName(QStringLiteral("chkTooth_%1").arg(molar));
-        grid->addWidget(box, 1, 0, Qt::AlignCenter);
-        chkTooth[molar] = box;
-        frame->layout()->addWidget(cell);
-        connect(box, &QCheckBox::toggled, this, [this, molar] { chkTooth_Click(molar); });
+        frame->layout()->addWidget(m_chart.buildMolarCell(molar, molar, frame));
+        connect(chkTooth.at(molar), &QCheckBox::toggled, this, [this, molar] { chkTooth_Click(molar); });
     }
     // After the chart: the molar marks, then the rest of the tab.
-    QWidget* previous = txtToothNumber.at(48);
-    for (int molar : ToothChart::sealableMolars()) {
-        setTabOrder(previous, chkTooth.at(molar));
-        previous = chkTooth.at(molar);
-    }
-    setTabOrder(previous, ui->chkNewViviroz);
+    m_chart.chainMolarBoxes(ToothChart::sealableMolars(), ui->chkNewViviroz);
     setTabOrder(ui->txtPermanentExtraction, ui->chkTopicalFluoride);
 }
 
 void frmViviroz::setupFieldHandlers()
 {
-    const QList<QWidget*> fields = {
-        ui->MaskEdBoxID, ui->txtAge, ui->txtClass, ui->txtName, ui->cmbSchool, ui->MaskEdBoxTel, ui->DTPickerExamDate,
-        ui->txtParentName, ui->txtAddress, ui->txtMoo, ui->txtSoi, ui->txtRoad, ui->txtTambon, ui->txtAmphur,
-        ui->txtProvince, ui->txtZipCode, ui->MaskEdBoxPhoneNumber, ui->txtArt, ui->txtExamName, ui->txtExamLname,
-        ui->txtPermanentFilling, ui->txtPermanentExtraction};
+    QList<QWidget*> fields = m_fields.watchedFields();
+    fields << ui->MaskEdBoxTel << ui->MaskEdBoxPhoneNumber << ui->txtExamLname;
     for (QWidget* w : fields)
         w->installEventFilter(this);
 
@@ -215,19 +140,16 @@ void frmViviroz::setupFieldHandlers()
     for (const auto& [tooth, box] : txtToothNumber)
         m_layoutOf[box] = KeyboardLayout::English;
 
-    // Where Enter moves the focus from the plain boxes; the digit boxes,
-    // the school and the masked boxes have rules of their own.
-    m_enterChain = {{ui->txtName, ui->cmbSchool},
-                    {ui->DTPickerExamDate, ui->txtParentName},
-                    {ui->txtParentName, ui->txtAddress},
-                    {ui->txtAddress, ui->txtMoo},
-                    {ui->txtSoi, ui->txtRoad},
-                    {ui->txtRoad, ui->txtTambon},
-                    {ui->txtTambon, ui->txtAmphur},
-                    {ui->txtAmphur, ui->txtProvince},
-                    {ui->txtProvince, ui->txtZipCode},
-                    {ui->txtExamName, ui->txtExamLname},
-                    {ui->txtPermanentFilling, ui->txtPermanentExtraction}};
+    // Enter moves on and still reaches the field it was pressed in.
+    m_fields.enterConsumed = false;
+    m_fields.onToothLeave([this](int tooth) { txtToothNumber_LostFocus(tooth); });
+    m_fields.onLeave(ui->MaskEdBoxID, [this] { MaskEdBoxID_LostFocus(); });
+    m_fields.onLeave(ui->txtAge, [this] { txtAge_LostFocus(); });
+    m_fields.onLeave(ui->txtClass, [this] { txtClass_LostFocus(); });
+    m_fields.onLeave(ui->DTPickerExamDate, [this] { DTPickerExamDate_LostFocus(); });
+    m_fields.onLeave(ui->txtPermanentFilling, [this] { txtPermanentFilling_LostFocus(); });
+    m_fields.onLeave(ui->txtPermanentExtraction, [this] { txtPermanentExtraction_LostFocus(); });
+    m_fields.onLeave(ui->cmbSchool, [this] { cmbSchool_LostFocus(); });
 
     connect(ui->MaskEdBoxID, &MaskEdBox::enterPressed, this, &frmViviroz::MaskEdBoxID_KeyPress);
     connect(ui->MaskEdBoxPhoneNumber, &MaskEdBox::enterPressed, this, &frmViviroz::MaskEdBoxPhoneNumber_KeyPress);
@@ -324,10 +246,7 @@ void frmViviroz::clearChildControls()
     // which the save refuses until the child's own date is typed.
     ui->DTPickerBirthDate->setDate(Clock::today());
     ui->DTPickerExamDate->setDate(Clock::today());
-    ui->optGender_0->group()->setExclusive(false);
-    ui->optGender_0->setChecked(false);
-    ui->optGender_1->setChecked(false);
-    ui->optGender_0->group()->setExclusive(true);
+    m_fields.clearGender();
     ui->txtParentName->clear();
     ui->txtAddress->clear();
     ui->txtMoo->clear();
@@ -341,11 +260,7 @@ void frmViviroz::clearChildControls()
     m_sealant->ui->lblPatientName->clear();
     m_sealant->ui->lblWarning->hide();
 
-    for (int tooth : {17, 27, 37, 47})
-        txtToothNumber.at(tooth)->setText(QStringLiteral("8"));
-    for (int quadrant : {1, 2, 3, 4})
-        for (int p = 6; p >= 1; --p)
-            txtToothNumber.at(quadrant * 10 + p)->clear();
+    m_chart.clearCodes();
 
     ui->chkScaling->setChecked(false);
     ui->txtPermanentFilling->clear();
@@ -460,9 +375,7 @@ void frmViviroz::LoadSchoolList()
 
 bool frmViviroz::eventFilter(QObject* watched, QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::FocusIn: {
-        m_focused = watched;
+    if (event->type() == QEvent::FocusIn) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         const bool entered = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
         const auto it = m_layoutOf.find(watched);
@@ -470,94 +383,8 @@ bool frmViviroz::eventFilter(QObject* watched, QEvent* event)
             KeyboardLayout::request(static_cast<QWidget*>(watched), it->second);
         if (watched == ui->txtClass && entered)
             m_gradeOnEntry = ui->txtClass->text();
-        break;
     }
-    case QEvent::FocusOut: {
-        if (m_focused != watched)
-            break;
-        m_focused = nullptr;
-        if (!VivirozWidgets::isLeaving(event))
-            break;
-        if (const auto it = m_toothOf.find(watched); it != m_toothOf.end())
-            txtToothNumber_LostFocus(it->second);
-        else if (watched == ui->MaskEdBoxID)
-            MaskEdBoxID_LostFocus();
-        else if (watched == ui->txtAge)
-            txtAge_LostFocus();
-        else if (watched == ui->txtClass)
-            txtClass_LostFocus();
-        else if (watched == ui->DTPickerExamDate)
-            DTPickerExamDate_LostFocus();
-        else if (watched == ui->txtPermanentFilling)
-            txtPermanentFilling_LostFocus();
-        else if (watched == ui->txtPermanentExtraction)
-            txtPermanentExtraction_LostFocus();
-        else if (watched == ui->cmbSchool)
-            cmbSchool_LostFocus();
-        break;
-    }
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (const auto it = m_toothOf.find(watched); it != m_toothOf.end()) {
-            if (isEnter(key)) {
-                txtToothNumber_KeyPress(it->second);
-                break;
-            }
-            // A box holds one code: a character typed replaces it, wherever
-            // the caret stands, and moves on at once, so that the next key
-            // of a fast typist lands in the next box. Keys that type nothing
-            // (arrows, Home, End, Shift, Ctrl+A, Backspace) leave the focus
-            // where it is, so that a correction stays in its box.
-            if (!typesCharacter(key))
-                break;
-            KeyKinds::typeOver(static_cast<QLineEdit*>(watched), key);
-            txtToothNumber_CodeTyped(it->second);
-            return true;
-        }
-        if (fieldKeyPress(static_cast<QWidget*>(watched), key))
-            return true;
-        break;
-    }
-    default:
-        break;
-    }
+    if (m_fields.route(watched, event, m_chart))
+        return true;
     return QWidget::eventFilter(watched, event);
-}
-
-bool frmViviroz::fieldKeyPress(QWidget* field, QKeyEvent* e)
-{
-    const bool enter = isEnter(e);
-    const auto moveTo = moveFocusTo;
-    if (field == ui->txtAge) {
-        if (enter)
-            moveTo(ui->txtClass);
-        else if (isTyped(e) && !ui->txtAge->text().trimmed().isEmpty() && !isDigitOrBackspace(e))
-            warnDigitsOnly();
-    } else if (field == ui->txtClass) {
-        if (enter)
-            moveTo(ui->txtName);
-        else if (isTyped(e) && !isDigitOrBackspace(e))
-            warnDigitsOnly();
-    } else if (field == ui->txtMoo || field == ui->txtZipCode || field == ui->txtArt) {
-        auto* box = static_cast<QLineEdit*>(field);
-        if (enter) {
-            if (!box->text().trimmed().isEmpty())
-                moveTo(field == ui->txtMoo ? static_cast<QWidget*>(ui->txtSoi)
-                       : field == ui->txtZipCode ? static_cast<QWidget*>(ui->MaskEdBoxPhoneNumber)
-                                                 : static_cast<QWidget*>(ui->txtExamName));
-        } else if (isTyped(e) && !isDigitOrBackspace(e)) {
-            // Refused, as the message says: a letter kept here would be
-            // stored as the village number, postcode or licence.
-            warnDigitsOnly();
-            return true;
-        }
-    } else if (enter) {
-        if (field == ui->cmbSchool) {
-            moveTo(ui->MaskEdBoxTel);
-            return true;
-        }
-        if (const auto it = m_enterChain.find(field); it != m_enterChain.end())
-            moveTo(it->second);
-    }
-    return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include "viviroz/ExaminationChart.h"
 #include "viviroz/ExaminationEntry.h"
+#include "viviroz/ExaminationFields.h"
 #include "viviroz/SealantTab.h"
 #include "viviroz/VivirozFormState.h"
 
@@ -20,7 +22,10 @@ class frmViviroz;
 
 // The sealant window: a schoolchild's general history, examination chart,
 // sealants, treatment plan and services, one child at a time.
-class frmViviroz : public QWidget, public VivirozWindowHost, public SealantWindowHost {
+class frmViviroz : public QWidget,
+                   public ExaminationChartControls,
+                   public VivirozWindowHost,
+                   public SealantWindowHost {
     Q_OBJECT
 public:
     explicit frmViviroz(QWidget* parent = nullptr);
@@ -52,13 +57,6 @@ public:
     // What the general-history and examination tabs hold now.
     ExaminationEntry gatherEntry() const;
 
-    // Control arrays, indexed by tooth number.
-    std::map<int, QLineEdit*> txtToothNumber;
-    std::map<int, QLabel*> Tooth;
-    std::map<int, QLabel*> toothViviroz;
-    std::map<int, QLabel*> toothCheck;
-    std::map<int, QCheckBox*> chkTooth;
-
 public slots:
     void cmdNext_Click();
     void cmdExit_Click();
@@ -74,9 +72,6 @@ public slots:
     void txtPermanentExtraction_LostFocus();
     void cmbSchool_LostFocus();
     void cmdTurn_Click();
-    void txtToothNumber_KeyPress(int tooth);
-    // A character typed into a chart box moves on to the next box.
-    void txtToothNumber_CodeTyped(int tooth);
     void txtToothNumber_LostFocus(int tooth);
     void chkTooth_Click(int molar);
     void chkNewViviroz_Click();
@@ -98,10 +93,6 @@ private:
     void clearChildControls();
     void resetForAnotherChild(const QString& provinceName);
     void LoadSchoolList();
-    // A character typed into a field of the general-history tab; true when
-    // the key is consumed.
-    bool fieldKeyPress(QWidget* field, QKeyEvent* event);
-    void focusNextTooth(int tooth);
     void setFrameForGradeSix(bool six);
     // After a refused save: the field to correct takes the focus.
     void focusProblemField(const EntryProblem& problem);
@@ -114,13 +105,9 @@ private:
     TreatmentPlanTab* m_plan;
     ServicesTab* m_services;
     VivirozFormState m_state;
-    std::map<QObject*, int> m_toothOf;
+    ExaminationFields m_fields;
+    ExaminationChart m_chart{*this};
     std::map<QObject*, int> m_layoutOf;
-    std::map<QWidget*, QWidget*> m_enterChain;
-    // The box that last took the focus: a focus-out of any other box is
-    // the echo of a focus change made inside a handler and is not a leave.
-    QObject* m_focused = nullptr;
-    bool m_finding = false;
     // The grade box's text when the user entered it.
     QString m_gradeOnEntry;
     // The child whose stored rows the controls last received.

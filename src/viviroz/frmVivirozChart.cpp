@@ -124,52 +124,20 @@ void frmViviroz::cmdTurn_Click()
 {
     ui->SSTabViviroz->setCurrentIndex(1);
     // The chart is typed next; the keyboard goes with the page.
-    moveFocusTo(txtToothNumber.at(ToothChart::chartOrder().first()));
+    m_chart.focusFirst();
 }
 
 // ---------------------------------------------------------------- chart
 
-void frmViviroz::focusNextTooth(int tooth)
-{
-    // The next box's code is selected, so that the code typed replaces it.
-    if (const int next = ToothChart::nextTooth(tooth))
-        moveFocusTo(txtToothNumber.at(next));
-}
-
-void frmViviroz::txtToothNumber_KeyPress(int tooth)
-{
-    focusNextTooth(tooth);
-}
-
-void frmViviroz::txtToothNumber_CodeTyped(int tooth)
-{
-    if (!txtToothNumber.at(tooth)->text().isEmpty())
-        focusNextTooth(tooth);
-}
-
 void frmViviroz::txtToothNumber_LostFocus(int tooth)
 {
-    QLineEdit* box = txtToothNumber.at(tooth);
-    box->setText(box->text().toUpper());
-    const QString code = box->text().trimmed();
-    if (!code.isEmpty() && !ToothChart::accepts(tooth, code)) {
-        box->clear();
-        box->setFocus(Qt::OtherFocusReason);
-        remember(Msg::box(ToothChart::wrongCodeMessage(tooth), Msg::OKOnly | Msg::Critical, kWarningTitle));
-    }
+    m_chart.checkCode(tooth);
     if (!ToothChart::isFirstMolar(tooth) || m_state.CurrentPID.isEmpty())
         return;
     // The codes loaded for another child say nothing about this one.
     const QString loaded = m_loadedPid == m_state.CurrentPID ? m_state.loadedTooth(tooth) : QString();
-    if (VivirozRecords().molarHasSealing(m_state.CurrentPID, tooth)) {
-        remember(Msg::box(ToothChart::sealedMolarMessage(tooth), Msg::OKOnly | Msg::Critical, kWarningTitle));
-        box->setText(loaded);
-        return;
-    }
-    if (ToothChart::guardWithdrawsMark(ToothChart::MarkGuard::LoadedZeroOrSix, loaded, box->text())) {
-        remember(Msg::box(ToothChart::withdrawnMarkMessage(), Msg::OKOnly | Msg::Critical, kWarningTitle));
-        toothViviroz.at(tooth)->hide();
-    }
+    m_chart.guardFirstMolar(tooth, VivirozRecords().molarHasSealing(m_state.CurrentPID, tooth), loaded,
+                            ToothChart::MarkGuard::LoadedZeroOrSix);
 }
 
 void frmViviroz::chkTooth_Click(int molar)
@@ -190,9 +158,7 @@ void frmViviroz::chkTooth_Click(int molar)
 
 void frmViviroz::chkNewViviroz_Click()
 {
-    for (int molar : ToothChart::sealableMolars())
-        if (toothCheck.at(molar)->isHidden())
-            chkTooth.at(molar)->setEnabled(true);
+    m_chart.enableUnsealedMarks(ToothChart::sealableMolars());
 }
 
 void frmViviroz::chkOHI_Click()
@@ -215,11 +181,7 @@ void frmViviroz::ResetExamChart()
         m_sealant->cmdRepair.at(molar)->hide();
         toothCheck.at(molar)->hide();
     }
-    for (int tooth : {17, 27, 37, 47})
-        txtToothNumber.at(tooth)->setText(QStringLiteral("8"));
-    for (int quadrant : {1, 2, 3, 4})
-        for (int p = 6; p >= 1; --p)
-            txtToothNumber.at(quadrant * 10 + p)->clear();
+    m_chart.clearCodes();
     for (int tooth : ToothChart::planTeeth()) {
         m_plan->chkFilling.at(tooth)->setChecked(false);
         m_plan->chkExtraction.at(tooth)->setChecked(false);

@@ -45,17 +45,6 @@ QString foundNotice(const QString& idText)
         .join(QStringLiteral("\r\n"));
 }
 
-bool isNull(const QSqlRecord& r, const QString& column)
-{
-    return r.value(column).isNull();
-}
-
-// Yes/No columns are stored as 1 or 0 and tested as "not 0".
-bool isYes(const QVariant& v)
-{
-    return !v.isNull() && v.toString() != QLatin1String("0") && !v.toString().isEmpty();
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- finding a child
@@ -87,35 +76,16 @@ void frmViviroz::MaskEdBoxTel_KeyPress()
 
 void frmViviroz::FindPatient()
 {
-    // Moving the focus inside the look-up must not start it again.
-    if (m_finding)
-        return;
-    const QScopedValueRollback<bool> guard(m_finding, true);
-
-    const QString idText = ui->MaskEdBoxID->maskText();
-    const QString id = MaskEdBox::citizenIdDigits(idText);
-    const QString trimmed = id.trimmed();
-    if (!trimmed.isEmpty() && trimmed.size() < 13) {
-        remember(Msg::box(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบ 13 หลัก        "), Msg::OKOnly | Msg::Critical,
-                          kWarningTitle));
-        ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    if (trimmed.isEmpty())
-        return;
-    if (!CheckPID(id)) {
-        remember(Msg::box(QStringLiteral("หมายเลขบัตรประชาชนไม่พบในฐานทะเบียนราฎษร์     "), Msg::OKOnly | Msg::Critical,
-                          QStringLiteral("Information")));
-        return;
-    }
-    const auto row = VivirozRecords().liveGeneralHistory(id);
-    if (row) {
-        remember(Msg::box(foundNotice(idText), Msg::OKOnly | Msg::Critical, kWarningTitle));
-        ui->cmdChange->show();
-        ShowPatient(*row);
-        moveFocusTo(ui->txtAge);
-    }
-    m_sealant->ui->MaskEdBoxVivirozPID->setMaskText(idText);
+    m_fields.lookUp([this](const QString& id, const QString& idText) {
+        const auto row = VivirozRecords().liveGeneralHistory(id);
+        if (row) {
+            remember(Msg::box(foundNotice(idText), Msg::OKOnly | Msg::Critical, kWarningTitle));
+            ui->cmdChange->show();
+            ShowPatient(*row);
+            moveFocusTo(ui->txtAge);
+        }
+        m_sealant->ui->MaskEdBoxVivirozPID->setMaskText(idText);
+    });
 }
 
 void frmViviroz::ShowPatient(const QSqlRecord& gh)
@@ -129,8 +99,9 @@ void frmViviroz::ShowPatient(const QSqlRecord& gh)
     const bool anotherChild = !m_heldPid.isEmpty() && pid != m_heldPid;
     const QString provinceName = anotherChild ? records.installationProvinceName() : QString();
     const QString shownClass = anotherChild ? QStringLiteral("1") : ui->txtClass->text();
-    const QString examClass = isNull(gh, QStringLiteral("SchoolClass")) ? shownClass
-                                                                        : gh.value(QStringLiteral("SchoolClass")).toString();
+    const QString examClass = gh.value(QStringLiteral("SchoolClass")).isNull()
+        ? shownClass
+        : gh.value(QStringLiteral("SchoolClass")).toString();
     const auto sealings = records.liveSealings(pid);
     const auto exam = records.liveToothExamination(pid, examClass);
 
@@ -138,59 +109,14 @@ void frmViviroz::ShowPatient(const QSqlRecord& gh)
         resetForAnotherChild(provinceName);
     m_heldPid = pid;
 
-    auto text = [&](const char* column) { return NullToEmpty(gh.value(QLatin1String(column))); };
-    auto setIfPresent = [&](QLineEdit* box, const char* column) {
-        if (!isNull(gh, QLatin1String(column)))
-            box->setText(gh.value(QLatin1String(column)).toString());
-    };
-    auto setDateIfPresent = [&](QDateEdit* box, const char* column) {
-        const QDateTime d = ThaiDate::fromStorage(gh.value(QLatin1String(column)));
-        if (d.isValid())
-            box->setDate(d.date());
-    };
     auto notZero = [&](int molar) { return gh.value(QStringLiteral("%1").arg(molar)).toString() != QLatin1String("0"); };
 
-    m_sealant->ui->lblPatientName->setText(QStringLiteral("ชื่อผู้ป่วย = ") + text("PatientName"));
-    ui->MaskEdBoxID->setMaskText(pid);
-    ui->txtName->setText(text("PatientName"));
-    ui->txtAge->setText(text("PatientAge"));
-    const QString gender = text("PatientGender");
-    if (gender == QLatin1String("M"))
-        ui->optGender_0->setChecked(true);
-    else if (gender == QLatin1String("F"))
-        ui->optGender_1->setChecked(true);
-    {
-        // The stored name is shown as stored, not completed from the list.
-        const QSignalBlocker block(ui->cmbSchool);
-        ui->cmbSchool->setEditText(text("School"));
-    }
-    setDateIfPresent(ui->DTPickerExamDate, "ExamDate");
-    setDateIfPresent(ui->DTPickerBirthDate, "BirthDate");
-    ui->txtParentName->setText(text("ParentName"));
-    setIfPresent(ui->txtClass, "SchoolClass");
-    if (!text("PatientPhone").trimmed().isEmpty())
-        ui->MaskEdBoxPhoneNumber->setMaskText(StoredValue::phoneBoxText(text("PatientPhone")));
-    ui->chkScaling->setChecked(isYes(gh.value(QStringLiteral("Scaling"))));
-    setIfPresent(ui->txtPermanentFilling, "Filling");
-    setIfPresent(ui->txtPermanentExtraction, "Extraction");
-    ui->txtExamName->setText(text("Exam_Fname"));
-    ui->txtExamLname->setText(text("Exam_Lname"));
-    ui->txtArt->setText(text("Dent_ID"));
-    for (int molar : {16, 26, 36, 46})
+    m_sealant->ui->lblPatientName->setText(QStringLiteral("ชื่อผู้ป่วย = ")
+                                           + NullToEmpty(gh.value(QStringLiteral("PatientName"))));
+    m_fields.show(gh);
+    for (int molar : ToothChart::sealableMolars())
         toothViviroz.at(molar)->setVisible(notZero(molar));
     ui->fraVivirozChecking7->setVisible(ui->txtClass->text().trimmed() == QLatin1String("6"));
-    for (int molar : {17, 27, 37, 47})
-        toothViviroz.at(molar)->setVisible(notZero(molar));
-    if (!text("S_Tel").trimmed().isEmpty())
-        ui->MaskEdBoxTel->setMaskText(StoredValue::phoneBoxText(text("S_Tel")));
-    setIfPresent(ui->txtAddress, "P_Address");
-    setIfPresent(ui->txtMoo, "P_Moo");
-    setIfPresent(ui->txtSoi, "P_Soi");
-    setIfPresent(ui->txtRoad, "P_Road");
-    setIfPresent(ui->txtTambon, "P_Tambon");
-    setIfPresent(ui->txtAmphur, "P_Amphur");
-    setIfPresent(ui->txtProvince, "P_Province");
-    setIfPresent(ui->txtZipCode, "P_Zip");
     for (int molar : ToothChart::sealableMolars())
         m_sealant->chkToothPass.at(molar)->setVisible(notZero(molar));
 
@@ -199,12 +125,8 @@ void frmViviroz::ShowPatient(const QSqlRecord& gh)
     if (gh.value(QStringLiteral("SchoolClass")).toString() == QLatin1String("6"))
         m_sealant->ui->fraToothDetail_7->show();
     for (const auto& sealing : sealings) {
-        bool numberOk = false;
-        const int tooth = sealing.toothNumber.toString().trimmed().toInt(&numberOk);
-        bool valueOk = false;
-        const double value = sealing.value.toString().trimmed().toDouble(&valueOk);
-        const bool sealed = numberOk && !sealing.value.isNull() && valueOk && value != 0;
-        if (!sealed || !toothCheck.count(tooth))
+        const int tooth = sealing.sealedTooth();
+        if (!toothCheck.count(tooth))
             continue;
         toothCheck.at(tooth)->show();
         m_sealant->cmdRepair.at(tooth)->show();
@@ -222,9 +144,9 @@ void frmViviroz::ShowPatient(const QSqlRecord& gh)
             if (ToothChart::isFirstMolar(tooth))
                 m_state.LoadedTooth[tooth] = txtToothNumber.at(tooth)->text();
         }
-        ui->chkTopicalFluoride->setChecked(isYes(exam->value(QStringLiteral("TopicalFluoride"))));
-        ui->chkOHI1->setChecked(isYes(exam->value(QStringLiteral("Food"))));
-        ui->chkOHI2->setChecked(isYes(exam->value(QStringLiteral("CleanTooth"))));
+        ui->chkTopicalFluoride->setChecked(ExaminationFields::isYes(exam->value(QStringLiteral("TopicalFluoride"))));
+        ui->chkOHI1->setChecked(ExaminationFields::isYes(exam->value(QStringLiteral("Food"))));
+        ui->chkOHI2->setChecked(ExaminationFields::isYes(exam->value(QStringLiteral("CleanTooth"))));
         m_loadedPid = pid;
     }
     m_reexamPid.clear();
@@ -238,37 +160,7 @@ void frmViviroz::ShowPatient(const QSqlRecord& gh)
 
 ExaminationEntry frmViviroz::gatherEntry() const
 {
-    ExaminationEntry e;
-    e.idMaskText = ui->MaskEdBoxID->maskText();
-    e.age = ui->txtAge->text();
-    e.male = ui->optGender_0->isChecked();
-    e.female = ui->optGender_1->isChecked();
-    e.schoolClass = ui->txtClass->text();
-    e.name = ui->txtName->text();
-    e.birthDate = ui->DTPickerBirthDate->date();
-    e.school = ui->cmbSchool->currentText();
-    e.schoolPhoneMaskText = ui->MaskEdBoxTel->maskText();
-    e.examDate = ui->DTPickerExamDate->date();
-    e.parentName = ui->txtParentName->text();
-    e.address = ui->txtAddress->text();
-    e.moo = ui->txtMoo->text();
-    e.soi = ui->txtSoi->text();
-    e.road = ui->txtRoad->text();
-    e.tambon = ui->txtTambon->text();
-    e.amphur = ui->txtAmphur->text();
-    e.province = ui->txtProvince->text();
-    e.zip = ui->txtZipCode->text();
-    e.parentPhoneMaskText = ui->MaskEdBoxPhoneNumber->maskText();
-    e.dentId = ui->txtArt->text();
-    e.examFname = ui->txtExamName->text();
-    e.examLname = ui->txtExamLname->text();
-    for (const auto& [tooth, box] : txtToothNumber)
-        e.teeth[tooth] = box->text();
-    for (int molar : ToothChart::sealableMolars())
-        e.molarMarks[molar] = !toothViviroz.at(molar)->isHidden();
-    e.scaling = ui->chkScaling->isChecked();
-    e.filling = ui->txtPermanentFilling->text();
-    e.extraction = ui->txtPermanentExtraction->text();
+    ExaminationEntry e = m_fields.gather(*this, ToothChart::sealableMolars());
     e.topicalFluoride = ui->chkTopicalFluoride->isChecked();
     e.food = ui->chkOHI1->isChecked();
     e.cleanTooth = ui->chkOHI2->isChecked();

@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "shell/ProgramState.h"
 #include "ui_frmViviroz.h"
+#include "viviroz/LoadedChildCommands.h"
 #include "viviroz/SealantTab.h"
 #include "viviroz/ToothChart.h"
 #include "viviroz/VivirozCorrection.h"
@@ -71,30 +72,11 @@ void frmViviroz::restoreLoadedId()
 void frmViviroz::cmdEdit_Click()
 {
     const ExaminationEntry e = gatherEntry();
-    if (const auto problem = VivirozCorrection::firstProblem(e, m_state.CurrentPID)) {
-        remember(Msg::box(problem->message.prompt, problem->message.flags, problem->message.title));
-        if (problem->idChanged)
-            restoreLoadedId();
+    const auto outcome = LoadedChildCommands::correct(e, m_state.CurrentPID, VivirozCorrection::Scope::sealantWindow(),
+                                                      [this] { restoreLoadedId(); });
+    if (!outcome)
         return;
-    }
-
-    VivirozCorrection::Outcome outcome;
-    try {
-        outcome = VivirozCorrection().correct(e, m_state.CurrentPID,
-                                              VivirozCorrection::Stamp{RecorderName, ProjectYear, Clock::today()});
-    } catch (const Db::Error& error) {
-        remember(Msg::box(QStringLiteral("บันทึกการแก้ไขไม่สำเร็จ ข้อมูลของนักเรียนรายนี้ยังเป็นข้อมูลเดิม กรุณาลองใหม่อีกครั้ง\r\n")
-                              + error.message(),
-                          Msg::OKOnly | Msg::Critical, kWarningTitle));
-        return;
-    }
-    if (outcome == VivirozCorrection::Outcome::NoGeneralHistory) {
-        remember(Msg::box(QStringLiteral("ไม่พบประวัติทั่วไปของนักเรียนหมายเลขบัตรประชาชน = ") + ui->MaskEdBoxID->maskText()
-                              + QStringLiteral(" ในฐานข้อมูล ระบบไม่ได้บันทึกการแก้ไขครั้งนี้     "),
-                          Msg::OKOnly | Msg::Critical, kWarningTitle));
-        return;
-    }
-    if (outcome == VivirozCorrection::Outcome::NoExamination) {
+    if (*outcome == VivirozCorrection::Outcome::NoExamination) {
         remember(Msg::box(QStringLiteral("ไม่พบข้อมูลการตรวจฟันชั้นประถมศึกษาปีที่ ") + e.schoolClass.trimmed()
                               + QStringLiteral(" ปี ") + ProjectYear
                               + QStringLiteral(" ของนักเรียนรายนี้ ระบบไม่ได้บันทึกการแก้ไขครั้งนี้     "),
@@ -121,50 +103,18 @@ void frmViviroz::cmdEdit_Click()
 
 void frmViviroz::cmdDelete_Click()
 {
-    const QString pid = m_state.CurrentPID;
-    if (pid.trimmed().isEmpty()) {
-        remember(Msg::box(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนก่อน           "), Msg::OKOnly | Msg::Information,
-                          kWarningTitle));
+    using LoadedChildCommands::Deletion;
+    switch (LoadedChildCommands::deleteChild(m_state.CurrentPID, ui->MaskEdBoxID->maskText(), VivirozDeletion())) {
+    case Deletion::NoChild:
         ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
         return;
-    }
-    if (pid.trimmed().size() < 13) {
-        remember(Msg::box(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบ 13 หลัก        "), Msg::OKOnly | Msg::Critical,
-                          kWarningTitle));
-        return;
-    }
-    // The question names the ID in the box: it must be the child whose rows go.
-    if (MaskEdBox::citizenIdDigits(ui->MaskEdBoxID->maskText()) != pid) {
-        remember(Msg::box(VivirozCorrection::idChangedMessage(), Msg::OKOnly | Msg::Critical, kWarningTitle));
+    case Deletion::IdChanged:
         restoreLoadedId();
         return;
-    }
-
-    const QString shownId = ui->MaskEdBoxID->maskText();
-    QList<VivirozDeletion::Table> found;
-    try {
-        found = VivirozDeletion().tablesFound(pid);
-    } catch (const Db::Error& error) {
-        remember(Msg::box(QStringLiteral("ไม่สามารถอ่านข้อมูลของนักเรียนรายนี้ได้ ระบบยังไม่ได้ลบข้อมูล\r\n") + error.message(),
-                          Msg::OKOnly | Msg::Critical, kWarningTitle));
+    case Deletion::Deleted:
+        closeWindow();
+        return;
+    default:
         return;
     }
-    if (!found.isEmpty()) {
-        const int answer = Msg::box(VivirozDeletion::question(shownId), Msg::YesNo | Msg::Critical, kWarningTitle);
-        remember(answer);
-        if (answer != 6)
-            return;
-        try {
-            VivirozDeletion().deleteChild(pid, found);
-        } catch (const Db::Error& error) {
-            remember(Msg::box(QStringLiteral("ลบข้อมูลไม่สำเร็จ ข้อมูลของนักเรียนรายนี้ยังอยู่ครบ กรุณาลองใหม่อีกครั้ง\r\n")
-                                  + error.message(),
-                              Msg::OKOnly | Msg::Critical, kWarningTitle));
-            return;
-        }
-        for (VivirozDeletion::Table table : found)
-            remember(Msg::box(VivirozDeletion::label(table) + shownId + QStringLiteral(" เรียบร้อยแล้ว "),
-                              Msg::OKOnly | Msg::Information, kWarningTitle));
-    }
-    closeWindow();
 }
