@@ -160,8 +160,11 @@ PrintQuery unitSealant(const Period& period, const ClassAndOrder& choice, const 
 {
     // A tooth is listed once per general history of its pupil in the
     // programme year; only the tooth row's own deletion mark counts.
+    // The general histories are read in file order and each pupil's teeth
+    // found by the pupil's ID: through the year's index instead, a year's
+    // rows would be fetched one by one, several times slower.
     return keyedPrint(QStringLiteral("Viviroz"), sealantColumns(),
-                      QStringLiteral("FROM VivirozHistory v INNER JOIN GeneralHistory g ON v.PatientPID = g.PID "
+                      QStringLiteral("FROM GeneralHistory g NOT INDEXED CROSS JOIN VivirozHistory v ON v.PatientPID = g.PID "
                                      "WHERE v.FlagDelete = '1'%1 AND g.years = ? AND %2 ORDER BY v.PatientPID, v.rowid, g.rowid")
                           .arg(classCondition(choice, QStringLiteral("g.SchoolClass")),
                                period.condition(QStringLiteral("v.VivirozDate"))),
