@@ -95,8 +95,9 @@ void frmViviroz::ShowPatient(const QSqlRecord& gh)
     VivirozRecords records;
     const QString pid = gh.value(QStringLiteral("PID")).toString();
     // A missing value keeps what the controls hold only for the child they
-    // hold; a child looked up after another starts from a fresh window.
-    const bool anotherChild = !m_heldPid.isEmpty() && pid != m_heldPid;
+    // hold; any other child, even the first one looked up after a new child
+    // was typed in, starts from a fresh window.
+    const bool anotherChild = pid != m_heldPid;
     const QString provinceName = anotherChild ? records.installationProvinceName() : QString();
     const QString shownClass = anotherChild ? QStringLiteral("1") : ui->txtClass->text();
     const QString examClass = gh.value(QStringLiteral("SchoolClass")).isNull()

@@ -413,3 +413,30 @@ TEST_F(FrmVivirozTest, ChildLoadedAfterAnotherShowsAndStoresNothingOfIt)
     EXPECT_EQ(value(QStringLiteral("SELECT P_Address FROM GeneralHistory WHERE PID = ?"), {kKnownChild}).toString(),
               QStringLiteral("9/1"));
 }
+
+TEST_F(FrmVivirozTest, ChildLoadedAfterANewChildWasTypedShowsAndStoresNothingOfIt)
+{
+    // A stored child whose row lacks the address, as rows of older files do.
+    const QString gappy = kNewChild;
+    sql(QStringLiteral("INSERT INTO GeneralHistory (PID, PatientName, PatientAge, School, SchoolClass, Exam_Fname, "
+                       "Exam_Lname, Dent_ID, [16], [26], [36], [46], [17], [27], [37], [47], years) VALUES (?, "
+                       "'เด็กชายสมชาย ใจดี', 8, 'โรงเรียนบ้านนา', '1', 'สุดา', 'ใจงาม', '12345', '0', '0', '0', '0', "
+                       "'0', '0', '0', '0', '2554')"),
+        {gappy});
+    // What the nurse typed for a new child still stands in the window.
+    c<QLineEdit>(QStringLiteral("txtAddress"))->setText(QStringLiteral("99/9"));
+    c<QLineEdit>(QStringLiteral("txtTambon"))->setText(QStringLiteral("ท่าศาลา"));
+    c<QLineEdit>(QStringLiteral("txtParentName"))->setText(QStringLiteral("นายสมหมาย มีสุข"));
+
+    findChild(gappy);
+    ASSERT_EQ(w->state().CurrentPID, gappy);
+    for (const char* name : {"txtAddress", "txtTambon", "txtParentName"})
+        EXPECT_EQ(text(name), QString()) << name;
+
+    boxes().clear();
+    QTest::mouseClick(c(QStringLiteral("cmdEdit")), Qt::LeftButton);
+    const QSqlRecord gh =
+        Db::rows(mainDb(), QStringLiteral("SELECT * FROM GeneralHistory WHERE PID = ?"), {gappy}).value(0);
+    for (const char* column : {"P_Address", "P_Tambon", "ParentName"})
+        EXPECT_TRUE(gh.value(column).toString().isEmpty()) << column << " " << gh.value(column).toString().toStdString();
+}
