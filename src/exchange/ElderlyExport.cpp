@@ -2,6 +2,7 @@
 
 #include "exchange/ExportRun.h"
 #include "exchange/ExportStamp.h"
+#include "exchange/FileLayout.h"
 
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -14,32 +15,18 @@
 namespace exchange {
 namespace {
 
-FieldDef v(const char* column)
-{
-    return {QString::fromLatin1(column), FieldKind::Value};
-}
-FieldDef date(const char* column)
-{
-    return {QString::fromLatin1(column), FieldKind::Date};
-}
-const FieldDef kEmpty{QString(), FieldKind::Empty};
-const FieldDef kDay{QString(), FieldKind::ExportDay};
-const FieldDef kStamp{QString(), FieldKind::ExportStamp};
+const auto v = valueField;
+const auto date = dateField;
+const FieldDef kEmpty = emptyField();
+const FieldDef kDay = exportDayField();
+const FieldDef kStamp = exportStampField();
 
 // Values go as stored: untrimmed, TABs kept; the name carries the day only.
 FileKind makeKind(const char* suffix, const char* tag, const QString& trailerWords, QVector<FieldDef> fields)
 {
-    FileKind k;
-    k.prefix = QStringLiteral("Denture");
-    k.suffix = QString::fromLatin1(suffix);
-    k.headerKind = k.suffix;
-    k.headerTag = QString::fromLatin1(tag);
-    k.trailerWords = trailerWords;
-    k.trailerUnit = QStringLiteral(" ราย");
-    k.trimValues = false;
+    FileKind k = fileKind(QStringLiteral("Denture"), suffix, tag, trailerWords, std::move(fields));
     k.keepTabs = true;
     k.nameHasTime = false;
-    k.fields = std::move(fields);
     return k;
 }
 

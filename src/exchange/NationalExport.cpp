@@ -1,5 +1,6 @@
 #include "exchange/NationalExport.h"
 
+#include "exchange/FileLayout.h"
 #include "exchange/NationalExportList.h"
 #include "exchange/SchoolExport.h"
 #include "platform/Clock.h"
@@ -9,8 +10,6 @@
 namespace exchange {
 namespace {
 
-const FieldDef kDay{QString(), FieldKind::ExportDay};
-const FieldDef kStamp{QString(), FieldKind::ExportStamp};
 
 // The unit's kind cut to its first `keep` fields, then `more`, the day
 // and the stamp; blanks kept except in the fields named in `trimmed`.
@@ -19,7 +18,7 @@ FileKind cutKind(const FileKind& unit, int keep, const QVector<FieldDef>& more, 
     FileKind k = unit;
     k.trimValues = false;
     k.fields = unit.fields.mid(0, keep) + more;
-    k.fields << kDay << kStamp;
+    k.fields << exportDayField() << exportStampField();
     for (FieldDef& f : k.fields)
         f.trim = trimmed.contains(f.column);
     return k;

@@ -1,5 +1,7 @@
 #include "exchange/SchoolExport.h"
 
+#include "exchange/FileLayout.h"
+
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/ThaiDate.h"
@@ -8,33 +10,17 @@
 namespace exchange {
 namespace {
 
-FieldDef v(const char* column)
-{
-    return {QString::fromLatin1(column), FieldKind::Value};
-}
-FieldDef date(const char* column)
-{
-    return {QString::fromLatin1(column), FieldKind::Date};
-}
-FieldDef yesNo(const char* column)
-{
-    return {QString::fromLatin1(column), FieldKind::YesNo};
-}
-const FieldDef kDay{QString(), FieldKind::ExportDay};
-const FieldDef kStamp{QString(), FieldKind::ExportStamp};
+const auto v = valueField;
+const auto date = dateField;
+const auto yesNo = yesNoField;
+const FieldDef kDay = exportDayField();
+const FieldDef kStamp = exportStampField();
 
 FileKind makeKind(const char* suffix, const char* tag, const QString& trailerWords, bool trim,
                   QVector<FieldDef> fields)
 {
-    FileKind k;
-    k.prefix = QStringLiteral("Viviroz");
-    k.suffix = QString::fromLatin1(suffix);
-    k.headerKind = k.suffix;
-    k.headerTag = QString::fromLatin1(tag);
-    k.trailerWords = trailerWords;
-    k.trailerUnit = QStringLiteral(" ราย");
+    FileKind k = fileKind(QStringLiteral("Viviroz"), suffix, tag, trailerWords, std::move(fields));
     k.trimValues = trim;
-    k.fields = std::move(fields);
     return k;
 }
 
