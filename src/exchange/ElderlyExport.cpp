@@ -1,7 +1,6 @@
 #include "exchange/ElderlyExport.h"
 
 #include "exchange/ExportRun.h"
-#include "exchange/ExportStamp.h"
 #include "exchange/FileLayout.h"
 
 #include "platform/Clock.h"

@@ -1,6 +1,14 @@
 #include "exchange/FileLayout.h"
 
 namespace exchange {
+namespace {
+
+QString two(int n)
+{
+    return QString::number(n).rightJustified(2, QLatin1Char('0'));
+}
+
+} // namespace
 
 FieldDef valueField(const char* column)
 {
@@ -44,6 +52,25 @@ FileKind fileKind(const QString& prefix, const char* suffix, const char* tag, co
     k.trailerUnit = QStringLiteral(" ราย");
     k.fields = std::move(fields);
     return k;
+}
+
+QString exportDateText(ExportDateRule rule, const QDate& exportDate, const QDate& today)
+{
+    switch (rule) {
+    case ExportDateRule::D1:
+        return QString::number(exportDate.year())
+            + (today.month() < 10 ? two(today.month()) : two(exportDate.month())) + two(today.day());
+    case ExportDateRule::Today:
+        return QString::number(today.year()) + two(today.month()) + two(today.day());
+    case ExportDateRule::ExportDateYearAndDay:
+        break;
+    }
+    return QString::number(exportDate.year()) + two(today.month()) + two(exportDate.day());
+}
+
+QString periodStamp(const QString& dateText, const QString& period)
+{
+    return dateText + valueText(period, FieldKind::Value, false);
 }
 
 } // namespace exchange

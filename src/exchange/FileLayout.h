@@ -1,10 +1,13 @@
 #pragma once
 #include "exchange/DFile.h"
 
+#include <QDate>
 #include <QString>
 #include <QVector>
 
-// Shorthands for spelling out the record layouts of the export files.
+// What the export files' layouts are spelled with: field shorthands, the
+// kind of a file, and the export date text and stamp that names and
+// records carry.
 namespace exchange {
 
 FieldDef valueField(const char* column);
@@ -20,5 +23,20 @@ FieldDef exportStampField();
 // differ.
 FileKind fileKind(const QString& prefix, const char* suffix, const char* tag, const QString& trailerWords,
                   QVector<FieldDef> fields);
+
+// Which days make up a file's export date text: four-digit year, two-digit
+// month and day, as its name and every ExportStamp carry it.
+enum class ExportDateRule {
+    D1,                   // the export date's year, today's day; the month
+                          // today's from January to September, else the
+                          // export date's
+    Today,                // today
+    ExportDateYearAndDay, // the export date's year and day, today's month
+};
+QString exportDateText(ExportDateRule rule, const QDate& exportDate, const QDate& today);
+
+// A record's ExportStamp: the date text, then the period number as typed,
+// cleaned like any value so that it cannot split the record.
+QString periodStamp(const QString& dateText, const QString& period);
 
 } // namespace exchange

@@ -1,7 +1,5 @@
 #include "exchange/SchoolExport.h"
 
-#include "exchange/FileLayout.h"
-
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/ThaiDate.h"

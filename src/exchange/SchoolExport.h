@@ -1,6 +1,6 @@
 #pragma once
 #include "exchange/DFile.h"
-#include "exchange/ExportStamp.h"
+#include "exchange/FileLayout.h"
 #include "exchange/SchoolRun.h"
 
 #include <QDate>

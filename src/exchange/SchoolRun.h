@@ -1,7 +1,7 @@
 #pragma once
 #include "exchange/DFile.h"
 #include "exchange/ExportRun.h"
-#include "exchange/ExportStamp.h"
+#include "exchange/FileLayout.h"
 
 #include <QDate>
 #include <QDateTime>
