@@ -16,9 +16,6 @@ namespace {
 
 const auto v = valueField;
 const auto date = dateField;
-const FieldDef kEmpty = emptyField();
-const FieldDef kDay = exportDayField();
-const FieldDef kStamp = exportStampField();
 
 // Values go as stored: untrimmed, TABs kept; the name carries the day only.
 FileKind makeKind(const char* suffix, const char* tag, const QString& trailerWords, QVector<FieldDef> fields)
@@ -59,7 +56,7 @@ const FileKind& elderlyKindF1()
          v("UpperTP"), v("LowerTP"), v("WorkingDuration"), {QStringLiteral("Functionality"), FieldKind::YesNo},
          v("Examiner"), v("CUP_Code"), v("ArtNo"), date("ExamDate"), v("ExportFlag"), date("ExportDate"),
          v("FlagDelete"), v("DeletePerson"), date("DeleteDate"), v("FlagEdit"), v("EditPerson"), date("EditDate"),
-         kDay, kStamp});
+         kExportDay, kExportStamp});
     return k;
 }
 
@@ -67,8 +64,8 @@ const FileKind& elderlyKindF2Unit()
 {
     static const FileKind k = [] {
         QVector<FieldDef> f = f2Leading();
-        f += {v("FlagDelete"), kEmpty, v("DeletePerson"), kEmpty, date("DeleteDate"), kEmpty,
-              v("EditPerson"), kEmpty, date("EditDate"), kEmpty, kDay, kStamp};
+        f += {v("FlagDelete"), kEmptyField,  v("DeletePerson"), kEmptyField, date("DeleteDate"), kEmptyField,
+              v("EditPerson"), kEmptyField,  date("EditDate"),  kEmptyField, kExportDay,         kExportStamp};
         return makeKind("F2", "InsertHistory", QStringLiteral("ส่งข้อมูลทั้งสิ้น "), f);
     }();
     return k;
@@ -78,8 +75,9 @@ const FileKind& elderlyKindF2Office()
 {
     static const FileKind k = [] {
         QVector<FieldDef> f = f2Leading();
-        f += {v("FlagDelete"), kEmpty, v("DeletePerson"), kEmpty, date("DeleteDate"), kEmpty, v("FlagEdit"), kEmpty,
-              v("EditPerson"), kEmpty, date("EditDate"), kEmpty, kDay, kStamp};
+        f += {v("FlagDelete"), kEmptyField,      v("DeletePerson"), kEmptyField, date("DeleteDate"),
+              kEmptyField,     v("FlagEdit"),    kEmptyField,       v("EditPerson"), kEmptyField,
+              date("EditDate"), kEmptyField,     kExportDay,        kExportStamp};
         return makeKind("F2", "InsertHistory", QStringLiteral("ส่งข้อมูลทั้งสิ้น "), f);
     }();
     return k;
@@ -93,7 +91,7 @@ const FileKind& elderlyKindF3()
                           38, 37, 36, 35, 34, 33, 32, 31, 41, 42, 43, 44, 45, 46, 47, 48})
             for (const char* code : {"C", "R", "P"})
                 f.append({QString::number(tooth) + QLatin1String(code), FieldKind::Value});
-        f += {v("ExportFlag"), date("ExportDate"), kStamp};
+        f += {v("ExportFlag"), date("ExportDate"), kExportStamp};
         return makeKind("F3", "VivirozHistory", QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น "), f);
     }();
     return k;

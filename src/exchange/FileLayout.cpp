@@ -25,21 +25,6 @@ FieldDef yesNoField(const char* column)
     return {QString::fromLatin1(column), FieldKind::YesNo};
 }
 
-FieldDef emptyField()
-{
-    return {QString(), FieldKind::Empty};
-}
-
-FieldDef exportDayField()
-{
-    return {QString(), FieldKind::ExportDay};
-}
-
-FieldDef exportStampField()
-{
-    return {QString(), FieldKind::ExportStamp};
-}
-
 FileKind fileKind(const QString& prefix, const char* suffix, const char* tag, const QString& trailerWords,
                   QVector<FieldDef> fields)
 {

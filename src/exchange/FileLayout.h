@@ -13,9 +13,11 @@ namespace exchange {
 FieldDef valueField(const char* column);
 FieldDef dateField(const char* column);
 FieldDef yesNoField(const char* column);
-FieldDef emptyField();
-FieldDef exportDayField();
-FieldDef exportStampField();
+// The fields that take no column. Constant-initialized, so that a layout
+// built while another file's statics start up never sees them blank.
+inline constinit const FieldDef kEmptyField{QString(), FieldKind::Empty};
+inline constinit const FieldDef kExportDay{QString(), FieldKind::ExportDay};
+inline constinit const FieldDef kExportStamp{QString(), FieldKind::ExportStamp};
 
 // A kind whose header starts with its suffix and whose trailer counts in
 // " ราย"; otherwise FileKind's defaults (values as stored, TABs left out,

@@ -18,7 +18,7 @@ FileKind cutKind(const FileKind& unit, int keep, const QVector<FieldDef>& more, 
     FileKind k = unit;
     k.trimValues = false;
     k.fields = unit.fields.mid(0, keep) + more;
-    k.fields << exportDayField() << exportStampField();
+    k.fields << kExportDay << kExportStamp;
     for (FieldDef& f : k.fields)
         f.trim = trimmed.contains(f.column);
     return k;

@@ -11,8 +11,6 @@ namespace {
 const auto v = valueField;
 const auto date = dateField;
 const auto yesNo = yesNoField;
-const FieldDef kDay = exportDayField();
-const FieldDef kStamp = exportStampField();
 
 FileKind makeKind(const char* suffix, const char* tag, const QString& trailerWords, bool trim,
                   QVector<FieldDef> fields)
@@ -35,8 +33,8 @@ const FileKind& schoolKindD1()
          v("PatientPhone"), v("16"),        v("26"),          v("36"),          v("46"),
          yesNo("Scaling"), v("Filling"),    v("Extraction"),  v("Exam_Fname"),  v("Exam_Lname"),
          v("CUP_ID"),     v("Dent_ID"),     date("Modify_Date"), v("Modify_By"), v("UserName"),
-         v("Cup_Code"),   v("ExportFlag"),  kDay,             v("17"),          v("27"),
-         v("37"),         v("47"),          kStamp});
+         v("Cup_Code"),   v("ExportFlag"),  kExportDay,       v("17"),          v("27"),
+         v("37"),         v("47"),          kExportStamp});
     return k;
 }
 
@@ -50,7 +48,7 @@ const FileKind& schoolKindD2()
          v("38"),   v("37"), v("36"), v("35"), v("34"), v("33"), v("32"), v("31"),
          v("41"),   v("42"), v("43"), v("44"), v("45"), v("46"), v("47"), v("48"),
          yesNo("TopicalFluoride"), yesNo("Food"), yesNo("CleanTooth"), yesNo("OHI"),
-         v("ExportFlag"), kDay, kStamp});
+         v("ExportFlag"), kExportDay, kExportStamp});
     return k;
 }
 
@@ -60,7 +58,7 @@ const FileKind& schoolKindD3()
         "D3", "VivirozHistory", QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น "), false,
         {v("PatientPID"), v("ArtID"), v("ToothNumber"), v("DentistName"), v("PermitNo"), v("ClinicName"),
          v("ClinicCode"), date("VivirozDate"), v("VivirozHistory"), v("PayFlag"), v("UserName"),
-         v("Cup_Code"), v("ExportFlag"), kDay, kStamp});
+         v("Cup_Code"), v("ExportFlag"), kExportDay, kExportStamp});
     return k;
 }
 
@@ -73,7 +71,7 @@ const FileKind& schoolKindD4()
          date("CompleteDate"), v("Filling_History"), v("Extraction_History"), v("Scaling_History"),
          v("Pulp_Treatment"), v("ToothNumber_PulpTreatment"), v("Pulp_History"), v("TopicalFluoride"),
          v("TopicalFluoride_History"), v("Food"), v("Food_History"), v("CleanTooth"),
-         v("CleanTooth_History"), v("OHI"), v("OHI_History"), kDay, kStamp});
+         v("CleanTooth_History"), v("OHI"), v("OHI_History"), kExportDay, kExportStamp});
     return k;
 }
 

@@ -17,7 +17,7 @@ namespace {
 const FileKind& planKind()
 {
     static const FileKind k = fileKind(QStringLiteral("Test"), "D4", "FillingHistory", QStringLiteral("รวม "),
-                                       {valueField("PID"), exportDayField(), exportStampField()});
+                                       {valueField("PID"), kExportDay, kExportStamp});
     return k;
 }
 
