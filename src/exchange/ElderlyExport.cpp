@@ -1,44 +1,28 @@
 #include "exchange/ElderlyExport.h"
 
+#include "exchange/ExportRun.h"
+#include "exchange/FileLayout.h"
+
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/NumberFormat.h"
-#include "platform/SqliteNative.h"
 #include "platform/ThaiDate.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
 
-#include <QDir>
 
 namespace exchange {
 namespace {
 
-FieldDef v(const char* column)
-{
-    return {QString::fromLatin1(column), FieldKind::Value};
-}
-FieldDef date(const char* column)
-{
-    return {QString::fromLatin1(column), FieldKind::Date};
-}
-const FieldDef kEmpty{QString(), FieldKind::Empty};
-const FieldDef kDay{QString(), FieldKind::ExportDay};
-const FieldDef kStamp{QString(), FieldKind::ExportStamp};
+const auto v = valueField;
+const auto date = dateField;
 
 // Values go as stored: untrimmed, TABs kept; the name carries the day only.
 FileKind makeKind(const char* suffix, const char* tag, const QString& trailerWords, QVector<FieldDef> fields)
 {
-    FileKind k;
-    k.prefix = QStringLiteral("Denture");
-    k.suffix = QString::fromLatin1(suffix);
-    k.headerKind = k.suffix;
-    k.headerTag = QString::fromLatin1(tag);
-    k.trailerWords = trailerWords;
-    k.trailerUnit = QStringLiteral(" ราย");
-    k.trimValues = false;
+    FileKind k = fileKind(QStringLiteral("Denture"), suffix, tag, trailerWords, std::move(fields));
     k.keepTabs = true;
     k.nameHasTime = false;
-    k.fields = std::move(fields);
     return k;
 }
 
@@ -56,12 +40,6 @@ QVector<FieldDef> f2Leading()
             v("RefundType"),   v("ExportFlag"),     date("ExportDate")};
 }
 
-QString two(int n)
-{
-    return QString::number(n).rightJustified(2, QLatin1Char('0'));
-}
-
-const QString kTable = QStringLiteral("GeneralHistory");
 const QString kNewRows = QStringLiteral("ExportFlag = 0 AND FlagDelete = '1'");
 const QString kRowsOfDay = QStringLiteral("FlagDelete = '1' AND ExportDate = ?");
 
@@ -78,7 +56,7 @@ const FileKind& elderlyKindF1()
          v("UpperTP"), v("LowerTP"), v("WorkingDuration"), {QStringLiteral("Functionality"), FieldKind::YesNo},
          v("Examiner"), v("CUP_Code"), v("ArtNo"), date("ExamDate"), v("ExportFlag"), date("ExportDate"),
          v("FlagDelete"), v("DeletePerson"), date("DeleteDate"), v("FlagEdit"), v("EditPerson"), date("EditDate"),
-         kDay, kStamp});
+         kExportDay, kExportStamp});
     return k;
 }
 
@@ -86,8 +64,8 @@ const FileKind& elderlyKindF2Unit()
 {
     static const FileKind k = [] {
         QVector<FieldDef> f = f2Leading();
-        f += {v("FlagDelete"), kEmpty, v("DeletePerson"), kEmpty, date("DeleteDate"), kEmpty,
-              v("EditPerson"), kEmpty, date("EditDate"), kEmpty, kDay, kStamp};
+        f += {v("FlagDelete"), kEmptyField,  v("DeletePerson"), kEmptyField, date("DeleteDate"), kEmptyField,
+              v("EditPerson"), kEmptyField,  date("EditDate"),  kEmptyField, kExportDay,         kExportStamp};
         return makeKind("F2", "InsertHistory", QStringLiteral("ส่งข้อมูลทั้งสิ้น "), f);
     }();
     return k;
@@ -97,8 +75,9 @@ const FileKind& elderlyKindF2Office()
 {
     static const FileKind k = [] {
         QVector<FieldDef> f = f2Leading();
-        f += {v("FlagDelete"), kEmpty, v("DeletePerson"), kEmpty, date("DeleteDate"), kEmpty, v("FlagEdit"), kEmpty,
-              v("EditPerson"), kEmpty, date("EditDate"), kEmpty, kDay, kStamp};
+        f += {v("FlagDelete"), kEmptyField,      v("DeletePerson"), kEmptyField, date("DeleteDate"),
+              kEmptyField,     v("FlagEdit"),    kEmptyField,       v("EditPerson"), kEmptyField,
+              date("EditDate"), kEmptyField,     kExportDay,        kExportStamp};
         return makeKind("F2", "InsertHistory", QStringLiteral("ส่งข้อมูลทั้งสิ้น "), f);
     }();
     return k;
@@ -112,7 +91,7 @@ const FileKind& elderlyKindF3()
                           38, 37, 36, 35, 34, 33, 32, 31, 41, 42, 43, 44, 45, 46, 47, 48})
             for (const char* code : {"C", "R", "P"})
                 f.append({QString::number(tooth) + QLatin1String(code), FieldKind::Value});
-        f += {v("ExportFlag"), date("ExportDate"), kStamp};
+        f += {v("ExportFlag"), date("ExportDate"), kExportStamp};
         return makeKind("F3", "VivirozHistory", QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น "), f);
     }();
     return k;
@@ -136,24 +115,18 @@ QString elderlyFileName(ElderlyKind kind, const Installation& inst, const QStrin
 
 QString elderlyExportStamp(ElderlyKind kind, const QDate& exportDate, const QDate& today, const QString& period)
 {
-    QString stamp;
     switch (kind) {
     case ElderlyKind::F1:
-        // The export date's month, replaced by today's below October, as in
-        // the school programme's D1 stamp.
-        stamp = QString::number(exportDate.year())
-            + (today.month() < 10 ? two(today.month()) : two(exportDate.month())) + two(today.day());
-        break;
+        // As the school programme's D1 stamp.
+        return periodStamp(exportDateText(ExportDateRule::D1, exportDate, today), period);
     case ElderlyKind::F2:
-        stamp = QString::number(today.year()) + two(today.month()) + two(today.day());
-        break;
+        return periodStamp(exportDateText(ExportDateRule::Today, exportDate, today), period);
     case ElderlyKind::F3:
-        stamp = QString::number(exportDate.year()) + QString::number(exportDate.month())
-            + QString::number(exportDate.day());
         break;
     }
-    // The period is typed: like any value, it must not split the record.
-    return stamp + valueText(period, FieldKind::Value, false);
+    return periodStamp(QString::number(exportDate.year()) + QString::number(exportDate.month())
+                           + QString::number(exportDate.day()),
+                       period);
 }
 
 QString exportCountText(qint64 count)
@@ -171,8 +144,7 @@ ElderlyExport::ElderlyExport(QSqlDatabase config, QSqlDatabase control, QString 
 
 QString ElderlyExport::exportFolder()
 {
-    const QString base = AppFolder.isEmpty() ? ProgramState::programFolder() : AppFolder;
-    return QDir(base).filePath(QStringLiteral("ExportDenture"));
+    return ExportRun::programSubfolder(QStringLiteral("ExportDenture"));
 }
 
 QString ElderlyExport::historyFolder()
@@ -187,15 +159,14 @@ void ElderlyExport::checkCanStart() const
 
 // One run: what it selects, how it names, stamps and marks.
 struct ElderlyExport::Plan {
-    QString table;
+    ElderlyKind kindId = ElderlyKind::F1;
     const FileKind* kind = nullptr;
-    QString where; // the rows to send
-    QVariantList params;
+    RowSelection rows;  // the rows to send
     QString unitColumn; // the name takes the last row's code from it...
     QString unitCode;   // ...or, where empty, this code
-    std::function<QString(const Installation& inst, const QString& unit)> fileName;
-    QDate headerDay;
-    QString exportDay;
+    QDate today;
+    QDate exportDate;  // the name's and the stamp's
+    QString exportDay; // the record's day field
     QString stamp;
     QString marks; // SET clause for the rows written
     QVariantList markParams;
@@ -207,11 +178,28 @@ namespace {
 
 const QString kOfficeWaiting = QStringLiteral("(FlagEdit = '' OR FlagEdit IS NULL OR FlagEdit = '0') AND FlagDelete = '1'");
 const QString kSentOnceMore = QStringLiteral("ExportFlag = CASE WHEN ExportFlag IS NULL THEN 1 ELSE ExportFlag + 1 END");
-const QString kF1Message = QStringLiteral("ส่งออกข้อมูลตรวจสุขภาพช่องปากผู้สูงอายุ (ตรวจเชิงรุก) งวดที่ ");
-const QString kF2Message = QStringLiteral("ส่งออกข้อมูลการใส่ฟัน งวดที่ ");
-const QString kF3Message = QStringLiteral("ส่งออกข้อมูลการตรวจเชิงรับ(ตรวจฟันผู้สูงอายุเพื่อใส่ฟัน)งวดที่ ");
 const QString kDayHint = QStringLiteral("(ชื่อไฟล์+ปี+เดือน+วัน)");
 const QString kSendDayHint = QStringLiteral("(ชื่อไฟล์+ปี+เดือน+วันที่ส่งข้อมูล)");
+
+// What a kind's runs share at a unit and at an office.
+struct KindTexts {
+    QString table;
+    QString unitColumn; // the unit's code in a row
+    QString message;
+    QString hint;
+};
+
+const KindTexts& kindTexts(ElderlyKind kind)
+{
+    static const KindTexts f1{QStringLiteral("GeneralHistory"), QStringLiteral("CUP_Code"),
+                              QStringLiteral("ส่งออกข้อมูลตรวจสุขภาพช่องปากผู้สูงอายุ (ตรวจเชิงรุก) งวดที่ "), kDayHint};
+    static const KindTexts f2{QStringLiteral("GeneralHistoryInsert"), QStringLiteral("Cup_CodeInsert"),
+                              QStringLiteral("ส่งออกข้อมูลการใส่ฟัน งวดที่ "), kSendDayHint};
+    static const KindTexts f3{QStringLiteral("ToothExamination"), QStringLiteral("Cup_Code"),
+                              QStringLiteral("ส่งออกข้อมูลการตรวจเชิงรับ(ตรวจฟันผู้สูงอายุเพื่อใส่ฟัน)งวดที่ "),
+                              kSendDayHint};
+    return kind == ElderlyKind::F1 ? f1 : kind == ElderlyKind::F2 ? f2 : f3;
+}
 
 QVariantList chosenDayParam(const ElderlyExportOptions& o)
 {
@@ -220,68 +208,82 @@ QVariantList chosenDayParam(const ElderlyExportOptions& o)
 
 } // namespace
 
+ElderlyExport::Plan ElderlyExport::plan(ElderlyKind kind, const ElderlyExportOptions& options)
+{
+    const KindTexts& texts = kindTexts(kind);
+    Plan p;
+    p.kindId = kind;
+    p.kind = kind == ElderlyKind::F1 ? &elderlyKindF1() : kind == ElderlyKind::F2 ? &elderlyKindF2Unit()
+                                                                                   : &elderlyKindF3();
+    p.rows.table = texts.table;
+    p.rows.params = chosenDayParam(options);
+    p.today = Clock::today();
+    // F2 is all of today: the export date is unused.
+    p.exportDate = kind == ElderlyKind::F2 ? p.today : options.exportDate;
+    // F3 records leave the day field empty.
+    if (kind != ElderlyKind::F3)
+        p.exportDay = ThaiDate::shortDate(p.today);
+    p.stamp = elderlyExportStamp(kind, p.exportDate, p.today, options.period);
+    p.messageHead = texts.message;
+    p.messageTail = texts.hint;
+    return p;
+}
+
+ElderlyExport::Plan ElderlyExport::unitPlan(ElderlyKind kind, const ElderlyExportOptions& options)
+{
+    Plan p = plan(kind, options);
+    p.rows.where = options.chosenDate ? kRowsOfDay : kNewRows;
+    p.unitColumn = kindTexts(kind).unitColumn;
+    p.marks = kSentOnceMore + QStringLiteral(", ExportDate = ?");
+    p.markParams = {ThaiDate::toStorage(p.exportDate)};
+    return p;
+}
+
+ElderlyExport::Plan ElderlyExport::officePlan(ElderlyKind kind, const ElderlyExportOptions& options,
+                                              const QString& officeCode)
+{
+    Plan p = plan(kind, options);
+    if (kind == ElderlyKind::F2)
+        p.kind = &elderlyKindF2Office();
+    p.rows.where = kOfficeWaiting + (options.chosenDate ? QStringLiteral(" AND ExportDate = ?") : QString());
+    p.unitCode = officeCode;
+    p.markParams = {ThaiDate::toStorage(p.today)};
+    return p;
+}
+
 ElderlyExportResult ElderlyExport::run(const Plan& p, const ElderlyExportOptions& options)
 {
     checkCanStart();
     ElderlyExportResult result;
-    DFileRun files(m_control, m_exportFolder, m_historyFolder, DFileRun::SameName::KeepEarlier);
-    files.begin();
-    Db::Transaction tx(m_control);
+    ExportRun run(m_control, m_exportFolder, m_historyFolder, DFileRun::SameName::KeepEarlier);
+    run.begin();
+    run.open();
 
     // The file is named after the last row written.
-    const QString where = QLatin1Char('(') + p.where + QLatin1Char(')');
     const QString unitSelect =
         p.unitColumn.isEmpty() ? QStringLiteral("1") : QString(QLatin1Char('[') + p.unitColumn + QLatin1Char(']'));
     const auto last = Db::scalar(
-        m_control, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid DESC LIMIT 1").arg(unitSelect, p.table, where),
-        p.params);
+        m_control, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid DESC LIMIT 1").arg(unitSelect, p.rows.from()),
+        p.rows.params);
     if (!last)
         return result;
     if (options.rowsFound)
         options.rowsFound();
     const QString unit = p.unitColumn.isEmpty() ? p.unitCode : NullToEmpty(*last);
 
-    const FileKind& kind = *p.kind;
     const Installation inst = Installation::read(m_config);
-    DFileWriter writer(files);
-    writer.create(p.fileName(inst, unit));
-    writer.writeLine(headerLine(kind, inst, p.headerDay));
-
-    Db::exec(m_control, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ExportRows (rid INTEGER PRIMARY KEY)"));
-    Db::exec(m_control, QStringLiteral("DELETE FROM temp.ExportRows"));
-    {
-        Db::NativeStatement remember(m_control, QStringLiteral("INSERT INTO temp.ExportRows (rid) VALUES (?)"));
-        QString select = QStringLiteral("SELECT rowid");
-        for (const QString& c : kind.columns())
-            select += QStringLiteral(", [") + c + QLatin1Char(']');
-        select += QStringLiteral(" FROM %1 WHERE %2 ORDER BY rowid").arg(p.table, where);
-
-        const RecordLineBuilder builder(kind, p.exportDay, p.stamp);
-        Db::NativeStatement rows(m_control, select);
-        for (int i = 0; i < p.params.size(); ++i)
-            rows.bindText(i + 1, p.params.at(i).toString());
-        while (rows.step()) {
-            ++result.count;
-            writer.writeRecord(builder, rows, 1);
-            remember.bindInt(1, rows.columnInt(0));
-            remember.step();
-            remember.reset();
-            if (result.count % 100 == 0 && options.progress)
-                options.progress();
-        }
-    }
-    writer.writeLine(QString());
-    writer.writeLine(trailerLine(kind, result.count));
-    writer.finish();
-
+    ExportRunFile file(run, elderlyFileName(p.kindId, inst, unit, p.exportDate, p.today),
+                       headerLine(*p.kind, inst, p.today));
+    std::function<void(qint64)> every100;
+    if (options.progress)
+        every100 = [&](qint64) { options.progress(); };
+    result.count = file.writeRows(p.rows, *p.kind, p.exportDay, p.stamp, every100);
     // Exactly the rows whose lines are in the file.
-    Db::exec(m_control,
-             QStringLiteral("UPDATE %1 SET %2 WHERE rowid IN (SELECT rid FROM temp.ExportRows)").arg(p.table, p.marks),
-             p.markParams);
-    Db::exec(m_control, QStringLiteral("DELETE FROM temp.ExportRows"));
-    files.commit(tx, options.runHooks);
+    file.mark(p.marks, p.markParams);
+    file.finish({QString(), trailerLine(*p.kind, result.count)});
+    run.commit(options.runHooks);
 
-    result.fileName = writer.fileName();
+    result.fileName = file.fileName();
     result.countText = exportCountText(result.count);
     result.message = p.messageHead + options.period + QStringLiteral(" ชื่อแฟ้ม ") + result.fileName
         + QStringLiteral(" เรียบร้อยแล้ว ") + p.messageTail;
@@ -290,149 +292,55 @@ ElderlyExportResult ElderlyExport::run(const Plan& p, const ElderlyExportOptions
 
 ElderlyExportResult ElderlyExport::runUnitF1(const ElderlyExportOptions& options)
 {
-    const QDate today = Clock::today();
-    const QDate exportDate = options.exportDate;
-    Plan p;
-    p.table = kTable;
-    p.kind = &elderlyKindF1();
-    p.where = options.chosenDate ? kRowsOfDay : kNewRows;
-    p.params = chosenDayParam(options);
-    p.unitColumn = QStringLiteral("CUP_Code");
-    p.fileName = [&](const Installation& inst, const QString& unit) {
-        return elderlyFileName(ElderlyKind::F1, inst, unit, exportDate, today);
-    };
-    p.headerDay = today;
-    p.exportDay = ThaiDate::shortDate(today);
-    p.stamp = elderlyExportStamp(ElderlyKind::F1, exportDate, today, options.period);
-    p.marks = kSentOnceMore + QStringLiteral(", ExportDate = ?");
-    p.markParams = {ThaiDate::toStorage(exportDate)};
-    p.messageHead = kF1Message;
-    p.messageTail = kDayHint;
-    return run(p, options);
+    return run(unitPlan(ElderlyKind::F1, options), options);
 }
 
 ElderlyExportResult ElderlyExport::runUnitF2(const ElderlyExportOptions& options)
 {
-    const QDate today = Clock::today();
-    Plan p;
-    p.table = QStringLiteral("GeneralHistoryInsert");
-    p.kind = &elderlyKindF2Unit();
+    Plan p = unitPlan(ElderlyKind::F2, options);
     // Never sent, or inserted while the insertion is not sent yet.
-    p.where = options.chosenDate ? kRowsOfDay
-                                 : QStringLiteral("ExportFlag = 0 AND FlagDelete = '1' OR ([Insert] = '9' AND "
-                                                  "(FlagEdit <> '5' OR FlagEdit IS NULL) AND FlagDelete = '1')");
-    p.params = chosenDayParam(options);
-    p.unitColumn = QStringLiteral("Cup_CodeInsert");
-    p.fileName = [&](const Installation& inst, const QString& unit) {
-        return elderlyFileName(ElderlyKind::F2, inst, unit, today, today);
-    };
-    p.headerDay = today;
-    p.exportDay = ThaiDate::shortDate(today);
-    p.stamp = elderlyExportStamp(ElderlyKind::F2, today, today, options.period);
+    if (!options.chosenDate)
+        p.rows.where = QStringLiteral("ExportFlag = 0 AND FlagDelete = '1' OR ([Insert] = '9' AND "
+                                      "(FlagEdit <> '5' OR FlagEdit IS NULL) AND FlagDelete = '1')");
     // "5": the inserted denture is sent.
     p.marks = kSentOnceMore + QStringLiteral(", FlagEdit = CASE WHEN [Insert] = '9' THEN '5' ELSE FlagEdit END, "
                                              "ExportDate = ?");
-    p.markParams = {ThaiDate::toStorage(today)};
-    p.messageHead = kF2Message;
-    p.messageTail = kSendDayHint;
     return run(p, options);
 }
 
 ElderlyExportResult ElderlyExport::runUnitF3(const ElderlyExportOptions& options)
 {
-    const QDate today = Clock::today();
-    const QDate exportDate = options.exportDate;
-    Plan p;
-    p.table = QStringLiteral("ToothExamination");
-    p.kind = &elderlyKindF3();
-    p.where = options.chosenDate ? kRowsOfDay : kNewRows;
-    p.params = chosenDayParam(options);
-    p.unitColumn = QStringLiteral("Cup_Code");
-    p.fileName = [&](const Installation& inst, const QString& unit) {
-        return elderlyFileName(ElderlyKind::F3, inst, unit, exportDate, today);
-    };
-    p.headerDay = today;
-    p.stamp = elderlyExportStamp(ElderlyKind::F3, exportDate, today, options.period);
-    p.marks = kSentOnceMore + QStringLiteral(", ExportDate = ?");
-    p.markParams = {ThaiDate::toStorage(exportDate)};
-    p.messageHead = kF3Message;
-    p.messageTail = kSendDayHint;
-    return run(p, options);
+    return run(unitPlan(ElderlyKind::F3, options), options);
 }
 
 ElderlyExportResult ElderlyExport::runOfficeF1(const ElderlyExportOptions& options, const QString& officeCode)
 {
-    const QDate today = Clock::today();
-    const QDate exportDate = options.exportDate;
-    Plan p;
-    p.table = kTable;
-    p.kind = &elderlyKindF1();
-    p.where = kOfficeWaiting + (options.chosenDate ? QStringLiteral(" AND ExportDate = ?") : QString());
-    p.params = chosenDayParam(options);
-    p.unitCode = officeCode;
-    p.fileName = [&](const Installation& inst, const QString& unit) {
-        return elderlyFileName(ElderlyKind::F1, inst, unit, exportDate, today);
-    };
-    p.headerDay = today;
-    p.exportDay = ThaiDate::shortDate(today);
-    p.stamp = elderlyExportStamp(ElderlyKind::F1, exportDate, today, options.period);
+    Plan p = officePlan(ElderlyKind::F1, options, officeCode);
     // "5": passed on after a correction.
     p.marks = QStringLiteral("FlagEdit = CASE WHEN FlagEdit IS NULL OR FlagEdit = '' THEN '1' ELSE '5' END, "
                              "EditDate = ?");
-    p.markParams = {ThaiDate::toStorage(today)};
-    p.messageHead = kF1Message;
-    p.messageTail = kDayHint;
     return run(p, options);
 }
 
 ElderlyExportResult ElderlyExport::runOfficeF2(const ElderlyExportOptions& options, const QString& officeCode)
 {
-    const QDate today = Clock::today();
-    Plan p;
-    p.table = QStringLiteral("GeneralHistoryInsert");
-    p.kind = &elderlyKindF2Office();
+    Plan p = officePlan(ElderlyKind::F2, options, officeCode);
     // Not passed on, or inserted while the insertion is not passed on
     // (a withdrawn row's insertion too).
-    p.where = options.chosenDate ? kOfficeWaiting + QStringLiteral(" AND ExportDate = ?")
-                                 : QStringLiteral("(FlagEdit = '' OR FlagEdit IS NULL) AND FlagDelete = '1' OR "
-                                                  "([Insert] = '9' AND (FlagEdit <> '5' OR FlagEdit IS NULL))");
-    p.params = chosenDayParam(options);
-    p.unitCode = officeCode;
-    p.fileName = [&](const Installation& inst, const QString& unit) {
-        return elderlyFileName(ElderlyKind::F2, inst, unit, today, today);
-    };
-    p.headerDay = today;
-    p.exportDay = ThaiDate::shortDate(today);
-    p.stamp = elderlyExportStamp(ElderlyKind::F2, today, today, options.period);
+    if (!options.chosenDate)
+        p.rows.where = QStringLiteral("(FlagEdit = '' OR FlagEdit IS NULL) AND FlagDelete = '1' OR "
+                                      "([Insert] = '9' AND (FlagEdit <> '5' OR FlagEdit IS NULL))");
     // "1": passed on; "5": passed on as inserted or after a correction. An
     // empty mark counts as a Null one, so an inserted row is "5" at once.
     p.marks = QStringLiteral("FlagEdit = CASE WHEN (FlagEdit IS NULL OR FlagEdit = '') AND ([Insert] IS NULL OR "
                              "[Insert] <> '9') THEN '1' ELSE '5' END, EditDate = ?");
-    p.markParams = {ThaiDate::toStorage(today)};
-    p.messageHead = kF2Message;
-    p.messageTail = kSendDayHint;
     return run(p, options);
 }
 
 ElderlyExportResult ElderlyExport::runOfficeF3(const ElderlyExportOptions& options, const QString& officeCode)
 {
-    const QDate today = Clock::today();
-    const QDate exportDate = options.exportDate;
-    Plan p;
-    p.table = QStringLiteral("ToothExamination");
-    p.kind = &elderlyKindF3();
-    p.where = kOfficeWaiting + (options.chosenDate ? QStringLiteral(" AND ExportDate = ?") : QString());
-    p.params = chosenDayParam(options);
-    p.unitCode = officeCode;
-    p.fileName = [&](const Installation& inst, const QString& unit) {
-        return elderlyFileName(ElderlyKind::F3, inst, unit, exportDate, today);
-    };
-    p.headerDay = today;
-    p.stamp = elderlyExportStamp(ElderlyKind::F3, exportDate, today, options.period);
+    Plan p = officePlan(ElderlyKind::F3, options, officeCode);
     p.marks = QStringLiteral("FlagEdit = '1', EditDate = ?");
-    p.markParams = {ThaiDate::toStorage(today)};
-    p.messageHead = kF3Message;
-    p.messageTail = kSendDayHint;
     return run(p, options);
 }
 

@@ -94,6 +94,9 @@ public:
 
 private:
     struct Plan;
+    static Plan plan(ElderlyKind kind, const ElderlyExportOptions& options);
+    static Plan unitPlan(ElderlyKind kind, const ElderlyExportOptions& options);
+    static Plan officePlan(ElderlyKind kind, const ElderlyExportOptions& options, const QString& officeCode);
     ElderlyExportResult run(const Plan& plan, const ElderlyExportOptions& options);
 
     QSqlDatabase m_config;

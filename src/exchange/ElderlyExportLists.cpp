@@ -37,6 +37,19 @@ QVariantList dayParam(const std::optional<QDate>& chosen)
     return chosen ? QVariantList{ThaiDate::toStorage(*chosen)} : QVariantList{};
 }
 
+// The examinations of the selection: PID as `pid` shows it, exam day, name.
+QVector<QStringList> examRows(const QSqlDatabase& control, const QString& where, const std::optional<QDate>& chosen,
+                              QString (*pid)(const QVariant&))
+{
+    QSqlQuery q = Db::exec(control,
+                           QStringLiteral("SELECT PID, ExamDate, Name FROM GeneralHistory WHERE %1 ORDER BY rowid").arg(where),
+                           dayParam(chosen));
+    QVector<QStringList> rows;
+    while (q.next())
+        rows.push_back({pid(q.value(0)), longDateOf(q.value(1)), text(q.value(2))});
+    return rows;
+}
+
 const QString kOfficeNotPassed = QStringLiteral("(FlagEdit = '' OR FlagEdit = '0' OR FlagEdit IS NULL)");
 
 } // namespace
@@ -48,13 +61,7 @@ QVector<QStringList> elderExamList(const QSqlDatabase& control, ElderlySide side
         where = chosen ? QStringLiteral("ExportDate = ?") : QStringLiteral("ExportFlag = 0");
     else
         where = kOfficeNotPassed + (chosen ? QStringLiteral(" AND ExportDate = ?") : QString());
-    QSqlQuery q = Db::exec(control,
-                           QStringLiteral("SELECT PID, ExamDate, Name FROM GeneralHistory WHERE %1 ORDER BY rowid").arg(where),
-                           dayParam(chosen));
-    QVector<QStringList> rows;
-    while (q.next())
-        rows.push_back({maskedPid(q.value(0)), longDateOf(q.value(1)), text(q.value(2))});
-    return rows;
+    return examRows(control, where, chosen, maskedPid);
 }
 
 QVector<QStringList> elderFittingList(const QSqlDatabase& control, ElderlySide side,
@@ -109,13 +116,7 @@ QVector<QStringList> elderExamCheck(const QSqlDatabase& control, ElderlySide sid
     else
         where = QStringLiteral("FlagDelete = '1' AND ") + kOfficeNotPassed
             + (chosen ? QStringLiteral(" AND ExportDate = ?") : QString());
-    QSqlQuery q = Db::exec(control,
-                           QStringLiteral("SELECT PID, ExamDate, Name FROM GeneralHistory WHERE %1 ORDER BY rowid").arg(where),
-                           dayParam(chosen));
-    QVector<QStringList> rows;
-    while (q.next())
-        rows.push_back({text(q.value(0)), longDateOf(q.value(1)), text(q.value(2))});
-    return rows;
+    return examRows(control, where, chosen, text);
 }
 
 QVector<QStringList> elderToothCheck(const QSqlDatabase& control, const std::optional<QDate>& chosen)

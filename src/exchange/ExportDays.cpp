@@ -43,29 +43,29 @@ QVector<QDate> distinctDays(const QString& connection, const QString& sql)
     return days;
 }
 
+// The distinct days of a date column in the rows of the table that
+// `condition` keeps; nullopt without a table.
+std::optional<QVector<QDate>> daysOf(const std::optional<DayTable>& source, const QString& column,
+                                     const QString& condition)
+{
+    if (!source)
+        return std::nullopt;
+    return distinctDays(source->connection, QStringLiteral("SELECT %1 FROM %2 WHERE %3 GROUP BY %1 ORDER BY %1")
+                                                .arg(column, source->table, condition));
+}
+
 } // namespace
 
 std::optional<QVector<QDate>> exportDays(const QString& mode)
 {
-    const auto source = dayTable(mode, true);
-    if (!source)
-        return std::nullopt;
-    return distinctDays(source->connection,
-                        QStringLiteral("SELECT ExportDate FROM %1 WHERE ExportFlag <> 0 GROUP BY ExportDate "
-                                       "ORDER BY ExportDate")
-                            .arg(source->table));
+    return daysOf(dayTable(mode, true), QStringLiteral("ExportDate"), QStringLiteral("ExportFlag <> 0"));
 }
 
 std::optional<QVector<QDate>> nationalExportDays(const QString& mode)
 {
-    const auto source = dayTable(mode, false);
-    if (!source)
-        return std::nullopt;
     // A correction's "0" counts as well: only an empty or Null mark is left out.
-    return distinctDays(source->connection,
-                        QStringLiteral("SELECT EditDate FROM %1 WHERE FlagEdit <> '' AND FlagDelete = '1' "
-                                       "GROUP BY EditDate ORDER BY EditDate")
-                            .arg(source->table));
+    return daysOf(dayTable(mode, false), QStringLiteral("EditDate"),
+                  QStringLiteral("FlagEdit <> '' AND FlagDelete = '1'"));
 }
 
 QDate parseLongDate(const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 #include "exchange/DFile.h"
+#include "exchange/SchoolRun.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -31,22 +32,12 @@ const FileKind& nationalKindD3();
 QString nationalFileName(const FileKind& kind, const QString& cupCode, const Installation& inst,
                          const QString& exportDateText, const QTime& time);
 
-struct NationalExportOptions {
-    QString period;                  // the period number as typed
-    QDate exportDate;                // the export date picker's day
-    std::optional<QDate> chosenDate; // the day of a past send to send again
-    QString programmeYear;
+struct NationalExportOptions : SchoolRunOptions {
     QString cupCode; // the installation's unit code as the program holds it
-    // Progress text every 100 rows and after the last row of a step.
-    std::function<void(const QString&)> progress;
-    // Where tests stop the run around its commit.
-    DFileRun::Hooks runHooks;
 };
 
-struct NationalExportResult {
-    QStringList fileNames; // D1..D3, empty where a step selected nothing
-    QString summary;       // the run's closing message
-};
+// fileNames: D1..D3.
+struct NationalExportResult : SchoolRunResult {};
 
 class NationalExport {
 public:
@@ -64,8 +55,9 @@ private:
     struct Step;
     static const Step* steps(); // D1, D2, D3
     void checkNames(const NationalExportOptions& options, const Installation& inst) const;
+    void checkCounts(const Step& step, const RowSelection& rows) const;
     QString runStep(const Step& step, const NationalExportOptions& options, const Installation& inst,
-                    DFileRun& files);
+                    ExportRun& run);
     Installation installation(const NationalExportOptions& options) const;
 
     QSqlDatabase m_db;

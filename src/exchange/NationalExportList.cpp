@@ -28,6 +28,16 @@ QHash<QString, qint64> pendingByCup(const QSqlDatabase& db, const QString& table
     return counts;
 }
 
+// The selected rows of a table for a review grid, keyed by PID, in table
+// order.
+ReviewKeys selectedRows(const QString& connection, const QString& table, const NationalSelection& selection,
+                        const QStringList& columns)
+{
+    return ReviewKeys::load(connection,
+                            QStringLiteral("SELECT rowid, PID FROM %1 WHERE %2 ORDER BY rowid").arg(table, selection.where),
+                            selection.params, table, QStringLiteral("PID"), columns);
+}
+
 QString longDateCell(const QVariant& stored)
 {
     const QDateTime day = ThaiDate::fromStorage(stored);
@@ -76,14 +86,10 @@ QVector<CupPendingCount> cupPendingCounts(const QSqlDatabase& db)
 ReviewKeys pendingPupils(const QString& connection, const QString& programmeYear,
                          const std::optional<QDate>& chosenDate)
 {
-    const NationalSelection selection = nationalSelection(programmeYear, chosenDate);
-    return ReviewKeys::load(connection,
-                            QStringLiteral("SELECT rowid, PID FROM GeneralHistory WHERE %1 ORDER BY rowid")
-                                .arg(selection.where),
-                            selection.params, QStringLiteral("GeneralHistory"), QStringLiteral("PID"),
-                            {QStringLiteral("PID"), QStringLiteral("ExamDate"), QStringLiteral("PatientName"),
-                             QStringLiteral("School"), QStringLiteral("[16]"), QStringLiteral("[26]"),
-                             QStringLiteral("[36]"), QStringLiteral("[46]")});
+    return selectedRows(connection, QStringLiteral("GeneralHistory"), nationalSelection(programmeYear, chosenDate),
+                        {QStringLiteral("PID"), QStringLiteral("ExamDate"), QStringLiteral("PatientName"),
+                         QStringLiteral("School"), QStringLiteral("[16]"), QStringLiteral("[26]"),
+                         QStringLiteral("[36]"), QStringLiteral("[46]")});
 }
 
 QList<ReviewColumn> pendingPupilColumns()
@@ -102,13 +108,9 @@ QList<ReviewColumn> pendingPupilColumns()
 
 ReviewKeys checkExaminations(const QString& connection, const QString& programmeYear)
 {
-    const NationalSelection selection = nationalSelection(programmeYear, std::nullopt);
-    return ReviewKeys::load(connection,
-                            QStringLiteral("SELECT rowid, PID FROM ToothExamination WHERE %1 ORDER BY rowid")
-                                .arg(selection.where),
-                            selection.params, QStringLiteral("ToothExamination"), QStringLiteral("PID"),
-                            {QStringLiteral("PID"), QStringLiteral("ExamDate"), QStringLiteral("[16]"),
-                             QStringLiteral("[26]"), QStringLiteral("[36]"), QStringLiteral("[46]")});
+    return selectedRows(connection, QStringLiteral("ToothExamination"), nationalSelection(programmeYear, std::nullopt),
+                        {QStringLiteral("PID"), QStringLiteral("ExamDate"), QStringLiteral("[16]"),
+                         QStringLiteral("[26]"), QStringLiteral("[36]"), QStringLiteral("[46]")});
 }
 
 QList<ReviewColumn> checkExaminationColumns()

@@ -1,5 +1,7 @@
 #pragma once
 #include "exchange/DFile.h"
+#include "exchange/FileLayout.h"
+#include "exchange/SchoolRun.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -19,32 +21,10 @@ const FileKind& schoolKindD2();
 const FileKind& schoolKindD3();
 const FileKind& schoolKindD4();
 
-// Which days make up a file's export date text: four-digit year, two-digit
-// month and day, as its name and every ExportStamp carry it.
-enum class ExportDateRule {
-    D1,                   // the export date's year, today's day; the month
-                          // today's from January to September, else the
-                          // export date's
-    Today,                // today
-    ExportDateYearAndDay, // the export date's year and day, today's month
-};
-QString exportDateText(ExportDateRule rule, const QDate& exportDate, const QDate& today);
+struct SchoolExportOptions : SchoolRunOptions {};
 
-struct SchoolExportOptions {
-    QString period;                  // the period number typed for the export
-    QDate exportDate;                // the export date picker's day
-    std::optional<QDate> chosenDate; // a past export day to send again
-    QString programmeYear;
-    // Progress text every 100 rows and after the last row of a step.
-    std::function<void(const QString&)> progress;
-    // Where tests stop the run around its commit.
-    DFileRun::Hooks runHooks;
-};
-
-struct SchoolExportResult {
-    QStringList fileNames; // D1..D4, empty where a step wrote no file
-    QString summary;       // the run's closing message
-};
+// fileNames: D1..D4.
+struct SchoolExportResult : SchoolRunResult {};
 
 class SchoolExport {
 public:
@@ -65,7 +45,7 @@ public:
 
 private:
     struct Step;
-    QString runStep(const Step& step, const SchoolExportOptions& options, DFileRun& files);
+    QString runStep(const Step& step, const SchoolExportOptions& options, const Installation& inst, ExportRun& run);
 
     QSqlDatabase m_db;
     QString m_exportFolder;
