@@ -10,6 +10,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 
 class QueryRowsTest : public ProgramFolderFixture {
@@ -124,7 +126,8 @@ TEST_F(QueryRowsTest, RowsPutByPlaceComeBackInPlaceAndAFailedFillLeavesNothing)
         const Rpt::QueryRows rows(mainDb(), fields, 300, [](const Rpt::QueryRows::Put& put) {
             for (int place = 299; place >= 0; --place)
                 if (place != 150) // one place left without a row
-                    put(place, {place + 1, place == 0 ? QString() : QStringLiteral("แถว %1").arg(place), place + 0.25});
+                    put(place, {place + 1, place <= 1 ? QString() : QStringLiteral("แถว %1").arg(place),
+                                place % 2 ? QVariant(qint64(place)) : QVariant(place + 0.25)});
         });
         table = rows.table();
         EXPECT_FALSE(inTransaction());
@@ -135,9 +138,21 @@ TEST_F(QueryRowsTest, RowsPutByPlaceComeBackInPlaceAndAFailedFillLeavesNothing)
         EXPECT_TRUE(block.at(10).isEmpty());
         EXPECT_EQ(block.at(11).at(0).toInt(), 152);
         // An empty text stays a text, apart from no value at all.
-        const QVariant empty = rows.read(0, 1).at(0).at(1);
-        EXPECT_FALSE(empty.isNull());
-        EXPECT_EQ(empty.toString(), QString());
+        for (const QVariantList& row : rows.read(0, 2)) {
+            EXPECT_FALSE(row.at(1).isNull());
+            EXPECT_EQ(row.at(1).toString(), QString());
+        }
+        EXPECT_EQ(block.at(1), (QVariantList{142, QStringLiteral("แถว 141"), qint64(141)}));
+        EXPECT_EQ(block.at(1).at(2).typeId(), QMetaType::LongLong);
+        EXPECT_EQ(block.at(0).at(2).typeId(), QMetaType::Double);
+        // The whole table in one reading, each row with its place.
+        QList<int> places;
+        rows.scan([&](int place, const QVariantList& row) {
+            places << place;
+            EXPECT_EQ(row.isEmpty() ? -1 : row.at(0).toInt(), place + 1);
+        });
+        EXPECT_EQ(places.size(), 299);
+        EXPECT_TRUE(std::is_sorted(places.begin(), places.end()));
     }
     EXPECT_FALSE(tableLeft(table));
 

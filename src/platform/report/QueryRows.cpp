@@ -81,24 +81,50 @@ QueryRows::QueryRows(const QSqlDatabase& db, const QStringList& fields, int coun
         QStringList names;
         for (int c = 0; c < columns; ++c)
             names << QStringLiteral("c%1").arg(c);
-        QSqlQuery insert(db);
-        if (!insert.prepare(QStringLiteral("INSERT INTO temp.%1 (rowid, %2) VALUES (%3)")
-                                .arg(m_table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))))
-            throw failed(insert);
+        const QString sql = QStringLiteral("INSERT INTO temp.%1 (rowid, %2) VALUES (%3)")
+                                .arg(m_table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        // Whole numbers, texts and no value go in through SQLite's own
+        // binding, a row in a microsecond; other kinds through Qt's.
+        Db::NativeStatement fast(db, sql);
+        QSqlQuery other(db);
+        if (!other.prepare(sql))
+            throw failed(other);
         fill([&](int place, const QVariantList& row) {
             if (place < 0 || place >= m_count)
                 return;
-            insert.bindValue(0, place + 1);
+            bool plain = true;
+            for (int c = 0; c < columns && plain; ++c) {
+                const QVariant& v = row.value(c);
+                const int type = v.typeId();
+                plain = v.isNull() || type == QMetaType::QString || type == QMetaType::Int
+                        || type == QMetaType::LongLong;
+            }
+            if (plain) {
+                fast.bindInt(1, place + 1);
+                for (int c = 0; c < columns; ++c) {
+                    const QVariant v = row.value(c);
+                    if (v.isNull())
+                        fast.bindNull(c + 2);
+                    else if (v.typeId() == QMetaType::QString)
+                        fast.bindText(c + 2, v.toString()); // a null QString is still a text
+                    else
+                        fast.bindInt(c + 2, v.toLongLong());
+                }
+                fast.step();
+                fast.reset();
+                return;
+            }
+            other.bindValue(0, place + 1);
             for (int c = 0; c < columns; ++c) {
                 // A text held as a null QString is still a text, not NULL.
                 const QVariant& v = row.value(c);
                 const bool noText = v.typeId() == QMetaType::QString && v.toString().isNull();
-                insert.bindValue(c + 1, noText ? QVariant(QStringLiteral("")) : v);
+                other.bindValue(c + 1, noText ? QVariant(QStringLiteral("")) : v);
             }
-            if (!insert.exec())
-                throw failed(insert);
+            if (!other.exec())
+                throw failed(other);
         });
-        insert.finish();
+        other.finish();
         if (own)
             Db::exec(db, QStringLiteral("COMMIT"));
     } catch (...) {
@@ -172,6 +198,25 @@ QList<QVariantList> QueryRows::read(int first, int n) const
     while (out.size() < end - first)
         out.append(QVariantList());
     return out;
+}
+
+void QueryRows::scan(const std::function<void(int, const QVariantList&)>& take) const
+{
+    if (m_count == 0)
+        return;
+    Db::NativeStatement rows(connection(), QStringLiteral("SELECT rowid, * FROM temp.%1 ORDER BY rowid").arg(m_table));
+    const int columns = qMin(rows.columnCount() - 1, int(m_fields.size()));
+    QVariantList row;
+    row.reserve(columns);
+    while (rows.step()) {
+        const int place = int(rows.columnInt(0)) - 1;
+        if (place < 0 || place >= m_count)
+            continue;
+        row.clear();
+        for (int c = 0; c < columns; ++c)
+            row.append(rows.columnValue(c + 1));
+        take(place, row);
+    }
 }
 
 } // namespace Rpt

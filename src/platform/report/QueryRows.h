@@ -38,6 +38,8 @@ public:
     QStringList fields() const override { return m_fields; }
     int count() const override { return m_count; }
     QList<QVariantList> read(int first, int n) const override;
+    // One statement over the whole table, in printing order.
+    void scan(const std::function<void(int, const QVariantList&)>& take) const override;
 
     // The table's name, for tests that it is gone.
     QString table() const { return m_table; }
