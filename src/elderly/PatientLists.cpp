@@ -144,13 +144,6 @@ std::shared_ptr<Rpt::QueryRows> printSource(List list, const Period& period, con
                                             const QStringList& fields)
 {
     const Source& source = sourceOf(list);
-    // The order is the list's own: its keys, then each row in its place.
-    const ReviewKeys order = keys(list, period, cupCode);
-    QHash<qint64, int> position;
-    position.reserve(order.rowids.size());
-    for (int i = 0; i < order.rowids.size(); ++i)
-        position.insert(order.rowids.at(i), i);
-
     const QSqlDatabase db = Db::connection(SystemControlConnection);
     QHash<QString, QString> stored; // lower-case name -> the table's spelling
     for (const QString& column : tableColumns(db, source.table))
@@ -182,21 +175,23 @@ std::shared_ptr<Rpt::QueryRows> printSource(List list, const Period& period, con
         }
     }
 
-    Db::NativeStatement statement(db, QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+    // The list's own order (keys() sorts alike): Thai names, equal names as
+    // recorded; each row goes to the database as it is read, so that a
+    // year's list is not held.
+    Db::NativeStatement statement(db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY Name COLLATE THAI, rowid")
                                           .arg(select.join(QStringLiteral(", ")), source.table,
                                                whereClause(source, period, cupCode)));
     const QVariantList params = whereParams(period, cupCode);
     for (int i = 0; i < params.size(); ++i)
         statement.bindText(i + 1, params.at(i).toString());
-    // Each row goes to the database at its place as it is read, so that a
-    // year's list is not held.
-    return std::make_shared<Rpt::QueryRows>(db, fields, int(order.rowids.size()), [&](const Rpt::QueryRows::Put& put) {
+    const int count = Db::scalar(db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
+                                         .arg(source.table, whereClause(source, period, cupCode)),
+                                 whereParams(period, cupCode))
+                          ->toInt();
+    return std::make_shared<Rpt::QueryRows>(db, fields, count, [&](const Rpt::QueryRows::Put& put) {
         QVariantList row;
         row.reserve(fields.size());
-        while (statement.step()) {
-            const int at = position.value(statement.columnInt(0), -1);
-            if (at < 0)
-                continue;
+        for (int at = 0; statement.step(); ++at) {
             row.clear();
             for (const int cell : cells) {
                 switch (cell) {
