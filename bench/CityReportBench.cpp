@@ -87,6 +87,7 @@ int main(int argc, char** argv)
         std::printf("%d pupils, %d sealings stamped: seeding %lld ms, peak %ld kB\n", set.pupils, stamped,
                     static_cast<long long>(timer.elapsed()), peakKb());
 
+        long base = resetPeakKb();
         timer.restart();
         const review::ReportPrint print =
             review::CityReports::print(rpt, QStringLiteral("3"), QStringLiteral("มิถุนายน"), QStringLiteral("2554"));
@@ -94,11 +95,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", qPrintable(print.refusal));
             return 1;
         }
-        std::printf("read %d children: %lld ms, peak %ld kB\n", print.report->rowCount(),
-                    static_cast<long long>(timer.elapsed()), peakKb());
+        std::printf("read %d children: %lld ms, +%.1f MB, peak %ld kB\n", print.report->rowCount(),
+                    static_cast<long long>(timer.elapsed()), (peakKb() - base) / 1024.0, peakKb());
         // The preview as the window shows it: no zoom of its own, first page
         // drawn on the screen.
-        long base = resetPeakKb();
+        base = resetPeakKb();
         timer.restart();
         double cpu = cpuMs();
         double firstPage = 0;

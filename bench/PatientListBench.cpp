@@ -126,8 +126,6 @@ void measure(QWidget* w, const char* title, const std::optional<QString>& unit)
         QStringList fields;
         for (const Rpt::Column& c : definition->definition().columns)
             fields << c.field;
-        int rows = 0;
-        const double read = timed([&] { rows = int(PatientLists::printRows(list, year, unit, fields).rows.size()); });
         int pages = 0;
         double firstPage = 0;
         QElapsedTimer sincePress;
@@ -142,9 +140,15 @@ void measure(QWidget* w, const char* title, const std::optional<QString>& unit)
         sincePress.start();
         child<QPushButton>(w, button)->click();
         frmReportS::setShowHook({});
-        std::printf("  printout %-18s %6d rows read in %7.1f ms; press to first page of %d shown %8.1f ms, "
-                    "+%.1f MB\n",
-                    report, rows, read, pages, firstPage, (peakKb() - base) / 1024.0);
+        const double pressMb = (peakKb() - base) / 1024.0;
+        // The rows into their source alone, after the press so that what it freed does not
+        // hide what the press adds.
+        int rows = 0;
+        const long readBase = resetPeakKb();
+        const double read = timed([&] { rows = PatientLists::printSource(list, year, unit, fields)->count(); });
+        std::printf("  printout %-18s press to first page of %d shown %8.1f ms, +%.1f MB; "
+                    "%d rows read in %7.1f ms, +%.1f MB\n",
+                    report, pages, firstPage, pressMb, rows, read, (peakKb() - readBase) / 1024.0);
     }
 }
 

@@ -184,8 +184,7 @@ void PatientListWindow::print(List list, const QString& reportName)
         fields << group.field;
     fields.removeDuplicates();
     try {
-        PatientLists::PrintRows rows = PatientLists::printRows(list, period, unitFilter(), fields);
-        report->setRows(rows.fields, rows.rows);
+        report->setSource(PatientLists::printSource(list, period, unitFilter(), fields));
     } catch (const Db::Error& e) {
         reportFailure(QStringLiteral("มีข้อผิดพลาดเกิดขึ้นขณะอ่านข้อมูล"), e.message());
         return;

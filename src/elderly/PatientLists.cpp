@@ -140,16 +140,10 @@ ReviewKeys keys(List list, const Period& period, const std::optional<QString>& c
                             QStringLiteral("PID"), source.shown, {ReviewOrder::Thai, ReviewOrder::Integer});
 }
 
-PrintRows printRows(List list, const Period& period, const std::optional<QString>& cupCode, const QStringList& fields)
+std::shared_ptr<Rpt::QueryRows> printSource(List list, const Period& period, const std::optional<QString>& cupCode,
+                                            const QStringList& fields)
 {
     const Source& source = sourceOf(list);
-    // The order is the list's own: its keys, then each row in its place.
-    const ReviewKeys order = keys(list, period, cupCode);
-    QHash<qint64, int> position;
-    position.reserve(order.rowids.size());
-    for (int i = 0; i < order.rowids.size(); ++i)
-        position.insert(order.rowids.at(i), i);
-
     const QSqlDatabase db = Db::connection(SystemControlConnection);
     QHash<QString, QString> stored; // lower-case name -> the table's spelling
     for (const QString& column : tableColumns(db, source.table))
@@ -181,40 +175,49 @@ PrintRows printRows(List list, const Period& period, const std::optional<QString
         }
     }
 
-    std::vector<QVariantList> placed(size_t(order.rowids.size()));
-    std::vector<bool> found(placed.size(), false);
-    Db::NativeStatement statement(db, QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+    // The list's own order (keys() sorts alike): Thai names, equal names as
+    // recorded; each row goes to the database as it is read, so that a
+    // year's list is not held.
+    Db::NativeStatement statement(db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY Name COLLATE THAI, rowid")
                                           .arg(select.join(QStringLiteral(", ")), source.table,
                                                whereClause(source, period, cupCode)));
     const QVariantList params = whereParams(period, cupCode);
     for (int i = 0; i < params.size(); ++i)
         statement.bindText(i + 1, params.at(i).toString());
-    while (statement.step()) {
-        const int at = position.value(statement.columnInt(0), -1);
-        if (at < 0)
-            continue;
+    const int count = Db::scalar(db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
+                                         .arg(source.table, whereClause(source, period, cupCode)),
+                                 whereParams(period, cupCode))
+                          ->toInt();
+    return std::make_shared<Rpt::QueryRows>(db, fields, count, [&](const Rpt::QueryRows::Put& put) {
         QVariantList row;
         row.reserve(fields.size());
-        for (const int cell : cells) {
-            switch (cell) {
-            case RowNo: row << at + 1; break;
-            case PIDText: row << citizenIdText(statement.columnValue(1)); break;
-            case ExamDateText: row << examDateText(statement.columnValue(2)); break;
-            case DentureKinds: row << textOf(statement.columnValue(3), refundTypeText); break;
-            case InsertStatus: row << textOf(statement.columnValue(4), insertText); break;
-            case Missing: row << QVariant(); break;
-            default: row << statement.columnValue(cell); break;
+        for (int at = 0; statement.step(); ++at) {
+            row.clear();
+            for (const int cell : cells) {
+                switch (cell) {
+                case RowNo: row << at + 1; break;
+                case PIDText: row << citizenIdText(statement.columnValue(1)); break;
+                case ExamDateText: row << examDateText(statement.columnValue(2)); break;
+                case DentureKinds: row << textOf(statement.columnValue(3), refundTypeText); break;
+                case InsertStatus: row << textOf(statement.columnValue(4), insertText); break;
+                case Missing: row << QVariant(); break;
+                default: row << statement.columnValue(cell); break;
+                }
             }
+            put(at, row);
         }
-        placed[size_t(at)] = std::move(row);
-        found[size_t(at)] = true;
-    }
+    });
+}
+
+PrintRows printRows(List list, const Period& period, const std::optional<QString>& cupCode, const QStringList& fields)
+{
+    const std::shared_ptr<Rpt::QueryRows> source = printSource(list, period, cupCode, fields);
     PrintRows out;
     out.fields = fields;
-    out.rows.reserve(qsizetype(placed.size()));
-    for (size_t i = 0; i < placed.size(); ++i)
-        if (found[i])
-            out.rows.append(std::move(placed[i]));
+    // A row gone between the two reads leaves no line.
+    for (const QVariantList& row : source->read(0, source->count()))
+        if (!row.isEmpty())
+            out.rows.append(row);
     return out;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/report/QueryRows.h"
 #include "shell/PeriodChoice.h"
 #include "shell/ReviewGrid.h"
 
@@ -7,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 // The two lists of the elderly programme for a month or a range of months:
@@ -44,6 +46,10 @@ ReviewKeys keys(List list, const Period& period, const std::optional<QString>& c
 // fields: any column of the list's table, and the cells the list shows
 // under the names "RowNo", "PIDText", "ExamDateText", "DentureKinds" and
 // "InsertStatus". A field that is neither reads as Null.
+// printSource keeps them in the database for a report to read a page at a
+// time; printRows reads them all.
+std::shared_ptr<Rpt::QueryRows> printSource(List list, const Period& period, const std::optional<QString>& cupCode,
+                                            const QStringList& fields);
 struct PrintRows {
     QStringList fields;
     QList<QVariantList> rows;

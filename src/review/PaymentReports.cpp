@@ -1,6 +1,7 @@
 #include "review/PaymentReports.h"
 
 #include "platform/Database.h"
+#include "platform/report/QueryRows.h"
 #include "shell/ProgramState.h"
 #include "shell/ReportFiles.h"
 
@@ -95,7 +96,8 @@ ReportPrint byUnit(const QSqlDatabase& db, const QString& month, const QString& 
     if (!Db::tableExists(db, QStringLiteral("VivirozPayDetail")))
         return refused(missingTableMessage(QStringLiteral("VivirozPayDetail")));
     try {
-        p.report->setDataSource(db, QStringLiteral("SELECT * FROM VivirozPayDetail ORDER BY rowid"));
+        p.report->setSource(
+            std::make_shared<Rpt::QueryRows>(db, QStringLiteral("SELECT * FROM VivirozPayDetail ORDER BY rowid")));
     } catch (const Db::Error& e) {
         return refused(e.message());
     }

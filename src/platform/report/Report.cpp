@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/NumberFormat.h"
 #include "platform/ThaiDate.h"
+#include "platform/report/QueryRows.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -139,18 +140,14 @@ void Report::fetch()
     if (m_fetched || m_database.isEmpty() || m_def.query.isEmpty())
         return;
     // The query may use the report's parameters as bound values :p1, :p2 ...
-    QSqlQuery q(Db::connection(m_database));
-    q.setForwardOnly(true);
-    if (!q.prepare(m_def.query))
-        throw Db::Error(q.lastError().text());
+    // Its rows wait in the database, a year's as a month's.
+    QVariantMap named;
     for (int i = 1; i <= 9; ++i) {
         const QString name = QStringLiteral(":p%1").arg(i);
         if (m_def.query.contains(name))
-            q.bindValue(name, parameter(i).isNull() ? QVariant(QString()) : parameter(i));
+            named.insert(name, parameter(i).isNull() ? QVariant(QString()) : parameter(i));
     }
-    if (!q.exec())
-        throw Db::Error(q.lastError().text());
-    setDataSource(q);
+    setSource(std::make_shared<QueryRows>(Db::connection(m_database), m_def.query, QVariantList(), named));
 }
 
 void Report::setParameter(int position, const QVariant& value)

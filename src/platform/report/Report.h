@@ -68,7 +68,8 @@ public:
     void pointAtDatabase(const QString& file);
     QString database() const { return m_database; }
     // Reads the definition's own query when the report points at a database
-    // and has not read it yet; throws Db::Error.
+    // and has not read it yet, into a QueryRows source (rows() stays empty);
+    // throws Db::Error.
     void fetch();
 
     // Parameter values by position, from 1.
