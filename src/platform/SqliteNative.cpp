@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <memory>
 
 namespace Db {
@@ -33,6 +34,10 @@ bool startsWithThai(const QString& s)
 
 int thaiCompareCallback(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
+    // A sort by unit or school meets the same name again and again: equal
+    // bytes are equal names, without decoding or collating them.
+    if (lengthA == lengthB && std::memcmp(a, b, size_t(lengthA)) == 0)
+        return 0;
     const QString left = QString::fromUtf8(static_cast<const char*>(a), lengthA);
     const QString right = QString::fromUtf8(static_cast<const char*>(b), lengthB);
     return compareThai(left, right);
