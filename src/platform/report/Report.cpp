@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 
 #include <cmath>
+#include <vector>
 
 namespace Rpt {
 
@@ -236,14 +237,80 @@ double Report::total(const QString& field) const
     return totalOver(sum, all);
 }
 
-Band Report::totalBand(Band::Kind kind, int level, const QString& label, const QList<int>& rows) const
+struct Report::Facts {
+    // Per group level: each row's key as a number, and the keys' texts.
+    QList<std::vector<int>> keyOf;
+    QList<QStringList> keys;
+    // Per column with a sum: each row's value in whole units of its last
+    // decimal place; empty for the other columns.
+    QList<std::vector<qint64>> units;
+};
+
+Report::Facts Report::readFacts() const
+{
+    const int rows = rowCount();
+    Facts facts;
+    QList<int> groupFields;
+    QList<QHash<QString, int>> numbers;
+    for (const Group& group : m_def.groups) {
+        groupFields.append(fieldIndex(group.field));
+        facts.keyOf.append(std::vector<int>(size_t(rows)));
+        facts.keys.append(QStringList());
+        numbers.append(QHash<QString, int>());
+    }
+    QList<int> sumFields;
+    QList<int> places;
+    for (const Column& c : m_def.columns) {
+        const bool sums = !c.total.isEmpty() && c.total != QLatin1String("count") && fieldIndex(c.field) >= 0;
+        sumFields.append(sums ? fieldIndex(c.field) : -1);
+        places.append(NumberFormat::decimals(c.format));
+        facts.units.append(sums ? std::vector<qint64>(size_t(rows)) : std::vector<qint64>());
+    }
+    // Rows in printing order, a block at a time.
+    for (int r = 0; r < rows; ++r) {
+        const QVariantList& row = rowAt(r);
+        for (int l = 0; l < groupFields.size(); ++l) {
+            const QString key = groupFields.at(l) < 0 ? QString() : row.value(groupFields.at(l)).toString();
+            auto it = numbers[l].constFind(key);
+            if (it == numbers[l].constEnd()) {
+                it = numbers[l].insert(key, int(facts.keys[l].size()));
+                facts.keys[l].append(key);
+            }
+            facts.keyOf[l][size_t(r)] = *it;
+        }
+        for (int c = 0; c < sumFields.size(); ++c)
+            if (sumFields.at(c) >= 0)
+                facts.units[c][size_t(r)] =
+                    NumberFormat::scaledRound(row.value(sumFields.at(c)).toDouble(), places.at(c));
+    }
+    return facts;
+}
+
+double Report::totalOver(int column, const QList<int>& rows, const Facts& facts) const
+{
+    const Column& c = m_def.columns.at(column);
+    if (c.total == QLatin1String("count"))
+        return rows.size();
+    const std::vector<qint64>& units = facts.units.at(column);
+    if (units.empty())
+        return 0;
+    qint64 sum = 0;
+    for (int r : rows)
+        sum += units[size_t(r)];
+    return double(sum) / std::pow(10.0, NumberFormat::decimals(c.format));
+}
+
+Band Report::totalBand(Band::Kind kind, int level, const QString& label, const QList<int>& rows,
+                       const Facts& facts) const
 {
     Band band{kind, level, label, {}};
-    for (const Column& c : m_def.columns) {
+    for (int i = 0; i < m_def.columns.size(); ++i) {
+        const Column& c = m_def.columns.at(i);
         if (c.total.isEmpty())
             band.cells.append(QString());
         else
-            band.cells.append(formatValue(totalOver(c, rows), c.total == QLatin1String("count") ? QStringLiteral("#,##0") : c.format));
+            band.cells.append(formatValue(totalOver(i, rows, facts),
+                                          c.total == QLatin1String("count") ? QStringLiteral("#,##0") : c.format));
     }
     return band;
 }
@@ -255,7 +322,7 @@ QString Report::groupHeading(int level, int row) const
     return group.label.isEmpty() ? key : group.label + QStringLiteral(": ") + key;
 }
 
-void Report::addLines(Lines& out, int level, const QList<int>& rows) const
+void Report::addLines(Lines& out, int level, const QList<int>& rows, const Facts& facts) const
 {
     if (level >= m_def.groups.size()) {
         for (int r : rows)
@@ -264,26 +331,25 @@ void Report::addLines(Lines& out, int level, const QList<int>& rows) const
     }
     // Rows of one group are gathered in the order the groups first appear,
     // so that the query's own order decides the order of the groups.
-    const Group& group = m_def.groups.at(level);
-    const int field = fieldIndex(group.field);
-    QStringList keys;
-    QHash<QString, QList<int>> members;
+    const std::vector<int>& keyOf = facts.keyOf.at(level);
+    QList<int> order;
+    QHash<int, QList<int>> members;
     for (int r : rows) {
-        const QString key = field < 0 ? QString() : rowAt(r).value(field).toString();
-        auto it = members.find(key);
+        auto it = members.find(keyOf[size_t(r)]);
         if (it == members.end()) {
-            keys.append(key);
-            it = members.insert(key, {});
+            order.append(keyOf[size_t(r)]);
+            it = members.insert(keyOf[size_t(r)], {});
         }
         it->append(r);
     }
-    for (const QString& key : keys) {
+    for (const int key : order) {
         const QList<int> groupRows = members.take(key);
         out.entries.append({Band::GroupHeader, level, groupRows.first()});
-        addLines(out, level + 1, groupRows);
+        addLines(out, level + 1, groupRows, facts);
         if (m_def.hasTotals()) {
             out.entries.append({Band::GroupFooter, level, int(out.kept.size())});
-            out.kept.append(totalBand(Band::GroupFooter, level, QStringLiteral("รวม ") + key, groupRows));
+            out.kept.append(totalBand(Band::GroupFooter, level, QStringLiteral("รวม ") + facts.keys.at(level).at(key),
+                                      groupRows, facts));
         }
     }
 }
@@ -319,9 +385,10 @@ Lines Report::lines() const
     for (int i = 0; i < all.size(); ++i)
         all[i] = i;
     out.entries.reserve(rows + 1);
-    addLines(out, 0, all);
+    const Facts facts = readFacts();
+    addLines(out, 0, all, facts);
     if (m_def.hasTotals())
-        keep(totalBand(Band::GrandTotal, 0, m_def.totalLabel, all));
+        keep(totalBand(Band::GrandTotal, 0, m_def.totalLabel, all, facts));
     return out;
 }
 

@@ -113,9 +113,14 @@ public:
     static QString formatValue(const QVariant& value, const QString& format);
 
 private:
+    // What the lines need of every row, read in one pass: its group keys
+    // and the values its totals add up.
+    struct Facts;
+    Facts readFacts() const;
     double totalOver(const Column& column, const QList<int>& rows) const;
-    void addLines(Lines& out, int level, const QList<int>& rows) const;
-    Band totalBand(Band::Kind kind, int level, const QString& label, const QList<int>& rows) const;
+    double totalOver(int column, const QList<int>& rows, const Facts& facts) const;
+    void addLines(Lines& out, int level, const QList<int>& rows, const Facts& facts) const;
+    Band totalBand(Band::Kind kind, int level, const QString& label, const QList<int>& rows, const Facts& facts) const;
     QString groupHeading(int level, int row) const;
     const QVariantList& rowAt(int row) const;
 
