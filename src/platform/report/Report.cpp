@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -266,7 +267,11 @@ Report::Facts Report::readFacts() const
         places.append(NumberFormat::decimals(c.format));
         facts.units.append(sums ? std::vector<qint64>(size_t(rows)) : std::vector<qint64>());
     }
-    // Rows in printing order, a block at a time.
+    // Rows in printing order, a block at a time; a report without groups or
+    // sums (a count needs no row) reads none here.
+    const bool anySum = std::any_of(sumFields.cbegin(), sumFields.cend(), [](int f) { return f >= 0; });
+    if (groupFields.isEmpty() && !anySum)
+        return facts;
     for (int r = 0; r < rows; ++r) {
         const QVariantList& row = rowAt(r);
         for (int l = 0; l < groupFields.size(); ++l) {
