@@ -4,6 +4,7 @@
 // saved as PDF. Prints the time of each step, the peak memory of the process
 // and what each step adds to it.
 // Usage: CityReportBench [pupils]   (default 100000)
+#include "support/ProcessMeter.h"
 #include "support/PupilGenerator.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -23,39 +24,6 @@
 #include <ctime>
 
 namespace {
-
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-long statusKb(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-long peakKb()
-{
-    return statusKb("VmHWM:");
-}
-
-// Starts a new high-water mark of the resident memory at what is resident
-// now; returns that.
-long resetPeakKb()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-    return statusKb("VmRSS:");
-}
 
 } // namespace
 

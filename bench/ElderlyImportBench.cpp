@@ -2,6 +2,7 @@
 // into a copy of the shipped SystemControl that already holds as many
 // others in each table. Prints time and peak memory per file.
 // Usage: ElderlyImportBench [elders]   (default 50000)
+#include "support/ProcessMeter.h"
 #include "exchange/ImportF1File.h"
 #include "exchange/ImportF2File.h"
 #include "exchange/ImportF3File.h"
@@ -20,25 +21,6 @@
 #include <cstdio>
 
 namespace {
-
-// The process's peak resident size in kB since the last reset.
-long peakKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:"))
-            return l.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 QString record(const QStringList& fields)
 {
@@ -110,7 +92,7 @@ int main(int argc, char** argv)
             request.programmeYear = QStringLiteral("2554");
             request.today = QDate(2011, 5, 10);
             const qint64 held = Db::scalar(control, QStringLiteral("SELECT count(*) FROM GeneralHistoryInsert"))->toLongLong();
-            resetPeak();
+            resetPeakKb();
             const long peakBefore = peakKb();
             QElapsedTimer timer;
             timer.start();

@@ -13,6 +13,7 @@
 // .import of the record lines into four one-index tables, four commits) is
 // kept as a second line.
 // Usage: ImportBench [units] [pupils per unit]   (default 100 1000)
+#include "support/ProcessMeter.h"
 #include "exchange/DFile.h"
 #include "exchange/ImportReaders.h"
 #include "exchange/SchoolExport.h"
@@ -108,13 +109,6 @@ double cpuSeconds()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-long peakKb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
 }
 
 // The old anchor: sqlite3's own .import of the kinds' record lines, each

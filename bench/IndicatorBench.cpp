@@ -6,6 +6,7 @@
 // Usage: IndicatorBench [pupils] [--try-indexes]   (default 100000)
 // With --try-indexes the two scopes are timed again after adding candidate
 // indexes on the unit code, to see whether they pay.
+#include "support/ProcessMeter.h"
 #include "platform/Database.h"
 #include "review/ExamIndicators.h"
 #include "shell/ProgramState.h"
@@ -31,13 +32,6 @@ constexpr int kTeeth[] = {18, 17, 16, 15, 14, 13, 12, 11, 21, 22, 23, 24, 25, 26
 QString unitCode(int i)
 {
     return QStringLiteral("1%1").arg(i + 1, 4, 10, QLatin1Char('0'));
-}
-
-long peakKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 void seed(const QSqlDatabase& db, int pupils)

@@ -7,6 +7,7 @@
 // Usage: NationalExportBench [pupils] [runs]   (default 100000 pupils, 3
 // runs). The peak memory (maximum resident set) is printed after seeding
 // and after the sends: run it with several sizes to see it flat.
+#include "support/ProcessMeter.h"
 #include "support/PupilGenerator.h"
 
 #include "exchange/NationalExport.h"
@@ -44,13 +45,6 @@ double medianMs(int runs, const std::function<void()>& work)
     }
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];
-}
-
-long peakKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // with Thai names and addresses, full tooth charts), none passed on yet.
 // Prints time per kind, the press's time and its peak memory, per size.
 // Usage: OfficeDentureExportBench [elders...]   (default 10000 25000 50000)
+#include "support/ProcessMeter.h"
 #include "exchange/ElderlyExport.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -17,25 +18,6 @@
 #include <cstdio>
 
 namespace {
-
-// The process's peak resident size in kB since the last reset.
-long peakKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:"))
-            return l.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 const QString kRows = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) ");
 
@@ -109,7 +91,7 @@ void runPress(const QTemporaryDir& dir, int elders)
     exchange::ElderlyExportOptions options;
     options.period = QStringLiteral("3");
     options.exportDate = Clock::today();
-    resetPeak();
+    resetPeakKb();
     QElapsedTimer press;
     press.start();
     qint64 counts[3] = {};

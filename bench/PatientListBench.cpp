@@ -5,6 +5,7 @@
 // press to its preview's first page shown, with the memory it adds; the same for one unit in frmCupCheckingDenture; then the
 // peak memory.
 // Usage: PatientListBench [screenings] [fittings]
+#include "support/ProcessMeter.h"
 #include "support/ElderlyGenerator.h"
 #include "support/PupilGenerator.h"
 
@@ -31,41 +32,6 @@
 #include <cstdio>
 
 namespace {
-
-template <typename F>
-double timed(F&& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
-
-long statusKb(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-long peakKb()
-{
-    return statusKb("VmHWM:");
-}
-
-// Starts a new high-water mark of the resident memory at what is resident
-// now; returns that.
-long resetPeakKb()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-    return statusKb("VmRSS:");
-}
 
 template <typename T>
 T* child(QWidget* w, const char* name)

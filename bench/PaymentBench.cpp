@@ -5,6 +5,7 @@
 // of the process after each.
 // Usage: PaymentBench [pupils] [gis|close|national]   (default: all three)
 // Naming one run measures its peak memory alone (seeding included).
+#include "support/ProcessMeter.h"
 #include "support/PupilGenerator.h"
 #include "platform/Database.h"
 #include "review/GisIndicators.h"
@@ -24,13 +25,6 @@
 #include <functional>
 
 namespace {
-
-long peakKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 void measure(const char* what, const std::function<void()>& run)
 {

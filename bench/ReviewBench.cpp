@@ -18,6 +18,7 @@
 // frmOperate's check of the whole year.
 // Usage: ReviewBench [pupils] [prints]   ("prints": the last two only, on a
 // fresh heap, so that their memory figures stand alone)
+#include "support/ProcessMeter.h"
 #include "support/PupilGenerator.h"
 
 #include "platform/Database.h"
@@ -59,69 +60,6 @@
 #include <memory>
 
 namespace {
-
-template <typename F>
-double timed(F&& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
-
-// Wall and processor time of one step; on a machine shared with other
-// work the processor time is the steadier figure.
-struct Took {
-    double wall;
-    double cpu;
-};
-
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-template <typename F>
-Took took(F&& f)
-{
-    const double cpu = cpuMs();
-    const double wall = timed(std::forward<F>(f));
-    return {wall, cpuMs() - cpu};
-}
-
-long statusKb(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// Starts a new high-water mark of the resident memory at what is resident
-// now; returns that.
-long resetPeakKb()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-    return statusKb("VmRSS:");
-}
-
-long peakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 template <typename T>
 T* child(QWidget* w, const char* name)

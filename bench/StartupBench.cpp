@@ -6,6 +6,7 @@
 // does. The start adds the upgrade statements, the backup copy, the row
 // counts of both files and the rename.
 // Usage: StartupBench [pupils ...]   (default 100000 400000)
+#include "support/ProcessMeter.h"
 #include "support/PupilGenerator.h"
 
 #include "platform/Database.h"
@@ -25,15 +26,6 @@
 #include <vector>
 
 namespace {
-
-template <typename F>
-double timed(F&& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
 
 double median(std::vector<double> v)
 {

@@ -1,0 +1,41 @@
+#pragma once
+#include <QElapsedTimer>
+
+#include <utility>
+
+// What the bench process itself spends: wall and processor time of a step,
+// and its resident memory, whose peak can be started anew before a step so
+// that each step's figure stands alone.
+
+// Milliseconds of processor time the process has used.
+double cpuMs();
+// A "kB" line of /proc/self/status ("VmRSS:", "VmHWM:"); -1 where unreadable.
+long statusKb(const char* field);
+// The peak resident size in kB since start-up or the last reset.
+long peakKb();
+// Starts a new peak at what is resident now; returns that.
+long resetPeakKb();
+
+template <typename F>
+double timed(F&& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// Wall and processor time of one step; on a machine shared with other work
+// the processor time is the steadier figure.
+struct Took {
+    double wall;
+    double cpu;
+};
+
+template <typename F>
+Took took(F&& f)
+{
+    const double cpu = cpuMs();
+    const double wall = timed(std::forward<F>(f));
+    return {wall, cpuMs() - cpu};
+}
