@@ -12,6 +12,7 @@
 #include "platform/MaskEdBox.h"
 #include "platform/MessageBox.h"
 #include "shell/EnterMovesFocus.h"
+#include "shell/FileSeparatorGuard.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
 
@@ -132,6 +133,8 @@ frmDenture::frmDenture(DentureRecords::Options storeOptions, QWidget* parent)
     connect(ui->cmdNext, &QPushButton::clicked, this, &frmDenture::cmdNext_Click);
     connect(ui->cmdExit, &QPushButton::clicked, this, &frmDenture::cmdExit_Click);
     showStoredPerson(false);
+    // What is typed here goes into the exchange files: no field separator.
+    FileSeparatorGuard::guardAll(this);
 
     Form_Load();
 }
@@ -503,7 +506,7 @@ void frmDenture::cmdDelete_Click()
     const DentureRecords records = this->records();
     try {
         if (records.removable(CurrentPID).any()) {
-            if (box(Texts::deleteQuestion(shown), Msg::YesNo | Msg::Critical, Texts::warningTitle) != Msg::Yes)
+            if (box(Texts::deleteQuestion(shown), Msg::YesNo | Msg::Critical | Msg::DefaultButton2, Texts::warningTitle) != Msg::Yes)
                 return;
             const DentureRecords::Removal removed = records.remove(CurrentPID);
             if (removed.liveCase)

@@ -6,6 +6,7 @@
 #include "platform/MaskEdBox.h"
 #include "platform/MessageBox.h"
 #include "shell/EnterMovesFocus.h"
+#include "shell/FileSeparatorGuard.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
 #include "shell/UnitPicker.h"
@@ -85,6 +86,8 @@ frmElderlyExam::frmElderlyExam(QWidget* parent)
 
     connect(ui->cmdSave, &QPushButton::clicked, this, &frmElderlyExam::cmdSave_Click);
     connect(ui->cmdExit, &QPushButton::clicked, this, &frmElderlyExam::cmdExit_Click);
+    // What is typed here goes into the exchange files: no field separator.
+    FileSeparatorGuard::guardAll(this);
 
     Form_Load();
     ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
@@ -400,4 +403,6 @@ void frmElderlyExam::SaveElderlyExam()
     box(saved == ElderlyExamRecords::Saved::Added ? savedMessage(m_currentPid) : correctedMessage(m_currentPid),
         Msg::OKOnly | Msg::Information, QStringLiteral("Information"));
     ClearForm();
+    // The next person starts at the ID box.
+    ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
 }

@@ -179,6 +179,9 @@ void frmFollow::cmdRecord_Click()
     case Kind::Duplicate:
         box(outcome.message, Msg::OKOnly | Msg::Information);
         ClearForm();
+        // The next visit starts at the ID box: left on the button, the
+        // digits typed next would go nowhere.
+        ui->MaskEdBoxVivirozPID->setFocus(Qt::OtherFocusReason);
         return;
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/KeyboardLayout.h"
 #include "platform/MessageBox.h"
 #include "shell/EnterMovesFocus.h"
+#include "shell/FileSeparatorGuard.h"
 #include "shell/MDIfrmNewMenu.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
@@ -36,6 +37,8 @@ frmBasicData::frmBasicData(QWidget* parent)
     buildToolbar();
     ui->txtBasicDataName->installEventFilter(this);
     ui->txtUserID->installEventFilter(this);
+    // The user's name goes into the records and so into the exchange files.
+    FileSeparatorGuard::guard(ui->txtBasicDataName);
     Form_Load();
 }
 

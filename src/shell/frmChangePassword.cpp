@@ -79,7 +79,7 @@ void frmChangePassword::cmdChangePasswordOK_Click()
         QStringLiteral("ท่านกำลังดำเนินการเปลี่ยนรหัสผ่านเพื่อเข้าสู่ระบบ กรุณาจดรหัสผ่านไว้ในที่ปลอดภัย\r\n"
                        "      กดปุ่ม OK เพื่อยืนยันการเปลี่ยนแปลงรหัสผ่าน\r\n"
                        "หรือกดปุ่ม Cancel เพื่อยกเลิกการเปลี่ยนแปลง"),
-        Msg::OKCancel | Msg::Critical, QStringLiteral("เปลี่ยนรหัสผ่าน"));
+        Msg::OKCancel | Msg::Critical | Msg::DefaultButton2, QStringLiteral("เปลี่ยนรหัสผ่าน"));
     if (answer != Msg::OK) {
         closeWindow();
         return;

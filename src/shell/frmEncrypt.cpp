@@ -108,7 +108,7 @@ void frmEncrypt::cmdEncrypt_Click()
     const int answer = Msg::box(QStringLiteral("ท่านกำลังดำเนินการเข้ารหัสข้อมูล กรุณาจดรหัสที่ใช้ในการเข้ารหัสไว้ในที่ปลอดภัย\r\n"
                                                "      กดปุ่ม OK เพื่อยืนยันการเข้ารหัส\r\n"
                                                "หรือกดปุ่ม Cancel เพื่อยกเลิก"),
-                                Msg::OKCancel | Msg::Critical, kEncryptTitle);
+                                Msg::OKCancel | Msg::Critical | Msg::DefaultButton2, kEncryptTitle);
     if (answer != Msg::OK) {
         cmdPatientHistoryExit_Click();
         return;
@@ -163,7 +163,7 @@ void frmEncrypt::cmdDecrypt_Click()
     const int answer = Msg::box(QStringLiteral("ท่านกำลังดำเนินการคืนรหัสข้อมูล\r\n"
                                                "      กดปุ่ม OK เพื่อยืนยันการคืนรหัส\r\n"
                                                "หรือกดปุ่ม Cancel เพื่อยกเลิก"),
-                                Msg::OKCancel | Msg::Critical, QStringLiteral("คืนรหัสข้อมูล"));
+                                Msg::OKCancel | Msg::Critical | Msg::DefaultButton2, QStringLiteral("คืนรหัสข้อมูล"));
     if (answer != Msg::OK)
         return;
     try {

@@ -203,7 +203,7 @@ void frmInitialSetup::cmdRecord_Click()
                                  "หากมีการเปลี่ยนแปลง ข้อมูลที่เกิดจากการบันทึกหลังจากนี้จะเป็นของ CUP ที่มีการเปลี่ยนแปลงครั้งสุดท้ายเท่านั้น  !!! \r\n"
                                  "               กด Yes หากยืนยันที่จะเปลี่ยนแปลงชื่อ CUP\r\n"
                                  "               กด No หากไม่ต้องการเปลี่ยนแปลง"),
-            Msg::YesNo | Msg::Critical);
+            Msg::YesNo | Msg::Critical | Msg::DefaultButton2);
         if (change != Msg::Yes) {
             ui->cmbProvince->setCurrentIndex(-1);
             ui->cmbProvince->setEditText(QString());

@@ -77,7 +77,7 @@ Deletion deleteChild(const QString& pid, const QString& idMaskText, const Viviro
     }
     if (found.isEmpty())
         return Deletion::Deleted;
-    if (show(VivirozDeletion::question(idMaskText), Msg::YesNo | Msg::Critical) != 6)
+    if (show(VivirozDeletion::question(idMaskText), Msg::YesNo | Msg::Critical | Msg::DefaultButton2) != 6)
         return Deletion::Declined;
     try {
         deletion.deleteChild(pid, found);

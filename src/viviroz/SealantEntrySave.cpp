@@ -21,7 +21,7 @@ int show(const QString& prompt, int flags, const QString& title = VivirozShared:
 bool confirmAndSaveSealing(const SealantEntryCheck::Claim& claim, const QString& idMaskText, const QString& openedFor,
                            const SealantRecords::Scope& scope)
 {
-    if (show(SealantRecords::confirmation(), Msg::YesNo | Msg::Information) == 7)
+    if (show(SealantRecords::confirmation(), Msg::YesNo | Msg::Information | Msg::DefaultButton2) == 7)
         return false;
 
     const QString id = MaskEdBox::citizenIdDigits(idMaskText);

@@ -155,6 +155,9 @@ void SealantTab::openEntry()
     m_host->formState().CurrentPID = id;
     if (const auto problem = SealantEntryCheck::idProblem(id, SealantEntryCheck::emptyIdOnOpening())) {
         warn(problem->prompt, problem->icon, problem->title);
+        // A refused tick is undone: left ticked, the next Space would
+        // untick it and open nothing.
+        ui->chkVivirozDetail->setChecked(false);
         return;
     }
 
@@ -182,6 +185,7 @@ void SealantTab::openEntry()
     m_window->enableFirstMolarMarks(false);
     if (m_host->schoolClassText().trimmed() == QLatin1String("3")) {
         ui->lblWarning->show();
+        ui->chkVivirozDetail->setChecked(false);
         return;
     }
     ui->fraDentistDetail->show();

@@ -134,6 +134,8 @@ ServiceRecords::SaveOutcome ServiceRecords::save(const QString& pid, const Given
         return SaveOutcome::NoPupil;
     const QSqlDatabase db = connection();
     Db::Transaction tx(db);
+    if (!TreatmentPlanRecords::hasLivePupil(db, pid))
+        return SaveOutcome::NoGeneralHistory;
 
     const struct {
         Kind kind;

@@ -60,10 +60,11 @@ public:
         QDate operateDate;
         QString years;
     };
-    enum class SaveOutcome { Saved, NoPupil };
+    enum class SaveOutcome { Saved, NoPupil, NoGeneralHistory };
     // Marks the first plan row of each given item done and stores the pulp
-    // text, in one transaction. Refuses an ID that is not a pupil's (nothing
-    // is written then). Throws Db::Error; nothing is stored then.
+    // text, in one transaction. Refuses an ID that is not a pupil's, or
+    // one without a live general history (nothing is written then).
+    // Throws Db::Error; nothing is stored then.
     SaveOutcome save(const QString& pid, const Given& given, const PulpRowStamp& stamp) const;
 
     // Whether the pupil's general history of the grade has any of the eight

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "shell/EnterMovesFocus.h"
 #include "shell/ProgramState.h"
 #include "ui_ServicesTab.h"
 #include "ui_TreatmentPlanTab.h"
@@ -159,6 +160,30 @@ void ServicesTab::S_MaskEdBoxPID_Enter()
     }
     m_host->FindPatient();
     S_cmdShowHistory_Click();
+    focusFirstDue();
+}
+
+void ServicesTab::focusFirstDue()
+{
+    // After a look-up the focus goes to the first service still to record,
+    // never further along (where the window's delete button is).
+    if (!m_shownPid)
+        return;
+    QList<QWidget*> order;
+    for (auto* boxes : {&chkFilling, &chkExtraction, &chkPulp})
+        for (int tooth : TreatmentPlanRecords::checkOrder())
+            if (boxes->count(tooth * 10))
+                order.append(boxes->at(tooth * 10));
+    order << ui->S_chkScalingService << ui->S_ChkTFluoride << ui->S_chkOralHygiene << ui->S_chkFood
+          << ui->S_chkToothBrush;
+    for (QWidget* w : order) {
+        auto* box = static_cast<QCheckBox*>(w);
+        if (!box->isHidden() && box->isEnabledTo(this) && !box->isChecked()) {
+            moveFocusTo(box);
+            return;
+        }
+    }
+    moveFocusTo(ui->S_DTPickerServiceDate);
 }
 
 void ServicesTab::S_MaskEdBoxPID_LostFocus()
@@ -320,6 +345,12 @@ void ServicesTab::S_cmdSaveOther_Click()
         stop(QStringLiteral("หมายเลขบัตรประชาชนไม่ถูกต้อง ระบบไม่ได้บันทึกข้อมูลการให้บริการ     "), kInformation);
         return;
     }
+    if (outcome == ServiceRecords::SaveOutcome::NoGeneralHistory) {
+        stop(QStringLiteral("ไม่พบประวัติทั่วไปของนักเรียนหมายเลขบัตรประชาชน ") + *id
+                 + QStringLiteral(" ระบบยังไม่ได้บันทึกข้อมูลการให้บริการ กรุณาบันทึกประวัติทั่วไปและประวัติการตรวจฟันก่อน     "),
+             kInformation);
+        return;
+    }
 
     remember(Msg::box(QStringLiteral("บันทึกข้อมูลเรียบร้อยแล้ว "), Msg::OKOnly | Msg::Information,
                       QStringLiteral("บันทึก")));
@@ -332,6 +363,8 @@ void ServicesTab::S_cmdSaveOther_Click()
     ui->Frame29->hide();
     ui->S_CheckFillAll->setChecked(false);
     ui->S_CheckExtractAll->setChecked(false);
+    // The next child's services start at the ID box.
+    ui->S_MaskEdBoxPID->setFocus(Qt::OtherFocusReason);
 }
 
 // ------------------------------------------------------------ completion
@@ -380,12 +413,17 @@ void ServicesTab::cmdCompleteCase_Click()
 
 void ServicesTab::S_chkCompleteCase_Click()
 {
+    // A refused tick is undone: a ticked box would say the case is complete.
+    auto refuse = [this](const QString& prompt) {
+        stop(prompt, kInformation);
+        ui->S_chkCompleteCase->setChecked(false);
+    };
     if (int tooth = firstMissing(chkFilling)) {
-        stop(kNotComplete + QStringLiteral("การให้บริการอุดฟันซี่ #") + QString::number(tooth), kInformation);
+        refuse(kNotComplete + QStringLiteral("การให้บริการอุดฟันซี่ #") + QString::number(tooth));
         return;
     }
     if (missing(ui->S_ChkTFluoride)) {
-        stop(kNotComplete + QStringLiteral("การให้ Topical Fluoride "), kInformation);
+        refuse(kNotComplete + QStringLiteral("การให้ Topical Fluoride "));
         return;
     }
     const QString pid = m_shownPid ? *m_shownPid : m_host->formState().CurrentPID;
@@ -397,7 +435,7 @@ void ServicesTab::S_chkCompleteCase_Click()
         return;
     }
     if (!sealed)
-        stop(kNotComplete + QStringLiteral("การเคลือบหลุมร่องฟันตามที่ได้ระบุไว้ทั้งหมด"), kInformation);
+        refuse(kNotComplete + QStringLiteral("การเคลือบหลุมร่องฟันตามที่ได้ระบุไว้ทั้งหมด"));
 }
 
 // ------------------------------------------------------------ boxes

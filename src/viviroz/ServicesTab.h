@@ -50,6 +50,7 @@ protected:
 
 private:
     void buildTeeth();
+    void focusFirstDue();
     QString boxId() const;
     // Back to the state the window opened with.
     void resetShownServices();

@@ -102,6 +102,11 @@ QString TreatmentPlanRecords::serviceColumn(Service service)
     return QString();
 }
 
+bool TreatmentPlanRecords::hasLivePupil(const QSqlDatabase& db, const QString& pid)
+{
+    return Db::exists(db, QStringLiteral("SELECT 1 FROM GeneralHistory WHERE PID = ? AND FlagDelete = '1'"), {pid});
+}
+
 TreatmentPlanRecords::SaveResult TreatmentPlanRecords::save(const Plan& plan) const
 {
     const QSqlDatabase db = connection();
@@ -109,6 +114,10 @@ TreatmentPlanRecords::SaveResult TreatmentPlanRecords::save(const Plan& plan) co
     SaveResult result;
 
     Db::Transaction tx(db);
+    if (!hasLivePupil(db, plan.pid)) {
+        result.noPupil = true;
+        return result;
+    }
     const struct {
         Kind kind;
         const std::set<int>& teeth;

@@ -53,9 +53,14 @@ public:
         // save ended there, with the items before it stored.
         std::optional<Service> duplicateService;
         int added = 0;
+        // The ID has no live general history: nothing was stored, since a
+        // plan without its pupil would go out in D4 on its own.
+        bool noPupil = false;
     };
-    // Stores every item not yet on record, in one transaction. Throws
-    // Db::Error; nothing is stored then.
+    // Whether the ID has a live general history, the pupil a plan belongs to.
+    static bool hasLivePupil(const QSqlDatabase& db, const QString& pid);
+    // Stores every item not yet on record, in one transaction, and only
+    // for a pupil on record. Throws Db::Error; nothing is stored then.
     SaveResult save(const Plan& plan) const;
 
     struct StoredPlan {

@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "shell/ProgramState.h"
+#include "shell/EnterMovesFocus.h"
 #include "shell/SharedRoutines.h"
 #include "ui_TreatmentPlanTab.h"
 #include "viviroz/ToothChart.h"
@@ -22,6 +23,13 @@ using Service = TreatmentPlanRecords::Service;
 
 const QString kInformation = QStringLiteral("Information");
 const QString kWarning = QStringLiteral("คำเตือน");
+// A plan is kept only for a pupil whose general history is on record.
+QString noPupilMessage(const QString& id)
+{
+    return QStringLiteral("ไม่พบประวัติทั่วไปของนักเรียนหมายเลขบัตรประชาชน ") + id
+        + QStringLiteral(" ระบบยังไม่ได้บันทึก Treatment Plan กรุณาบันทึกประวัติทั่วไปและประวัติการตรวจฟันก่อน     ");
+}
+
 const QString kOtherChildShown =
     QStringLiteral("หมายเลขบัตรประชาชนที่กรอกไม่ตรงกับข้อมูลที่แสดงอยู่ กรุณากดปุ่มแสดงข้อมูลเดิมอีกครั้ง     ");
 
@@ -184,6 +192,8 @@ void TreatmentPlanTab::MaskEdBoxPIDD_Enter()
     ui->CheckFillAll->setChecked(false);
     ui->CheckExtractAll->setChecked(false);
     ui->cmdHistoryScaling->hide();
+    // The plan's date is the first field to fill.
+    moveFocusTo(ui->DTPickerServiceDate);
 }
 
 void TreatmentPlanTab::MaskEdBoxPIDD_LostFocus()
@@ -310,7 +320,7 @@ void TreatmentPlanTab::deleteTooth(int tooth, bool filling)
     const QString number = QString::number(tooth);
     const QString ask = filling ? QStringLiteral("ท่านต้องการลบข้อมูลการอุดฟันซี่ #")
                                 : QStringLiteral("ท่านต้องการลบข้อมูล Treatment Plan ซี่ #");
-    const int answer = Msg::box(ask + number + QStringLiteral(" หรือไม่     "), Msg::YesNo | Msg::Critical,
+    const int answer = Msg::box(ask + number + QStringLiteral(" หรือไม่     "), Msg::YesNo | Msg::Critical | Msg::DefaultButton2,
                                 QStringLiteral("ลบข้อมูล"));
     remember(answer);
     if (answer != Msg::Yes)
@@ -352,6 +362,19 @@ void TreatmentPlanTab::cmdSaveOther_Click()
     // The ticks on the tab may be another child's stored plan.
     if (m_shownPid && !m_shownPid->trimmed().isEmpty() && *m_shownPid != id) {
         stop(kOtherChildShown, kInformation);
+        return;
+    }
+    bool pupil = false;
+    try {
+        pupil = VivirozRecords().liveGeneralHistory(id).has_value();
+    } catch (const Db::Error& error) {
+        stop(QStringLiteral("อ่านข้อมูลประวัติทั่วไปไม่สำเร็จ ระบบยังไม่ได้บันทึก Treatment Plan กรุณาลองใหม่อีกครั้ง\r\n")
+                 + error.message(),
+             kInformation);
+        return;
+    }
+    if (!pupil) {
+        stop(noPupilMessage(id), kInformation);
         return;
     }
     if (!ui->CheckFillAll->isChecked() && !ui->CheckExtractAll->isChecked() && !ui->chkScalingService->isChecked()
@@ -401,6 +424,10 @@ void TreatmentPlanTab::cmdSaveOther_Click()
              kInformation);
         return;
     }
+    if (result.noPupil) {
+        stop(noPupilMessage(id), kInformation);
+        return;
+    }
 
     for (const auto& item : result.duplicateTeeth) {
         stop(duplicateToothPrompt(item.kind, item.tooth), kWarning);
@@ -418,6 +445,8 @@ void TreatmentPlanTab::cmdSaveOther_Click()
     remember(Msg::box(QStringLiteral("บันทึกข้อมูลหมายเลขบัตรประชาชน ") + id + QStringLiteral(" เรียบร้อยแล้ว      "),
                       Msg::OKOnly | Msg::Information, kInformation));
     m_host->ClearForm();
+    // The next child's plan starts at the ID box.
+    ui->MaskEdBoxPIDD->setFocus(Qt::OtherFocusReason);
 }
 
 // ------------------------------------------------------------ boxes

@@ -5,6 +5,7 @@
 #include "platform/MaskEdBox.h"
 #include "platform/MessageBox.h"
 #include "shell/EnterMovesFocus.h"
+#include "shell/FileSeparatorGuard.h"
 #include "shell/KeyKinds.h"
 #include "shell/SharedRoutines.h"
 #include "ui_frmEditDataUpdate.h"
@@ -79,6 +80,8 @@ frmEditDataUpdate::frmEditDataUpdate(QWidget* parent)
     ui->fraDentistDetail->hide();
     ui->cmdVivirozSave->hide();
     setupFieldHandlers();
+    // What is typed here goes into the exchange files: no field separator.
+    FileSeparatorGuard::guardAll(this);
 
     Form_Load();
     // The first stop of the tab order takes the keyboard when the window opens.

@@ -59,6 +59,9 @@ void frmEditDataUpdate::cmdEdit_Click()
     ClearTreatment();
     ui->cmdSave->show();
     ui->cmdSave->setEnabled(true);
+    // The next pupil starts at the ID box.
+    ui->SSTabViviroz->setCurrentIndex(0);
+    ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
 }
 
 void frmEditDataUpdate::cmdDelete_Click()

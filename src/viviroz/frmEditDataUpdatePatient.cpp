@@ -247,6 +247,9 @@ void frmEditDataUpdate::cmdSave_Click()
         remember(Msg::box(QStringLiteral("บันทึกข้อมูลการตรวจฟันเรียบร้อยแล้ว      "), Msg::OKOnly | Msg::Information,
                           QStringLiteral("Information")));
     ClearForm();
+    // The next pupil starts at the ID box.
+    ui->SSTabViviroz->setCurrentIndex(0);
+    ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
 }
 
 void frmEditDataUpdate::ClearForm()

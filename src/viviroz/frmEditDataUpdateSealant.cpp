@@ -67,6 +67,9 @@ void frmEditDataUpdate::chkVivirozDetail_Click()
     const QString pid = m_currentPid;
     if (const auto problem = SealantEntryCheck::idProblem(pid, SealantEntryCheck::emptyIdOnOpening())) {
         warn(problem->prompt, problem->icon, problem->title);
+        // A refused tick is undone, as a refused opening for a child not on
+        // record is.
+        ui->chkVivirozDetail->setChecked(false);
         return;
     }
     std::optional<QSqlRecord> row;
@@ -154,6 +157,9 @@ void frmEditDataUpdate::cmdVivirozSave_Click()
     ClearTreatment();
     ClearForm();
     ui->cmdSave->show();
+    // The next pupil starts at the ID box.
+    ui->SSTabViviroz->setCurrentIndex(0);
+    ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
 }
 
 void frmEditDataUpdate::txtPermitNo_LostFocus()

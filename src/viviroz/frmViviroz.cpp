@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ThaiDate.h"
 #include "shell/EnterMovesFocus.h"
+#include "shell/FileSeparatorGuard.h"
 #include "shell/KeyKinds.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
@@ -88,6 +89,8 @@ frmViviroz::frmViviroz(QWidget* parent)
     ui->fraVivirozChecking7->hide();
     setupFieldHandlers();
 
+    // What is typed here goes into the exchange files: no field separator.
+    FileSeparatorGuard::guardAll(this);
     Form_Load();
     // The first stop of the tab order takes the keyboard when the window opens.
     ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
@@ -340,6 +343,10 @@ void frmViviroz::SSTabViviroz_Click()
 void frmViviroz::selectTab(int index)
 {
     ui->SSTabViviroz->setCurrentIndex(index);
+    // Sent back to the general history: its ID box holds the child's ID,
+    // the age is the first field to fill.
+    if (index == 0)
+        moveFocusTo(ui->txtAge);
 }
 
 QString frmViviroz::schoolClassText() const

@@ -82,7 +82,12 @@ void frmViviroz::FindPatient()
             remember(Msg::box(foundNotice(idText), Msg::OKOnly | Msg::Critical, kWarningTitle));
             ui->cmdChange->show();
             ShowPatient(*row);
-            moveFocusTo(ui->txtAge);
+            // Only a look-up from the general history's own box moves on to
+            // its age: the plan and services tabs put the focus on their own
+            // first field, and a box on a hidden tab would hand it to
+            // whatever comes next, a delete button included.
+            if (ui->SSTabViviroz->currentIndex() == 0)
+                moveFocusTo(ui->txtAge);
         }
         m_sealant->ui->MaskEdBoxVivirozPID->setMaskText(idText);
     });

@@ -97,6 +97,9 @@ void frmViviroz::cmdEdit_Click()
         txtToothNumber.at(tooth)->setText(QStringLiteral("8"));
     }
     ui->fraVivirozChecking7->hide();
+    // The next child starts at the ID box.
+    ui->SSTabViviroz->setCurrentIndex(0);
+    ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
 }
 
 // ---------------------------------------------------------------- deleting

@@ -358,11 +358,11 @@ TEST_F(DentureCommandsTest, TheDeleteAnsweredNoKeepsBothRowsAndYesRemovesBothAnd
     enterInIdBox(kPid);
     boxes().clear();
 
-    boxes().queue(Msg::No);
+    // One Enter answers No, the default: nothing goes.
     w->cmdDelete_Click();
     ASSERT_EQ(boxes().calls().size(), 1);
     EXPECT_EQ(boxes().last(), Texts::deleteQuestion(kShown));
-    EXPECT_EQ(boxes().calls().at(0).flags, Msg::YesNo | Msg::Critical);
+    EXPECT_EQ(boxes().calls().at(0).flags, Msg::YesNo | Msg::Critical | Msg::DefaultButton2);
     EXPECT_EQ(rows("GeneralHistoryInsert").size(), 1);
     EXPECT_EQ(rows("ToothExamination").size(), 1);
     EXPECT_TRUE(windowOpen());

@@ -481,12 +481,12 @@ TEST_F(DentureEditCommandsTest, AWithdrawalMarksTheLiveRowAndKeepsTheChart)
     // No for the second person: nothing changes, the window stays.
     enterInIdBox(kOtherPid);
     boxes().clear();
-    boxes().queue(Msg::No);
+    // One Enter answers No, the default: nothing is withdrawn.
     w->cmdDelete_Click();
     QApplication::processEvents();
     ASSERT_EQ(boxes().calls().size(), 1);
     EXPECT_TRUE(boxes().last().contains(kOtherShown));
-    EXPECT_EQ(boxes().calls().at(0).flags, Msg::YesNo | Msg::Critical);
+    EXPECT_EQ(boxes().calls().at(0).flags, Msg::YesNo | Msg::Critical | Msg::DefaultButton2);
     EXPECT_TRUE(windowOpen());
     EXPECT_EQ(rows("GeneralHistoryInsert", kOtherPid).first().value("FlagDelete").toString(), QStringLiteral("1"));
 

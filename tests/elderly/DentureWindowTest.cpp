@@ -12,6 +12,7 @@
 #include "platform/Database.h"
 #include "platform/ThaiDate.h"
 #include "platform/MaskEdBox.h"
+#include "shell/FileSeparatorGuard.h"
 #include "shell/MDIfrmNewMenu.h"
 #include "shell/ProgramState.h"
 #include "shell/WindowRegistry.h"
@@ -29,6 +30,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QSignalSpy>
 #include <QToolTip>
 
@@ -667,4 +669,25 @@ TEST_F(DentureWindowTest, PagesTurnWithControlPageDownInTheWorkAreaAndTabReaches
         EXPECT_EQ(KeyboardReach::pageTurnFailures(other), QStringList()) << name;
         EXPECT_EQ(KeyboardReach::buttonsTabDoesNotReach(other), QStringList()) << name;
     }
+}
+
+// "@" ends every field of the F files: refused at entry, typed or put in,
+// with a hint beside the box.
+TEST_F(DentureWindowTest, FileSeparatorIsRefusedAtEntry)
+{
+    for (const char* name : {"txtName", "txtExamName", "txtAddress", "txtTambon", "txtBookNumber", "txtDentistName",
+                             "txtPermitNo"}) {
+        SCOPED_TRACE(name);
+        QLineEdit* box = edit(QLatin1String(name));
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("a@b"));
+        EXPECT_EQ(box->text(), QStringLiteral("ab"));
+        EXPECT_EQ(QToolTip::text(), FileSeparatorGuard::hint());
+        box->insert(QStringLiteral("@c@"));
+        EXPECT_EQ(box->text(), QStringLiteral("abc"));
+    }
+    auto* clinic = c<QComboBox>(QStringLiteral("cmbClinicName"));
+    clinic->setEditText(QString());
+    QTest::keyClicks(clinic->lineEdit(), QStringLiteral("@"));
+    EXPECT_EQ(clinic->currentText(), QString());
 }

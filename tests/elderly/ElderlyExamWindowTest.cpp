@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/MaskEdBox.h"
+#include "shell/FileSeparatorGuard.h"
 #include "shell/MDIfrmNewMenu.h"
 #include "shell/ProgramState.h"
 #include "shell/WindowRegistry.h"
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QSqlRecord>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -284,6 +286,8 @@ TEST_F(ElderlyExamWindowTest, NewExaminationTypedWithTheKeyboardIsStoredColumnBy
     EXPECT_EQ(boxes().calls().at(1).title, QStringLiteral("Information"));
     EXPECT_EQ(boxes().calls().at(1).flags, Msg::OKOnly | Msg::Information);
     EXPECT_EQ(MsgResult, QStringLiteral("1"));
+    // The next person starts at the ID box.
+    EXPECT_EQ(focusName(), QStringLiteral("MaskEdBoxID"));
 
     const auto rows = examRows(kNewPid);
     ASSERT_EQ(rows.size(), 1);
@@ -760,4 +764,17 @@ TEST_F(ElderlyExamWindowTest, EnterIntoTheSexAndChewingChoicesLandsOnTheirFirstB
     focus(QStringLiteral("txtDuration"));
     press(Qt::Key_Return);
     EXPECT_EQ(focusName(), QStringLiteral("optCanUse_0"));
+}
+
+// "@" ends every field of the F files: refused at entry, with a hint.
+TEST_F(ElderlyExamWindowTest, FileSeparatorIsRefusedAtEntry)
+{
+    for (const char* name : {"txtName", "txtPhysician", "txtArtNo"}) {
+        SCOPED_TRACE(name);
+        auto* box = c<QLineEdit>(QLatin1String(name));
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("a@b"));
+        EXPECT_EQ(box->text(), QStringLiteral("ab"));
+        EXPECT_EQ(QToolTip::text(), FileSeparatorGuard::hint());
+    }
 }

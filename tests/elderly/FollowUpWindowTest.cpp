@@ -372,9 +372,13 @@ TEST_F(FollowUpWindowTest, AVisitRecordedWithTheKeyboardAlone)
     press(Qt::Key_Return);
     EXPECT_EQ(focusName(), QStringLiteral("cmdRecord"));
     EXPECT_TRUE(boxes().calls().isEmpty());
-    // Enter presses the button.
+    // Enter presses the button; the focus is back in the ID box, so the
+    // next person's ID goes where it belongs.
     press(Qt::Key_Return);
     EXPECT_EQ(boxes().prompts(), QStringList{kSaved});
+    EXPECT_EQ(focusName(), QStringLiteral("MaskEdBoxVivirozPID"));
+    typeIn(kFitted);
+    EXPECT_EQ(MaskEdBox::citizenIdDigits(c<MaskEdBox>(QStringLiteral("MaskEdBoxVivirozPID"))->maskText()), kFitted);
     const auto rows = visits();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().value("PID").toString(), kFitted);

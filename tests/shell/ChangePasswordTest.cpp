@@ -50,7 +50,7 @@ TEST_F(ChangePasswordTest, ChangeIsConfirmedStoredEncipheredAndUsedByTheLogin)
               QStringLiteral("ท่านกำลังดำเนินการเปลี่ยนรหัสผ่านเพื่อเข้าสู่ระบบ กรุณาจดรหัสผ่านไว้ในที่ปลอดภัย\r\n"
                              "      กดปุ่ม OK เพื่อยืนยันการเปลี่ยนแปลงรหัสผ่าน\r\n"
                              "หรือกดปุ่ม Cancel เพื่อยกเลิกการเปลี่ยนแปลง"));
-    EXPECT_EQ(boxes().calls().at(0).flags, Msg::OKCancel | Msg::Critical);
+    EXPECT_EQ(boxes().calls().at(0).flags, Msg::OKCancel | Msg::Critical | Msg::DefaultButton2);
     EXPECT_EQ(boxes().last(), QStringLiteral("เปลี่ยนแปลงรหัสผ่านสำหรับคุณadminเรียบร้อยแล้ว"));
     EXPECT_EQ(boxes().calls().last().title, QStringLiteral("เปลี่ยนรหัสผ่าน"));
     EXPECT_FALSE(w->isVisible());
@@ -115,7 +115,7 @@ TEST_F(ChangePasswordTest, MismatchEmptiesTheNewBoxesAndCancelChangesNothing)
     EXPECT_TRUE(child<QLineEdit>(w.get(), "txtPassword2")->text().isEmpty());
     EXPECT_TRUE(w->isVisible());
 
-    boxes().queue(Msg::Cancel);
+    // One Enter answers Cancel, the default: the password stays.
     type(w.get(), QStringLiteral("admin"), QStringLiteral("admin"), QStringLiteral("a1"), QStringLiteral("a1"));
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(storedPassword(QStringLiteral("admin")), QStringLiteral("admin"));

@@ -69,7 +69,17 @@ protected:
         w->DTPickerEncryptDate()->setDate(QDate(2011, 5, 3));
         control<QComboBox>("txtEncrypter")->setCurrentIndex(1);
     }
-    void encrypt() { control<QPushButton>("cmdEncrypt")->click(); }
+    // The runs answer their confirmation with OK: Cancel is its default.
+    void encrypt()
+    {
+        boxes().queue(Msg::OK);
+        control<QPushButton>("cmdEncrypt")->click();
+    }
+    void decrypt()
+    {
+        boxes().queue(Msg::OK);
+        control<QPushButton>("cmdDecrypt")->click();
+    }
     QStringList ids() const
     {
         QStringList out;
@@ -146,7 +156,7 @@ TEST_F(EncryptTest, RunEnciphersEveryIdRecordsTheRunAndClearsTheForm)
     MsgResult = QStringLiteral("x");
     encrypt();
     ASSERT_EQ(boxes().prompts(), (QStringList{kConfirm, kEnciphered, kRecorded}));
-    EXPECT_EQ(boxes().calls().at(0).flags, Msg::OKCancel | Msg::Critical);
+    EXPECT_EQ(boxes().calls().at(0).flags, Msg::OKCancel | Msg::Critical | Msg::DefaultButton2);
     EXPECT_EQ(boxes().calls().at(0).title, QStringLiteral("เข้ารหัสข้อมูล"));
     EXPECT_EQ(boxes().calls().at(1).title, QStringLiteral("เข้ารหัสข้อมูล"));
     EXPECT_EQ(boxes().calls().at(2).title, QStringLiteral("บันทึกข้อมูล"));
@@ -190,8 +200,8 @@ TEST_F(EncryptTest, RunEnciphersEveryIdRecordsTheRunAndClearsTheForm)
 TEST_F(EncryptTest, CancelAtTheConfirmationClosesTheWindowAndChangesNothing)
 {
     fill();
-    boxes().queue(Msg::Cancel);
-    encrypt();
+    // One Enter answers Cancel, the default.
+    control<QPushButton>("cmdEncrypt")->click();
     QApplication::processEvents();
     EXPECT_EQ(boxes().prompts(), QStringList{kConfirm});
     EXPECT_EQ(ids(), kIds);
@@ -208,7 +218,7 @@ TEST_F(EncryptTest, DecryptRestoresTheIdsWithTheKeyOfTheLastRun)
     // A wrong key is refused: the IDs would be scrambled further.
     boxes().clear();
     control<QLineEdit>("txtPassword")->setText(QStringLiteral("wrong"));
-    control<QPushButton>("cmdDecrypt")->click();
+    decrypt();
     ASSERT_EQ(boxes().calls().size(), 1);
     EXPECT_EQ(boxes().calls().first().flags, Msg::OKOnly | Msg::Critical);
     EXPECT_EQ(ids().first(), EncryptText(kIds.first(), QStringLiteral("secret key 16ch")));
@@ -216,9 +226,9 @@ TEST_F(EncryptTest, DecryptRestoresTheIdsWithTheKeyOfTheLastRun)
     // The right key in another case: the cipher ignores case.
     boxes().clear();
     control<QLineEdit>("txtPassword")->setText(QStringLiteral("SECRET KEY 16CH"));
-    control<QPushButton>("cmdDecrypt")->click();
+    decrypt();
     ASSERT_EQ(boxes().calls().size(), 2);
-    EXPECT_EQ(boxes().calls().first().flags, Msg::OKCancel | Msg::Critical);
+    EXPECT_EQ(boxes().calls().first().flags, Msg::OKCancel | Msg::Critical | Msg::DefaultButton2);
     EXPECT_EQ(ids(), kIds);
     EXPECT_EQ(runs(), 1);
     EXPECT_EQ(Db::scalar(encryptDb(), QStringLiteral("SELECT K_DecryptDate FROM EncryptDetail"))->toString(),
@@ -227,7 +237,7 @@ TEST_F(EncryptTest, DecryptRestoresTheIdsWithTheKeyOfTheLastRun)
     // The same key again: the IDs are plain now and must stay so.
     boxes().clear();
     control<QLineEdit>("txtPassword")->setText(QStringLiteral("secret key 16ch"));
-    control<QPushButton>("cmdDecrypt")->click();
+    decrypt();
     EXPECT_EQ(boxes().prompts(), QStringList{kNotEnciphered});
     EXPECT_EQ(boxes().calls().first().flags, Msg::OKOnly | Msg::Critical);
     EXPECT_EQ(ids(), kIds);
@@ -241,7 +251,7 @@ TEST_F(EncryptTest, DecryptUndoesRunsLastFirstAndNeverPlainIds)
         boxes().clear();
         boxes().queue(Msg::OK);
         control<QLineEdit>("txtPassword")->setText(key);
-        control<QPushButton>("cmdDecrypt")->click();
+        decrypt();
         return boxes().prompts().first();
     };
     // A file that was never enciphered.

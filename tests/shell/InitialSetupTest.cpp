@@ -192,15 +192,16 @@ TEST_F(InitialSetupTest, SecondSetUpAsksBeforeOverwritingAndAppliesAtOnce)
     choose(w.get(), QStringLiteral("สงขลา"), 0);
     edit(w.get(), "txtUserName")->setText(QStringLiteral("ใหม่"));
 
+    // The machine number confirmed; the overwrite answered by one Enter,
+    // whose default is No.
     boxes().queue(Msg::Yes);
-    boxes().queue(Msg::No);
     click(w.get(), "cmdRecord");
     const QString m6 = QStringLiteral("ขณะนี้โปรแกรมได้ถูกติดตั้งสำหรับ CUP โรงพยาบาลบ้านนาเดิม จังหวัดนครศรีธรรมราช          \r\n"
                                       "หากมีการเปลี่ยนแปลง ข้อมูลที่เกิดจากการบันทึกหลังจากนี้จะเป็นของ CUP ที่มีการเปลี่ยนแปลงครั้งสุดท้ายเท่านั้น  !!! \r\n"
                                       "               กด Yes หากยืนยันที่จะเปลี่ยนแปลงชื่อ CUP\r\n"
                                       "               กด No หากไม่ต้องการเปลี่ยนแปลง");
     EXPECT_EQ(boxes().last(), m6);
-    EXPECT_EQ(boxes().calls().last().flags, Msg::YesNo | Msg::Critical);
+    EXPECT_EQ(boxes().calls().last().flags, Msg::YesNo | Msg::Critical | Msg::DefaultButton2);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(province(w.get())->currentText().isEmpty());
     EXPECT_EQ(cup(w.get())->currentIndex(), -1);

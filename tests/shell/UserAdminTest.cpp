@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/KeyboardLayout.h"
+#include "shell/FileSeparatorGuard.h"
 #include "shell/MDIfrmNewMenu.h"
 #include "shell/BasicDataRowSet.h"
 #include "shell/RegisterShellWindows.h"
@@ -11,6 +12,7 @@
 #include "shell/frmUserPasswordSave.h"
 
 #include <QAction>
+#include <QToolTip>
 
 namespace {
 
@@ -434,4 +436,15 @@ TEST_F(UserAdminTest, OnlyAnAdministratorWhoCanLogInLetsTheLastOneGo)
         EXPECT_EQ(value(QStringLiteral("SELECT AdminRight FROM BasicData WHERE rowid = 1")).toInt(), c.demoteAllowed ? 0 : 1);
         sql(QStringLiteral("UPDATE BasicData SET AdminRight = 1, UserRight = 'ผู้ดูแลระบบ' WHERE rowid = 1"));
     }
+}
+
+// A user's name goes into the records and so into the exchange files,
+// whose fields end with "@": the name box refuses it, with a hint.
+TEST_F(UserAdminTest, NameBoxRefusesTheFileSeparator)
+{
+    auto w = open();
+    name(w.get())->clear();
+    QTest::keyClicks(name(w.get()), QStringLiteral("สม@ชาย"));
+    EXPECT_EQ(name(w.get())->text(), QStringLiteral("สมชาย"));
+    EXPECT_EQ(QToolTip::text(), FileSeparatorGuard::hint());
 }

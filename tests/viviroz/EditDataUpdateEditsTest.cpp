@@ -256,11 +256,12 @@ TEST_F(EditDataUpdateEditsTest, DeleteNoKeepsEverything)
 {
     loadKnown();
     const QString before = snapshot();
-    boxes().queue(7);
+    // Answered by one Enter: No is the default, nothing goes.
     remove();
     ASSERT_EQ(boxes().calls().size(), 1);
     EXPECT_EQ(boxes().last(), VivirozDeletion::question(dashed(kKnown)));
-    EXPECT_EQ(boxes().calls().last().flags, Msg::YesNo | Msg::Critical);
+    EXPECT_EQ(boxes().calls().last().flags, Msg::YesNo | Msg::Critical | Msg::DefaultButton2);
+    EXPECT_EQ(Msg::defaultAnswer(boxes().calls().last().flags), Msg::No);
     EXPECT_EQ(snapshot(), before);
     EXPECT_FALSE(w->isHidden());
 }

@@ -334,7 +334,8 @@ TEST_F(SealantTabTest, OpeningRefusals)
         EXPECT_EQ(boxes().last(), k.prompt);
         EXPECT_EQ(boxes().calls().last().title, k.title);
         EXPECT_EQ(boxes().calls().last().flags, Msg::OKOnly | k.icon);
-        EXPECT_TRUE(detail->isChecked());
+        // A refused tick is undone.
+        EXPECT_FALSE(detail->isChecked());
         EXPECT_TRUE(tabUi()->fraDentistDetail->isHidden());
     }
 
@@ -354,6 +355,7 @@ TEST_F(SealantTabTest, OpeningRefusals)
     c<MaskEdBox>(QStringLiteral("MaskEdBoxVivirozPID"))->setMaskText(kKnownChild);
     detail->setChecked(true);
     EXPECT_TRUE(boxes().calls().isEmpty());
+    EXPECT_FALSE(detail->isChecked());
     EXPECT_FALSE(tabUi()->lblWarning->isHidden());
     EXPECT_TRUE(tabUi()->fraDentistDetail->isHidden());
     EXPECT_TRUE(tabUi()->cmdVivirozSave->isHidden());

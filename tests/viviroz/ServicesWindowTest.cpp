@@ -290,7 +290,8 @@ TEST_F(ServicesWindowTest, PreCheckAnswersTheUsersTickAndUntickOnly)
         auto* box = c<QCheckBox>(QStringLiteral("S_chkCompleteCase"));
         box->setChecked(false);
         click(QStringLiteral("S_chkCompleteCase"));
-        EXPECT_TRUE(box->isChecked()); // a refusal leaves the tick
+        // A refused tick is undone; a passed one stays.
+        EXPECT_EQ(box->isChecked(), boxes().calls().isEmpty()) << boxes().last().toStdString();
         return boxes().prompts();
     };
     EXPECT_EQ(precheck(), QStringList{kNotComplete + QStringLiteral("การให้บริการอุดฟันซี่ #16")});
@@ -306,7 +307,7 @@ TEST_F(ServicesWindowTest, PreCheckAnswersTheUsersTickAndUntickOnly)
     // The user's untick runs the pre-check as the tick does; the window's
     // own clearing of the box reports nothing.
     const QStringList sealant{kNotComplete + QStringLiteral("การเคลือบหลุมร่องฟันตามที่ได้ระบุไว้ทั้งหมด")};
-    ASSERT_TRUE(ticked(QStringLiteral("S_chkCompleteCase")));
+    c<QCheckBox>(QStringLiteral("S_chkCompleteCase"))->setChecked(true);
     boxes().clear();
     click(QStringLiteral("S_chkCompleteCase"));
     EXPECT_FALSE(ticked(QStringLiteral("S_chkCompleteCase")));
