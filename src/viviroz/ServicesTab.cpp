@@ -159,16 +159,14 @@ void ServicesTab::S_MaskEdBoxPID_Enter()
         return;
     }
     m_host->FindPatient();
-    S_cmdShowHistory_Click();
-    focusFirstDue();
+    if (showServices())
+        focusFirstDue();
 }
 
 void ServicesTab::focusFirstDue()
 {
     // After a look-up the focus goes to the first service still to record,
     // never further along (where the window's delete button is).
-    if (!m_shownPid)
-        return;
     QList<QWidget*> order;
     for (auto* boxes : {&chkFilling, &chkExtraction, &chkPulp})
         for (int tooth : TreatmentPlanRecords::checkOrder())
@@ -201,6 +199,11 @@ void ServicesTab::S_MaskEdBoxPID_LostFocus()
 
 void ServicesTab::S_cmdShowHistory_Click()
 {
+    showServices();
+}
+
+bool ServicesTab::showServices()
+{
     VivirozFormState& state = m_host->formState();
     ServiceRecords records;
     ServiceRecords::Shown shown;
@@ -208,7 +211,7 @@ void ServicesTab::S_cmdShowHistory_Click()
         if (!records.hasPlan(state.ServicePID)) {
             remember(Msg::box(QStringLiteral("ยังไม่ได้บันทึก Treatment Plan กรุณาไปบันทึก Treatment Plan ก่อน  "),
                               Msg::OKOnly | Msg::Information, kInformation));
-            return;
+            return false;
         }
         m_host->showHint();
         if (m_plan) {
@@ -222,7 +225,7 @@ void ServicesTab::S_cmdShowHistory_Click()
         shown = records.shown(state.ServicePID);
     } catch (const Db::Error& error) {
         stop(QStringLiteral("อ่านข้อมูลการให้บริการไม่สำเร็จ\r\n") + error.message(), kInformation);
-        return;
+        return false;
     }
 
     // Another child's boxes, locks and pulp text would be saved or
@@ -286,6 +289,7 @@ void ServicesTab::S_cmdShowHistory_Click()
         ui->S_ChkTFluoride->setChecked(true);
         m_given.insert(ui->S_ChkTFluoride);
     }
+    return m_shownPid.has_value();
 }
 
 // ------------------------------------------------------------ save

@@ -50,6 +50,9 @@ protected:
 
 private:
     void buildTeeth();
+    // The display of the services of the ID in the box; whether a child's
+    // services are shown.
+    bool showServices();
     void focusFirstDue();
     QString boxId() const;
     // Back to the state the window opened with.

@@ -364,6 +364,11 @@ void TreatmentPlanTab::cmdSaveOther_Click()
         stop(kOtherChildShown, kInformation);
         return;
     }
+    if (!ui->CheckFillAll->isChecked() && !ui->CheckExtractAll->isChecked() && !ui->chkScalingService->isChecked()
+        && !ui->chkCompleteCase->isChecked() && !ui->chkPulpAll->isChecked()) {
+        stop(QStringLiteral("กรุณาเลือกข้อมูลที่ต้องการ ก่อนบันทึกข้อมูล      "), kInformation);
+        return;
+    }
     bool pupil = false;
     try {
         pupil = VivirozRecords().liveGeneralHistory(id).has_value();
@@ -375,11 +380,6 @@ void TreatmentPlanTab::cmdSaveOther_Click()
     }
     if (!pupil) {
         stop(noPupilMessage(id), kInformation);
-        return;
-    }
-    if (!ui->CheckFillAll->isChecked() && !ui->CheckExtractAll->isChecked() && !ui->chkScalingService->isChecked()
-        && !ui->chkCompleteCase->isChecked() && !ui->chkPulpAll->isChecked()) {
-        stop(QStringLiteral("กรุณาเลือกข้อมูลที่ต้องการ ก่อนบันทึกข้อมูล      "), kInformation);
         return;
     }
 

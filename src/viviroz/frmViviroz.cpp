@@ -343,10 +343,10 @@ void frmViviroz::SSTabViviroz_Click()
 void frmViviroz::selectTab(int index)
 {
     ui->SSTabViviroz->setCurrentIndex(index);
-    // Sent back to the general history: its ID box holds the child's ID,
-    // the age is the first field to fill.
+    // Sent back to the general history: its ID box holds the ID typed on
+    // the other tab, to be checked or looked up first.
     if (index == 0)
-        moveFocusTo(ui->txtAge);
+        ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
 }
 
 QString frmViviroz::schoolClassText() const

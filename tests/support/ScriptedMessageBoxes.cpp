@@ -6,6 +6,9 @@ ScriptedMessageBoxes::ScriptedMessageBoxes()
         m_calls.append(call);
         if (!m_answers.isEmpty())
             return m_answers.takeFirst();
+        for (const auto& [start, answer] : m_standing)
+            if (call.prompt.startsWith(start))
+                return answer;
         return Msg::defaultAnswer(call.flags);
     });
 }

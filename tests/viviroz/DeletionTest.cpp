@@ -52,11 +52,13 @@ TEST_F(DeletionTest, YesRemovesEveryRowOfTheChildAndClosesTheWindow)
     storeRows();
     findChild(kKnownChild);
     boxes().clear();
+    boxes().queue(Msg::Yes);
     remove();
     const QString shown = dashed(kKnownChild);
     EXPECT_EQ(boxes().prompts(), (QStringList{question(shown), done("ประวัติทั่วไป", shown), done("การตรวจฟัน", shown),
                                               done("การเคลือบหลุมร่องฟัน", shown), done("การให้บริการ", shown)}));
-    EXPECT_EQ(boxes().calls().first().flags, Msg::YesNo | Msg::Critical);
+    // No is the default: only a Yes chosen on purpose deletes.
+    EXPECT_EQ(boxes().calls().first().flags, Msg::YesNo | Msg::Critical | Msg::DefaultButton2);
     EXPECT_EQ(boxes().calls().last().flags, Msg::OKOnly | Msg::Information);
     EXPECT_EQ(boxes().calls().last().title, QStringLiteral("คำเตือน"));
     EXPECT_EQ(rowsOf(kKnownChild), 0);
@@ -76,8 +78,8 @@ TEST_F(DeletionTest, NoAndRefusalsDeleteNothing)
     findChild(kKnownChild);
     const int before = rowsOf(kKnownChild);
 
+    // One Enter answers No.
     boxes().clear();
-    boxes().queue(7);
     remove();
     EXPECT_EQ(boxes().calls().size(), 1);
     EXPECT_EQ(rowsOf(kKnownChild), before);
@@ -99,6 +101,7 @@ TEST_F(DeletionTest, NoAndRefusalsDeleteNothing)
     // A failing delete leaves every table whole and the window open.
     sql(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Filling_History BEGIN SELECT RAISE(ABORT, 'no'); END"));
     boxes().clear();
+    boxes().queue(Msg::Yes);
     remove();
     ASSERT_EQ(boxes().calls().size(), 2);
     EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("ลบข้อมูลไม่สำเร็จ")));
@@ -113,6 +116,7 @@ TEST_F(DeletionTest, WithoutALiveGeneralHistoryTheQuestionIsStillAsked)
     sql(QStringLiteral("UPDATE GeneralHistory SET FlagDelete = '0' WHERE PID = ?"), {kKnownChild});
     sql(QStringLiteral("DELETE FROM Filling_History WHERE PID = ?"), {kKnownChild});
     boxes().clear();
+    boxes().queue(Msg::Yes);
     remove();
     const QString shown = dashed(kKnownChild);
     EXPECT_EQ(boxes().prompts(), (QStringList{question(shown), done("การตรวจฟัน", shown), done("การเคลือบหลุมร่องฟัน", shown)}));

@@ -8,6 +8,9 @@
 #include <QCheckBox>
 #include <QToolTip>
 
+using namespace Keyboard;
+using namespace EditDataUpdateFixtures;
+
 namespace {
 
 class EditDataUpdateSafetyTest : public EditDataUpdateTest {

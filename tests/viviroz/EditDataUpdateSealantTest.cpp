@@ -53,7 +53,8 @@ TEST_F(EditDataUpdateSealantTest, OpeningPaths)
 {
     open(QString());
     EXPECT_EQ(boxes().last(), QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนก่อน กรอกข้อมูลการเคลือบหลุมร่องฟัน      "));
-    EXPECT_TRUE(detail()->isChecked());
+    // A refused tick is undone.
+    EXPECT_FALSE(detail()->isChecked());
     EXPECT_FALSE(shown(QStringLiteral("fraToothDetail")));
 
     // Not on file: the box unticked, yet the claim fields take the first

@@ -611,7 +611,9 @@ TEST_F(EditDataUpdateTest, NewPupilTypedThroughAndSaved)
     }
     EXPECT_TRUE(w->currentPid().isEmpty());
     EXPECT_TRUE(shown(QStringLiteral("cmdSave")));
-    EXPECT_EQ(c<QTabWidget>(QStringLiteral("SSTabViviroz"))->currentIndex(), 2);
+    // The next pupil starts at the ID box.
+    EXPECT_EQ(c<QTabWidget>(QStringLiteral("SSTabViviroz"))->currentIndex(), 0);
+    EXPECT_EQ(focusName(), QStringLiteral("MaskEdBoxID"));
 }
 
 TEST_F(EditDataUpdateTest, SaveOfAPupilOnFileLoadsAndWritesNothing)

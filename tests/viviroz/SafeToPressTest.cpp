@@ -28,7 +28,7 @@ protected:
             .toInt();
     }
     // The question asked, found by the start of its text.
-    std::optional<Msg::Call> asked(const QString& start) const
+    std::optional<Msg::Call> asked(const QString& start)
     {
         for (const Msg::Call& call : boxes().calls())
             if (call.prompt.startsWith(start))
@@ -139,11 +139,11 @@ TEST_F(SafeToPressTest, LookUpsLeaveTheFocusOnTheFirstFieldToFill)
     EXPECT_EQ(focusName(), QStringLiteral("S_MaskEdBoxPID"));
 
     // An ID without a general history is sent to the general-history tab,
-    // whose ID box already holds it: the age comes next.
+    // into its ID box, which already holds it.
     for (int tab : {3, 4}) {
         lookUpOnTab(tab, kNewChild);
         EXPECT_EQ(c<QTabWidget>(QStringLiteral("SSTabViviroz"))->currentIndex(), 0) << tab;
-        EXPECT_EQ(focusName(), QStringLiteral("txtAge")) << tab;
+        EXPECT_EQ(focusName(), QStringLiteral("MaskEdBoxID")) << tab;
     }
 }
 

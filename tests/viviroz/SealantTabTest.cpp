@@ -19,6 +19,13 @@ const QString kNoMolar = QStringLiteral("กรุณาเลือกซี่
 
 class SealantTabTest : public FrmVivirozTest {
 protected:
+    void SetUp() override
+    {
+        FrmVivirozTest::SetUp();
+        // The confirmation's default is No; the user who saves answers Yes.
+        boxes().answerAlways(kConfirm, Msg::Yes);
+    }
+
     std::unique_ptr<SealantControls> m_tab;
     SealantControls* tabUi()
     {
@@ -95,7 +102,7 @@ TEST_F(SealantTabTest, FirstSealingsAreStoredWithDentistClinicAndTheirMarks)
     fillDentistAndClinic();
     save();
     ASSERT_EQ(boxes().prompts(), (QStringList{kConfirm, kDone}));
-    EXPECT_EQ(boxes().calls().first().flags, Msg::YesNo | Msg::Information);
+    EXPECT_EQ(boxes().calls().first().flags, Msg::YesNo | Msg::Information | Msg::DefaultButton2);
     EXPECT_EQ(boxes().calls().first().title, QStringLiteral("คำเตือน"));
     EXPECT_EQ(boxes().calls().last().title, QStringLiteral("Information"));
 

@@ -20,6 +20,8 @@ protected:
     {
         ProgramFolderFixture::SetUp();
         setUpInstallation();
+        // Services are recorded only for a pupil on record.
+        sql(QStringLiteral("INSERT INTO GeneralHistory (PID) VALUES (?)"), {kPupil});
     }
 
     // Adds a plan row of the pupil with the columns given ("col = 'v', ...").
@@ -135,6 +137,15 @@ TEST_F(ServiceRecordsTest, SaveRefusesAnIdThatNamesNoPupil)
                               QStringLiteral("1234567890abc")})
         EXPECT_EQ(ServiceRecords().save(id, given, stamp()), ServiceRecords::SaveOutcome::NoPupil) << id.toStdString();
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Filling_History")).toInt(), 0);
+
+    // A pupil's ID whose general history is withdrawn: plan rows left from
+    // before are not marked, and no pulp row is added.
+    sql(QStringLiteral("UPDATE GeneralHistory SET FlagDelete = '0'"));
+    row(QStringLiteral("ToothNumber_Filling = '16'"));
+    given.fillings = {16};
+    EXPECT_EQ(ServiceRecords().save(kPupil, given, stamp()), ServiceRecords::SaveOutcome::NoGeneralHistory);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Filling_History")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Filling_History WHERE Filling_History = '1'")).toInt(), 0);
 }
 
 TEST_F(ServiceRecordsTest, AFailingSaveMarksNothing)

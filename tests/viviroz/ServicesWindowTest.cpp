@@ -330,6 +330,7 @@ TEST_F(ServicesWindowTest, PreCheckAnswersTheUsersTickAndUntickOnly)
 
 TEST_F(ServicesWindowTest, FailingServicesSaveOrCompletionChangesNothingAndSaysSo)
 {
+    storeKnownChild();
     planRow(kKnownChild, QStringLiteral("ToothNumber_Filling = '16'"));
     planRow(kKnownChild, QStringLiteral("Scaling = '1'"));
     showServices(kKnownChild);

@@ -22,6 +22,9 @@ protected:
     {
         ProgramFolderFixture::SetUp();
         setUpInstallation();
+        // A plan is kept only for a pupil on record.
+        for (const QString& pid : {kPupil, kOther})
+            sql(QStringLiteral("INSERT INTO GeneralHistory (PID) VALUES (?)"), {pid});
     }
 
     static TreatmentPlanRecords::Plan plan(const QString& pid = kPupil)
@@ -210,6 +213,25 @@ TEST_F(PlanRecordsTest, AFailedDeleteKeepsTheRows)
                        "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
     EXPECT_THROW(TreatmentPlanRecords().deleteTooth(kPupil, Kind::Extraction, 46), Db::Error);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Filling_History")).toInt(), 2);
+}
+
+TEST_F(PlanRecordsTest, SaveRefusesAnIdWithoutALiveGeneralHistory)
+{
+    const QString withdrawn = validPid(QStringLiteral("350010077777"));
+    sql(QStringLiteral("INSERT INTO GeneralHistory (PID, FlagDelete) VALUES (?, '0')"), {withdrawn});
+    for (const QString& pid : {validPid(QStringLiteral("120010099999")), withdrawn}) {
+        auto p = plan(pid);
+        p.fillings = {16};
+        p.services = {Service::Scaling};
+        const auto result = TreatmentPlanRecords().save(p);
+        EXPECT_TRUE(result.noPupil) << pid.toStdString();
+        EXPECT_EQ(result.added, 0);
+        EXPECT_TRUE(items(pid).isEmpty()) << pid.toStdString();
+    }
+    auto p = plan();
+    p.fillings = {16};
+    EXPECT_FALSE(TreatmentPlanRecords().save(p).noPupil);
+    EXPECT_EQ(items().size(), 1);
 }
 
 } // namespace

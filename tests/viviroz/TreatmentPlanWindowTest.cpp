@@ -146,6 +146,7 @@ TEST_F(PlanWindowTest, AFailingPlanSaveStoresNothingAndSaysSo)
 {
     sql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Filling_History WHEN NEW.Scaling = '1' "
                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    sql(QStringLiteral("INSERT INTO GeneralHistory (PID) VALUES (?)"), {kNewChild}); // a pupil on record
     setId("MaskEdBoxPIDD", kNewChild);
     c<QCheckBox>(QStringLiteral("CheckFillAll"))->setChecked(true);
     click(QStringLiteral("chkFilling_16"));
@@ -235,11 +236,11 @@ TEST_F(PlanWindowTest, DeleteOfOnePlannedToothCommitsBeforeItSaysDone)
     enter();
     click(QStringLiteral("CheckExtractAll"));
 
+    // One Enter answers No, the default.
     boxes().clear();
-    boxes().queue(Msg::No);
     click(QStringLiteral("cmdHistoryExtractiionDelete_46"));
     EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("ท่านต้องการลบข้อมูล Treatment Plan ซี่ #46 หรือไม่     ")});
-    EXPECT_EQ(boxes().calls().last().flags, Msg::YesNo | Msg::Critical);
+    EXPECT_EQ(boxes().calls().last().flags, Msg::YesNo | Msg::Critical | Msg::DefaultButton2);
     EXPECT_EQ(boxes().calls().last().title, QStringLiteral("ลบข้อมูล"));
     EXPECT_EQ(MsgResult, QStringLiteral("7"));
     EXPECT_EQ(rowCount(), 3);
@@ -279,6 +280,7 @@ TEST_F(PlanWindowTest, ADisplayForAnotherChildStartsFromACleanTab)
     planRow(kKnownChild, QStringLiteral("ToothNumber_Filling = '16'"));
     planRow(kKnownChild, QStringLiteral("Scaling = '1'"));
     planRow(kNewChild, QStringLiteral("ToothNumber_Extraction = '26'"));
+    sql(QStringLiteral("INSERT INTO GeneralHistory (PID) VALUES (?)"), {kNewChild}); // a pupil on record
     setId("MaskEdBoxPIDD", kKnownChild);
     click(QStringLiteral("cmdShowHistory"));
     EXPECT_TRUE(ticked(QStringLiteral("chkFilling_16")));
@@ -315,6 +317,7 @@ TEST_F(PlanWindowTest, DeleteActsOnlyOnTheChildWhosePlanIsShown)
     // The general-history box names another child: the shown one counts.
     setId("MaskEdBoxID", kNewChild);
     boxes().clear();
+    boxes().queue(Msg::Yes);
     click(QStringLiteral("cmdHistoryDelete_16"));
     EXPECT_EQ(rowCount(QStringLiteral("PID = '") + kKnownChild + QStringLiteral("'")), 0);
     EXPECT_EQ(rowCount(QStringLiteral("PID = '") + kNewChild + QStringLiteral("'")), 1);
