@@ -209,6 +209,8 @@ TEST_F(InitialSetupTest, SecondSetUpAsksBeforeOverwritingAndAppliesAtOnce)
 
     choose(w.get(), QStringLiteral("สงขลา"), 0);
     boxes().clear();
+    boxes().queue(Msg::Yes);
+    boxes().queue(Msg::Yes); // the overwrite chosen on purpose
     click(w.get(), "cmdRecord");
     ASSERT_EQ(boxes().calls().size(), 3);
     EXPECT_TRUE(boxes().last().startsWith(

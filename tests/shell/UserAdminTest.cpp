@@ -443,8 +443,12 @@ TEST_F(UserAdminTest, OnlyAnAdministratorWhoCanLogInLetsTheLastOneGo)
 TEST_F(UserAdminTest, NameBoxRefusesTheFileSeparator)
 {
     auto w = open();
+    tool(w.get(), "keyNew");
     name(w.get())->clear();
-    QTest::keyClicks(name(w.get()), QStringLiteral("สม@ชาย"));
-    EXPECT_EQ(name(w.get())->text(), QStringLiteral("สมชาย"));
+    QTest::keyClicks(name(w.get()), QStringLiteral("Som@chai"));
+    EXPECT_EQ(name(w.get())->text(), QStringLiteral("Somchai"));
     EXPECT_EQ(QToolTip::text(), FileSeparatorGuard::hint());
+    name(w.get())->end(false);
+    name(w.get())->insert(QStringLiteral(" @ใจดี@"));
+    EXPECT_EQ(name(w.get())->text(), QStringLiteral("Somchai ใจดี"));
 }
