@@ -506,7 +506,9 @@ void frmDenture::cmdDelete_Click()
     const DentureRecords records = this->records();
     try {
         if (records.removable(CurrentPID).any()) {
-            if (box(Texts::deleteQuestion(shown), Msg::YesNo | Msg::Critical | Msg::DefaultButton2, Texts::warningTitle) != Msg::Yes)
+            // No is the default: one Enter deletes nothing.
+            if (box(Texts::deleteQuestion(shown), Msg::YesNo | Msg::Critical | Msg::DefaultButton2, Texts::warningTitle)
+                != Msg::Yes)
                 return;
             const DentureRecords::Removal removed = records.remove(CurrentPID);
             if (removed.liveCase)

@@ -130,7 +130,9 @@ void frmDentureEdit::cmdDelete_Click()
             cmdExit_Click();
             return;
         }
-        if (say(Texts::withdrawQuestion(shown), Msg::YesNo | Msg::Critical | Msg::DefaultButton2, Texts::warningTitle) != Msg::Yes)
+        // No is the default: one Enter withdraws nothing.
+        if (say(Texts::withdrawQuestion(shown), Msg::YesNo | Msg::Critical | Msg::DefaultButton2, Texts::warningTitle)
+            != Msg::Yes)
             return;
         if (!store.withdraw(CurrentPID, DentureRecords::current())) {
             // Gone meanwhile: there is nothing left to withdraw.

@@ -77,6 +77,7 @@ Deletion deleteChild(const QString& pid, const QString& idMaskText, const Viviro
     }
     if (found.isEmpty())
         return Deletion::Deleted;
+    // No is the default: one Enter deletes nothing.
     if (show(VivirozDeletion::question(idMaskText), Msg::YesNo | Msg::Critical | Msg::DefaultButton2) != 6)
         return Deletion::Declined;
     try {

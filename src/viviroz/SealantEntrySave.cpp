@@ -21,6 +21,8 @@ int show(const QString& prompt, int flags, const QString& title = VivirozShared:
 bool confirmAndSaveSealing(const SealantEntryCheck::Claim& claim, const QString& idMaskText, const QString& openedFor,
                            const SealantRecords::Scope& scope)
 {
+    // A saved sealing can be neither saved again nor corrected: No is the
+    // default, so that one Enter saves nothing unchecked.
     if (show(SealantRecords::confirmation(), Msg::YesNo | Msg::Information | Msg::DefaultButton2) == 7)
         return false;
 

@@ -167,15 +167,14 @@ void ServicesTab::focusFirstDue()
 {
     // After a look-up the focus goes to the first service still to record,
     // never further along (where the window's delete button is).
-    QList<QWidget*> order;
+    QList<QCheckBox*> order;
     for (auto* boxes : {&chkFilling, &chkExtraction, &chkPulp})
         for (int tooth : TreatmentPlanRecords::checkOrder())
             if (boxes->count(tooth * 10))
                 order.append(boxes->at(tooth * 10));
     order << ui->S_chkScalingService << ui->S_ChkTFluoride << ui->S_chkOralHygiene << ui->S_chkFood
           << ui->S_chkToothBrush;
-    for (QWidget* w : order) {
-        auto* box = static_cast<QCheckBox*>(w);
+    for (QCheckBox* box : order) {
         if (!box->isHidden() && box->isEnabledTo(this) && !box->isChecked()) {
             moveFocusTo(box);
             return;

@@ -2,8 +2,8 @@
 
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
-#include "shell/ProgramState.h"
 #include "shell/EnterMovesFocus.h"
+#include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
 #include "ui_TreatmentPlanTab.h"
 #include "viviroz/ToothChart.h"
@@ -23,6 +23,7 @@ using Service = TreatmentPlanRecords::Service;
 
 const QString kInformation = QStringLiteral("Information");
 const QString kWarning = QStringLiteral("คำเตือน");
+
 // A plan is kept only for a pupil whose general history is on record.
 QString noPupilMessage(const QString& id)
 {
@@ -320,8 +321,9 @@ void TreatmentPlanTab::deleteTooth(int tooth, bool filling)
     const QString number = QString::number(tooth);
     const QString ask = filling ? QStringLiteral("ท่านต้องการลบข้อมูลการอุดฟันซี่ #")
                                 : QStringLiteral("ท่านต้องการลบข้อมูล Treatment Plan ซี่ #");
-    const int answer = Msg::box(ask + number + QStringLiteral(" หรือไม่     "), Msg::YesNo | Msg::Critical | Msg::DefaultButton2,
-                                QStringLiteral("ลบข้อมูล"));
+    // No is the default: one Enter deletes nothing.
+    const int answer = Msg::box(ask + number + QStringLiteral(" หรือไม่     "),
+                                Msg::YesNo | Msg::Critical | Msg::DefaultButton2, QStringLiteral("ลบข้อมูล"));
     remember(answer);
     if (answer != Msg::Yes)
         return;
