@@ -488,6 +488,7 @@ TEST_F(StartupTest, AFileOfCommittedWorkThatCannotTakeItsNameIsSaidAtTheStart)
         << warning.prompt.toStdString();
     EXPECT_TRUE(warning.prompt.contains(QDir::toNativeSeparators(QFileInfo(held).canonicalFilePath())))
         << warning.prompt.toStdString();
+    EXPECT_TRUE(warning.prompt.contains(QStringLiteral("มีแฟ้มอื่นใช้ชื่อนี้อยู่แล้ว"))) << warning.prompt.toStdString();
     EXPECT_TRUE(warning.prompt.contains(importLine));
     // Nothing was lost: both files and the record stay for the next start.
     EXPECT_TRUE(QFile::exists(held + QStringLiteral(".part")));
