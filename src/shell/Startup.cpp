@@ -225,8 +225,9 @@ QStringList Main(const FileFinisher& finishMore)
                         + QStringLiteral("\r\nโปรแกรมจะทำงานต่อด้วยฐานข้อมูลเดิมที่ยังไม่ได้บีบอัด ข้อมูลไม่สูญหาย");
     AddYearColumns();
     QStringList stuck = RemoveUnfinishedExportFiles();
-    // Last, so that indexes on upgraded columns find them.
+    // After every upgrade, so that indexes on upgraded columns find them.
     ShippedSchema::createMissingInProgramDatabases();
+    // Imports record their copies in a table the step above may add.
     if (finishMore)
         stuck << finishMore();
     if (!stuck.isEmpty())
