@@ -28,16 +28,26 @@ int main(int argc, char** argv)
 
     // Held until the program ends.
     Startup::ProgramFolderLock lock(ProgramState::programFolder());
-    if (!Startup::StartOrExplain(lock))
-        return 1;
+    Startup::FileFinisher finishImports;
 #ifdef SEALANT_HAS_EXCHANGE
     // An import the last run left between its commit and its archive
-    // copy's rename is finished; an uncommitted one leaves nothing.
-    try {
-        exchange::finishImportArchives(ProgramState::programFolder(), Db::connection(SystemConfigConnection));
-    } catch (const Db::Error&) {
-    }
+    // copy's rename is finished; an uncommitted one leaves nothing. A copy
+    // that cannot take its name is told with the start's warnings.
+    finishImports = [] {
+        QStringList stuck;
+        try {
+            exchange::ArchiveFinishReport report;
+            exchange::finishImportArchives(ProgramState::programFolder(), Db::connection(SystemConfigConnection),
+                                           &report);
+            for (const exchange::ArchiveFinishReport::Stuck& s : report.stuck)
+                stuck << s.why;
+        } catch (const Db::Error&) {
+        }
+        return stuck;
+    };
 #endif
+    if (!Startup::StartOrExplain(lock, finishImports))
+        return 1;
 
     registerShellWindows();
 #ifdef SEALANT_HAS_VIVIROZ

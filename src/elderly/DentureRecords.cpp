@@ -238,6 +238,7 @@ DentureRecords::Options DentureRecords::provincialCorrection()
     Options options;
     options.correctionKeepsServiceUnit = true;
     options.newChartWithoutUnit = true;
+    options.correctionMakesUnsent = false;
     return options;
 }
 
@@ -346,7 +347,10 @@ DentureRecords::Outcome DentureRecords::add(const DentureCase& denture, const De
 
     Outcome outcome = Outcome::Stored;
     if (const auto existing = chartRow(conn, denture.pid)) {
-        chartColumns(denture, chart, stamp, true).update(conn, "ToothExamination", *existing);
+        Columns rewritten = chartColumns(denture, chart, stamp, true);
+        if (m_options.correctionMakesUnsent)
+            rewritten.add(QStringLiteral("ExportFlag"), 0);
+        rewritten.update(conn, "ToothExamination", *existing);
         outcome = Outcome::StoredChartRewritten;
     } else {
         chartColumns(denture, chart, stamp, !m_options.newChartWithoutUnit).insert(conn, "ToothExamination");
@@ -370,11 +374,17 @@ DentureRecords::Outcome DentureRecords::correct(const DentureCase& denture, cons
     row.add(QStringLiteral("EditDate"), storedDate(stamp.today));
     row.add(QStringLiteral("RefundType"), text(ElderlyExamRecords::digitCode(denture.refundType)));
     row.add(QStringLiteral("Insert"), denture.inserted ? QStringLiteral("9") : QStringLiteral(""));
+    // A correction after a send goes out again, inserted or not.
+    if (m_options.correctionMakesUnsent)
+        row.add(QStringLiteral("ExportFlag"), 0);
     row.update(conn, "GeneralHistoryInsert", *live);
 
     Outcome outcome = Outcome::StoredWithoutChart;
     if (const auto existing = chartRow(conn, denture.pid)) {
-        chartColumns(denture, chart, stamp, true).update(conn, "ToothExamination", *existing);
+        Columns corrected = chartColumns(denture, chart, stamp, true);
+        if (m_options.correctionMakesUnsent)
+            corrected.add(QStringLiteral("ExportFlag"), 0);
+        corrected.update(conn, "ToothExamination", *existing);
         outcome = Outcome::Stored;
     }
     transaction.commit();

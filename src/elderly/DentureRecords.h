@@ -107,6 +107,10 @@ public:
         bool correctionKeepsServiceUnit = false;
         // A new chart row gets no Cup_Code.
         bool newChartWithoutUnit = false;
+        // A correction of a case or chart makes it unsent again
+        // (ExportFlag 0) for the unit's next F2 and F3 export; the office
+        // keeps the count the unit's file brought.
+        bool correctionMakesUnsent = true;
     };
     static Options provincialCorrection();
 
@@ -138,12 +142,14 @@ public:
     std::optional<DentureChart> liveChart(const QString& pid) const;
 
     // Adds the case as the ID's live case, and its chart: a new chart row,
-    // or the ID's existing row (live or not) rewritten as a correction does.
+    // or the ID's existing row (live or not) rewritten as a correction does
+    // (unsent again where the options say so).
     Outcome add(const DentureCase& denture, const DentureChart& chart, const Stamp& stamp) const;
 
     // Rewrites the ID's live case with the correction marks (FlagEdit "0",
     // EditPerson, EditDate), and the ID's chart row when there is one; adds
-    // no chart row. Export, withdrawal and year columns are kept.
+    // no chart row. Withdrawal and year columns are kept, and the export
+    // columns too except ExportFlag where the options make both unsent.
     Outcome correct(const DentureCase& denture, const DentureChart& chart, const Stamp& stamp) const;
 
     // What a removal of an ID would take or took.

@@ -175,6 +175,8 @@ ElderlyExamRecords::Saved ElderlyExamRecords::save(const ElderlyExam& exam, cons
             assignments.append(name + QStringLiteral(" = ?"));
         if (!exam.functionality)
             assignments.append(QStringLiteral("Functionality = ifnull(Functionality, 0)"));
+        // A correction after a send goes out again.
+        assignments.append(QStringLiteral("ExportFlag = 0"));
         QVariantList values = set.values;
         values.append(*rowid);
         Db::exec(conn, QStringLiteral("UPDATE GeneralHistory SET %1 WHERE rowid = ?").arg(assignments.join(QStringLiteral(", "))),

@@ -72,8 +72,9 @@ public:
     // Adds the examination, or corrects the first row of its ID. The stored
     // unit is always the installation's. Blank counts and unchosen options
     // leave a stored value as it is, except that an unanswered chewing
-    // question stores False where nothing is stored (as F1 sends it); the
-    // flag columns are never written.
+    // question stores False where nothing is stored (as F1 sends it). A
+    // correction makes the row unsent again (ExportFlag 0), so that the
+    // next F1 export takes it; no other flag column is written.
     // Every number box must hold digits or be blank (isNumberOrBlank).
     Saved save(const ElderlyExam& exam, const QString& cupCode) const;
 };

@@ -286,6 +286,44 @@ QStringList DFileRun::fileNames() const
     return names;
 }
 
+QList<KeptFile> DFileRun::keptFiles() const
+{
+    QList<KeptFile> out;
+    for (const QString& folder : {m_exportFolder, m_historyFolder}) {
+        const QString dir = QDir::cleanPath(QDir(folder).absolutePath());
+        for (const auto& [earlier, kept] : m_kept) {
+            const QFileInfo from(earlier);
+            if (QDir::cleanPath(from.absolutePath()) == dir)
+                out.append({from.dir().dirName(), from.fileName(), QFileInfo(kept).fileName()});
+        }
+    }
+    return out;
+}
+
+QString keptFilesNote(const QList<KeptFile>& kept)
+{
+    if (kept.isEmpty())
+        return QString();
+    // One line per earlier name and kept name, with the folders it holds.
+    QList<std::pair<KeptFile, QStringList>> lines;
+    for (const KeptFile& k : kept) {
+        auto same = std::find_if(lines.begin(), lines.end(), [&](const auto& line) {
+            return line.first.name == k.name && line.first.keptName == k.keptName;
+        });
+        if (same == lines.end())
+            lines.append({k, {k.folder}});
+        else
+            same->second.append(k.folder);
+    }
+    const QString crLf = QStringLiteral("\r\n");
+    QString note = crLf + QStringLiteral("แฟ้มชื่อเดียวกันที่ส่งออกไว้ก่อนหน้านี้ ได้เปลี่ยนชื่อเพื่อเก็บไว้ดังนี้");
+    for (const auto& [k, folders] : lines)
+        note += crLf + QStringLiteral("- แฟ้ม %1 เปลี่ยนชื่อเป็น %2 (โฟลเดอร์ %3)")
+                           .arg(k.name, k.keptName, folders.join(QStringLiteral(" และ ")));
+    return note + crLf
+        + QStringLiteral("ข้อมูลในแฟ้มที่เปลี่ยนชื่อบันทึกว่าส่งออกแล้ว หากยังไม่ได้ส่งแฟ้มนั้น กรุณาส่งแฟ้มนั้นไปด้วย");
+}
+
 DFileRun::File& DFileRun::add(const QString& fileName)
 {
     DFileWriter::checkFolders(m_exportFolder, m_historyFolder);

@@ -122,6 +122,18 @@ QString keptFileName(const QString& folder, const QString& fileName, int suffixL
 // Leading and trailing blanks (spaces only) removed.
 QString trimBlanks(const QString& text);
 
+// An earlier file that a run's file of the same name moved aside.
+struct KeptFile {
+    QString folder;   // the folder's own name ("Export")
+    QString name;     // the name it had, which the run's file now has
+    QString keptName; // the name it keeps
+};
+
+// The lines a run's closing message adds for the earlier files it moved
+// aside, each with the name it keeps, so that nobody leaves their records
+// behind; empty when it moved none. Starts with a line break.
+QString keptFilesNote(const QList<KeptFile>& kept);
+
 // Builds record lines from the columns of a query whose first column is
 // the rowid and whose next columns are FileKind::columns() in order.
 class RecordLineBuilder {
@@ -202,6 +214,8 @@ public:
 
     // The names of the files made so far, in order.
     QStringList fileNames() const;
+    // The earlier files the commit moved aside, export folder first.
+    QList<KeptFile> keptFiles() const;
 
 private:
     friend class DFileWriter;

@@ -286,7 +286,7 @@ ElderlyExportResult ElderlyExport::run(const Plan& p, const ElderlyExportOptions
     result.fileName = file.fileName();
     result.countText = exportCountText(result.count);
     result.message = p.messageHead + options.period + QStringLiteral(" ชื่อแฟ้ม ") + result.fileName
-        + QStringLiteral(" เรียบร้อยแล้ว ") + p.messageTail;
+        + QStringLiteral(" เรียบร้อยแล้ว ") + p.messageTail + keptFilesNote(run.keptFiles());
     return result;
 }
 

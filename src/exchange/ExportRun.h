@@ -50,6 +50,8 @@ public:
     void commit(const DFileRun::Hooks& hooks);
 
     QSqlDatabase db() const { return m_db; }
+    // The earlier files of the same names that the commit moved aside.
+    QList<KeptFile> keptFiles() const { return m_files.keptFiles(); }
 
     // The folder of that name in the program folder.
     static QString programSubfolder(const QString& name);

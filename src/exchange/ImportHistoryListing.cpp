@@ -107,17 +107,14 @@ ImportHistoryListing::Listing ImportHistoryListing::list(const std::optional<QSt
         const QVariant totalC = q.value(5);
         const bool noTotals = totalA.isNull() && totalC.isNull();
         const qint64 sum = totalA.toLongLong() + totalC.toLongLong();
-        const QString kind = q.value(2).toString();
+        const int kind = kindOf(q.value(2).toString(), q.value(1).toString());
 
         out.pages[page].append(Row{QString(), QString::number(index + 1), cellText(q.value(3)), cellText(q.value(0)),
-                                   cellText(q.value(1)), kindText(kind), numberCell(totalA), numberCell(totalC),
+                                   cellText(q.value(1)), kind < 0 ? QString() : kindTexts(kind).cell,
+                                   numberCell(totalA), numberCell(totalC),
                                    noTotals ? QString() : QString::number(sum), dateCell(q.value(6))});
-        if (kind == QLatin1String("0"))
-            out.generalHistory += sum;
-        else if (kind == QLatin1String("1"))
-            out.toothExamination += sum;
-        else if (kind == QLatin1String("2"))
-            out.sealant += sum;
+        if (kind >= 0)
+            out.totals[kind] += sum;
     }
     if (out.pages.size() < kMinimumPages)
         out.pages.resize(kMinimumPages);
@@ -167,15 +164,36 @@ QString ImportHistoryListing::pageCaption(int pageIndex)
     return QStringLiteral("หน้าที่ %1").arg(pageIndex + 1);
 }
 
-QString ImportHistoryListing::kindText(const QString& importType)
+int ImportHistoryListing::kindOf(const QString& importType, const QString& fileName)
 {
-    if (importType == QLatin1String("0"))
-        return QStringLiteral("ประวัติทั่วไป");
-    if (importType == QLatin1String("1"))
-        return QStringLiteral("ข้อมูลการตรวจฟัน");
-    if (importType == QLatin1String("2"))
-        return QStringLiteral("ข้อมูลการ Viviroz");
-    return {};
+    static const QString types[] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                    QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")};
+    static const Kind kinds[] = {GeneralHistory, ToothExamination, Sealant, ElderlyExam, DentureFitting, ElderlyTooth};
+    for (int i = 0; i < 6; ++i) {
+        if (importType != types[i])
+            continue;
+        if (kinds[i] == Sealant && fileName.endsWith(QLatin1String("D4")))
+            return TreatmentPlan;
+        return kinds[i];
+    }
+    return -1;
+}
+
+const ImportHistoryListing::KindTexts& ImportHistoryListing::kindTexts(int kind)
+{
+    static const KindTexts texts[KindCount] = {
+        {QStringLiteral("ประวัติทั่วไป"), QStringLiteral("ประวัติทั่วไปรวม"), QStringLiteral("ราย")},
+        {QStringLiteral("ข้อมูลการตรวจฟัน"), QStringLiteral("ข้อมูลการตรวจฟันรวม"), QStringLiteral("ราย")},
+        {QStringLiteral("ข้อมูลการ Viviroz"), QStringLiteral("ข้อมูล Viviroz รวม"), QStringLiteral("ราย")},
+        {QStringLiteral("ข้อมูลแผนการรักษาและการให้บริการ"), QStringLiteral("ข้อมูลแผนการรักษาและการให้บริการรวม"),
+         QStringLiteral("รายการ")},
+        {QStringLiteral("ข้อมูลการตรวจสุขภาพช่องปากผู้สูงอายุ"),
+         QStringLiteral("ข้อมูลการตรวจสุขภาพช่องปากผู้สูงอายุรวม"), QStringLiteral("ราย")},
+        {QStringLiteral("ข้อมูลการใส่ฟัน"), QStringLiteral("ข้อมูลการใส่ฟันรวม"), QStringLiteral("ราย")},
+        {QStringLiteral("ข้อมูลการตรวจฟันผู้สูงอายุเพื่อใส่ฟัน"),
+         QStringLiteral("ข้อมูลการตรวจฟันผู้สูงอายุเพื่อใส่ฟันรวม"), QStringLiteral("ราย")},
+    };
+    return texts[kind];
 }
 
 QString ImportHistoryListing::totalText(qint64 total)

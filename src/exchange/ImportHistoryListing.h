@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <array>
 #include <optional>
 
 // The provincial office's view of its import log: which files each unit
@@ -20,13 +21,28 @@ public:
     // One listed log row: the grid's ten cells, column 0 empty.
     using Row = QStringList;
 
+    // The kinds of unit file, each with its own cell text and total.
+    enum Kind {
+        GeneralHistory,   // D1
+        ToothExamination, // D2
+        Sealant,          // D3
+        TreatmentPlan,    // D4
+        ElderlyExam,      // F1
+        DentureFitting,   // F2
+        ElderlyTooth,     // F3
+        KindCount
+    };
+    struct KindTexts {
+        QString cell;       // the kind column
+        QString totalLabel; // beside the kind's total box
+        QString unit;       // after it
+    };
+
     struct Listing {
         QVector<QVector<Row>> pages; // at least kMinimumPages, kRowsPerPage rows each
         qint64 rowCount = 0;
-        // TotalA + TotalC of the listed rows of kinds "0", "1" and "2".
-        qint64 generalHistory = 0;
-        qint64 toothExamination = 0;
-        qint64 sealant = 0;
+        // TotalA + TotalC of the listed rows of each kind.
+        std::array<qint64, KindCount> totals{};
     };
 
     struct Counts {
@@ -56,7 +72,10 @@ public:
     static QStringList headings();
     static QVector<int> widthsInTwips();
     static QString pageCaption(int pageIndex);
-    static QString kindText(const QString& importType);
+    // The kind of a logged file, or -1. The log gives D3 and D4 files one
+    // type; the file's name ends in its kind, as the reader was chosen.
+    static int kindOf(const QString& importType, const QString& fileName);
+    static const KindTexts& kindTexts(int kind);
     // "0", or the total with thousands separated.
     static QString totalText(qint64 total);
 

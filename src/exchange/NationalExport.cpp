@@ -3,7 +3,6 @@
 #include "exchange/FileLayout.h"
 #include "exchange/NationalExportList.h"
 #include "exchange/SchoolExport.h"
-#include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/ThaiDate.h"
 
@@ -86,41 +85,20 @@ Installation NationalExport::installation(const NationalExportOptions& options) 
     return inst;
 }
 
-void NationalExport::checkCanStart(const NationalExportOptions& options) const
+void NationalExport::checkCanStart() const
 {
     DFileWriter::checkFolders(m_exportFolder, m_historyFolder);
-    checkNames(options, installation(options));
-}
-
-void NationalExport::checkNames(const NationalExportOptions& options, const Installation& inst) const
-{
-    // An earlier file of the same name holds rows marked as sent: it must
-    // never be replaced. Names carry the minute only, and 1:15 and 11:5
-    // give the same digits.
-    const NationalSelection selection = nationalSelection(options.programmeYear, options.chosenDate);
-    const QDateTime now = Clock::now();
-    for (int i = 0; i < 3; ++i) {
-        const DFileStep& step = steps()[i].file;
-        const auto any = Db::scalar(
-            m_db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(step.table, selection.where),
-            selection.params);
-        if (!any || any->toLongLong() == 0)
-            continue;
-        const QString name = nationalFileName(step.kind, inst.cupCode, inst,
-                                              exportDateText(step.dateRule, options.exportDate, now.date()),
-                                              now.time());
-        if (DFileWriter::nameInUse(m_exportFolder, m_historyFolder, name))
-            throw ExportRefused(DFileWriter::nameInUseMessage(name));
-    }
 }
 
 NationalExportResult NationalExport::run(const NationalExportOptions& options)
 {
-    ExportRun run(m_db, m_exportFolder, m_historyFolder);
+    // Names carry the minute without leading zeros (11 January 10:05 and
+    // 1 November 10:05 give one name): an earlier file of the same name
+    // keeps its rows under a name of its own.
+    ExportRun run(m_db, m_exportFolder, m_historyFolder, DFileRun::SameName::KeepEarlier);
     run.begin();
     run.open();
     const Installation inst = installation(options);
-    checkNames(options, inst);
     NationalExportResult result;
     QStringList linePrefixes;
     for (int i = 0; i < 3; ++i) {
@@ -128,7 +106,7 @@ NationalExportResult NationalExport::run(const NationalExportOptions& options)
         linePrefixes.append(steps()[i].file.linePrefix);
     }
     run.commit(options.runHooks);
-    result.summary = dFilesSummary(linePrefixes, options.period, result.fileNames);
+    result.summary = dFilesSummary(linePrefixes, options.period, result.fileNames, run.keptFiles());
     return result;
 }
 

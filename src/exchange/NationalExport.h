@@ -43,18 +43,18 @@ class NationalExport {
 public:
     NationalExport(QSqlDatabase db, QString exportFolder, QString historyFolder);
 
-    // Refuses (ExportRefused) a missing folder and a file name of this
-    // minute already used by an earlier run; run() checks the same first.
-    void checkCanStart(const NationalExportOptions& options) const;
+    // Refuses (ExportRefused) a missing folder; run() checks the same first.
+    void checkCanStart() const;
 
     // The whole run. On any failure the marks are rolled back, every file
     // of this run is removed from both folders, and the error is thrown on.
+    // An earlier file of the same name keeps its rows under a name of its
+    // own, which the closing message gives.
     NationalExportResult run(const NationalExportOptions& options);
 
 private:
     struct Step;
     static const Step* steps(); // D1, D2, D3
-    void checkNames(const NationalExportOptions& options, const Installation& inst) const;
     void checkCounts(const Step& step, const RowSelection& rows) const;
     QString runStep(const Step& step, const NationalExportOptions& options, const Installation& inst,
                     ExportRun& run);

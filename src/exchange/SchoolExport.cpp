@@ -1,6 +1,5 @@
 #include "exchange/SchoolExport.h"
 
-#include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/ThaiDate.h"
 #include "shell/ProgramState.h"
@@ -110,20 +109,9 @@ QString SchoolExport::historyFolder()
     return ProgramState::path(QStringLiteral("ExportHistory"));
 }
 
-void SchoolExport::checkCanStart(const SchoolExportOptions& options) const
+void SchoolExport::checkCanStart() const
 {
     DFileWriter::checkFolders(m_exportFolder, m_historyFolder);
-    const Installation inst = Installation::read(m_db);
-    const QDateTime now = Clock::now();
-    const QString names[] = {
-        exportFileName(schoolKindD1(), inst, options.exportDate.year(), now),
-        exportFileName(schoolKindD2(), inst, now.date().year(), now),
-        exportFileName(schoolKindD3(), inst, now.date().year(), now),
-        exportFileName(schoolKindD4(), inst, now.date().year(), now),
-    };
-    for (const QString& name : names)
-        if (DFileWriter::nameInUse(m_exportFolder, m_historyFolder, name))
-            throw ExportRefused(DFileWriter::nameInUseMessage(name));
 }
 
 SchoolExportResult SchoolExport::run(const SchoolExportOptions& options)
@@ -148,9 +136,11 @@ SchoolExportResult SchoolExport::run(const SchoolExportOptions& options)
          QStringLiteral("ExportFlag = 0 AND Years = ?"), QStringLiteral("ExportDate = ? AND Years = ?"), false},
     };
 
-    ExportRun run(m_db, m_exportFolder, m_historyFolder);
+    // Names carry the minute without leading zeros (11 January 10:05 and
+    // 1 November 10:05 give one name): an earlier file of the same name
+    // keeps its rows under a name of its own.
+    ExportRun run(m_db, m_exportFolder, m_historyFolder, DFileRun::SameName::KeepEarlier);
     run.begin();
-    checkCanStart(options);
     run.open();
     const Installation inst = Installation::read(m_db);
     SchoolExportResult result;
@@ -160,7 +150,7 @@ SchoolExportResult SchoolExport::run(const SchoolExportOptions& options)
         linePrefixes.append(step.file.linePrefix);
     }
     run.commit(options.runHooks);
-    result.summary = dFilesSummary(linePrefixes, options.period, result.fileNames);
+    result.summary = dFilesSummary(linePrefixes, options.period, result.fileNames, run.keptFiles());
     return result;
 }
 

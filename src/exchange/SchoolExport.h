@@ -30,13 +30,14 @@ class SchoolExport {
 public:
     SchoolExport(QSqlDatabase db, QString exportFolder, QString historyFolder);
 
-    // Checks the folders and the file names of a run starting now; throws
-    // ExportRefused. run() checks the same first.
-    void checkCanStart(const SchoolExportOptions& options) const;
+    // Checks the folders; throws ExportRefused. run() checks the same first.
+    void checkCanStart() const;
 
     // The whole run. On any failure the marks are rolled back, the files
     // of this run are removed, and the error is thrown on. The files keep
-    // temporary names until the marks are committed (DFileRun).
+    // temporary names until the marks are committed (DFileRun); an earlier
+    // file of the same name then keeps its rows under a name of its own,
+    // which the closing message gives.
     SchoolExportResult run(const SchoolExportOptions& options);
 
     // Export folders of the program folder.

@@ -38,7 +38,7 @@ void pressSchoolExport(ExportWindowCore& core, Options options)
     const bool done = core.run([&] {
         Export exporter(Db::connection(SystemConfigConnection), SchoolExport::exportFolder(),
                         SchoolExport::historyFolder());
-        exporter.checkCanStart(options);
+        exporter.checkCanStart();
         core.showWarning();
         result = exporter.run(options);
     });

@@ -32,7 +32,8 @@ QString writeDFile(ExportRun& run, const DFileStep& step, const RowSelection& ro
     return file.fileName();
 }
 
-QString dFilesSummary(const QStringList& linePrefixes, const QString& period, const QStringList& fileNames)
+QString dFilesSummary(const QStringList& linePrefixes, const QString& period, const QStringList& fileNames,
+                      const QList<KeptFile>& kept)
 {
     const QString crLf = QStringLiteral("\r\n");
     QString summary = QStringLiteral("ส่งออกข้อมูล") + crLf;
@@ -42,7 +43,7 @@ QString dFilesSummary(const QStringList& linePrefixes, const QString& period, co
                 + QStringLiteral(" เรียบร้อยแล้ว ");
         summary += crLf;
     }
-    return summary + QStringLiteral("(ชื่อไฟล์+ปี+เดือน+วันที่ส่งข้อมูล+เวลา(ชั่วโมง)+นาที)");
+    return summary + QStringLiteral("(ชื่อไฟล์+ปี+เดือน+วันที่ส่งข้อมูล+เวลา(ชั่วโมง)+นาที)") + keptFilesNote(kept);
 }
 
 } // namespace exchange

@@ -53,7 +53,9 @@ QString writeDFile(ExportRun& run, const DFileStep& step, const RowSelection& ro
                    const Installation& inst, const DFileNamer& fileName, const DFileMarker& mark);
 
 // "ส่งออกข้อมูล", then a line per step (the first always, the others where
-// they wrote a file; empty lines kept), then the naming hint.
-QString dFilesSummary(const QStringList& linePrefixes, const QString& period, const QStringList& fileNames);
+// they wrote a file; empty lines kept), then the naming hint, then the
+// earlier files the run moved aside (keptFilesNote).
+QString dFilesSummary(const QStringList& linePrefixes, const QString& period, const QStringList& fileNames,
+                      const QList<KeptFile>& kept);
 
 } // namespace exchange

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
 #include <memory>
@@ -206,8 +207,11 @@ QString finishCopy(const QString& programFolder, const QString& archiveFile, con
     if (QFileInfo::exists(staged)) {
         if (QFileInfo::exists(finalPath))
             finalPath = info.dir().filePath(UnitFileImport::archiveName(info.absolutePath(), info.fileName()));
-        if (!QFile::rename(staged, finalPath))
-            throw Db::Error(QStringLiteral("เปลี่ยนชื่อแฟ้ม %1 ไม่ได้").arg(QDir::toNativeSeparators(staged)));
+        QFile copy(staged);
+        if (!copy.rename(finalPath))
+            throw Db::Error(QStringLiteral("เปลี่ยนชื่อแฟ้ม %1 เป็น %2 ไม่ได้ (%3)")
+                                .arg(QDir::toNativeSeparators(staged), QFileInfo(finalPath).fileName(),
+                                     copy.errorString()));
     } else if (!QFileInfo::exists(finalPath)) {
         return {};
     }
@@ -271,7 +275,7 @@ qint64 trailerCount(QStringView line, const QString& words)
     return n;
 }
 
-int finishImportArchives(const QString& programFolder, const QSqlDatabase& systemConfig)
+int finishImportArchives(const QString& programFolder, const QSqlDatabase& systemConfig, ArchiveFinishReport* report)
 {
     int finished = 0;
     QStringList stillStaged;
@@ -280,14 +284,19 @@ int finishImportArchives(const QString& programFolder, const QSqlDatabase& syste
     for (const QSqlRecord& r : pending) {
         const QString archiveFile = r.value(1).toString();
         try {
-            const QString done = finishCopy(programFolder, archiveFile, r.value(2).toString(), true);
+            const QString sourceFile = r.value(2).toString();
+            const QString done = finishCopy(programFolder, archiveFile, sourceFile, true);
             if (!done.isEmpty())
                 StagedFile::syncFolder(QFileInfo(done).absolutePath());
             Db::exec(systemConfig, QStringLiteral("DELETE FROM ImportArchiveCopy WHERE Counter = ?"), {r.value(0)});
             ++finished;
-        } catch (const Db::Error&) {
+            if (report)
+                report->finished.append({done, sourceFile, !sourceFile.isEmpty() && !QFileInfo::exists(sourceFile)});
+        } catch (const Db::Error& e) {
             // Tried again next time; its copy is no leftover.
             stillStaged << QDir::cleanPath(stagingPath(QDir(programFolder).filePath(archiveFile)));
+            if (report)
+                report->stuck.append({r.value(2).toString(), e.message()});
         }
     }
     for (const char* name : kArchiveFolders) {
@@ -434,6 +443,22 @@ QString UnitFileImport::trailerCountMessage(const QString& fileName, qint64 stat
         + kNotImported;
 }
 
+QString UnitFileImport::importedBeforeMessage(const QString& fileName, const QString& copyPath, const QString& when)
+{
+    return QStringLiteral("แฟ้มข้อมูล %1 นำเข้าไปแล้ว%2 แต่โปรแกรมปิดลงก่อนย้ายแฟ้มไปเก็บ "
+                          "ครั้งนี้ระบบจึงไม่ได้นำเข้าซ้ำ และย้ายแฟ้มไปไว้ที่ ")
+               .arg(fileName, when.isEmpty() ? QString() : QLatin1Char(' ') + when)
+        + kCrLf + QDir::toNativeSeparators(copyPath) + QStringLiteral(" เรียบร้อยแล้ว");
+}
+
+QString UnitFileImport::importedNotArchivedMessage(const QString& fileName, const QString& why)
+{
+    return QStringLiteral("แฟ้มข้อมูล %1 นำเข้าไปแล้ว แต่ระบบยังย้ายสำเนาแฟ้มไปเก็บไม่ได้: %2\r\n"
+                          "ครั้งนี้ระบบจึงไม่ได้นำเข้าซ้ำ แฟ้มยังอยู่ที่เดิม "
+                          "เมื่อแก้ไขสาเหตุแล้ว ระบบจะย้ายแฟ้มให้เองเมื่อเปิดโปรแกรมหรือนำเข้าครั้งต่อไป")
+        .arg(fileName, why);
+}
+
 ImportOutcome UnitFileImport::run(const ImportRequest& request)
 {
     const ImportReaderInfo& info = m_reader.info();
@@ -455,7 +480,34 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
 
     // An import that ended between its commit and its copy's rename is
     // finished first: the names it holds are then free or final.
-    finishImportArchives(request.programFolder, m_config);
+    const QString sourceFile = QFileInfo(request.path).absoluteFilePath();
+    ArchiveFinishReport finishing;
+    finishImportArchives(request.programFolder, m_config, &finishing);
+    // That import may be of this very file: its rows are in already.
+    for (const ArchiveFinishReport::Stuck& stuck : finishing.stuck)
+        if (stuck.sourceFile == sourceFile)
+            throw ImportError(importedNotArchivedMessage(request.fileName, stuck.why));
+    for (const ArchiveFinishReport::Finished& done : finishing.finished) {
+        if (done.sourceFile != sourceFile || !done.sourceRemoved)
+            continue;
+        ImportOutcome out;
+        out.fFile = fFile;
+        out.errorCaption = info.errorCaption;
+        out.archivedPath = done.archivePath;
+        out.sourceRemoved = true;
+        const QList<QSqlRecord> logged = Db::rows(m_config,
+                                                  QStringLiteral("SELECT TotalA, TotalC, ImportDate FROM ImportSummary "
+                                                                 "WHERE FileName = ? ORDER BY rowid DESC LIMIT 1"),
+                                                  {request.fileName});
+        out.copyMessage = importedBeforeMessage(
+            request.fileName, done.archivePath,
+            logged.isEmpty() ? QString()
+                             : QStringLiteral("เมื่อ %1 (ผ่าน A %2 ติด C %3)")
+                                   .arg(ThaiDate::longDate(ThaiDate::fromStorage(logged[0].value(2)).date()))
+                                   .arg(logged[0].value(0).toLongLong())
+                                   .arg(logged[0].value(1).toLongLong()));
+        return out;
+    }
 
     // Where each key column stands in each layout.
     const QStringList lookupColumns = info.keyColumns + info.keyColumnsWhenGiven;
@@ -470,7 +522,6 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
     out.fFile = fFile;
     out.errorCaption = info.errorCaption;
     QSqlDatabase target = info.target == ImportReaderInfo::Target::SystemConfig ? m_config : m_control;
-    const QString sourceFile = QFileInfo(request.path).absoluteFilePath();
     QString stagedPath;
     QString archiveFile;
     QVariant pendingCopy;
@@ -633,8 +684,11 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                                                        : tooLongLineMessage(request.fileName, lines.lineNumber()));
         if (lines.looksUtf8())
             throw ImportError(utf8Message(request.fileName));
-        // A file without records (empty, or header and trailer only) is
-        // logged as such, whatever its trailer says.
+        // A file without records (empty, or a header and a trailer of
+        // none) is logged as such; a trailer that counts records the file
+        // lacks tells of a file cut short.
+        if (records == 0 && stated > 0)
+            throw ImportError(trailerCountMessage(request.fileName, stated, 0));
         if (records > 0) {
             if (recordsBeforeTrailer < 0 || recordsBeforeTrailer != records) {
                 // Lines that run on past a lone break hide the trailer.

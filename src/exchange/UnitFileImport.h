@@ -148,6 +148,10 @@ public:
     static QString utf8Message(const QString& fileName);
     static QString noTrailerMessage(const QString& fileName);
     static QString trailerCountMessage(const QString& fileName, qint64 stated, qint64 read);
+    // A file chosen again whose earlier import had committed but not yet
+    // moved it: nothing is imported twice. when: the log's day and totals.
+    static QString importedBeforeMessage(const QString& fileName, const QString& copyPath, const QString& when);
+    static QString importedNotArchivedMessage(const QString& fileName, const QString& why);
 
 private:
     const ImportReader& m_reader;
@@ -162,13 +166,30 @@ private:
 // words gives 12), or -1 when the line is no such trailer.
 qint64 trailerCount(QStringView line, const QString& words);
 
+// What finishing the archive copies of committed imports came to.
+struct ArchiveFinishReport {
+    struct Finished {
+        QString archivePath;  // the copy under its final name (empty: gone)
+        QString sourceFile;   // the imported file as its import recorded it
+        bool sourceRemoved = false; // no longer there
+    };
+    struct Stuck {
+        QString sourceFile;
+        QString why;          // Thai: the copy and why it keeps its temporary name
+    };
+    QVector<Finished> finished;
+    QVector<Stuck> stuck;
+};
+
 // Finishes the archive copies of imports that were committed while their
 // copy still had its temporary name (the program ended in between): the
 // copy takes its name and the imported file, when it is still there and
 // the same, is removed. Then removes the temporary copies of imports that
 // never committed, whose files stay where they were. Runs at every start
-// and before every import; returns the copies finished.
-int finishImportArchives(const QString& programFolder, const QSqlDatabase& systemConfig);
+// and before every import; returns the copies finished, and tells in
+// report which ones and which could not take their names.
+int finishImportArchives(const QString& programFolder, const QSqlDatabase& systemConfig,
+                         ArchiveFinishReport* report = nullptr);
 
 // The sending unit's code in the import log: the five characters ending
 // at the twelfth of the file's name (after "Viviroz" or "Denture"); of a

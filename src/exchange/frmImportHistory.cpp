@@ -162,10 +162,10 @@ void frmImportHistory::cmdCheck_Click()
         for (int r = 0; r < rows.size(); ++r)
             for (int c = 1; c < rows.at(r).size(); ++c)
                 g->setItem(r, c, new QTableWidgetItem(rows.at(r).at(c)));
-        // Unit names, file names and long dates show whole: the given widths
-        // assumed a smaller font.
+        // Unit names, file names, kinds and long dates show whole: the given
+        // widths assumed a smaller font.
         const QVector<int> widths = ImportHistoryListing::widthsInTwips();
-        for (int c : {3, 4, 9}) {
+        for (int c : {3, 4, 5, 9}) {
             g->resizeColumnToContents(c);
             g->setColumnWidth(c, qMax(widths.at(c) / kTwipsPerPixel, g->columnWidth(c)));
         }
@@ -173,9 +173,10 @@ void frmImportHistory::cmdCheck_Click()
     }
     ui->txtTotalFile->setText(QString::number(counts.files));
     ui->txtTotal->setText(QString::number(counts.days));
-    ui->txtAll->setText(ImportHistoryListing::totalText(listing.generalHistory));
-    ui->txtAll1->setText(ImportHistoryListing::totalText(listing.toothExamination));
-    ui->txtAll2->setText(ImportHistoryListing::totalText(listing.sealant));
+    QLineEdit* const totals[ImportHistoryListing::KindCount] = {ui->txtAll,  ui->txtAll1, ui->txtAll2, ui->txtAll3,
+                                                                ui->txtAll4, ui->txtAll5, ui->txtAll6};
+    for (int k = 0; k < ImportHistoryListing::KindCount; ++k)
+        totals[k]->setText(ImportHistoryListing::totalText(listing.totals[k]));
 }
 
 void frmImportHistory::cmdExit_Click()

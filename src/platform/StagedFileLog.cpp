@@ -85,6 +85,9 @@ QStringList finishRecorded(const QSqlDatabase& db)
         if (QFileInfo::exists(staging) || QFileInfo(staging).isSymLink()) {
             QString why;
             if (!StagedFile::publishStaged(f.finalPath, &why)) {
+                // The usual cause, in the user's words.
+                if (QFileInfo::exists(f.finalPath))
+                    why = QStringLiteral("มีแฟ้มอื่นใช้ชื่อนี้อยู่แล้ว");
                 failures.append(QStringLiteral("ไม่สามารถตั้งชื่อแฟ้ม %1 ที่ส่งออกไว้แล้วได้: %2")
                                     .arg(QDir::toNativeSeparators(f.finalPath), why));
                 continue;

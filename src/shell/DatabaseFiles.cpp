@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace DatabaseFiles {
@@ -56,6 +57,35 @@ bool renameOver(const QString& from, const QString& target, QString* error)
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(target).constData()) != 0) {
         if (error)
             *error = systemError();
+        return false;
+    }
+    return true;
+}
+
+// Gives the file that is to replace target target's mode, owner and
+// group, so that the replacement changes no right on the database; false
+// when they cannot all be kept.
+bool takeOverRights(const QString& file, const QString& target, QString* error)
+{
+    struct stat was;
+    struct stat now;
+    const QByteArray name = QFile::encodeName(file);
+    if (::stat(QFile::encodeName(target).constData(), &was) != 0 || ::stat(name.constData(), &now) != 0) {
+        if (error)
+            *error = systemError();
+        return false;
+    }
+    if ((now.st_uid != was.st_uid || now.st_gid != was.st_gid) && ::chown(name.constData(), was.st_uid, was.st_gid) != 0) {
+        if (error)
+            *error = QStringLiteral("แฟ้มที่บีบอัดแล้วไม่สามารถมีเจ้าของแฟ้มเดียวกับแฟ้ม %1 ได้ (%2)")
+                         .arg(QDir::toNativeSeparators(target), systemError());
+        return false;
+    }
+    // After the owner: a change of owner may clear some mode bits.
+    if (::chmod(name.constData(), was.st_mode & 07777) != 0) {
+        if (error)
+            *error = QStringLiteral("แฟ้มที่บีบอัดแล้วไม่สามารถมีสิทธิ์การใช้งานเดียวกับแฟ้ม %1 ได้ (%2)")
+                         .arg(QDir::toNativeSeparators(target), systemError());
         return false;
     }
     return true;
@@ -143,7 +173,7 @@ bool compactInPlace(const QString& source, const QString& workFile, QString* err
         if (QFileInfo::exists(side))
             return fail(QStringLiteral("มีแฟ้ม %1 ค้างอยู่").arg(QDir::toNativeSeparators(side)));
     QString why;
-    if (!syncToDisk(workFile, &why) || !renameOver(workFile, source, &why))
+    if (!takeOverRights(workFile, source, &why) || !syncToDisk(workFile, &why) || !renameOver(workFile, source, &why))
         return fail(why);
     // The new name is on disk only once the folder is; the data are there
     // either way, so a failure here changes nothing.

@@ -23,8 +23,8 @@ bool sameContent(const QString& source, const QString& copy);
 
 // Compacts source into workFile (VACUUM INTO), checks the copy (sound, the
 // same tables and row counts) and renames it over source: the compacted
-// file takes source's place in the same folder, so workFile is gone
-// afterwards. Any failure leaves source as it was, removes what the attempt
+// file takes source's place in the same folder, with source's mode, owner
+// and group, so workFile is gone afterwards. Any failure leaves source as it was, removes what the attempt
 // wrote (workFile and its side files) and returns false with the reason.
 bool compactInPlace(const QString& source, const QString& workFile, QString* error = nullptr);
 

@@ -133,22 +133,47 @@ bool CompactSystemConfig(QString* error)
     return DatabaseFiles::compactInPlace(source, source + QStringLiteral("1"), error);
 }
 
+namespace {
+
+// A size for a message, rounded towards the side that keeps the message
+// true: room left down, room needed up. Below a megabyte in whole
+// kilobytes, above in megabytes with one decimal (none when it is 0).
+QString sizeText(qint64 bytes, bool roundUp)
+{
+    const auto divide = [roundUp](qint64 n, qint64 d) { return n / d + (roundUp && n % d != 0 ? 1 : 0); };
+    const qint64 kb = 1024;
+    const qint64 mb = kb * kb;
+    if (bytes < mb && divide(bytes, kb) < kb)
+        return QStringLiteral("%1 KB").arg(divide(bytes, kb));
+    // Whole megabytes and tenths apart: ten times the size could overflow.
+    qint64 whole = bytes / mb;
+    qint64 tenths = divide(bytes % mb * 10, mb);
+    if (tenths == 10) {
+        ++whole;
+        tenths = 0;
+    }
+    return tenths == 0 ? QStringLiteral("%1 MB").arg(whole) : QStringLiteral("%1.%2 MB").arg(whole).arg(tenths);
+}
+
+} // namespace
+
+QString shortDiskText(qint64 available, qint64 needed)
+{
+    return QStringLiteral("พื้นที่ว่างบนดิสก์ไม่พอ (เหลือ %1 ต้องใช้ประมาณ %2)")
+        .arg(sizeText(available, false), sizeText(needed, true));
+}
+
 QString whyNotWritten(const QString& folder, qint64 needed, const QString& error)
 {
     const QStorageInfo disk(folder);
-    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < needed) {
-        const auto size = [](qint64 bytes) {
-            return bytes < 1048576 ? QStringLiteral("%1 KB").arg((bytes + 1023) / 1024)
-                                   : QStringLiteral("%1 MB").arg((bytes + 1048575) / 1048576);
-        };
-        return QStringLiteral("พื้นที่ว่างบนดิสก์ไม่พอ (เหลือ %1 ต้องใช้ประมาณ %2)")
-            .arg(size(disk.bytesAvailable()), size(needed));
-    }
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < needed)
+        return shortDiskText(disk.bytesAvailable(), needed);
     return error;
 }
 
-void RemoveUnfinishedExportFiles()
+QStringList RemoveUnfinishedExportFiles()
 {
+    QStringList stuck;
     const std::pair<QString, QStringList> runs[] = {
         {SystemConfigConnection, {QStringLiteral("Export"), QStringLiteral("ExportHistory")}},
         {SystemControlConnection, {QStringLiteral("ExportDenture"), QStringLiteral("ExportDentureHistory")}}};
@@ -157,15 +182,25 @@ void RemoveUnfinishedExportFiles()
         for (const QString& folder : folders)
             paths << ProgramState::path(folder);
         try {
-            StagedFileLog::finishOrRemoveUnfinished(Db::connection(connection), paths);
+            stuck << StagedFileLog::finishOrRemoveUnfinished(Db::connection(connection), paths);
         } catch (const Db::Error&) {
             // Without its record no file of those folders may go; the next
             // run tries again.
         }
     }
+    return stuck;
 }
 
-QStringList Main()
+QString unfinishedFilesWarning(const QStringList& stuck)
+{
+    return QStringLiteral("ข้อมูลที่ส่งออกหรือนำเข้าไว้บันทึกเรียบร้อยแล้ว แต่แฟ้มต่อไปนี้ยังใช้ชื่อของตนไม่ได้ "
+                          "(ยังเป็นแฟ้มชั่วคราว .part)\r\n")
+        + stuck.join(QStringLiteral("\r\n"))
+        + QStringLiteral("\r\nข้อมูลไม่สูญหาย เมื่อแก้ไขสาเหตุแล้ว (เช่น ย้ายแฟ้มอื่นที่ใช้ชื่อนั้นอยู่ออกไป) "
+                         "โปรแกรมจะตั้งชื่อแฟ้มให้เองเมื่อเปิดโปรแกรมครั้งต่อไป");
+}
+
+QStringList Main(const FileFinisher& finishMore)
 {
     ProgramState::setConnectionStrings();
     if (!TableExists(QStringLiteral("DentistDetail")))
@@ -189,9 +224,14 @@ QStringList Main()
                         + whyNotWritten(QFileInfo(database).absolutePath(), size, why)
                         + QStringLiteral("\r\nโปรแกรมจะทำงานต่อด้วยฐานข้อมูลเดิมที่ยังไม่ได้บีบอัด ข้อมูลไม่สูญหาย");
     AddYearColumns();
-    RemoveUnfinishedExportFiles();
-    // Last, so that indexes on upgraded columns find them.
+    QStringList stuck = RemoveUnfinishedExportFiles();
+    // After every upgrade, so that indexes on upgraded columns find them.
     ShippedSchema::createMissingInProgramDatabases();
+    // Imports record their copies in a table the step above may add.
+    if (finishMore)
+        stuck << finishMore();
+    if (!stuck.isEmpty())
+        warnings << unfinishedFilesWarning(stuck);
     ProjectYear = QStringLiteral("2554");
     return warnings;
 }
@@ -200,10 +240,10 @@ QStringList Main()
 
 namespace Startup {
 
-bool MainOrExplain()
+bool MainOrExplain(const FileFinisher& finishMore)
 {
     try {
-        const QStringList warnings = Main();
+        const QStringList warnings = Main(finishMore);
         if (!warnings.isEmpty())
             Msg::box(warnings.join(QStringLiteral("\r\n\r\n")), Msg::OKOnly | Msg::Exclamation,
                      QStringLiteral("คำเตือน"));

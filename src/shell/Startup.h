@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // What runs once before any window: the connection texts, the schema
 // upgrade of an older SystemConfig, the default unit, the backup, the
 // compaction, the shipped schemas' missing tables in both databases and the
@@ -37,22 +39,36 @@ bool CompactSystemConfig(QString* error = nullptr);
 // folder: a disk without room for it is said so, with the figures;
 // otherwise error, the system's own words.
 QString whyNotWritten(const QString& folder, qint64 needed, const QString& error);
+// The words for a disk short of room, with the figures rounded so that the
+// room left never reads as more, nor the room needed as less, than it is.
+QString shortDiskText(qint64 available, qint64 needed);
 
 // Gives the files of export runs whose marks were committed their final
 // names, then removes the temporary files of exports cut short before
 // their commit (a crash, a power cut) from the four export folders.
-void RemoveUnfinishedExportFiles();
+// Returns a Thai line for each committed run's file that could not take
+// its name (it keeps its temporary name and its record).
+QStringList RemoveUnfinishedExportFiles();
+
+// The warning for files of committed work that keep their temporary names.
+QString unfinishedFilesWarning(const QStringList& stuck);
+
+// Further files of committed work that the start finishes (the archive
+// copies of imports); returns a Thai line for each one that could not take
+// its name.
+using FileFinisher = std::function<QStringList()>;
 
 // The whole start in its order. Throws Db::Error when SystemConfig is
 // missing or cannot be opened; every later failure is skipped and the start
 // goes on. Returns what the user is to be told: a backup or compaction that
-// could not be made, and why (Thai).
-QStringList Main();
+// could not be made, and why, and files of committed exports and imports
+// that keep their temporary names (Thai).
+QStringList Main(const FileFinisher& finishMore = {});
 
 // Main, with the stop explained: when SystemConfig is missing or cannot be
 // opened the user sees why and the result is false (the program ends with
 // a non-zero exit before any window). A backup or compaction that failed is
 // said in a warning, and the start goes on.
-bool MainOrExplain();
+bool MainOrExplain(const FileFinisher& finishMore = {});
 
 } // namespace Startup

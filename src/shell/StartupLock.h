@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/Startup.h"
+
 #include <QLockFile>
 #include <QString>
 
@@ -33,6 +35,6 @@ QString lockFileName();
 // The start before any window: takes the program folder for this copy,
 // then runs MainOrExplain. False when the program is to end; the user was
 // told why. A second copy ends here without touching any file.
-bool StartOrExplain(ProgramFolderLock& lock);
+bool StartOrExplain(ProgramFolderLock& lock, const FileFinisher& finishMore = {});
 
 } // namespace Startup

@@ -357,7 +357,7 @@ TEST_F(DentureRecordsTest, OfficeAddsAChartWithoutUnitAndItsCorrectionWritesTheO
     EXPECT_EQ(chartRow(QStringLiteral("3100100555124")).value("Cup_Code").toString(), QStringLiteral("10701"));
 }
 
-TEST_F(DentureRecordsTest, CorrectionStampsTheCaseRewritesTheChartAndKeepsExportWithdrawalAndYearColumns)
+TEST_F(DentureRecordsTest, CorrectionStampsTheCaseRewritesTheChartMakesBothUnsentAndKeepsWithdrawalAndYearColumns)
 {
     controlSql(QStringLiteral(
         "INSERT INTO GeneralHistoryInsert (PID, Name, Sex, [Insert], FlagDelete, ExportFlag, ExportDate, "
@@ -402,7 +402,8 @@ TEST_F(DentureRecordsTest, CorrectionStampsTheCaseRewritesTheChartAndKeepsExport
     EXPECT_EQ(live.value("Scaling").toString(), QStringLiteral("1"));
     EXPECT_EQ(live.value("OralSurgery").toString(), QStringLiteral("0"));
     EXPECT_EQ(live.value("FlagDelete").toString(), QStringLiteral("1"));
-    EXPECT_EQ(live.value("ExportFlag").toInt(), 2);
+    // Sent before: the next F2 export sends the correction.
+    EXPECT_EQ(live.value("ExportFlag").toInt(), 0);
     EXPECT_EQ(live.value("ExportDate").toString(), QStringLiteral("2011-06-01"));
     EXPECT_EQ(live.value("DeletePerson").toString(), QStringLiteral("x"));
     EXPECT_EQ(live.value("DeleteDate").toString(), QStringLiteral("2011-06-02"));
@@ -420,12 +421,21 @@ TEST_F(DentureRecordsTest, CorrectionStampsTheCaseRewritesTheChartAndKeepsExport
     EXPECT_EQ(shown(t.value("11C")), QStringLiteral("")); // an empty box stays empty text, not Null
     EXPECT_EQ(t.value("12C").toString(), QStringLiteral(" "));
     EXPECT_EQ(t.value("48P").toString(), QStringLiteral("perio48"));
-    EXPECT_EQ(t.value("ExportFlag").toInt(), 3);
+    EXPECT_EQ(t.value("ExportFlag").toInt(), 0); // and the next F3 export the chart
     EXPECT_EQ(t.value("ExportDate").toString(), QStringLiteral("2011-06-05"));
     EXPECT_EQ(t.value("FlagEdit").toString(), QStringLiteral("1"));
     EXPECT_EQ(t.value("EditDate").toString(), QStringLiteral("2011-06-06"));
     EXPECT_EQ(t.value("YEARS").toString(), QStringLiteral("2553"));
     EXPECT_EQ(t.value("FlagDelete").toString(), QStringLiteral("1"));
+
+    // The office's correction keeps the counts the unit's files brought.
+    controlSql(QStringLiteral("UPDATE GeneralHistoryInsert SET ExportFlag = 2"));
+    controlSql(QStringLiteral("UPDATE ToothExamination SET ExportFlag = 3"));
+    ASSERT_EQ(DentureRecords(DentureRecords::provincialCorrection()).correct(c, chart, kUnit),
+              DentureRecords::Outcome::Stored);
+    EXPECT_EQ(controlValue(QStringLiteral("SELECT ExportFlag FROM GeneralHistoryInsert WHERE FlagDelete = '1'")).toInt(),
+              2);
+    EXPECT_EQ(chartRow().value("ExportFlag").toInt(), 3);
 }
 
 TEST_F(DentureRecordsTest, ASaveAfterAWithdrawalAddsANewLiveCaseAndRewritesTheKeptChart)
@@ -455,7 +465,8 @@ TEST_F(DentureRecordsTest, ASaveAfterAWithdrawalAddsANewLiveCaseAndRewritesTheKe
     EXPECT_EQ(t.value("UserName").toString(), QStringLiteral("คนที่สอง"));
     EXPECT_EQ(t.value("Cup_Code").toString(), QStringLiteral("10702"));
     EXPECT_EQ(t.value("RecordDate").toString(), QStringLiteral("2011-08-16"));
-    EXPECT_EQ(t.value("ExportFlag").toInt(), 1);
+    // The chart sent before goes out again with the new case.
+    EXPECT_EQ(t.value("ExportFlag").toInt(), 0);
     EXPECT_EQ(t.value("ExportDate").toString(), QStringLiteral("2011-08-10"));
 
     // A chart row that is not live is rewritten too (one row per person),

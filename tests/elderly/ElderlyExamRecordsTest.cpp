@@ -80,7 +80,7 @@ TEST_F(ElderlyExamRecordsTest, DigitCodesAscendAndReadBack)
     EXPECT_EQ(ElderlyExamRecords::ticksOf(QStringLiteral("31")), (std::array<bool, 4>{false, true, false, true}));
 }
 
-TEST_F(ElderlyExamRecordsTest, CorrectionRewritesTheFirstRowOfTheIdWhateverItsFlagsAndLeavesTheFlags)
+TEST_F(ElderlyExamRecordsTest, CorrectionRewritesTheFirstRowOfTheIdWhateverItsFlagsAndMakesItUnsentAgain)
 {
     controlSql(QStringLiteral("INSERT INTO GeneralHistory (PID, Name, Gender, UpperAnteriorTotal, Functionality, "
                               "CUP_Code, ExportFlag, FlagDelete, ExportDate) "
@@ -102,7 +102,7 @@ TEST_F(ElderlyExamRecordsTest, CorrectionRewritesTheFirstRowOfTheIdWhateverItsFl
     EXPECT_EQ(first.value("UpperAnteriorTotal").toInt(), 8);
     EXPECT_EQ(first.value("Functionality").toInt(), 0);
     EXPECT_EQ(first.value("CUP_Code").toString(), QStringLiteral("10701"));
-    EXPECT_EQ(first.value("ExportFlag").toInt(), 2);
+    EXPECT_EQ(first.value("ExportFlag").toInt(), 0); // the next F1 export sends the correction
     EXPECT_EQ(first.value("FlagDelete").toString(), QStringLiteral("0"));
     EXPECT_EQ(first.value("ExportDate").toString(), QStringLiteral("2011-06-01"));
     EXPECT_EQ(rows.at(1).value("Name").toString(), QStringLiteral("ซ้ำ"));

@@ -504,7 +504,7 @@ TEST_F(ElderlyExamWindowTest, CorrectionKeepsWhatIsLeftBlankAndStampsTheInstalla
     EXPECT_EQ(r.value("ServiceAccessibility").toString(), QStringLiteral("13"));
     EXPECT_EQ(r.value("CUP_Code").toString(), QStringLiteral("10701"));
     EXPECT_EQ(r.value("ExamDate").toString(), QStringLiteral("2011-07-14"));
-    EXPECT_EQ(r.value("ExportFlag").toInt(), 1);
+    EXPECT_EQ(r.value("ExportFlag").toInt(), 0); // sent before: the correction goes out again
     EXPECT_EQ(r.value("FlagDelete").toString(), QStringLiteral("1"));
 
     // A row that holds no chewing answer (stored by an older build) gets

@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlRecord>
@@ -78,6 +79,16 @@ QStringList recordOf(const QList<QStringList>& lines, const QString& pid)
         if (line.value(0) == pid)
             return line;
     return {};
+}
+
+// What an export's message adds when the run's file took the name of an
+// earlier file of the day, which keeps its rows under the name kept.
+QString keptNote(const QString& name, const QString& kept)
+{
+    return QStringLiteral("\r\nแฟ้มชื่อเดียวกันที่ส่งออกไว้ก่อนหน้านี้ ได้เปลี่ยนชื่อเพื่อเก็บไว้ดังนี้\r\n- แฟ้ม ") + name
+        + QStringLiteral(" เปลี่ยนชื่อเป็น ") + kept
+        + QStringLiteral(" (โฟลเดอร์ ExportDenture และ ExportDentureHistory)\r\nข้อมูลในแฟ้มที่เปลี่ยนชื่อบันทึกว่าส่งออกแล้ว "
+                         "หากยังไม่ได้ส่งแฟ้มนั้น กรุณาส่งแฟ้มนั้นไปด้วย");
 }
 
 // The place of a tooth's root code in an F3 line; crown and periodontal
@@ -297,6 +308,44 @@ protected:
         w->cmdSave_Click();
         EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("บันทึกผลการใส่ฟันเรียบร้อยแล้ว        ")})
             << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    }
+
+    // A stored examination brought up (Yes to the question) and saved with
+    // another age.
+    void correctExam(const QString& pid, const QString& age)
+    {
+        QWidget* w = open("keyElderyData", "frmElderlyExam");
+        typeId(w, QStringLiteral("MaskEdBoxID"), pid);
+        boxes().clear();
+        boxes().queue(Msg::Yes);
+        press(Qt::Key_Return);
+        ASSERT_EQ(boxes().calls().size(), 1);
+        typeInto(w, QStringLiteral("txtAge"), age);
+        boxes().clear();
+        click(w, QStringLiteral("cmdSave"));
+        EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("บันทึกการแก้ไขข้อมูลการตรวจฟัน ผู้สูงอายุหมายเลข ") + pid
+                                                 + QStringLiteral(" เรียบร้อยแล้ว")});
+    }
+
+    // A stored fitting brought up in the unit's denture window, its house
+    // number and crown 13 changed, and corrected.
+    void correctFitting(const QString& pid, const QString& address, const QString& crown13)
+    {
+        auto* w = qobject_cast<frmDenture*>(open("keyDenture", "frmDenture"));
+        ASSERT_NE(w, nullptr);
+        typeId(w, QStringLiteral("MaskEdBoxID"), pid);
+        boxes().clear();
+        press(Qt::Key_Return);
+        ASSERT_EQ(boxes().calls().size(), 1); // the record is shown
+        typeInto(w, QStringLiteral("txtAddress"), address);
+        c<QTabWidget>(w, QStringLiteral("SSTabDenture"))->setCurrentIndex(1);
+        w->toothGrid()->focusBox(Row::Crown, 13);
+        QApplication::processEvents();
+        press(Qt::Key_Backspace); // a box holding a code takes nothing until cleared
+        type(crown13);
+        boxes().clear();
+        w->cmdEdit_Click();
+        EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("บันทึกการแก้ไขผลการใส่ฟันเรียบร้อยแล้ว        ")});
     }
 
     QPushButton* exportButton(QWidget* w) { return c<QPushButton>(w, QStringLiteral("cmdExportGeneralHistory")); }
@@ -589,4 +638,73 @@ TEST_F(ElderlyYearJourneyTest, TwoPeopleGoFromTheUnitsWindowsToTheNationalSend)
     QFile::remove(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F1"));
     exportWith("keyMainDentureExport", "frmMainDentureExport", QStringLiteral("2"));
     EXPECT_FALSE(QFile::exists(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F1")));
+}
+
+TEST_F(ElderlyYearJourneyTest, AUnitsCorrectionAfterItsSendGoesOutAgainAndTheDaysEarlierFilesAreKept)
+{
+    // Not inserted: nothing but the correction can send the fitting again.
+    examine(kPidA, kNameA, true);
+    fit(kPidA, kNameA, false);
+    exportWith("keyElderExamExport", "frmElderExamExport", QStringLiteral("1"));
+    exportWith("keyDentureExport", "frmDentureExport", QStringLiteral("1"));
+    const QStringList kinds{QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3")};
+    QMap<QString, QByteArray> first;
+    for (const QString& kind : kinds)
+        first[kind] = readAll(path(QStringLiteral("ExportDenture/") + kUnitStem + "2" + kind));
+    for (const char* table : {"GeneralHistory", "GeneralHistoryInsert", "ToothExamination"})
+        EXPECT_EQ(text(table, kPidA, "ExportFlag"), QStringLiteral("1")) << table;
+
+    // ---- The unit corrects the examination, the fitting and its chart.
+    correctExam(kPidA, QStringLiteral("70"));
+    correctFitting(kPidA, QStringLiteral("99/1"), QStringLiteral("3"));
+    EXPECT_EQ(text("GeneralHistory", kPidA, "Age"), QStringLiteral("70"));
+    EXPECT_EQ(text("GeneralHistoryInsert", kPidA, "AddressNo"), QStringLiteral("99/1"));
+    EXPECT_EQ(text("ToothExamination", kPidA, "13R"), QStringLiteral("3"));
+    // Unsent again, the day of the last send kept.
+    for (const char* table : {"GeneralHistory", "GeneralHistoryInsert", "ToothExamination"}) {
+        EXPECT_EQ(text(table, kPidA, "ExportFlag"), QStringLiteral("0")) << table;
+        EXPECT_EQ(text(table, kPidA, "ExportDate").left(10), QStringLiteral("2026-12-12")) << table;
+    }
+
+    // ---- The same day's second send: each message names its new file and
+    // the earlier file of that name, which keeps its rows as "_1".
+    exportWith("keyElderExamExport", "frmElderExamExport", QStringLiteral("2"));
+    EXPECT_FALSE(isOpen("frmElderExamExport"));
+    const QString f1 = kUnitStem + "2F1";
+    EXPECT_EQ(boxes().prompts(),
+              QStringList{QStringLiteral("ส่งออกข้อมูลตรวจสุขภาพช่องปากผู้สูงอายุ (ตรวจเชิงรุก) งวดที่ 2 ชื่อแฟ้ม ") + f1
+                          + QStringLiteral(" เรียบร้อยแล้ว (ชื่อไฟล์+ปี+เดือน+วัน)") + keptNote(f1, kUnitStem + "2_1F1")});
+    exportWith("keyDentureExport", "frmDentureExport", QStringLiteral("2"));
+    EXPECT_FALSE(isOpen("frmDentureExport"));
+    const QString f2 = kUnitStem + "2F2";
+    const QString f3 = kUnitStem + "2F3";
+    EXPECT_EQ(boxes().prompts(),
+              (QStringList{QStringLiteral("ส่งออกข้อมูลการใส่ฟัน งวดที่ 2 ชื่อแฟ้ม ") + f2
+                               + QStringLiteral(" เรียบร้อยแล้ว (ชื่อไฟล์+ปี+เดือน+วันที่ส่งข้อมูล)")
+                               + keptNote(f2, kUnitStem + "2_1F2"),
+                           QStringLiteral("ส่งออกข้อมูลการตรวจเชิงรับ(ตรวจฟันผู้สูงอายุเพื่อใส่ฟัน)งวดที่ 2 ชื่อแฟ้ม ") + f3
+                               + QStringLiteral(" เรียบร้อยแล้ว (ชื่อไฟล์+ปี+เดือน+วันที่ส่งข้อมูล)")
+                               + keptNote(f3, kUnitStem + "2_1F3")}));
+
+    for (const QString& kind : kinds)
+        for (const char* folder : {"ExportDenture/", "ExportDentureHistory/"}) {
+            const QString sent = path(QLatin1String(folder) + kUnitStem + "2" + kind);
+            const QString kept = path(QLatin1String(folder) + kUnitStem + "2_1" + kind);
+            EXPECT_EQ(readAll(kept), first[kind]) << folder << kind.toStdString();
+            EXPECT_EQ(records(sent).size(), 1) << folder << kind.toStdString();
+        }
+    // The earlier files hold the first version, the new ones the corrected.
+    const auto line = [this](const QString& name) {
+        return recordOf(records(path(QStringLiteral("ExportDenture/") + name)), kPidA);
+    };
+    EXPECT_EQ(line(kUnitStem + "2_1F1").value(3), QStringLiteral("68"));
+    EXPECT_EQ(line(f1).value(3), QStringLiteral("70"));
+    EXPECT_EQ(line(f1).value(35), QStringLiteral("202612122"));
+    EXPECT_EQ(line(kUnitStem + "2_1F2").value(7), QStringLiteral("12/3"));
+    EXPECT_EQ(line(f2).value(7), QStringLiteral("99/1"));
+    EXPECT_EQ(line(kUnitStem + "2_1F3").value(f3Place(13) + 1), QStringLiteral("1"));
+    EXPECT_EQ(line(f3).mid(f3Place(13), 3), (QStringList{"0", "3", "2"}));
+    EXPECT_EQ(line(f3).mid(f3Place(14), 3), (QStringList{"5", "5", "X"}));
+    for (const char* table : {"GeneralHistory", "GeneralHistoryInsert", "ToothExamination"})
+        EXPECT_EQ(text(table, kPidA, "ExportFlag"), QStringLiteral("1")) << table;
 }

@@ -246,6 +246,44 @@ TEST_F(DFileWriterTest, RefusesANameAlreadyInEitherFolderAndKeepsThatFile)
     }
 }
 
+TEST_F(DFileWriterTest, AKeepingRunSaysEveryEarlierFileItMovedAsideInEachFolder)
+{
+    // D1 is in both folders, and Export still holds an older "_1" copy;
+    // D2 is only in the history folder; D3 is new.
+    auto place = [](const QString& folder, const char* name) {
+        QFile f(QDir(folder).filePath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name);
+    };
+    place(exportDir(), "VivirozTestD1");
+    place(exportDir(), "VivirozTest_1D1");
+    place(historyDir(), "VivirozTestD1");
+    place(historyDir(), "VivirozTestD2");
+
+    Db::Transaction tx(mainDb());
+    DFileRun run(mainDb(), exportDir(), historyDir(), DFileRun::SameName::KeepEarlier);
+    run.begin();
+    for (const char* name : {"VivirozTestD1", "VivirozTestD2", "VivirozTestD3"}) {
+        DFileWriter w(run);
+        w.create(QLatin1String(name));
+        w.writeLine(QStringLiteral("หัว"));
+        w.finish();
+    }
+    run.commit(tx);
+    EXPECT_EQ(namesIn(exportDir()), "VivirozTestD1 VivirozTestD2 VivirozTestD3 VivirozTest_1D1 VivirozTest_2D1");
+    EXPECT_EQ(namesIn(historyDir()), "VivirozTestD1 VivirozTestD2 VivirozTestD3 VivirozTest_1D1 VivirozTest_1D2");
+    EXPECT_EQ(readAll(QDir(exportDir()).filePath("VivirozTest_2D1")), QByteArray("VivirozTestD1"));
+    EXPECT_EQ(readAll(QDir(historyDir()).filePath("VivirozTest_1D2")), QByteArray("VivirozTestD2"));
+
+    EXPECT_EQ(keptFilesNote(run.keptFiles()),
+              QStringLiteral("\r\nแฟ้มชื่อเดียวกันที่ส่งออกไว้ก่อนหน้านี้ ได้เปลี่ยนชื่อเพื่อเก็บไว้ดังนี้"
+                             "\r\n- แฟ้ม VivirozTestD1 เปลี่ยนชื่อเป็น VivirozTest_2D1 (โฟลเดอร์ Export)"
+                             "\r\n- แฟ้ม VivirozTestD1 เปลี่ยนชื่อเป็น VivirozTest_1D1 (โฟลเดอร์ ExportHistory)"
+                             "\r\n- แฟ้ม VivirozTestD2 เปลี่ยนชื่อเป็น VivirozTest_1D2 (โฟลเดอร์ ExportHistory)"
+                             "\r\nข้อมูลในแฟ้มที่เปลี่ยนชื่อบันทึกว่าส่งออกแล้ว หากยังไม่ได้ส่งแฟ้มนั้น กรุณาส่งแฟ้มนั้นไปด้วย"));
+    EXPECT_EQ(keptFilesNote({}), QString());
+}
+
 TEST_F(DFileWriterTest, ANameTakenWhileTheRunWroteIsNotReplacedAndTheRunsFilesGo)
 {
     QFile other(QDir(historyDir()).filePath(QStringLiteral("VivirozTestD2")));

@@ -307,6 +307,14 @@ TEST_F(ElderlyExportTest, ASecondRunOfTheDayKeepsTheFirstFileUnderANumber)
         EXPECT_TRUE(cp874::decode(readAll(path(folder) + "/" + stem + "_2F1")).contains("1000000000002@"));
         EXPECT_TRUE(cp874::decode(readAll(path(folder) + "/" + kName)).contains("1000000000003@"));
     }
+    // The message names the file written and the earlier one moved aside.
+    EXPECT_TRUE(third.message.contains(QStringLiteral(" ชื่อแฟ้ม ") + kName + QStringLiteral(" เรียบร้อยแล้ว ")));
+    EXPECT_TRUE(third.message.endsWith(
+        QStringLiteral("(ชื่อไฟล์+ปี+เดือน+วัน)\r\nแฟ้มชื่อเดียวกันที่ส่งออกไว้ก่อนหน้านี้ ได้เปลี่ยนชื่อเพื่อเก็บไว้ดังนี้\r\n- แฟ้ม ")
+        + kName + QStringLiteral(" เปลี่ยนชื่อเป็น ") + stem
+        + QStringLiteral("_2F1 (โฟลเดอร์ ExportDenture และ ExportDentureHistory)\r\nข้อมูลในแฟ้มที่เปลี่ยนชื่อบันทึกว่าส่งออกแล้ว "
+                         "หากยังไม่ได้ส่งแฟ้มนั้น กรุณาส่งแฟ้มนั้นไปด้วย")))
+        << third.message.toStdString();
 }
 
 TEST_F(ElderlyExportTest, AFailedRunMarksNothingAndLeavesTheEarlierFileInPlace)

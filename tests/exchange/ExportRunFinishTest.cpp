@@ -177,7 +177,7 @@ TEST_P(ExportRunFinishTest, ANameTakenMeanwhileKeepsTheRunsFileAndStopsTheNextRu
     EXPECT_EQ(filesIn(folders()[1]), QStringList({name, name + ".part"}));
 
     // Moved away, the run's file takes its name before the next run (a
-    // minute later: a school run refuses the names of its own minute).
+    // minute later, so that the next run's names are its own).
     ASSERT_TRUE(QFile::rename(history, folders()[1] + "/moved"));
     Clock::setFixed(Clock::now().addSecs(60));
     EXPECT_EQ(runOnce(), QString()); // nothing left to send

@@ -41,6 +41,12 @@ T* child(QWidget* w, const char* name)
     return c;
 }
 
+QByteArray readAll(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
 } // namespace
 
 class ExportWindowTest : public ProgramFolderFixture {
@@ -389,4 +395,49 @@ TEST_F(ExportWindowTest, AMissingPeriodCounterIsReportedAndTheListStillShows)
     EXPECT_EQ(boxes().calls()[0].title, "คำเตือน");
     EXPECT_TRUE(child<QLineEdit>(w, "txtDue")->text().isEmpty());
     EXPECT_EQ(child<QTableWidget>(w, "MSFlexGridAll")->rowCount(), 1);
+}
+
+TEST_F(ExportWindowTest, ASendUnderAnEarlierFilesNameKeepsThatFileAndTheSummaryNamesBoth)
+{
+    // Month, day, hour and minute without leading zeros: 11 January and
+    // 1 November at 10:05 both give "1111105".
+    const QString base = QStringLiteral("Viviroz10701800012011111105");
+    const QDateTime moments[] = {QDateTime(QDate(2011, 1, 11), QTime(10, 5)),
+                                 QDateTime(QDate(2011, 11, 1), QTime(10, 5))};
+    QByteArray first;
+    for (int i = 0; i < 2; ++i) {
+        Clock::setFixed(moments[i]);
+        pupil(QStringLiteral("100000000000%1").arg(i + 1));
+        QPointer<frmExport> w = openExport();
+        ASSERT_TRUE(w);
+        auto* due = child<QLineEdit>(w, "txtDue");
+        due->clear();
+        QTest::keyClicks(due, QString::number(i + 1));
+        boxes().clear();
+        QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
+        ASSERT_EQ(boxes().calls().size(), 1);
+        const QString said = QStringLiteral("ส่งออกข้อมูล\r\n1. Viviroz (ข้อมูลทั่วไป) งวดที่ %1 ชื่อแฟ้ม ").arg(i + 1)
+            + base + QStringLiteral("D1 เรียบร้อยแล้ว \r\n\r\n\r\n\r\n(ชื่อไฟล์+ปี+เดือน+วันที่ส่งข้อมูล+เวลา(ชั่วโมง)+นาที)");
+        if (i == 0) {
+            EXPECT_EQ(boxes().last(), said);
+            first = readAll(path("Export/" + base + "D1"));
+        } else {
+            EXPECT_EQ(boxes().last(),
+                      said + QStringLiteral("\r\nแฟ้มชื่อเดียวกันที่ส่งออกไว้ก่อนหน้านี้ ได้เปลี่ยนชื่อเพื่อเก็บไว้ดังนี้\r\n- แฟ้ม ")
+                          + base + QStringLiteral("D1 เปลี่ยนชื่อเป็น ") + base
+                          + QStringLiteral("_1D1 (โฟลเดอร์ Export และ ExportHistory)\r\nข้อมูลในแฟ้มที่เปลี่ยนชื่อบันทึกว่า"
+                                           "ส่งออกแล้ว หากยังไม่ได้ส่งแฟ้มนั้น กรุณาส่งแฟ้มนั้นไปด้วย"));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w);
+    }
+    for (const char* folder : {"Export/", "ExportHistory/"}) {
+        EXPECT_EQ(QDir(path(folder)).entryList(QDir::Files, QDir::Name), QStringList({base + "D1", base + "_1D1"}));
+        EXPECT_EQ(readAll(path(folder + base + "_1D1")), first) << folder;
+        const QString latest = QString::fromLatin1(readAll(path(folder + base + "D1")));
+        EXPECT_TRUE(latest.contains("\r\n1000000000002@")) << folder;
+        EXPECT_FALSE(latest.contains("1000000000001@")) << folder;
+    }
+    EXPECT_EQ(value("SELECT group_concat(ExportFlag || ' ' || ExportDate, ',') FROM GeneralHistory"),
+              "1 2011-01-11,1 2011-11-01");
 }

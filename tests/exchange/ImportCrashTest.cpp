@@ -155,3 +155,38 @@ TEST_F(ImportCrashTest, AnImportedFileReplacedMeanwhileStaysWhereItIs)
     EXPECT_EQ(readAll(importPath(kD1)), other);
     EXPECT_EQ(readAll(path(archive(kD1))), m_bytes.value(kD1));
 }
+
+TEST_F(ImportCrashTest, TheFileChosenAgainBeforeTheNextStartIsSaidToBeImportedAlready)
+{
+    for (const QString& name : {kD1, kF1}) {
+        const QByteArray out = runChild(name, "after-commit");
+        ASSERT_TRUE(out.contains("COMMITTED")) << out.constData();
+
+        // No start in between: the user imports the same file again.
+        const std::unique_ptr<ImportReader> reader = readerForFileName(name);
+        UnitFileImport import(*reader, mainDb(), controlDb());
+        ImportRequest request;
+        request.path = importPath(name);
+        request.fileName = name;
+        request.programFolder = folder();
+        request.programmeYear = QStringLiteral("2554");
+        request.today = QDate(2011, 5, 12);
+        const ImportOutcome again = import.run(request);
+
+        // What was found: imported on the 10th, now moved; nothing twice.
+        EXPECT_EQ(again.added + again.refused, 0);
+        EXPECT_TRUE(again.summary.isEmpty());
+        EXPECT_TRUE(again.sourceRemoved);
+        EXPECT_EQ(again.archivedPath, path(archive(name)));
+        EXPECT_EQ(again.copyMessage,
+                  UnitFileImport::importedBeforeMessage(name, path(archive(name)),
+                                                        QStringLiteral("เมื่อ 10 พฤษภาคม 2554 (ผ่าน A 500 ติด C 0)")));
+        EXPECT_EQ(rowsOf(name), 500);
+        EXPECT_EQ(logRows(), 1);
+        EXPECT_EQ(readAll(path(archive(name))), m_bytes.value(name));
+        EXPECT_EQ(filesIn(QFileInfo(path(archive(name))).absolutePath()), QStringList{name});
+        EXPECT_FALSE(QFile::exists(importPath(name)));
+        EXPECT_EQ(value("SELECT count(*) FROM ImportArchiveCopy"), 0);
+        sql("DELETE FROM ImportSummary");
+    }
+}

@@ -106,7 +106,7 @@ TEST_F(ImportHistoryListingTest, RowsNewestFirstWithTheirCellsKindsAndTotals)
     log(fileOf("10701", "D1"), "0", "10701", 1000, 234, "2011-05-09");
     log(fileOf("10701", "D2"), "1", "10701", 5, 2, "2011-05-10");
     log(fileOf("10702", "D3"), "2", "10702", 7, 0, "2011-05-10");
-    log(fileOf("10702", "D4"), "2", "10702", 3, 1, "2011-05-10"); // sealant too
+    log(fileOf("10702", "D4"), "2", "10702", 3, 1, "2011-05-10"); // logged as D3 files are
     log(QStringLiteral("Denture10703800012011F1"), "3", "10703", 9, 9, "2011-05-08");
     log(QStringLiteral("Denture10703800012011F2"), "4", "10703", 9, 9, "2011-05-08");
     log(QStringLiteral("Denture10703800012011F3"), "5", "10703", 9, 9, "2011-05-08");
@@ -115,19 +115,20 @@ TEST_F(ImportHistoryListingTest, RowsNewestFirstWithTheirCellsKindsAndTotals)
     ASSERT_EQ(l.rowCount, 7);
     const QVector<ImportHistoryListing::Row>& p = l.pages[0];
     // The later-logged row first within a day.
-    EXPECT_EQ(p[0], QStringList({"", "1", "10702", "โรงพยาบาลเขาพนม", fileOf("10702", "D4"), "ข้อมูลการ Viviroz",
-                                 "3", "1", "4", "10 พฤษภาคม 2554"}));
+    EXPECT_EQ(p[0], QStringList({"", "1", "10702", "โรงพยาบาลเขาพนม", fileOf("10702", "D4"),
+                                 "ข้อมูลแผนการรักษาและการให้บริการ", "3", "1", "4", "10 พฤษภาคม 2554"}));
     EXPECT_EQ(p[1][4], fileOf("10702", "D3"));
+    EXPECT_EQ(p[1][5], QStringLiteral("ข้อมูลการ Viviroz"));
     EXPECT_EQ(p[2][5], QStringLiteral("ข้อมูลการตรวจฟัน"));
     EXPECT_EQ(p[3], QStringList({"", "4", "10701", "โรงพยาบาลบ้านนาเดิม", fileOf("10701", "D1"), "ประวัติทั่วไป",
                                  "1000", "234", "1234", "9 พฤษภาคม 2554"}));
-    for (int r = 4; r < 7; ++r) {
-        EXPECT_EQ(p[r][5], QString()) << r; // elderly kinds: no kind text
-        EXPECT_EQ(p[r][8], QStringLiteral("18"));
-    }
-    EXPECT_EQ(l.generalHistory, 1234);
-    EXPECT_EQ(l.toothExamination, 7);
-    EXPECT_EQ(l.sealant, 11);
+    // The elderly kinds, each its own (F3, F2, F1: the later-logged first).
+    EXPECT_EQ(p[4][5], QStringLiteral("ข้อมูลการตรวจฟันผู้สูงอายุเพื่อใส่ฟัน"));
+    EXPECT_EQ(p[5][5], QStringLiteral("ข้อมูลการใส่ฟัน"));
+    EXPECT_EQ(p[6][5], QStringLiteral("ข้อมูลการตรวจสุขภาพช่องปากผู้สูงอายุ"));
+    using H = ImportHistoryListing;
+    const std::array<qint64, H::KindCount> totals{1234, 7, 7, 4, 18, 18, 18};
+    EXPECT_EQ(l.totals, totals);
     EXPECT_EQ(l.pages.size(), ImportHistoryListing::kMinimumPages);
     EXPECT_TRUE(l.pages[1].isEmpty());
 
@@ -135,8 +136,8 @@ TEST_F(ImportHistoryListingTest, RowsNewestFirstWithTheirCellsKindsAndTotals)
     ASSERT_EQ(one.rowCount, 2);
     for (const auto& row : one.pages[0])
         EXPECT_EQ(row[2], QStringLiteral("10702"));
-    EXPECT_EQ(one.generalHistory + one.toothExamination, 0);
-    EXPECT_EQ(one.sealant, 11);
+    const std::array<qint64, H::KindCount> oneUnit{0, 0, 7, 4, 0, 0, 0};
+    EXPECT_EQ(one.totals, oneUnit);
 }
 
 TEST_F(ImportHistoryListingTest, NullsShowAsEmptyCellsAndTheListingGoesOn)
@@ -148,7 +149,7 @@ TEST_F(ImportHistoryListingTest, NullsShowAsEmptyCellsAndTheListingGoesOn)
     EXPECT_EQ(l.pages[0][0], QStringList({"", "1", "10701", "โรงพยาบาลบ้านนาเดิม", fileOf("10701", "D2"),
                                           "ข้อมูลการตรวจฟัน", "4", "", "4", "10 พฤษภาคม 2554"}));
     EXPECT_EQ(l.pages[0][1], QStringList({"", "2", "10701", "โรงพยาบาลบ้านนาเดิม", fileOf("10701"), "", "", "", "", ""}));
-    EXPECT_EQ(l.toothExamination, 4);
+    EXPECT_EQ(l.totals[ImportHistoryListing::ToothExamination], 4);
 }
 
 TEST_F(ImportHistoryListingTest, CountsTakeEveryLoggedFileListedOrNot)
@@ -215,5 +216,5 @@ TEST_F(ImportHistoryListingTest, PagesOfFiveHundredNumberedAcrossPagesWithoutLim
     EXPECT_EQ(l.pages[5][0][1], QStringLiteral("2501"));
     EXPECT_EQ(l.pages[5][99][1], QStringLiteral("2600"));
     EXPECT_EQ(ImportHistoryListing::pageCaption(5), QStringLiteral("หน้าที่ 6"));
-    EXPECT_EQ(l.generalHistory, 2599LL * 2600 / 2);
+    EXPECT_EQ(l.totals[ImportHistoryListing::GeneralHistory], 2599LL * 2600 / 2);
 }

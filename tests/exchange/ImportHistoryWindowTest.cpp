@@ -12,6 +12,7 @@
 #include "shell/WindowRegistry.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,7 +80,8 @@ protected:
     QString box(frmImportHistory* w, const char* name) { return child<QLineEdit>(w, name)->text(); }
     QStringList summary(frmImportHistory* w)
     {
-        return {box(w, "txtTotal"), box(w, "txtTotalFile"), box(w, "txtAll"), box(w, "txtAll1"), box(w, "txtAll2")};
+        return {box(w, "txtTotal"), box(w, "txtTotalFile"), box(w, "txtAll"),  box(w, "txtAll1"), box(w, "txtAll2"),
+                box(w, "txtAll3"),  box(w, "txtAll4"),      box(w, "txtAll5"), box(w, "txtAll6")};
     }
     void chooseUnit(frmImportHistory* w, int item)
     {
@@ -102,6 +104,18 @@ TEST_F(ImportHistoryWindowTest, OpensWithNoChoiceAndRefusesAnIncompleteOne)
     ASSERT_EQ(g->columnCount(), 10);
     EXPECT_EQ(g->horizontalHeaderItem(9)->text(), QStringLiteral("วันที่นำเข้า"));
     EXPECT_EQ(g->columnWidth(4), 200);
+    // Each kind's total has its own label and unit.
+    const std::pair<const char*, const char*> totals[] = {
+        {"lblAll", "ประวัติทั่วไปรวม"},
+        {"lblAll1", "ข้อมูลการตรวจฟันรวม"},
+        {"lblAll2", "ข้อมูล Viviroz รวม"},
+        {"lblAll3", "ข้อมูลแผนการรักษาและการให้บริการรวม"},
+        {"lblAll4", "ข้อมูลการตรวจสุขภาพช่องปากผู้สูงอายุรวม"},
+        {"lblAll5", "ข้อมูลการใส่ฟันรวม"},
+        {"lblAll6", "ข้อมูลการตรวจฟันผู้สูงอายุเพื่อใส่ฟันรวม"}};
+    for (const auto& [label, text] : totals)
+        EXPECT_EQ(child<QLabel>(w, label)->text(), QString::fromUtf8(text)) << label;
+    EXPECT_EQ(child<QLabel>(w, "lblAll3Unit")->text(), QStringLiteral("รายการ"));
 
     // The province's units, then the office.
     auto* combo = child<QComboBox>(w, "cmbCUP");
@@ -138,7 +152,7 @@ TEST_F(ImportHistoryWindowTest, ListsAllUnitsOrTheOnePickedHereWhateverAnotherWi
     EXPECT_EQ(rowOf(g, 2)[1], QStringLiteral("3"));
     // The whole file name shows.
     EXPECT_GE(g->columnWidth(4), g->fontMetrics().horizontalAdvance(fileOf("10702", "D3")));
-    EXPECT_EQ(summary(w), QStringList({"2", "3", "1,234", "0", "11"}));
+    EXPECT_EQ(summary(w), QStringList({"2", "3", "1,234", "0", "7", "4", "0", "0", "0"})); // D4 apart
 
     // Another window refills the program-wide codes with another province.
     chooseUnit(w, 1); // โรงพยาบาลเขาพนม, 10702
@@ -149,7 +163,7 @@ TEST_F(ImportHistoryWindowTest, ListsAllUnitsOrTheOnePickedHereWhateverAnotherWi
     ASSERT_EQ(g->rowCount(), 2);
     EXPECT_EQ(rowOf(g, 0)[2], QStringLiteral("10702"));
     EXPECT_EQ(rowOf(g, 1)[2], QStringLiteral("10702"));
-    EXPECT_EQ(summary(w), QStringList({"1", "2", "0", "0", "11"}));
+    EXPECT_EQ(summary(w), QStringList({"1", "2", "0", "0", "7", "4", "0", "0", "0"}));
 
     // No result: the message names the combo's text, the grids are emptied
     // and the boxes keep the previous listing's figures.
@@ -160,7 +174,7 @@ TEST_F(ImportHistoryWindowTest, ListsAllUnitsOrTheOnePickedHereWhateverAnotherWi
               QStringLiteral("ไม่พบการนำเข้าข้อมูลสำหรับ CUP โรงพยาบาลทุ่งใหญ่ ตามที่ท่านต้องการ        "));
     EXPECT_EQ(boxes().calls()[0].title, QStringLiteral("ผลการค้นหา"));
     EXPECT_EQ(g->rowCount(), 0);
-    EXPECT_EQ(summary(w), QStringList({"1", "2", "0", "0", "11"}));
+    EXPECT_EQ(summary(w), QStringList({"1", "2", "0", "0", "7", "4", "0", "0", "0"}));
 }
 
 TEST_F(ImportHistoryWindowTest, MorePagesWhenNeededAndGoneWhenNot)
@@ -182,7 +196,7 @@ TEST_F(ImportHistoryWindowTest, MorePagesWhenNeededAndGoneWhenNot)
     ASSERT_EQ(w->pageCount(), 20);
     EXPECT_EQ(child<QTabWidget>(w, "SSTab1")->tabText(19), QStringLiteral("หน้าที่ 20"));
     EXPECT_EQ(rowOf(w->grid(19), 499)[1], QStringLiteral("10000"));
-    EXPECT_EQ(summary(w), QStringList({"500", "10000", "10,000", "0", "0"}));
+    EXPECT_EQ(summary(w), QStringList({"500", "10000", "10,000", "0", "0", "0", "0", "0", "0"}));
     EXPECT_LT(ms, 20000); // one query, not one per row
 
     sql("DELETE FROM ImportSummary WHERE rowid > 600");
@@ -217,6 +231,6 @@ TEST_F(ImportHistoryWindowTest, AFileImportedThroughTheImportWindowIsListedWithT
     ASSERT_EQ(w->grid(0)->rowCount(), 1);
     EXPECT_EQ(rowOf(w->grid(0), 0), QStringList({"", "1", "10701", "โรงพยาบาลบ้านนาเดิม", name, "ประวัติทั่วไป",
                                                  "1", "1", "2", "10 พฤษภาคม 2554"}));
-    EXPECT_EQ(summary(w), QStringList({"1", "1", "2", "0", "0"}));
+    EXPECT_EQ(summary(w), QStringList({"1", "1", "2", "0", "0", "0", "0", "0", "0"}));
 }
 

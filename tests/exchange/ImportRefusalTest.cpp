@@ -188,6 +188,8 @@ TEST_F(ImportRefusalTest, AFileCutShortOrMiscountedIsRefusedWhole)
         // D1 counts with "รวม"; D2's words are another reader's.
         {fileBytes({d1Header(), record(d1Fields("1000000000010")), QStringLiteral("ส่งข้อมูลทั้งสิ้น 1 ราย")}),
          UnitFileImport::noTrailerMessage(kD1), "another kind's trailer"},
+        // Every record line lost: the trailer still counts them.
+        {d1File(0, 5), UnitFileImport::trailerCountMessage(kD1, 5, 0), "trailer counts records, none there"},
     };
     for (const auto& c : d1Cases)
         expectRefused(ImportD1File(), kD1, c.bytes, c.message, c.what);
@@ -198,6 +200,11 @@ TEST_F(ImportRefusalTest, AFileCutShortOrMiscountedIsRefusedWhole)
     expectRefused(ImportF1File(), kF1, f1File(2, 1), UnitFileImport::trailerCountMessage(kF1, 1, 2), "F1 count");
     QStringList f3{fHeader("F3"), record(f3Fields("3000000000001")), QString()};
     expectRefused(ImportF3File(), kF3, fileBytes(f3), UnitFileImport::noTrailerMessage(kF3), "F3 cut short");
+    expectRefused(ImportF1File(), kF1, f1File(0, 5), UnitFileImport::trailerCountMessage(kF1, 5, 0),
+                  "F1 trailer counts records, none there");
+    expectRefused(ImportD2File(), kD2,
+                  fileBytes({dHeader("D2", "ToothExamination"), QStringLiteral("ส่งข้อมูลทั้งสิ้น 5 ราย")}),
+                  UnitFileImport::trailerCountMessage(kD2, 5, 0), "D2 trailer counts records, none there");
 }
 
 TEST_F(ImportRefusalTest, TrailersThatCountTheirRecordsImport)
@@ -210,8 +217,9 @@ TEST_F(ImportRefusalTest, TrailersThatCountTheirRecordsImport)
     EXPECT_EQ(d2.added, 2);
     const ImportOutcome f1 = import(ImportF1File(), kF1, f1File(2, 2));
     EXPECT_EQ(f1.added, 2);
-    // Header and trailer only, and an empty file: logged as none, as ever.
-    for (const QByteArray& bytes : {fileBytes({d1Header(), d1Trailer(0)}), fileBytes({d1Header(), d1Trailer(4)}),
+    // A header and a trailer of none, a header alone, and an empty file:
+    // logged as none, as ever.
+    for (const QByteArray& bytes : {fileBytes({d1Header(), d1Trailer(0)}), fileBytes({d1Header(), QString(), d1Trailer(0)}),
                                     fileBytes({d1Header()}), QByteArray()}) {
         const ImportOutcome out = import(ImportD1File(), kD1, bytes);
         EXPECT_EQ(out.added + out.refused, 0);

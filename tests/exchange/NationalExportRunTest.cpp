@@ -333,7 +333,7 @@ TEST_F(NationalExportRunTest, ATypedAtSignInThePeriodDoesNotSplitTheRecords)
     }
 }
 
-TEST_F(NationalExportRunTest, ANameAnEarlierRunUsedIsRefusedBeforeAnythingIsWrittenOrMarked)
+TEST_F(NationalExportRunTest, AnEarlierFileOfTheSameNameIsKeptUnderANameOfItsOwnAndTheSummarySaysSo)
 {
     // The same minute, and 1:15 against 11:05 (both "115").
     const std::pair<QTime, QTime> runs[] = {{QTime(14, 7, 1), QTime(14, 7, 59)}, {QTime(1, 15), QTime(11, 5)}};
@@ -352,29 +352,28 @@ TEST_F(NationalExportRunTest, ANameAnEarlierRunUsedIsRefusedBeforeAnythingIsWrit
         row("VivirozHistory", QStringLiteral("7000000000002"), QVariant(), QVariant());
         Clock::setFixed(QDateTime(kNow.date(), second));
         NationalExport exporter(mainDb(), SchoolExport::exportFolder(), SchoolExport::historyFolder());
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            try {
-                if (attempt == 0)
-                    exporter.checkCanStart(options());
-                else
-                    exporter.run(options());
-                FAIL() << "not refused";
-            } catch (const ExportRefused& e) {
-                EXPECT_EQ(e.message(), DFileWriter::nameInUseMessage(sent));
-            }
-        }
-        EXPECT_EQ(QDir(path("Export")).entryList(QDir::Files), QStringList({sent}));
-        EXPECT_EQ(QDir(path("ExportHistory")).entryList(QDir::Files), QStringList({sent}));
-        EXPECT_EQ(readAll(exportPath(sent)), bytes);
-        EXPECT_EQ(readAll(historyPath(sent)), bytes);
-        EXPECT_EQ(marks("GeneralHistory").toStdString(), "1 2011-03-09,null -");
-        EXPECT_EQ(marks("VivirozHistory").toStdString(), "null -");
+        exporter.checkCanStart();
+        const NationalExportResult r = exporter.run(options());
+        ASSERT_EQ(r.fileNames.at(0), sent);
+        const QString kept = sent.chopped(2) + QStringLiteral("_1D1");
+        const QString d3 = r.fileNames.at(2);
+        QStringList all{sent, kept, d3};
+        all.sort();
+        EXPECT_EQ(QDir(path("Export")).entryList(QDir::Files, QDir::Name), all);
+        EXPECT_EQ(QDir(path("ExportHistory")).entryList(QDir::Files, QDir::Name), all);
+        EXPECT_EQ(readAll(exportPath(kept)), bytes);
+        EXPECT_EQ(readAll(historyPath(kept)), bytes);
+        EXPECT_TRUE(cp874::decode(readAll(exportPath(sent))).contains(QStringLiteral("\r\n7000000000002@")));
+        EXPECT_FALSE(cp874::decode(readAll(exportPath(sent))).contains(QStringLiteral("7000000000001@")));
+        EXPECT_TRUE(r.summary.endsWith(
+            kFooter + QStringLiteral("\r\nแฟ้มชื่อเดียวกันที่ส่งออกไว้ก่อนหน้านี้ ได้เปลี่ยนชื่อเพื่อเก็บไว้ดังนี้\r\n- แฟ้ม ")
+            + sent + QStringLiteral(" เปลี่ยนชื่อเป็น ") + kept
+            + QStringLiteral(" (โฟลเดอร์ Export และ ExportHistory)\r\nข้อมูลในแฟ้มที่เปลี่ยนชื่อบันทึกว่าส่งออกแล้ว "
+                             "หากยังไม่ได้ส่งแฟ้มนั้น กรุณาส่งแฟ้มนั้นไปด้วย")))
+            << r.summary.toStdString();
+        EXPECT_EQ(marks("GeneralHistory").toStdString(), "1 2011-03-09,1 2011-03-09");
+        EXPECT_EQ(marks("VivirozHistory").toStdString(), "1 2011-03-09");
     }
-    // A step that selects nothing writes no file, so its name does not count.
-    row("ToothExamination", QStringLiteral("7000000000003"), QVariant(), QVariant());
-    sql(QStringLiteral("DELETE FROM GeneralHistory WHERE FlagEdit IS NULL"));
-    sql(QStringLiteral("DELETE FROM VivirozHistory"));
-    EXPECT_EQ(run(options()).fileNames, QStringList({"", "Viviroz8000X8000120110309115D2", ""}));
 }
 
 TEST_F(NationalExportRunTest, FailuresMarkNothingAndLeaveNoFileOfTheRun)

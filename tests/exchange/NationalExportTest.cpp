@@ -610,9 +610,6 @@ TEST_F(NationalExportTest, AFailedOrRefusedSendKeepsTheWindowItsChosenDayAndEver
              place("ExportHistory", earlier);
          },
          Msg::OKOnly | Msg::Exclamation, "คำเตือน", DFileWriter::missingFolderMessage(path("ExportHistory"))},
-        {"same minute", [&place] { place("Export", kBase + "D3"); },
-         [this] { QFile::remove(path("Export/" + kBase + "D3")); }, Msg::OKOnly | Msg::Exclamation, "คำเตือน",
-         DFileWriter::nameInUseMessage(kBase + "D3")},
         {"FlagEdit no whole number",
          [this] { sql(QStringLiteral("UPDATE VivirozHistory SET FlagEdit = 'สอง'")); },
          [this] { sql(QStringLiteral("UPDATE VivirozHistory SET FlagEdit = '2'")); }, Msg::OKOnly | Msg::Critical,

@@ -371,32 +371,51 @@ TEST_F(SchoolExportTest, AFailedRunMarksNothingAndLeavesNoFileBehind)
     EXPECT_EQ(flag("GeneralHistory", "PID = '1234567890123'"), 1);
 }
 
-TEST_F(SchoolExportTest, ASecondRunInTheSameMinuteIsRefusedAndTheFirstFilesStay)
+TEST_F(SchoolExportTest, AnEarlierFileOfTheSameNameIsKeptUnderANameOfItsOwnAndTheSummarySaysSo)
 {
-    pupil(QStringLiteral("7000000000001"));
-    run(options());
-    const QByteArray first = readAll(exportPath(kBase + "D1"));
-
-    pupil(QStringLiteral("7000000000002"));
-    Clock::setFixed(kNow.addSecs(20));
-    try {
-        run(options());
-        FAIL() << "not refused";
-    } catch (const ExportRefused& e) {
-        EXPECT_TRUE(e.message().contains(kBase + "D1")) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("1 นาที")));
+    // Names join month, day, hour and minute without leading zeros: 11
+    // January and 1 November at 10:05 give one name, as does the same
+    // minute twice.
+    const QString base = QStringLiteral("Viviroz10701800012011111105");
+    const QDateTime moments[] = {QDateTime(QDate(2011, 1, 11), QTime(10, 5)),
+                                 QDateTime(QDate(2011, 11, 1), QTime(10, 5, 10)),
+                                 QDateTime(QDate(2011, 11, 1), QTime(10, 5, 50))};
+    QList<QByteArray> sent;
+    QStringList summaries;
+    for (int i = 0; i < 3; ++i) {
+        pupil(QStringLiteral("700000000000%1").arg(i + 1));
+        Clock::setFixed(moments[i]);
+        SchoolExportOptions o = options();
+        o.exportDate = moments[i].date();
+        if (i == 2) // the earlier file already carried away from Export
+            QFile::remove(exportPath(base + "D1"));
+        const SchoolExportResult r = run(o);
+        EXPECT_EQ(r.fileNames, QStringList({base + "D1", "", "", ""})) << i;
+        sent << readAll(historyPath(base + "D1"));
+        summaries << r.summary;
     }
-    EXPECT_EQ(readAll(exportPath(kBase + "D1")), first);
-    EXPECT_EQ(readAll(historyPath(kBase + "D1")), first);
-    EXPECT_EQ(flag("GeneralHistory", "PID = '7000000000002'"), 0);
+    EXPECT_EQ(QDir(path("Export")).entryList(QDir::Files, QDir::Name), QStringList({base + "D1", base + "_1D1"}));
+    EXPECT_EQ(QDir(path("ExportHistory")).entryList(QDir::Files, QDir::Name),
+              QStringList({base + "D1", base + "_1D1", base + "_2D1"}));
+    EXPECT_EQ(readAll(historyPath(base + "_1D1")), sent[0]);
+    EXPECT_EQ(readAll(exportPath(base + "_1D1")), sent[0]);
+    EXPECT_EQ(readAll(historyPath(base + "_2D1")), sent[1]);
+    EXPECT_EQ(readAll(exportPath(base + "D1")), sent[2]);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(cp874::decode(sent[i]).contains(QStringLiteral("700000000000%1@").arg(i + 1))) << i;
+        EXPECT_EQ(flag("GeneralHistory", QStringLiteral("PID = '700000000000%1'").arg(i + 1)), 1);
+    }
 
-    // A file carried away from Export still counts through its history copy.
-    QFile::remove(exportPath(kBase + "D1"));
-    EXPECT_THROW(run(options()), ExportRefused);
-
-    Clock::setFixed(kNow.addSecs(60));
-    EXPECT_EQ(run(options()).fileNames.at(0), "Viviroz107018000120115496D1");
-    EXPECT_EQ(flag("GeneralHistory", "PID = '7000000000002'"), 1);
+    const QString head = QStringLiteral("ส่งออกข้อมูล\r\n1. Viviroz (ข้อมูลทั่วไป) งวดที่ 3 ชื่อแฟ้ม ") + base
+        + QStringLiteral("D1 เรียบร้อยแล้ว \r\n\r\n\r\n\r\n(ชื่อไฟล์+ปี+เดือน+วันที่ส่งข้อมูล+เวลา(ชั่วโมง)+นาที)");
+    const QString intro = QStringLiteral("\r\nแฟ้มชื่อเดียวกันที่ส่งออกไว้ก่อนหน้านี้ ได้เปลี่ยนชื่อเพื่อเก็บไว้ดังนี้");
+    const QString outro =
+        QStringLiteral("\r\nข้อมูลในแฟ้มที่เปลี่ยนชื่อบันทึกว่าส่งออกแล้ว หากยังไม่ได้ส่งแฟ้มนั้น กรุณาส่งแฟ้มนั้นไปด้วย");
+    EXPECT_EQ(summaries[0], head);
+    EXPECT_EQ(summaries[1], head + intro + QStringLiteral("\r\n- แฟ้ม ") + base + QStringLiteral("D1 เปลี่ยนชื่อเป็น ")
+                                + base + QStringLiteral("_1D1 (โฟลเดอร์ Export และ ExportHistory)") + outro);
+    EXPECT_EQ(summaries[2], head + intro + QStringLiteral("\r\n- แฟ้ม ") + base + QStringLiteral("D1 เปลี่ยนชื่อเป็น ")
+                                + base + QStringLiteral("_2D1 (โฟลเดอร์ ExportHistory)") + outro);
 }
 
 TEST_F(SchoolExportTest, AMissingFolderIsRefusedBeforeAnythingIsWrittenOrMarked)

@@ -14,6 +14,8 @@
 #include <QSqlRecord>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 namespace {
@@ -408,4 +410,95 @@ TEST_F(StartupTest, AShortDiskIsNamedWithItsFigures)
     EXPECT_TRUE(why.startsWith(QStringLiteral("พื้นที่ว่างบนดิสก์ไม่พอ (เหลือ "))) << why.toStdString();
     EXPECT_TRUE(why.endsWith(QStringLiteral(" ต้องใช้ประมาณ 1099511627776 MB)"))) << why.toStdString();
     EXPECT_EQ(Startup::whyNotWritten(folder(), 1, QStringLiteral("disk I/O error")), QStringLiteral("disk I/O error"));
+}
+
+TEST_F(StartupTest, TheShortDiskFiguresNeverMakeTheRoomLeftLookLikeEnough)
+{
+    const qint64 mb = 1048576;
+    const struct {
+        qint64 available;
+        qint64 needed;
+        const char* left;
+        const char* wanted;
+    } cases[] = {
+        {mb * 11 / 2, 6 * mb, "5.5 MB", "6 MB"},              // not "6 MB free, 6 MB needed"
+        {6 * mb - 1, 6 * mb + 1, "5.9 MB", "6.1 MB"},         // left down, needed up
+        {5 * mb + mb * 9 / 10 + 1, 5 * mb + mb * 9 / 10 + 100, "5.9 MB", "6 MB"}, // 5.9 and a bit needed: 6
+        {1500, 1500 + 1, "1 KB", "2 KB"},
+        {mb - 1024, mb - 100, "1023 KB", "1 MB"},           // 1024 KB needed reads as 1 MB
+        {0, qint64(1) << 60, "0 KB", "1099511627776 MB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Startup::shortDiskText(c.available, c.needed),
+                  QStringLiteral("พื้นที่ว่างบนดิสก์ไม่พอ (เหลือ %1 ต้องใช้ประมาณ %2)")
+                      .arg(QLatin1String(c.left), QLatin1String(c.wanted)))
+            << c.available << " " << c.needed;
+}
+
+TEST_F(StartupTest, TheCompactedSystemConfigKeepsTheModeAndOwnerOfTheFileItReplaces)
+{
+    sql(QStringLiteral("INSERT INTO Accpid (PID) VALUES ('keep me')"));
+    Db::closeAll();
+    const QByteArray file = QFile::encodeName(configFile());
+    // Made read-only on purpose, and, where this test may, given to another owner.
+    const bool mayChown = ::geteuid() == 0;
+    if (mayChown)
+        ASSERT_EQ(::chown(file.constData(), 4321, 4322), 0);
+    ASSERT_EQ(::chmod(file.constData(), 0440), 0);
+
+    QString why;
+    ASSERT_TRUE(Startup::CompactSystemConfig(&why)) << why.toStdString();
+    struct stat after;
+    ASSERT_EQ(::stat(file.constData(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0440u);
+    if (mayChown) {
+        EXPECT_EQ(after.st_uid, 4321u);
+        EXPECT_EQ(after.st_gid, 4322u);
+    }
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("SystemConfig1"))));
+    EXPECT_TRUE(Db::exists(mainDb(), QStringLiteral("SELECT 1 FROM Accpid WHERE PID = 'keep me'")));
+    Db::closeAll();
+    ::chmod(file.constData(), 0644);
+}
+
+TEST_F(StartupTest, AFileOfCommittedWorkThatCannotTakeItsNameIsSaidAtTheStart)
+{
+    Startup::Main();
+    // An export run committed its marks; before its file took its name,
+    // another file took that name in ExportHistory.
+    ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("ExportHistory")));
+    const QString name = QStringLiteral("Viviroz107018000120110510D1");
+    const QString held = path(QStringLiteral("ExportHistory/") + name);
+    for (const QString& file : {held, held + QStringLiteral(".part")}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file.toUtf8());
+    }
+    sql(QStringLiteral("INSERT INTO ExportRunFile (Folder, FileName) VALUES ('ExportHistory', ?)"), {name});
+    boxes().clear();
+
+    // An import's copy stuck the same way comes from the import's own finish.
+    const QString importLine = QStringLiteral("เปลี่ยนชื่อแฟ้ม ImportHistory/x.part เป็น x ไม่ได้");
+    EXPECT_TRUE(Startup::MainOrExplain([&] { return QStringList{importLine}; }));
+    ASSERT_EQ(boxes().calls().size(), 1);
+    const Msg::Call& warning = boxes().calls().first();
+    EXPECT_EQ(warning.flags, Msg::OKOnly | Msg::Exclamation);
+    EXPECT_EQ(warning.title, QStringLiteral("คำเตือน"));
+    EXPECT_TRUE(warning.prompt.startsWith(Startup::unfinishedFilesWarning({}).section(QStringLiteral("\r\n"), 0, 0)))
+        << warning.prompt.toStdString();
+    EXPECT_TRUE(warning.prompt.contains(QDir::toNativeSeparators(QFileInfo(held).canonicalFilePath())))
+        << warning.prompt.toStdString();
+    EXPECT_TRUE(warning.prompt.contains(QStringLiteral("มีแฟ้มอื่นใช้ชื่อนี้อยู่แล้ว"))) << warning.prompt.toStdString();
+    EXPECT_TRUE(warning.prompt.contains(importLine));
+    // Nothing was lost: both files and the record stay for the next start.
+    EXPECT_TRUE(QFile::exists(held + QStringLiteral(".part")));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM ExportRunFile")), 1);
+
+    // Freed, the next start finishes it without a word.
+    ASSERT_TRUE(QFile::remove(held));
+    boxes().clear();
+    EXPECT_TRUE(Startup::MainOrExplain());
+    EXPECT_TRUE(boxes().calls().isEmpty());
+    EXPECT_TRUE(QFile::exists(held));
+    EXPECT_FALSE(QFile::exists(held + QStringLiteral(".part")));
 }
