@@ -573,17 +573,36 @@ TEST_F(AllWindowsTest, WindowsFilledWithAYearOfRowsStillFit)
 
     // The grade-3 switch shows its notice in place of the molar choice it
     // takes away: nothing on either page moves.
+    // A pupil examined in grade 1 with 16 sealed, looked up.
+    const QString pid = QStringLiteral("3100100555121");
+    sql(QStringLiteral("INSERT INTO GeneralHistory (PID, PatientName, PatientAge, School, SchoolClass, ExamDate, "
+                       "[16], [26], [36], [46], years, FlagDelete) VALUES (?, ?, 7, ?, '1', '2011-05-02', '2', '0', "
+                       "'1', '0', '2554', '1')"),
+        {pid, kLongName, kLongSchool});
+    sql(QStringLiteral("INSERT INTO ToothExamination (PID, SchoolClass, [16], [26], [36], [46], years, FlagDelete) "
+                       "VALUES (?, '1', '0', '0', '0', '1', '2554', '1')"),
+        {pid});
+    sql(QStringLiteral("INSERT INTO VivirozHistory (PatientPID, ToothNumber, VivirozHistory, years, FlagDelete) "
+                       "VALUES (?, '16', '1', '2554', '1')"),
+        {pid});
     QWidget* sealant = WindowRegistry::instance().open(QStringLiteral("frmViviroz"));
+    settleAll();
+    auto* id = child<QLineEdit>(sealant, "MaskEdBoxID");
+    ASSERT_NE(id, nullptr);
+    sealant->activateWindow();
+    id->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(id, pid);
+    QTest::keyClick(id, Qt::Key_Return);
     settleAll();
     auto* change = child<QPushButton>(sealant, "cmdChange");
     ASSERT_NE(change, nullptr);
-    change->show();
-    settleAll();
+    ASSERT_FALSE(change->isHidden());
     const auto place = [&](const char* name) {
         QWidget* c = child<QWidget>(sealant, name);
         return c ? QRect(c->mapTo(sealant, QPoint(0, 0)), c->size()) : QRect();
     };
     auto* pages = child<QTabWidget>(sealant, "SSTabViviroz");
+    const QSize least = sealant->minimumSizeHint();
     const QRect general = place("fraGeneral");
     pages->setCurrentIndex(1);
     settleAll();
@@ -597,6 +616,7 @@ TEST_F(AllWindowsTest, WindowsFilledWithAYearOfRowsStillFit)
     pages->setCurrentIndex(1);
     settleAll();
     EXPECT_EQ(place("fraChart"), chart);
+    EXPECT_EQ(sealant->minimumSizeHint(), least);
     // And it shows whole where it stands.
     QWidget* notice = child<QWidget>(sealant, "fraBlock");
     EXPECT_TRUE(notice->parentWidget()->rect().contains(notice->geometry()));
