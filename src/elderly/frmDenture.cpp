@@ -287,7 +287,7 @@ void frmDenture::lookUp()
         showStoredPerson(false);
         return;
     }
-    box(Texts::foundNotice(ui->MaskEdBoxID->maskText()), Msg::OKOnly | Msg::Critical, Texts::noticeTitle);
+    box(Texts::foundNotice(ui->MaskEdBoxID->maskText()), Msg::OKOnly | Msg::Information, Texts::noticeTitle);
     showStoredPerson(true);
     LoadDentureRecord(*stored);
     if (chart)

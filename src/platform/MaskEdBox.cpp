@@ -80,3 +80,21 @@ void MaskEdBox::keyPressEvent(QKeyEvent* event)
     }
     QLineEdit::keyPressEvent(event);
 }
+
+void MaskEdBox::caretToStartWhenEmpty()
+{
+    if (!m_mask.isEmpty() && digits().isEmpty() && !hasSelectedText())
+        setCursorPosition(0);
+}
+
+void MaskEdBox::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    caretToStartWhenEmpty();
+}
+
+void MaskEdBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    caretToStartWhenEmpty();
+}

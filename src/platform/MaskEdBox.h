@@ -35,7 +35,14 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A click into a box that holds no digit puts the caret at its start:
+    // typed from the middle of the mask, the first digits would fill the
+    // last places and the rest would be lost.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void caretToStartWhenEmpty();
+
     QString m_mask;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/NumberFormat.h"
+#include "platform/ThaiDate.h"
 #include "shell/ProgramState.h"
 
 #include <QSqlRecord>
@@ -20,9 +21,8 @@ QString shown(const QVariant& v)
 
 } // namespace
 
-AuditSummaryFigures::AuditSummaryFigures(AuditTables tables, bool buddhistYears)
+AuditSummaryFigures::AuditSummaryFigures(AuditTables tables)
     : m_tables(std::move(tables))
-    , m_buddhistYears(buddhistYears)
 {
 }
 
@@ -52,8 +52,8 @@ AuditSummary AuditSummaryFigures::of(const QString& cupCode) const
         QString yearText = shown(year);
         bool isNumber = false;
         const int yearNumber = yearText.trimmed().toInt(&isNumber);
-        if (m_buddhistYears && isNumber)
-            yearText = QString::number(yearNumber + 543);
+        if (isNumber)
+            yearText = QString::number(yearNumber + ThaiDate::kEraOffset);
         const qint64 cases = totalCase.isNull() ? 0 : totalCase.toLongLong();
         sumCase += cases;
         QString accuracy;

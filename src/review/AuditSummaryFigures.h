@@ -24,16 +24,15 @@ struct AuditSummary {
 
 class AuditSummaryFigures {
 public:
-    // `buddhistYears`: the year column shows the stored Gregorian year + 543
-    // (the sealed-tooth summary) instead of as stored (the retention one).
-    AuditSummaryFigures(AuditTables tables, bool buddhistYears);
+    // The year column shows the Buddhist-era year of the stored Gregorian
+    // one, in both families, as every window shows a year.
+    explicit AuditSummaryFigures(AuditTables tables);
 
     // Headers ordered by year, then month as stored text ("1", "10", "2").
     AuditSummary of(const QString& cupCode) const;
 
 private:
     AuditTables m_tables;
-    bool m_buddhistYears;
 };
 
 } // namespace review

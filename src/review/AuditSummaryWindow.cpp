@@ -14,7 +14,7 @@ using namespace review;
 AuditSummaryWindow::AuditSummaryWindow(const Kind& kind, QWidget* parent)
     : QWidget(parent)
     , m_kind(kind)
-    , m_figures(kind.tables, kind.buddhistYears)
+    , m_figures(kind.tables)
     , ui(std::make_unique<Ui::AuditSummaryWindow>())
 {
     ui->setupUi(this);

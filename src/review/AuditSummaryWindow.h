@@ -27,7 +27,6 @@ public slots:
 protected:
     struct Kind {
         review::AuditTables tables;
-        bool buddhistYears = true;
         QString caption;
         QString caseHeader;
         int caseWidth = 2200;

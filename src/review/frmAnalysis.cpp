@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -46,6 +48,15 @@ frmAnalysis::frmAnalysis(QWidget* parent)
             if (on)
                 optProvCheck_Click();
         });
+    // Figures stay only beside the choice they were counted for.
+    for (QRadioButton* option : {ui->optcup_0, ui->optcup_1, ui->optProvCheck_0, ui->optProvCheck_1,
+                                 ui->optProvCheck_2, ui->optClass_0, ui->optClass_1, ui->optClass_3, ui->optClass_2})
+        connect(option, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                clearFigures();
+        });
+    for (QComboBox* list : {ui->cmbSchool_2, ui->cmbCUP, ui->cmbSchool_1})
+        connect(list, &QComboBox::currentIndexChanged, this, &frmAnalysis::clearFigures);
     // Enter moves on from an option or a list, as in every window; on a
     // button (autoDefault) it presses it.
     for (QWidget* field : std::initializer_list<QWidget*>{
@@ -204,6 +215,12 @@ void frmAnalysis::cmdCheck_Click()
         ExamIndicators::compute(Db::connection(SystemConfigConnection), *scope, *grade, ProjectYear);
     for (int i = 0; i < 15; ++i)
         m_boxes[i]->setText(texts.at(i));
+}
+
+void frmAnalysis::clearFigures()
+{
+    for (QLineEdit* box : m_boxes)
+        box->clear();
 }
 
 void frmAnalysis::cmdExit_Click()

@@ -41,6 +41,8 @@ private:
     std::optional<ExamIndicators::Scope> chosenScope();
     std::optional<ExamIndicators::Grade> chosenGrade() const;
     void warn(const QString& text);
+    // Another choice: the figures shown are no longer those of the choice.
+    void clearFigures();
 
     std::unique_ptr<Ui::frmAnalysis> ui;
     QButtonGroup* m_scopes = nullptr;

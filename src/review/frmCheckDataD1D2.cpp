@@ -157,7 +157,7 @@ void frmCheckDataD1D2::Command1_Click()
     }
     ui->Label3->setHidden(true);
     ui->Label4->setHidden(true);
-    Msg::box(QStringLiteral("ทำการตรวจสอบเสร็จแล้ว"), Msg::OKOnly | Msg::Exclamation);
+    Msg::box(QStringLiteral("ทำการตรวจสอบเสร็จแล้ว"), Msg::OKOnly | Msg::Information);
     setCommandsEnabled(ui->List1->count() > 0, ui->List2->count() > 0);
     if (ui->List1->count() == 0 && ui->List2->count() == 0)
         Msg::box(QStringLiteral("ระบบได้ทำการตรวจสอบแล้ว พบว่าข้อมูล D1 เท่ากับข้อมูล D2 พร้อมทำการส่งออกได้      "),

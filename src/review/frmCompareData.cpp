@@ -123,7 +123,7 @@ void frmCompareData::cmdCheck_Click()
     ui->List2->addItems(unmatchedEntries(examinations, histories));
     ui->Label3->setHidden(true);
     ui->Label4->setHidden(true);
-    Msg::box(QStringLiteral("ทำการตรวจสอบเสร็จแล้ว"), Msg::OKOnly | Msg::Exclamation);
+    Msg::box(QStringLiteral("ทำการตรวจสอบเสร็จแล้ว"), Msg::OKOnly | Msg::Information);
 }
 
 void frmCompareData::cmdExit_Click()

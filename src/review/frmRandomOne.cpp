@@ -39,7 +39,14 @@ void frmRandomOne::Form_Load()
 {
     FillCupCombo();
     layOutGrid();
+    // The left-out line has its room from the start, so that nothing moves
+    // when a draw shows it.
+    QSizePolicy keep = ui->lblLeftOut->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    ui->lblLeftOut->setSizePolicy(keep);
+    ui->lblLeftOut->setMinimumHeight(ui->lblLeftOut->fontMetrics().height());
     ui->lblLeftOut->setHidden(true);
+    ui->middleLayout->setAlignment(ui->buttonLayout, Qt::AlignTop);
     RetentionTables::ensure();
 }
 
@@ -88,7 +95,7 @@ void frmRandomOne::reportNoPopulation()
     QString text = QStringLiteral("ไม่พบข้อมูลของการเคลือบหลุมร่องฟันในเดือนที่คุณเลือก กรุณาเลือกใหม่อีกครั้ง");
     if (m_draw.leftOutCount() > 0)
         text += QStringLiteral("\r\n") + m_draw.leftOutNote();
-    Msg::box(text, Msg::OKOnly | Msg::Exclamation, QStringLiteral("ไม่พบข้อมูล"));
+    Msg::box(text, Msg::OKOnly | Msg::Information, QStringLiteral("ไม่พบข้อมูล"));
 }
 
 void frmRandomOne::showLeftOut()

@@ -5,7 +5,6 @@
 #include "review/CheckWindowSupport.h"
 #include "review/SchoolSummary.h"
 #include "shell/EnterMovesFocus.h"
-#include "shell/PeriodChoice.h"
 #include "shell/SharedRoutines.h"
 #include "shell/UnitPicker.h"
 
@@ -19,19 +18,8 @@ frmSchoolCheck::frmSchoolCheck(QWidget* parent)
     , ui(std::make_unique<Ui::frmSchoolCheck>())
 {
     ui->setupUi(this);
-    m_period = std::make_unique<PeriodChoice>(PeriodChoice::Controls{
-        ui->cmbStartMonth, ui->cmbStartYear, ui->chkDuration, ui->fraToTime, ui->cmbFininshMonth, ui->cmbFinishYear});
-    for (QComboBox* box : {ui->cmbFininshMonth, ui->cmbFinishYear})
-        preparePeriodCombo(box);
-    for (QWidget* field : {static_cast<QWidget*>(ui->cmbCUP), static_cast<QWidget*>(ui->cmbStartMonth),
-                           static_cast<QWidget*>(ui->cmbStartYear)})
-        enterMovesFocus(field);
-    // This window works on one month: the range box never shows.
-    ui->chkDuration->setHidden(true);
-    ui->fraToTime->setHidden(true);
-    setTabOrder(ui->cmbCUP, ui->cmbStartMonth);
-    setTabOrder(ui->cmbStartMonth, ui->cmbStartYear);
-    setTabOrder(ui->cmbStartYear, ui->cmdSearch);
+    enterMovesFocus(ui->cmbCUP);
+    setTabOrder(ui->cmbCUP, ui->cmdSearch);
     setTabOrder(ui->cmdSearch, ui->cmdExit);
     setTabOrder(ui->cmdExit, ui->MSFlexGridRandom);
     connect(ui->cmdSearch, &QPushButton::clicked, this, &frmSchoolCheck::cmdSearch_Click);
@@ -46,8 +34,14 @@ QSize frmSchoolCheck::sizeHint() const
     return {760, 560};
 }
 
+QString frmSchoolCheck::yearNote(const QString& projectYear)
+{
+    return QStringLiteral("หมายเหตุ: ระบบจะแสดงเฉพาะข้อมูลในปีงบประมาณ ") + projectYear + QStringLiteral(" เท่านั้น");
+}
+
 void frmSchoolCheck::Form_Load()
 {
+    ui->lblProjectYear->setText(yearNote(ProjectYear));
     layOutGrid();
     FillCupCombo();
 }
@@ -84,14 +78,6 @@ void frmSchoolCheck::cmdSearch_Click()
         refuse(QStringLiteral("กรุณาเลือกโรงเรียนที่ต้องการสืบค้นข้อมูล            "));
         return;
     }
-    if (m_period->startMonth() == 0) {
-        refuse(QStringLiteral("กรุณาเลือกเดือนเริ่มต้นก่อนสืบค้นข้อมูล            "));
-        return;
-    }
-    if (m_period->startYear() == 0) {
-        refuse(QStringLiteral("กรุณาเลือกปีเริ่มต้นก่อนสืบค้นข้อมูล            "));
-        return;
-    }
     ShowSchoolSummary();
 }
 
@@ -101,8 +87,6 @@ void frmSchoolCheck::ShowSchoolSummary()
     const int unit = UnitPicker::listIndex(ui->cmbCUP);
     if (unit < 0 || unit >= m_cupCodes.size())
         return;
-    // The counts cover the whole programme year; the month chosen does not
-    // narrow them.
     QList<SchoolRow> schools;
     try {
         schools = schoolSummary(m_cupCodes.at(unit).CupCode, ProjectYear);

@@ -6,14 +6,14 @@
 
 #include <memory>
 
-class PeriodChoice;
-
 namespace Ui {
 class frmSchoolCheck;
 }
 
 // One unit's pupils examined per grade and pupils and teeth sealed in the
-// programme year, school by school.
+// programme year, school by school. The counts are the whole programme
+// year's: the window says so and asks for no month, which would not narrow
+// them.
 class frmSchoolCheck : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +21,9 @@ public:
     ~frmSchoolCheck() override;
 
     QSize sizeHint() const override;
+
+    // The note naming the programme year counted.
+    static QString yearNote(const QString& projectYear);
 
 public slots:
     void cmdSearch_Click();
@@ -33,7 +36,6 @@ private:
     void ShowSchoolSummary();
 
     std::unique_ptr<Ui::frmSchoolCheck> ui;
-    std::unique_ptr<PeriodChoice> m_period;
     // The codes behind cmbCUP, as filled at load.
     QVector<ServicePointEntry> m_cupCodes;
 };

@@ -3,9 +3,52 @@
 #include "platform/Clock.h"
 #include "platform/ThaiDate.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QWidget>
+
+namespace {
+
+// A year list opened with no year chosen shows this year, highlighted but
+// not chosen, instead of its first entries years back: the user still
+// chooses (Enter, a click) or leaves it (Escape) with nothing chosen.
+// The list's highlight is what the drop-down lines up with the box and
+// scrolls to; opening it with no choice takes the highlight away, and this
+// puts it back on this year at once.
+class YearListOpensAtThisYear : public QObject {
+public:
+    explicit YearListOpensAtThisYear(QComboBox* box)
+        : QObject(box)
+        , m_box(box)
+    {
+        QObject::connect(box->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                         [this](const QModelIndex& now) {
+                             if (!now.isValid())
+                                 highlightThisYear();
+                         });
+        highlightThisYear();
+    }
+
+private:
+    void highlightThisYear()
+    {
+        if (m_box->currentIndex() >= 0)
+            return;
+        const int row = m_box->findText(QString::number(Clock::today().year() + ThaiDate::kEraOffset));
+        if (row < 0)
+            return;
+        QAbstractItemView* view = m_box->view();
+        const QModelIndex item = m_box->model()->index(row, m_box->modelColumn(), m_box->rootModelIndex());
+        view->selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+        view->scrollTo(item, QAbstractItemView::PositionAtCenter);
+    }
+
+    QComboBox* m_box;
+};
+
+} // namespace
 
 Period Period::ofMonth(int month, int gregorianYear)
 {
@@ -51,6 +94,7 @@ PeriodChoice::PeriodChoice(const Controls& controls)
             box->addItems(yearItems());
             box->setCurrentIndex(-1);
             box->setEditText(QString());
+            new YearListOpensAtThisYear(box);
         }
     if (m_c.duration) {
         m_c.duration->setChecked(false);

@@ -156,17 +156,26 @@ void ExaminationChart::checkCode(int tooth)
     }
 }
 
+void ExaminationChart::tell(const QString& prompt, QWidget* context)
+{
+    VivirozWidgets::afterPress(m_pressed, context, [prompt] { warn(prompt); });
+}
+
 void ExaminationChart::guardFirstMolar(int tooth, bool sealed, const QString& loaded, ToothChart::MarkGuard rule)
 {
     QLineEdit* box = m_c.txtToothNumber.at(tooth);
     if (sealed) {
-        warn(ToothChart::sealedMolarMessage(tooth));
-        box->setText(loaded);
+        // A code left as loaded is no change: nothing to put back or tell.
+        if (box->text().trimmed() != loaded.trimmed()) {
+            box->setText(loaded);
+            tell(ToothChart::sealedMolarMessage(tooth, offersReexam), box);
+        }
         return;
     }
-    if (ToothChart::guardWithdrawsMark(rule, loaded, box->text())) {
-        warn(ToothChart::withdrawnMarkMessage());
-        m_c.toothViviroz.at(tooth)->hide();
+    QLabel* mark = m_c.toothViviroz.at(tooth);
+    if (ToothChart::guardWithdrawsMark(rule, loaded, box->text(), !mark->isHidden())) {
+        mark->hide();
+        tell(ToothChart::withdrawnMarkMessage(), box);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <map>
 
+class QAbstractButton;
 class QCheckBox;
 class QFrame;
 class QGridLayout;
@@ -57,9 +58,19 @@ public:
     // take is emptied, the box takes the focus back and the message shows.
     void checkCode(int tooth);
     // Leaving a first molar's box while a child is in hand: a sealed molar
-    // gets its loaded code back; otherwise a code that no longer allows
-    // sealing withdraws the molar's mark (as `rule` says).
+    // whose code was changed gets its loaded code back; otherwise a code
+    // that no longer allows sealing withdraws the molar's mark (as `rule`
+    // says). Both take effect at once; their notices wait for the click of
+    // a button whose press left the box (setPressedButton), so that the
+    // click is not lost to the message.
     void guardFirstMolar(int tooth, bool sealed, const QString& loaded, ToothChart::MarkGuard rule);
+    // The button whose press is leaving a box now, for the box's handler;
+    // null otherwise.
+    void setPressedButton(QAbstractButton* button) { m_pressed = button; }
+
+    // The sealed-molar notice names the grade-3 re-examination (a window
+    // with that command).
+    bool offersReexam = false;
 
     // The boxes as a cleared window has them: "8" in the second molars,
     // positions 1 to 6 empty; the third molars keep what they hold.
@@ -72,6 +83,9 @@ public:
 private:
     void focusNext(int tooth);
 
+    void tell(const QString& prompt, QWidget* context);
+
     ExaminationChartControls& m_c;
     std::map<const QObject*, int> m_toothOf;
+    QAbstractButton* m_pressed = nullptr;
 };

@@ -77,8 +77,11 @@ bool ExaminationFields::route(QObject* watched, QEvent* event, ExaminationChart&
         if (!VivirozWidgets::isLeaving(event))
             return false;
         if (const int tooth = chart.toothOf(watched)) {
-            if (m_onToothLeave)
+            if (m_onToothLeave) {
+                chart.setPressedButton(VivirozWidgets::pressedButton(event));
                 m_onToothLeave(tooth);
+                chart.setPressedButton(nullptr);
+            }
         } else if (const auto it = m_onLeave.find(watched); it != m_onLeave.end()) {
             it->second();
         }

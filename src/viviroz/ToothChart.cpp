@@ -66,11 +66,17 @@ QString wrongCodeMessage(int tooth)
     return QStringLiteral("ท่านกรอกรหัสผิด กรุณากรอกเฉพาะรหัสฟันแท้ที่กำหนดให้เท่านั้น !!!!      ");
 }
 
-QString sealedMolarMessage(int tooth)
+QString sealedMolarMessage(int tooth, bool offerReexam)
 {
-    return QStringLiteral("ฟันซี่ #%1 ได้ทำการเคลือบหลุมร่องฟันเรียบร้อยแล้ว ไม่สามารถเปลี่ยนรหัสการวินิจฉัยได้        ").arg(tooth)
-        + QStringLiteral("\r\n")
-        + QStringLiteral("หากต้องการเปลี่ยนรหัสการวินิจฉัย ต้องลบข้อมูลผู้ป่วยรายนี้ก่อน และเริ่มต้นบันทึกข้อมูลใหม่อีกครั้ง");
+    // Deleting the pupil, as an older advice had it, would take his earlier
+    // examinations and sealings with it: the advice here changes nothing.
+    QString text =
+        QStringLiteral("ฟันซี่ #%1 ได้ทำการเคลือบหลุมร่องฟันเรียบร้อยแล้ว ไม่สามารถเปลี่ยนรหัสการวินิจฉัยได้        ").arg(tooth)
+        + QStringLiteral("\r\n") + QStringLiteral("ระบบได้คืนรหัสเดิมให้แล้ว ข้อมูลที่บันทึกไว้ไม่มีการเปลี่ยนแปลง");
+    if (offerReexam)
+        text += QStringLiteral("\r\n")
+            + QStringLiteral("หากเป็นการตรวจฟันครั้งใหม่ในชั้น ป.3 ให้กดปุ่ม 'ปรับเป็นประถม 3' ก่อนกรอกผลการตรวจ");
+    return text;
 }
 
 QString withdrawnMarkMessage()
@@ -89,9 +95,9 @@ bool allowsSealing(const QString& code)
     return code == QLatin1String("0") || code == QLatin1String("6");
 }
 
-bool guardWithdrawsMark(MarkGuard rule, const QString& loaded, const QString& now)
+bool guardWithdrawsMark(MarkGuard rule, const QString& loaded, const QString& now, bool marked)
 {
-    const bool applies = rule == MarkGuard::AnyLoadedCode ? !loaded.isEmpty() : allowsSealing(loaded);
+    const bool applies = allowsSealing(loaded) || (rule == MarkGuard::LoadedZeroOrSixOrMarked && marked);
     return applies && !allowsSealing(now);
 }
 

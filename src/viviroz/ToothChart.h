@@ -29,18 +29,23 @@ QString wrongCodeMessage(int tooth);
 
 // The messages of the first-molar guard: a sealed molar keeps its code,
 // and a code that no longer allows sealing withdraws the molar's mark.
-QString sealedMolarMessage(int tooth);
+// The sealed-molar notice says the code was put back and nothing stored
+// changed; `offerReexam` adds the way to record a grade-3 examination (the
+// sealant window's button).
+QString sealedMolarMessage(int tooth, bool offerReexam);
 QString withdrawnMarkMessage();
 // A molar whose code does not allow sealing cannot be chosen.
 QString cannotSealMessage();
 // Codes that allow sealing a molar.
 bool allowsSealing(const QString& code);
 
-// When the guard withdraws a molar's mark as its box is left: the sealant
-// window only when a 0 or 6 was loaded, the correction window whenever any
-// code was loaded; in both, only when the code now shown does not allow it.
-enum class MarkGuard { LoadedZeroOrSix, AnyLoadedCode };
-bool guardWithdrawsMark(MarkGuard rule, const QString& loaded, const QString& now);
+// When the guard withdraws a molar's mark as its box is left, always only
+// when the code now shown does not allow sealing: the sealant window when
+// a 0 or 6 was loaded; the correction window also when the molar is marked
+// whatever code was loaded (a mark on a molar loaded as 1 has nothing to
+// stand on), and never for an unmarked molar loaded with another code.
+enum class MarkGuard { LoadedZeroOrSix, LoadedZeroOrSixOrMarked };
+bool guardWithdrawsMark(MarkGuard rule, const QString& loaded, const QString& now, bool marked);
 
 // The plan and services tabs' teeth: permanent 18..11, 28..21, 38..31,
 // 48..41, then primary 55..51, 65..61, 75..71, 85..81.

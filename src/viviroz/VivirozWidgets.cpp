@@ -2,10 +2,66 @@
 
 #include "platform/MaskEdBox.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFocusEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace VivirozWidgets {
+
+namespace {
+
+// Waits on a pressed button for its release (or for it to vanish), then
+// hands the work to the event loop, after the button's own click.
+class AfterRelease : public QObject {
+public:
+    AfterRelease(QAbstractButton* button, QObject* context, std::function<void()> work)
+        : QObject(button)
+        , m_context(context)
+        , m_work(std::move(work))
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonRelease || type == QEvent::Hide || type == QEvent::FocusOut) {
+            if (m_context)
+                QTimer::singleShot(0, m_context.data(), std::move(m_work));
+            parent()->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QObject> m_context;
+    std::function<void()> m_work;
+};
+
+} // namespace
+
+QAbstractButton* pressedButton(const QEvent* focusOut)
+{
+    if (focusOut->type() != QEvent::FocusOut
+        || static_cast<const QFocusEvent*>(focusOut)->reason() != Qt::MouseFocusReason)
+        return nullptr;
+    // The focus is already on its new widget while the old one hears of it.
+    return qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+}
+
+void afterPress(QAbstractButton* pressed, QObject* context, std::function<void()> show)
+{
+    if (!pressed) {
+        show();
+        return;
+    }
+    new AfterRelease(pressed, context, std::move(show));
+}
 
 bool isLeaving(const QEvent* event)
 {

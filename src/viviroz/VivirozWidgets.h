@@ -1,7 +1,11 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
+class QAbstractButton;
 class QEvent;
+class QObject;
 class QLayout;
 class QWidget;
 
@@ -11,6 +15,14 @@ namespace VivirozWidgets {
 // A focus-out that counts as leaving the box: not one caused by a message
 // box or another window taking activation, nor by a popup.
 bool isLeaving(const QEvent* event);
+// The button whose mouse press took the focus from a box, as the box's
+// focus-out tells it; null when the box was left otherwise.
+QAbstractButton* pressedButton(const QEvent* focusOut);
+// Runs `show` at once, or, when `pressed` is a button the mouse is pressing,
+// once that button has had its release and so its click: a message shown
+// in between would take the release, and the click would be lost. Nothing
+// runs once `context` is gone.
+void afterPress(QAbstractButton* pressed, QObject* context, std::function<void()> show);
 
 // Empties a masked ID or phone box and puts its mask back.
 void clearMaskBox(QWidget* box, const QString& mask);

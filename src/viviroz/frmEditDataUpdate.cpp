@@ -296,7 +296,7 @@ void frmEditDataUpdate::txtToothNumber_LostFocus(int tooth)
         showDatabaseError(QStringLiteral("ไม่สามารถอ่านข้อมูลการเคลือบหลุมร่องฟันจากฐานข้อมูลได้"), error.message());
         return;
     }
-    m_chart.guardFirstMolar(tooth, sealed, loaded, ToothChart::MarkGuard::AnyLoadedCode);
+    m_chart.guardFirstMolar(tooth, sealed, loaded, ToothChart::MarkGuard::LoadedZeroOrSixOrMarked);
 }
 
 void frmEditDataUpdate::chkTooth_Click(int molar)

@@ -94,7 +94,7 @@ void frmEditDataUpdate::FindPatient()
             return;
         }
         if (row) {
-            remember(Msg::box(onFileNotice(idText), Msg::OKOnly | Msg::Critical, kWarningTitle));
+            remember(Msg::box(onFileNotice(idText), Msg::OKOnly | Msg::Information, kWarningTitle));
             ShowPatient(*row);
             moveFocusTo(ui->txtAge);
         }
@@ -229,7 +229,7 @@ void frmEditDataUpdate::cmdSave_Click()
         return;
     }
     if (outcome == EditDataUpdateRecords::Outcome::OnFile) {
-        remember(Msg::box(onFileNotice(e.idMaskText), Msg::OKOnly | Msg::Critical, kWarningTitle));
+        remember(Msg::box(onFileNotice(e.idMaskText), Msg::OKOnly | Msg::Information, kWarningTitle));
         std::optional<QSqlRecord> row;
         try {
             row = VivirozRecords().liveGeneralHistory(m_currentPid);

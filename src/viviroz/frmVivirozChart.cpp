@@ -134,6 +134,10 @@ void frmViviroz::txtToothNumber_LostFocus(int tooth)
     m_chart.checkCode(tooth);
     if (!ToothChart::isFirstMolar(tooth) || m_state.CurrentPID.isEmpty())
         return;
+    // A grade-3 re-examination is a new chart: it changes no code of the
+    // examination the sealings belong to, and offers no molar to seal.
+    if (!m_reexamPid.isEmpty() && m_reexamPid == m_state.CurrentPID)
+        return;
     // The codes loaded for another child say nothing about this one.
     const QString loaded = m_loadedPid == m_state.CurrentPID ? m_state.loadedTooth(tooth) : QString();
     m_chart.guardFirstMolar(tooth, VivirozRecords().molarHasSealing(m_state.CurrentPID, tooth), loaded,

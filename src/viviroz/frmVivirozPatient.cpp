@@ -79,7 +79,7 @@ void frmViviroz::FindPatient()
     m_fields.lookUp([this](const QString& id, const QString& idText) {
         const auto row = VivirozRecords().liveGeneralHistory(id);
         if (row) {
-            remember(Msg::box(foundNotice(idText), Msg::OKOnly | Msg::Critical, kWarningTitle));
+            remember(Msg::box(foundNotice(idText), Msg::OKOnly | Msg::Information, kWarningTitle));
             ui->cmdChange->show();
             ShowPatient(*row);
             // Only a look-up from the general history's own box moves on to

@@ -228,7 +228,7 @@ TEST_F(DentureCommandsTest, EnterOnAStoredIdShowsTheNoticeAndFillsAllThreeTabsOn
     ASSERT_EQ(boxes().calls().size(), 1);
     EXPECT_EQ(boxes().last(), Texts::foundNotice(kShown));
     EXPECT_EQ(boxes().calls().at(0).title, QStringLiteral("แสดงผล"));
-    EXPECT_TRUE(boxes().calls().at(0).flags & Msg::Critical);
+    EXPECT_EQ(boxes().calls().at(0).flags, Msg::OKOnly | Msg::Information);
     EXPECT_TRUE(button("cmdSave")->isHidden());
     EXPECT_FALSE(button("cmdEdit")->isHidden());
     EXPECT_EQ(focusName(), QStringLiteral("txtAge"));

@@ -238,7 +238,7 @@ TEST_F(DentureEditCommandsTest, ALookUpByEnterOrByLeavingShowsTheUnitsRecordLock
         EXPECT_EQ(boxes().last(), QStringLiteral("มีข้อมูลผู้สูงอายุ หมายเลขบัตรประชาชน = 3-1001-00555-12-3 ในฐานข้อมูล\r\n"
                                                  "        ระบบจะแสดงข้อมูลเดิมให้ทราบ.........    "));
         EXPECT_EQ(boxes().calls().at(0).title, QStringLiteral("แสดงผล"));
-        EXPECT_EQ(boxes().calls().at(0).flags, Msg::OKOnly | Msg::Critical);
+        EXPECT_EQ(boxes().calls().at(0).flags, Msg::OKOnly | Msg::Information);
         EXPECT_TRUE(button("cmdSave")->isHidden());
         EXPECT_FALSE(button("cmdEdit")->isHidden());
         EXPECT_EQ(focusName(), QStringLiteral("txtAge"));

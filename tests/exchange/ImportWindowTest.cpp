@@ -108,7 +108,8 @@ TEST_F(ImportWindowTest, ChoosingAFileShowsPathAndNameAndCancelEmptiesBoth)
 {
     frmCmdlg* w = open();
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->windowTitle().isEmpty());
+    // Named as its menu item, not left without a title.
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("นำเข้าข้อมูลจาก CUP"));
     for (const char* hidden : {"lblWarning", "lblError", "txtError"})
         EXPECT_TRUE(child<QWidget>(w, hidden)->isHidden()) << hidden;
 

@@ -178,7 +178,10 @@ TEST_F(AnalysisWindowTest, AtAUnitTheUnitOptionsWorkAndTheFiguresAppear)
                                     "0.00", "0.00", "100.00", "0.00", "0.00", "0.00"}));
 
     // One school of the unit; choosing it again fills the list afresh.
+    // The figures of the whole unit go with its option.
     choose("optcup_1");
+    EXPECT_EQ(figures(), QStringList(15, QString()));
+    EXPECT_TRUE(shown("SSTabResult"));
     EXPECT_TRUE(shown("lblSchoolCup"));
     EXPECT_TRUE(shown("cmbSchool_2"));
     choose("optcup_0");
@@ -198,6 +201,7 @@ TEST_F(AnalysisWindowTest, AtAUnitTheUnitOptionsWorkAndTheFiguresAppear)
     // Grade 3 of it: nobody. Enter on the button presses it, and the
     // focus stays there for the next choice.
     choose("optClass_1");
+    EXPECT_EQ(figures(), QStringList(15, QString()));
     QPushButton* button = c<QPushButton>(QStringLiteral("cmdCheck"));
     QApplication::setActiveWindow(w);
     button->setFocus();
@@ -260,6 +264,7 @@ TEST_F(AnalysisWindowTest, AtAProvincialOfficeTheProvinceOptionsWorkAndAUnitMust
                                     "0.00", "0.00", "100.00", "0.00", "0.00", "0.00"}));
 
     choose("optProvCheck_1");
+    EXPECT_EQ(figures(), QStringList(15, QString()));
     EXPECT_EQ(units->count(), 4);
     EXPECT_EQ(units->itemText(3), UnitPicker::officeEntryName());
     EXPECT_EQ(units->currentIndex(), -1);
@@ -267,6 +272,9 @@ TEST_F(AnalysisWindowTest, AtAProvincialOfficeTheProvinceOptionsWorkAndAUnitMust
     check();
     EXPECT_EQ(figures(), (QStringList{"0.00", "100.00", "0.00", "1.00", "0.00", "100.00", "0.00", "100.00", "0.00",
                                     "0.00", "0.00", "100.00", "0.00", "0.00", "0.00"}));
+    // Another unit picked: the figures shown were not its own.
+    units->setCurrentIndex(0);
+    EXPECT_EQ(figures(), QStringList(15, QString()));
 
     // The whole province, all grades: A to E. The waiting note is up, and
     // the button off, while the window paints before the counting.
@@ -276,7 +284,7 @@ TEST_F(AnalysisWindowTest, AtAProvincialOfficeTheProvinceOptionsWorkAndAUnitMust
     choose("optClass_2");
     bool noteUp = false;
     QTimer::singleShot(0, w, [&] {
-        noteUp = shown("lblShow_0") && shown("lblShow_1") && !enabled("cmdCheck") && figures().at(1) == "100.00"; // not yet counted
+        noteUp = shown("lblShow_0") && shown("lblShow_1") && !enabled("cmdCheck") && figures() == QStringList(15, QString()); // cleared, not yet counted
     });
     check();
     EXPECT_TRUE(noteUp);

@@ -165,15 +165,15 @@ TEST_F(CrossCheckWindowsTest, MessagesListsAndButtonsPerUnit)
         {0,
          {"1." + P3, "2." + P7, "3." + P7},
          {"1." + P4, "2." + P4},
-         {{kDone, title, Msg::Exclamation}},
+         {{kDone, title, Msg::Information}},
          {true, true, true},
          false},
-        {1, {"1." + P8}, {}, {{kNoD2, kNotFound, kError}, {kDone, title, Msg::Exclamation}}, {true, false, true}, true},
-        {2, {}, {"1." + P3}, {{kNoD1, kNotFound, kError}, {kDone, title, Msg::Exclamation}}, {false, true, true}, false},
+        {1, {"1." + P8}, {}, {{kNoD2, kNotFound, kError}, {kDone, title, Msg::Information}}, {true, false, true}, true},
+        {2, {}, {"1." + P3}, {{kNoD1, kNotFound, kError}, {kDone, title, Msg::Information}}, {false, true, true}, false},
         {3,
          {},
          {},
-         {{kNoD1, kNotFound, kError}, {kNoD2, kNotFound, kError}, {kDone, title, Msg::Exclamation}, {kEqual, title, 0}},
+         {{kNoD1, kNotFound, kError}, {kNoD2, kNotFound, kError}, {kDone, title, Msg::Information}, {kEqual, title, 0}},
          {false, false, false},
          false},
     };
@@ -351,7 +351,7 @@ TEST_F(CompareDataWindowTest, ListsEachSidesUnmatchedRowsWithDatesForACodeWithAL
     EXPECT_TRUE(takeBoxes().isEmpty());
 
     click(w, "cmdCheck");
-    EXPECT_EQ(takeBoxes(), (QList<Box>{{kDone, Msg::programTitle(), Msg::Exclamation}}));
+    EXPECT_EQ(takeBoxes(), (QList<Box>{{kDone, Msg::programTitle(), Msg::Information}}));
     EXPECT_EQ(texts(w, "List1"), (QStringList{"1.1000000000001 4/5/2554", "2.1000000000001 1/6/2555"}));
     EXPECT_EQ(texts(w, "List2"), (QStringList{"1.1000000000009 10/5/2554"}));
     EXPECT_TRUE(child<QLabel>(w, "Label3")->isHidden());

@@ -1,12 +1,15 @@
 #include "CheckWindowFixture.h"
 #include "PdfText.h"
 
+#include "platform/Clock.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportRenderer.h"
 #include "review/frmOperate.h"
 #include "shell/MDIfrmNewMenu.h"
 #include "shell/RegisterShellWindows.h"
 #include "shell/frmReportS.h"
+
+#include <QAbstractItemView>
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -368,4 +371,45 @@ TEST_F(OperateWindowTest, APrintThatCannotReadItsRowsSaysSoAndShowsNothing)
     EXPECT_TRUE(m_shown.isEmpty());
     // The examiner print does not need that table.
     EXPECT_EQ(print(w, "cmdPrintD1").report->rowCount(), 2);
+}
+
+// December 2569: the year list drops down at this year, twenty-odd
+// entries below its first, without choosing it; the check still asks.
+TEST_F(OperateWindowTest, TheYearListOpensAtThisYearWithNothingChosen)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
+    QWidget* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    child<QCheckBox>(w, "chkDuration")->setChecked(true);
+    for (const char* name : {"cmbStartYear", "cmbFinishYear"}) {
+        SCOPED_TRACE(name);
+        auto* year = child<QComboBox>(w, name);
+        ASSERT_EQ(year->itemText(0), QStringLiteral("2548"));
+        year->showPopup();
+        QApplication::processEvents();
+        QAbstractItemView* list = year->view();
+        ASSERT_TRUE(list->isVisible());
+        EXPECT_EQ(list->currentIndex().data().toString(), QStringLiteral("2569"));
+        // Highlighted, which is what the drop-down lines up with the box,
+        // and in view.
+        const QRect item = list->visualRect(list->currentIndex());
+        EXPECT_GE(item.top(), 0);
+        EXPECT_LE(item.bottom(), list->viewport()->height());
+        EXPECT_EQ(year->currentIndex(), -1);
+        year->hidePopup();
+        EXPECT_EQ(year->currentIndex(), -1);
+        EXPECT_TRUE(year->currentText().isEmpty());
+    }
+    // A year chosen is the one the list shows next time.
+    auto* year = child<QComboBox>(w, "cmbStartYear");
+    year->setCurrentIndex(2);
+    year->showPopup();
+    QApplication::processEvents();
+    EXPECT_EQ(year->view()->currentIndex().data().toString(), QStringLiteral("2550"));
+    year->hidePopup();
+    // Nothing was chosen for the user: the check asks for the year.
+    year->setCurrentIndex(-1);
+    pick(w, "cmbStartMonth", 4);
+    click(w, "cmdCheck");
+    EXPECT_EQ(takeBoxes(), (Boxes{{kStartYear, kWarn}}));
 }

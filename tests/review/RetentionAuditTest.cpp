@@ -417,7 +417,7 @@ TEST_F(AuditSummaryTest, BothWindowsShowTheHandWorkedMonthsAndTotals)
         const char* key;
         const char* window;
         AuditTables tables;
-        QStringList years; // 2010, 2011 as shown
+        QStringList years; // 2010, 2011 as shown: in the Buddhist era
         QString caseHeader;
         QString legend;
     };
@@ -425,7 +425,7 @@ TEST_F(AuditSummaryTest, BothWindowsShowTheHandWorkedMonthsAndTotals)
         {"keyAuditResult", "frmAuditResult", AuditTables::sealedTooth(), {"2553", "2554"},
          QStringLiteral("จำนวนข้อมูลที่ทำการสุ่มตรวจ"),
          QStringLiteral("(จำนวนข้อมูลที่ทำการตรวจสอบ * 100)/จำนวนข้อมูลที่ทำการสุ่มทั้งหมด")},
-        {"keyAdH2", "frmAuditResultOne", AuditTables::retention(), {"2010", "2011"},
+        {"keyAdH2", "frmAuditResultOne", AuditTables::retention(), {"2553", "2554"},
          QStringLiteral("จำนวนข้อมูล(ซี่)ที่ทำการสุ่มตรวจ"),
          QStringLiteral("(จำนวนข้อมูลที่ทำการตรวจสอบ * 100)/จำนวนซี่ฟันที่ทำการสุ่มทั้งหมด")},
     };
@@ -489,18 +489,18 @@ TEST_F(AuditSummaryTest, AccuracyRoundsHalvesAwayFromZeroAndTotalsGroupThousands
             {QString::number(++month), sampled, passed});
     sql(QStringLiteral("INSERT INTO AuditCheckOne (Cup_Code, Month_Audit, Month_Name, Year_Audit, TotalCase, TotalPass) "
                        "VALUES ('10702', '1', 'มกราคม', '2011', 1234, 1000)"));
-    const review::AuditSummary summary = review::AuditSummaryFigures(AuditTables::retention(), false).of("10701");
+    const review::AuditSummary summary = review::AuditSummaryFigures(AuditTables::retention()).of("10701");
     ASSERT_EQ(summary.months.size(), int(cases.size()));
     for (size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(summary.months.at(int(i)).at(5), std::get<2>(cases[i])) << i;
-    const review::AuditSummary big = review::AuditSummaryFigures(AuditTables::retention(), false).of("10702");
+    const review::AuditSummary big = review::AuditSummaryFigures(AuditTables::retention()).of("10702");
     EXPECT_EQ(big.totalCase, QStringLiteral("1,234"));
     EXPECT_EQ(big.totalPass, QStringLiteral("1,000"));
     EXPECT_EQ(big.percent, QStringLiteral("81.04"));
     EXPECT_EQ(big.distribute, QStringLiteral("0.0"));
     // Before any retention draw the retention summary finds nothing.
     sql(QStringLiteral("DROP TABLE AuditCheckOne"));
-    EXPECT_FALSE(review::AuditSummaryFigures(AuditTables::retention(), false).of("10702").found);
+    EXPECT_FALSE(review::AuditSummaryFigures(AuditTables::retention()).of("10702").found);
 }
 
 // December 2569 at a provincial office: a grade-1 pupil sealed on 16 and a
@@ -534,7 +534,7 @@ TEST_F(RetentionAuditTest, ASampleInTheCurrentYearHoldsOnlyChildrenTheRecordingC
                                         "เพราะการตรวจการติดแน่นตรวจเฉพาะฟันซี่นี้");
     EXPECT_EQ(takeBoxes(),
               (QList<Box>{{QStringLiteral("ไม่พบข้อมูลของการเคลือบหลุมร่องฟันในเดือนที่คุณเลือก กรุณาเลือกใหม่อีกครั้ง\r\n") + note,
-                           QStringLiteral("ไม่พบข้อมูล"), Msg::OKOnly | Msg::Exclamation}}));
+                           QStringLiteral("ไม่พบข้อมูล"), Msg::OKOnly | Msg::Information}}));
 
     // December: one child counted, the other said beside the count.
     choose(draw, 0, 12, "2569");
@@ -567,4 +567,12 @@ TEST_F(RetentionAuditTest, ASampleInTheCurrentYearHoldsOnlyChildrenTheRecordingC
     EXPECT_EQ(table("SELECT Result, AuditDate FROM AuditSummaryOne"), (Rows{{"1", "2026-12-12"}}));
     EXPECT_EQ(totalPass("12").toInt(), 1);
     EXPECT_EQ(figures(w), (QStringList{"1", "1", "100.0"}));
+
+    // The summary names the month by the year chosen, not the one stored.
+    QWidget* summary = openByMenu("keyAdH2", "frmAuditResultOne");
+    ASSERT_NE(summary, nullptr);
+    find<QComboBox>(summary, "cmbCUP")->setCurrentIndex(0);
+    click(summary, "cmdCheck");
+    EXPECT_EQ(takeBoxes(), QList<Box>{});
+    EXPECT_EQ(gridRows(summary, "MSFlexGridSummary"), (Rows{{"1", "ธันวาคม", "2569", "1", "1", "100.0"}}));
 }

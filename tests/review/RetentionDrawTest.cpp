@@ -532,13 +532,13 @@ TEST_F(RetentionDrawWindowTest, RefusalsDisableTheSaveAndSayWhatIsWrong)
         EXPECT_FALSE(enabled(w, "cmdRandomSave")) << text;
     }
 
-    // A month without sealings: the warning; the figures stay.
+    // A month without sealings: the note; the figures stay.
     choose(w, 0, 7, "2554", "10");
     click(w, "cmdCheck");
     ASSERT_EQ(boxes().calls().size(), 1);
     EXPECT_EQ(boxes().calls().at(0).prompt, kNoPopulation);
     EXPECT_EQ(boxes().calls().at(0).title, QStringLiteral("ไม่พบข้อมูล"));
-    EXPECT_EQ(boxes().calls().at(0).flags & 0x70, int(Msg::Exclamation));
+    EXPECT_EQ(boxes().calls().at(0).flags & 0x70, int(Msg::Information));
     boxes().clear();
     EXPECT_EQ(find<QLineEdit>(w, "txtTotalTeeth")->text(), QStringLiteral("4"));
     EXPECT_FALSE(enabled(w, "cmdRandomSave"));

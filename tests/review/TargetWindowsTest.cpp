@@ -313,9 +313,10 @@ TEST_F(TargetWindowsTest, ResultsWindowShowsEachUnitAgainstItsTarget)
     EXPECT_EQ(child<QLineEdit>(w, "txtTargetAll")->text(), QStringLiteral("500"));
     EXPECT_EQ(child<QLineEdit>(w, "txtPercentAll")->text(), QStringLiteral("28.8"));
 
+    // The note reads the ratio as the column shows it: 24 teeth / 10 pupils = 2.40.
     const QString blanks(18, QLatin1Char(' '));
     EXPECT_EQ(child<QLabel>(w, "Label1_1")->text(),
-              blanks + QStringLiteral("การกระจาย คำนวณจาก จำนวนนักเรียนที่ทำการตรวจฟัน/จำนวนซี่ที่ทำการเคลือบหลุมร่องฟัน"));
+              blanks + QStringLiteral("การกระจาย คำนวณจาก จำนวนซี่ที่ทำการเคลือบหลุมร่องฟัน/จำนวนนักเรียนที่ได้รับการเคลือบหลุมร่องฟัน"));
     EXPECT_EQ(child<QLabel>(w, "Label1_2")->text(), blanks + QStringLiteral("ซึ่งการกระจายที่ตรงตามเป้าหมายที่สุดคือ 2.40 ซี่ต่อคน"));
     EXPECT_EQ(child<QPlainTextEdit>(w, "Text1")->toPlainText().split(QLatin1Char('\n')).value(4),
               QStringLiteral("  บันทึกผลงานราย CUP"));
@@ -404,16 +405,18 @@ protected:
     }
 };
 
-TEST_F(SchoolCheckTest, SearchTestsItsChoicesInOrder)
+TEST_F(SchoolCheckTest, TheWindowSaysItCountsTheProgrammeYearAndAsksOnlyForAUnit)
 {
     QWidget* w = open("frmSchoolCheck");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("ตรวจสอบผลงานรายโรงเรียน"));
-    EXPECT_TRUE(child<QCheckBox>(w, "chkDuration")->isHidden());
-    EXPECT_TRUE(child<QGroupBox>(w, "fraToTime")->isHidden());
+    // No month or year to choose: they would not narrow the counts.
+    for (const char* gone : {"cmbStartMonth", "cmbStartYear", "chkDuration", "fraToTime"})
+        EXPECT_EQ(w->findChild<QWidget*>(QLatin1String(gone)), nullptr) << gone;
+    EXPECT_EQ(child<QLabel>(w, "lblProjectYear")->text(),
+              QStringLiteral("หมายเหตุ: ระบบจะแสดงเฉพาะข้อมูลในปีงบประมาณ ") + ProjectYear + QStringLiteral(" เท่านั้น"));
+    EXPECT_FALSE(child<QLabel>(w, "lblProjectYear")->isHidden());
     EXPECT_TRUE(child<QComboBox>(w, "cmbCUP")->isEditable());
-    EXPECT_FALSE(child<QComboBox>(w, "cmbStartMonth")->isEditable());
-    EXPECT_FALSE(child<QComboBox>(w, "cmbStartYear")->isEditable());
     EXPECT_EQ(child<QComboBox>(w, "cmbCUP")->currentText(), QString());
     auto* grid = child<ReviewGrid>(w, "MSFlexGridRandom");
     EXPECT_EQ(grid->Cols(), 8);
@@ -426,26 +429,23 @@ TEST_F(SchoolCheckTest, SearchTestsItsChoicesInOrder)
     search(w);
     child<QComboBox>(w, "cmbCUP")->setCurrentIndex(2);
     search(w);
-    child<QComboBox>(w, "cmbStartMonth")->setCurrentIndex(4);
-    search(w);
-    child<QComboBox>(w, "cmbStartYear")->setCurrentIndex(6);
-    search(w);
     EXPECT_EQ(takeBoxes(), (Boxes{
                                {QStringLiteral("กรุณาเลือกโรงเรียนที่ต้องการสืบค้นข้อมูล            "), kWarn},
-                               {QStringLiteral("กรุณาเลือกเดือนเริ่มต้นก่อนสืบค้นข้อมูล            "), kWarn},
-                               {QStringLiteral("กรุณาเลือกปีเริ่มต้นก่อนสืบค้นข้อมูล            "), kWarn},
                                {QStringLiteral("ไม่พบข้อมูลการส่งออก     "), QStringLiteral("ไม่พบข้อมูล")},
                            }));
     EXPECT_EQ(MsgResult, QStringLiteral("1"));
     EXPECT_EQ(grid->Rows(), 1);
+    // From the unit list, Enter goes to the search button.
+    activate(w);
+    child<QComboBox>(w, "cmbCUP")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(child<QComboBox>(w, "cmbCUP"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(w, "cmdSearch"));
 }
 
 TEST_F(SchoolCheckTest, EachSearchShowsTheChosenUnitsOwnSchools)
 {
     seed();
     QWidget* w = open("frmSchoolCheck");
-    child<QComboBox>(w, "cmbStartMonth")->setCurrentIndex(0); // the month does not narrow the counts
-    child<QComboBox>(w, "cmbStartYear")->setCurrentIndex(6);
     child<QComboBox>(w, "cmbCUP")->setCurrentIndex(0);
     search(w);
     // 10701: เทศบาล has pupil 1 (grade 3, one tooth sealed again), pupils
@@ -478,8 +478,6 @@ TEST_F(SchoolCheckTest, TypedUnitCompletesExceptAfterBackspace)
     QTest::keyClick(cup->lineEdit(), Qt::Key_Backspace);
     EXPECT_EQ(cup->currentText(), QStringLiteral("โรง"));
     EXPECT_FALSE(cup->lineEdit()->hasSelectedText());
-    child<QComboBox>(w, "cmbStartMonth")->setCurrentIndex(4);
-    child<QComboBox>(w, "cmbStartYear")->setCurrentIndex(6);
     search(w);
     EXPECT_EQ(takeBoxes(), (Boxes{{QStringLiteral("กรุณาเลือกโรงเรียนที่ต้องการสืบค้นข้อมูล            "), kWarn}}));
     typeText(cup->lineEdit(), QStringLiteral("พยาบาลบ"));

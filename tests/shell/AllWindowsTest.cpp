@@ -38,9 +38,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
 
@@ -458,4 +460,168 @@ TEST_F(AllWindowsTest, TheImportWindowMakesRoomForTheRefusedNames)
     EXPECT_LE(refused->geometry().bottom(), w->height());
     QMdiSubWindow* sub = WindowRegistry::subWindowOf(w);
     EXPECT_TRUE(QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size()).contains(sub->geometry()));
+}
+
+namespace {
+
+// A long unit or school name, numbered.
+QString longName(const QString& base, int i)
+{
+    return base + QStringLiteral(" %1").arg(i);
+}
+
+} // namespace
+
+// The windows whose lists a year fills, filled with a year's rows (forty
+// units with long names and targets, a unit's schools, a month's draw):
+// they still fit the work area, and what shows up later (the left-out line
+// of the draw, the grade-3 notice) moves nothing that was there.
+TEST_F(AllWindowsTest, WindowsFilledWithAYearOfRowsStillFit)
+{
+    const QString unitName = QStringLiteral("โรงพยาบาลส่งเสริมสุขภาพตำบลบ้านหนองบัวแดงวิทยาคาร");
+    {
+        Db::Transaction tx(mainDb());
+        for (int u = 1; u <= 40; ++u) {
+            const QString code = QStringLiteral("1%1").arg(800 + u);
+            sql(QStringLiteral("INSERT INTO CupDetail (Cup_Code, Cup_Name, Province_Code, Province_Name) "
+                               "VALUES (?, ?, '8000', 'นครศรีธรรมราช')"),
+                {code, longName(unitName, u)});
+            sql(QStringLiteral("INSERT INTO CupTarget (Cup_Code, Cup_Name, TargetDate, Target) VALUES (?, ?, "
+                               "'2011-01-01', 123456)"),
+                {code, longName(unitName, u)});
+            for (int t = 0; t < 30; ++t)
+                sql(QStringLiteral("INSERT INTO VivirozHistory (PatientPID, Cup_Code, VivirozDate, ToothNumber, "
+                                   "VivirozHistory, years, FlagDelete) VALUES (?, ?, '2011-05-04', '16', '1', '2554', '1')"),
+                    {QStringLiteral("%1%2").arg(code).arg(t / 3, 8, 10, QLatin1Char('0')), code});
+        }
+        for (int s = 1; s <= 30; ++s)
+            for (const char* grade : {"1", "3", "6"})
+                sql(QStringLiteral("INSERT INTO GeneralHistory (PID, School, SchoolClass, Cup_Code, ExamDate, years, "
+                                   "FlagDelete) VALUES (printf('39%011d', ?), ?, ?, '10701', '2011-05-02', '2554', '1')"),
+                    {s * 10 + QString::fromLatin1(grade).toInt(), longName(kLongSchool, s), QLatin1String(grade)});
+        tx.commit();
+    }
+    const auto settleAll = [] {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    };
+    const auto expectFits = [&](const char* name, QWidget* w) {
+        settleAll();
+        EXPECT_EQ(faultsOf(w).join(QLatin1Char('\n')).toStdString(), std::string()) << name;
+        // Whole in its frame, not scrolling inside it.
+        QMdiSubWindow* sub = WindowRegistry::subWindowOf(w);
+        ASSERT_NE(sub, nullptr) << name;
+        EXPECT_EQ(sub->widget(), w) << name << " needs " << w->minimumSizeHint().width() << "x"
+                                    << w->minimumSizeHint().height();
+    };
+
+    // The results per unit fill themselves as they open.
+    QWidget* target = WindowRegistry::instance().open(QStringLiteral("frmTarget"));
+    settleAll();
+    auto* summary = gridOf(target, "MSFlexGridSummary");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->model()->rowCount(), 40);
+    expectFits("frmTarget", target);
+    // Built again, as after the targets were changed, it stays as wide.
+    QMetaObject::invokeMethod(target, "goalClosed");
+    expectFits("frmTarget built again", target);
+    WindowRegistry::instance().closeAll();
+
+    QWidget* schools = WindowRegistry::instance().open(QStringLiteral("frmSchoolCheck"));
+    auto* unit = child<QComboBox>(schools, "cmbCUP");
+    ASSERT_NE(unit, nullptr);
+    unit->setCurrentIndex(unit->findText(QStringLiteral("โรงพยาบาลบ้านนาเดิม")));
+    QTest::mouseClick(child<QPushButton>(schools, "cmdSearch"), Qt::LeftButton);
+    settleAll();
+    EXPECT_EQ(gridOf(schools, "MSFlexGridRandom")->model()->rowCount(), 30);
+    expectFits("frmSchoolCheck", schools);
+    WindowRegistry::instance().closeAll();
+
+    // A month's draw of a large unit in each draw window.
+    for (const char* name : {"frmRandom", "frmRandomOne", "frmHeadQuaterRandom"}) {
+        SCOPED_TRACE(name);
+        QWidget* draw = WindowRegistry::instance().open(QLatin1String(name));
+        settleAll();
+        auto* grid = qobject_cast<ReviewGrid*>(gridOf(draw, "MSFlexGridRandom"));
+        ASSERT_NE(grid, nullptr);
+        QList<QVariantList> rows;
+        for (int r = 0; r < 300; ++r) {
+            QVariantList row;
+            for (int c = 2; c < grid->Cols(); ++c)
+                row << (c % 2 ? longName(kLongName, r) : QVariant(longName(kLongSchool, r)));
+            rows << row;
+        }
+        grid->showRows(std::move(rows));
+        expectFits(name, draw);
+        if (auto* leftOut = draw->findChild<QLabel*>(QStringLiteral("lblLeftOut"))) {
+            QList<QRect> before;
+            const QList<QPushButton*> buttons = draw->findChildren<QPushButton*>();
+            for (QWidget* b : buttons)
+                before << QRect(b->mapTo(draw, QPoint(0, 0)), b->size());
+            leftOut->setText(QStringLiteral("ไม่นับนักเรียน 12 คนที่ไม่ได้เคลือบฟันกรามแท้ซี่ที่หนึ่ง (16, 26, 36, 46) ในเดือนนี้ "
+                                            "เพราะการตรวจการติดแน่นตรวจเฉพาะฟันซี่นี้"));
+            leftOut->show();
+            settleAll();
+            for (int i = 0; i < buttons.size(); ++i)
+                EXPECT_EQ(QRect(buttons.at(i)->mapTo(draw, QPoint(0, 0)), buttons.at(i)->size()), before.at(i))
+                    << nameOf(buttons.at(i)).toStdString();
+            expectFits(name, draw);
+        }
+        WindowRegistry::instance().closeAll();
+        settleAll();
+    }
+
+    // The grade-3 switch shows its notice in place of the molar choice it
+    // takes away: nothing on either page moves.
+    // A pupil examined in grade 1 with 16 sealed, looked up.
+    const QString pid = QStringLiteral("3100100555121");
+    sql(QStringLiteral("INSERT INTO GeneralHistory (PID, PatientName, PatientAge, School, SchoolClass, ExamDate, "
+                       "[16], [26], [36], [46], years, FlagDelete) VALUES (?, ?, 7, ?, '1', '2011-05-02', '2', '0', "
+                       "'1', '0', '2554', '1')"),
+        {pid, kLongName, kLongSchool});
+    sql(QStringLiteral("INSERT INTO ToothExamination (PID, SchoolClass, [16], [26], [36], [46], years, FlagDelete) "
+                       "VALUES (?, '1', '0', '0', '0', '1', '2554', '1')"),
+        {pid});
+    sql(QStringLiteral("INSERT INTO VivirozHistory (PatientPID, ToothNumber, VivirozHistory, years, FlagDelete) "
+                       "VALUES (?, '16', '1', '2554', '1')"),
+        {pid});
+    QWidget* sealant = WindowRegistry::instance().open(QStringLiteral("frmViviroz"));
+    settleAll();
+    auto* id = child<QLineEdit>(sealant, "MaskEdBoxID");
+    ASSERT_NE(id, nullptr);
+    sealant->activateWindow();
+    id->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(id, pid);
+    QTest::keyClick(id, Qt::Key_Return);
+    settleAll();
+    auto* change = child<QPushButton>(sealant, "cmdChange");
+    ASSERT_NE(change, nullptr);
+    ASSERT_FALSE(change->isHidden());
+    const auto place = [&](const char* name) {
+        QWidget* c = child<QWidget>(sealant, name);
+        return c ? QRect(c->mapTo(sealant, QPoint(0, 0)), c->size()) : QRect();
+    };
+    auto* pages = child<QTabWidget>(sealant, "SSTabViviroz");
+    const QSize least = sealant->minimumSizeHint();
+    const QRect general = place("fraGeneral");
+    pages->setCurrentIndex(1);
+    settleAll();
+    const QRect chart = place("fraChart");
+    pages->setCurrentIndex(0);
+    settleAll();
+    QTest::mouseClick(change, Qt::LeftButton);
+    settleAll();
+    ASSERT_FALSE(child<QWidget>(sealant, "fraBlock")->isHidden());
+    EXPECT_EQ(place("fraGeneral"), general);
+    pages->setCurrentIndex(1);
+    settleAll();
+    EXPECT_EQ(place("fraChart"), chart);
+    EXPECT_EQ(sealant->minimumSizeHint(), least);
+    // And it shows whole where it stands.
+    QWidget* notice = child<QWidget>(sealant, "fraBlock");
+    EXPECT_TRUE(notice->parentWidget()->rect().contains(notice->geometry()));
+    EXPECT_GE(notice->height(), notice->minimumSizeHint().height());
+    auto* text = child<QLabel>(sealant, "lblBlock");
+    EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+    WindowRegistry::instance().closeAll();
 }

@@ -54,6 +54,59 @@ protected:
     }
 };
 
+// A first molar's box left by a click on the correction button: the click
+// is not lost to a notice of the box, and the notice, where one is due,
+// follows the correction it did not stop.
+TEST_F(EditDataUpdateEditsTest, AClickThatLeavesAFirstMolarBoxStillCorrects)
+{
+    loadKnown();
+    auto* save = c<QPushButton>(QStringLiteral("cmdEdit"));
+    int clicks = 0;
+    QObject::connect(save, &QPushButton::clicked, save, [&] { ++clicks; });
+    // Each message with the number of clicks handled when it showed: a
+    // real box shown during the press would take the click's release.
+    QList<std::pair<QString, int>> shown;
+    Msg::setResponder([&](const Msg::Call& call) {
+        shown.append({call.prompt, clicks});
+        return int(Msg::OK);
+    });
+    const auto clickFrom = [&](int tooth, const QString& code) {
+        shown.clear();
+        box(tooth)->setFocus(Qt::MouseFocusReason);
+        box(tooth)->setText(code);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    const QString withdrawn = QStringLiteral("หากมีการเปลี่ยนรหัสจาก 0 หรือ 6 เป็นรหัสอื่น      \r\n"
+                                             "ระบบจะยกเลิกการเลือกซี่ฟันที่ต้องการเคลือบหลุมร่องฟันให้โดยอัตโนมัติ       ");
+    const QString sealed = QStringLiteral("ฟันซี่ #26 ได้ทำการเคลือบหลุมร่องฟันเรียบร้อยแล้ว ไม่สามารถเปลี่ยนรหัสการวินิจฉัยได้        \r\n"
+                                          "ระบบได้คืนรหัสเดิมให้แล้ว ข้อมูลที่บันทึกไว้ไม่มีการเปลี่ยนแปลง");
+
+    // 46 was loaded as "1" and is not marked: no notice at all.
+    w->toothViviroz.at(46)->hide();
+    clickFrom(46, QStringLiteral("3"));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(shown, (QList<std::pair<QString, int>>{{kCorrected, 0}}));
+    EXPECT_EQ(chart("1", "46").toString(), QStringLiteral("3"));
+
+    // 16 was loaded as "0" and is marked: "2" takes the mark away before
+    // the correction stores it, and the notice follows the click.
+    find(kKnown);
+    w->toothViviroz.at(16)->show();
+    clickFrom(16, QStringLiteral("2"));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(shown, (QList<std::pair<QString, int>>{{kCorrected, 1}, {withdrawn, 2}}));
+    EXPECT_EQ(general("16").toString(), QStringLiteral("0"));
+    EXPECT_EQ(chart("1", "16").toString(), QStringLiteral("2"));
+
+    // 26 is sealed: its changed code is put back before the correction.
+    find(kKnown);
+    clickFrom(26, QStringLiteral("1"));
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(shown, (QList<std::pair<QString, int>>{{kCorrected, 2}, {sealed, 3}}));
+    EXPECT_EQ(chart("1", "26").toString(), QStringLiteral("6"));
+}
+
 TEST_F(EditDataUpdateEditsTest, CorrectionRewritesTheLoadedRowsAndKeepsTheRest)
 {
     loadKnown();

@@ -99,7 +99,7 @@ TEST_F(EditDataUpdateTest, LookUpPaths)
     find(kKnown);
     ASSERT_EQ(boxes().calls().size(), 1);
     EXPECT_EQ(boxes().last(), kOnFile.arg(dashed(kKnown)));
-    EXPECT_EQ(boxes().calls().last().flags, Msg::OKOnly | Msg::Critical);
+    EXPECT_EQ(boxes().calls().last().flags, Msg::OKOnly | Msg::Information);
     EXPECT_EQ(boxes().calls().last().title, kWarning);
     EXPECT_EQ(focusName(), QStringLiteral("txtAge"));
     EXPECT_EQ(text("txtName"), QStringLiteral("เด็กหญิงสมศรี มีสุข"));
@@ -307,8 +307,14 @@ TEST_F(EditDataUpdateTest, FirstMolarGuard)
                                              "ระบบจะยกเลิกการเลือกซี่ฟันที่ต้องการเคลือบหลุมร่องฟันให้โดยอัตโนมัติ       "));
     EXPECT_TRUE(w->toothViviroz.at(36)->isHidden());
 
-    // 46 loaded as "1" (not 0 or 6): any code but 0 or 6 still withdraws.
+    // 46 loaded as "1" (not 0 or 6): unmarked, there is nothing to
+    // withdraw and nothing is said; marked all the same, the mark goes.
     boxes().clear();
+    w->toothViviroz.at(46)->hide();
+    box(46)->setFocus(Qt::MouseFocusReason);
+    type(QStringLiteral("3"));
+    EXPECT_TRUE(boxes().calls().isEmpty());
+    w->toothViviroz.at(46)->show();
     box(46)->setFocus(Qt::MouseFocusReason);
     type(QStringLiteral("3"));
     EXPECT_EQ(boxes().calls().size(), 1);
@@ -349,7 +355,9 @@ TEST_F(EditDataUpdateTest, LoadedCodesCountOnlyForTheirPupil)
     EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("ฟันซี่ #26")));
     // Not the first pupil's "6": nothing loaded for this pupil.
     EXPECT_TRUE(box(26)->text().isEmpty());
-    // Leaving 36 of this pupil withdraws nothing: no code was loaded for it.
+    // Leaving 36 of this pupil, unmarked, withdraws nothing: no code was
+    // loaded for it.
+    w->toothViviroz.at(36)->hide();
     boxes().clear();
     box(36)->setFocus(Qt::MouseFocusReason);
     type(QStringLiteral("2"));

@@ -354,3 +354,29 @@ TEST_F(FrmVivirozTest, NamesAskForThaiAndCodesForEnglish)
     EXPECT_EQ(r[2].box, QStringLiteral("txtToothNumber_16"));
     EXPECT_EQ(r[2].language, KeyboardLayout::English);
 }
+
+// A click anywhere in an empty ID or phone box starts the typing at the
+// first digit: typed from the middle of the mask, digits would be lost.
+TEST_F(FrmVivirozTest, AClickIntoAnEmptyMaskedBoxTypesFromItsStart)
+{
+    const struct {
+        const char* box;
+        QString typed, shown;
+    } cases[] = {
+        {"MaskEdBoxID", kNewChild, dashed(kNewChild)},
+        {"MaskEdBoxPhoneNumber", QStringLiteral("812345678"), QStringLiteral("8-1234-5678")},
+        {"MaskEdBoxTel", QStringLiteral("075123456"), QStringLiteral("0-7512-3456")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.box);
+        auto* masked = c<MaskEdBox>(QLatin1String(k.box));
+        QTest::mouseClick(masked, Qt::LeftButton, {}, QPoint(masked->width() * 2 / 3, masked->height() / 2));
+        EXPECT_EQ(masked->cursorPosition(), 0);
+        for (QChar digit : k.typed)
+            type(QString(digit));
+        EXPECT_EQ(masked->maskText(), k.shown);
+        // Once it holds digits, a click places the caret where it falls.
+        QTest::mouseClick(masked, Qt::LeftButton, {}, QPoint(masked->width() - 4, masked->height() / 2));
+        EXPECT_GT(masked->cursorPosition(), 0);
+    }
+}

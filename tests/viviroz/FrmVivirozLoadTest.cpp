@@ -19,7 +19,7 @@ TEST_F(FrmVivirozTest, LoadsAStoredChildIntoTheControls)
                                    "กรณีประวัติเดิมเป็นข้อมูลในขณะที่เด็กอยู่ชั้น ป.1 และต้องการบันทึกข้อมูลผลการตรวจในชั้น ป.3               \r\n"
                                    "                    ให้กดปุ่ม 'ปรับเป็นประถม 3' ที่มุมบนด้านขวามือ "));
     EXPECT_EQ(notice.title, QStringLiteral("คำเตือน"));
-    EXPECT_EQ(notice.flags, Msg::OKOnly | Msg::Critical);
+    EXPECT_EQ(notice.flags, Msg::OKOnly | Msg::Information);
 
     EXPECT_EQ(text("txtName"), QStringLiteral("เด็กหญิงสมศรี มีสุข"));
     EXPECT_EQ(text("txtAge"), QStringLiteral("7"));
@@ -98,11 +98,10 @@ TEST_F(FrmVivirozTest, KnownChildIsReexaminedInGradeThree)
     type(QStringLiteral("9"));
     focus(QStringLiteral("txtToothNumber_16"));
     typeChart(QStringLiteral("010000" "000000>>" ">>600000" "000000"));
-    // 16 was sealed in grade 1: its code stays what it was.
-    ASSERT_EQ(boxes().calls().size(), 1);
-    EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("ฟันซี่ #16 ")));
-    EXPECT_EQ(box(16)->text(), QStringLiteral("5"));
-    boxes().clear();
+    // 16 was sealed in grade 1: the new chart records what is seen now,
+    // without a word; the grade-1 chart the sealing stands on is not touched.
+    EXPECT_TRUE(boxes().calls().isEmpty());
+    EXPECT_EQ(box(16)->text(), QStringLiteral("0"));
     QTest::mouseClick(c(QStringLiteral("cmdSave")), Qt::LeftButton);
     ASSERT_EQ(boxes().prompts(), QStringList{QStringLiteral("บันทึกข้อมูลการตรวจฟันเรียบร้อยแล้ว      ")});
 
@@ -132,7 +131,7 @@ TEST_F(FrmVivirozTest, KnownChildIsReexaminedInGradeThree)
     EXPECT_EQ(te.value("PID").toString(), kKnownChild);
     EXPECT_EQ(te.value("SchoolClass").toString(), QStringLiteral("3"));
     EXPECT_EQ(te.value("ExamDate").toString(), QStringLiteral("2011-07-15"));
-    EXPECT_EQ(te.value("16").toString(), QStringLiteral("5"));
+    EXPECT_EQ(te.value("16").toString(), QStringLiteral("0"));
     EXPECT_EQ(te.value("15").toString(), QStringLiteral("1"));
     EXPECT_EQ(te.value("26").toString(), QStringLiteral("0"));
     EXPECT_EQ(te.value("36").toString(), QStringLiteral("6"));
@@ -213,13 +212,20 @@ TEST_F(FrmVivirozTest, FirstMolarRulesForALoadedChild)
     findChild(kKnownChild);
     boxes().clear();
 
-    // 16 is sealed: its code cannot change, even left unchanged.
+    // 16 is sealed: passed through, or typed over with its own code, it
+    // says nothing; only a change is put back, with advice that deletes nothing.
     focus(QStringLiteral("txtToothNumber_16"));
-    QTest::keyClick(box(16), Qt::Key_Backspace);
+    enter();
+    focus(QStringLiteral("txtToothNumber_16"));
+    type(QStringLiteral("5"));
+    EXPECT_TRUE(boxes().calls().isEmpty());
+    focus(QStringLiteral("txtToothNumber_16"));
     type(QStringLiteral("1"));
     ASSERT_EQ(boxes().calls().size(), 1);
     EXPECT_EQ(boxes().last(), QStringLiteral("ฟันซี่ #16 ได้ทำการเคลือบหลุมร่องฟันเรียบร้อยแล้ว ไม่สามารถเปลี่ยนรหัสการวินิจฉัยได้        \r\n"
-                                             "หากต้องการเปลี่ยนรหัสการวินิจฉัย ต้องลบข้อมูลผู้ป่วยรายนี้ก่อน และเริ่มต้นบันทึกข้อมูลใหม่อีกครั้ง"));
+                                             "ระบบได้คืนรหัสเดิมให้แล้ว ข้อมูลที่บันทึกไว้ไม่มีการเปลี่ยนแปลง\r\n"
+                                             "หากเป็นการตรวจฟันครั้งใหม่ในชั้น ป.3 ให้กดปุ่ม 'ปรับเป็นประถม 3' ก่อนกรอกผลการตรวจ"));
+    EXPECT_EQ(boxes().calls().last().flags, Msg::OKOnly | Msg::Critical);
     EXPECT_EQ(box(16)->text(), QStringLiteral("5"));
 
     // 36 was loaded as "0" and is marked: "6" keeps the mark, "1" cancels it.

@@ -52,24 +52,30 @@ TEST(ToothChart, GuardWithdrawsTheMarkByEachWindowsRule)
     using ToothChart::MarkGuard;
     struct Case {
         QString loaded, now;
+        bool marked;
         bool sealantWindow, correctionWindow;
     };
     const Case cases[] = {
-        {QStringLiteral("0"), QStringLiteral("2"), true, true},
-        {QStringLiteral("6"), QStringLiteral("A"), true, true},
-        {QStringLiteral("0"), QStringLiteral("6"), false, false},
-        {QStringLiteral("0"), QStringLiteral("0"), false, false},
-        // A loaded code that never allowed sealing: only the correction
-        // window withdraws the mark.
-        {QStringLiteral("1"), QStringLiteral("2"), false, true},
-        {QStringLiteral("1"), QStringLiteral("1"), false, true},
-        {QStringLiteral("1"), QStringLiteral("0"), false, false},
-        {QString(), QStringLiteral("2"), false, false},
+        {QStringLiteral("0"), QStringLiteral("2"), true, true, true},
+        {QStringLiteral("6"), QStringLiteral("A"), true, true, true},
+        {QStringLiteral("0"), QStringLiteral("2"), false, true, true},
+        {QStringLiteral("0"), QStringLiteral("6"), true, false, false},
+        {QStringLiteral("0"), QStringLiteral("0"), true, false, false},
+        // A molar loaded as 1 and left unmarked has no mark to withdraw:
+        // neither window says anything.
+        {QStringLiteral("1"), QStringLiteral("2"), false, false, false},
+        {QStringLiteral("1"), QStringLiteral("1"), false, false, false},
+        // Marked all the same: the correction window takes the mark away.
+        {QStringLiteral("1"), QStringLiteral("1"), true, false, true},
+        {QStringLiteral("1"), QStringLiteral("0"), true, false, false},
+        {QString(), QStringLiteral("2"), false, false, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ToothChart::guardWithdrawsMark(MarkGuard::LoadedZeroOrSix, c.loaded, c.now), c.sealantWindow)
-            << c.loaded.toStdString() << ">" << c.now.toStdString();
-        EXPECT_EQ(ToothChart::guardWithdrawsMark(MarkGuard::AnyLoadedCode, c.loaded, c.now), c.correctionWindow)
-            << c.loaded.toStdString() << ">" << c.now.toStdString();
+        EXPECT_EQ(ToothChart::guardWithdrawsMark(MarkGuard::LoadedZeroOrSix, c.loaded, c.now, c.marked),
+                  c.sealantWindow)
+            << c.loaded.toStdString() << ">" << c.now.toStdString() << " marked " << c.marked;
+        EXPECT_EQ(ToothChart::guardWithdrawsMark(MarkGuard::LoadedZeroOrSixOrMarked, c.loaded, c.now, c.marked),
+                  c.correctionWindow)
+            << c.loaded.toStdString() << ">" << c.now.toStdString() << " marked " << c.marked;
     }
 }
