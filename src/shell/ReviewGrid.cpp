@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
@@ -50,6 +51,85 @@ bool hasAsciiUpper(QByteArrayView text)
 uint identityHash(const QVariant& value)
 {
     return value.isNull() ? 0u : utf8IdentityHash(value.toString().toUtf8());
+}
+
+// The rows in the order of their sort values (`width` per row). The values
+// are sorted where they lie next to their row number: sorting row numbers
+// that look their values up elsewhere would fetch two far-off rows from
+// memory at every comparison, which on a year's rows costs more than the
+// rest of the load.
+template <int Width>
+std::vector<int> sortedRowsOf(const std::vector<qint64>& values, size_t rows)
+{
+    struct Entry {
+        std::array<qint64, Width> key;
+        int row;
+    };
+    std::vector<Entry> entries(rows);
+    for (size_t r = 0; r < rows; ++r) {
+        std::copy_n(values.begin() + qsizetype(r * Width), Width, entries[r].key.begin());
+        entries[r].row = int(r);
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    std::vector<int> order(rows);
+    for (size_t i = 0; i < rows; ++i)
+        order[i] = entries[i].row;
+    return order;
+}
+
+std::vector<int> sortedRows(const std::vector<qint64>& values, int width, size_t rows)
+{
+    switch (width) {
+    case 1:
+        return sortedRowsOf<1>(values, rows);
+    case 2:
+        return sortedRowsOf<2>(values, rows);
+    case 3:
+        return sortedRowsOf<3>(values, rows);
+    case 4:
+        return sortedRowsOf<4>(values, rows);
+    case 5:
+        return sortedRowsOf<5>(values, rows);
+    default:
+        break;
+    }
+    std::vector<int> order(rows);
+    for (size_t i = 0; i < rows; ++i)
+        order[i] = int(i);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const qint64* x = &values[size_t(a) * size_t(width)];
+        const qint64* y = &values[size_t(b) * size_t(width)];
+        return std::lexicographical_compare(x, x + width, y, y + width);
+    });
+    return order;
+}
+
+// The first eight bytes of a text as one number that orders as the bytes do.
+quint64 prefixOf(const QByteArray& text)
+{
+    quint64 prefix = 0;
+    for (int i = 0; i < 8; ++i)
+        prefix = (prefix << 8) | (i < text.size() ? quint8(text.at(i)) : 0u);
+    return prefix;
+}
+
+// Distinct texts in byte order (as the database orders text without a
+// collation), by their places. Most comparisons are settled by the
+// prefixes kept beside the places; only equal prefixes look at the texts.
+std::vector<int> textOrder(const std::vector<QByteArray>& texts)
+{
+    std::vector<std::pair<quint64, int>> byPrefix(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+        byPrefix[i] = {prefixOf(texts[i]), int(i)};
+    std::sort(byPrefix.begin(), byPrefix.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return texts[size_t(a.second)] < texts[size_t(b.second)];
+    });
+    std::vector<int> order(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+        order[i] = byPrefix[i].second;
+    return order;
 }
 
 quint64 cellKey(int gridRow, int column)
@@ -128,7 +208,7 @@ ReviewKeys ReviewKeys::load(const QString& connection, const QString& sql, const
             std::stable_sort(byOrder.begin(), byOrder.end(),
                              [&](int a, int b) { return Db::compareThai(names[size_t(a)], names[size_t(b)]) < 0; });
         } else {
-            std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) { return texts[size_t(a)] < texts[size_t(b)]; });
+            byOrder = textOrder(texts);
         }
         std::vector<qint64> rank(texts.size());
         for (size_t r = 0; r < byOrder.size(); ++r)
@@ -139,15 +219,8 @@ ReviewKeys ReviewKeys::load(const QString& connection, const QString& sql, const
                 value = rank[size_t(value)];
         }
     }
-    std::vector<int> rows(size_t(keys.rowids.size()));
-    for (size_t i = 0; i < rows.size(); ++i)
-        rows[i] = int(i);
     // The last sort columns are rowids: no two rows tie.
-    std::sort(rows.begin(), rows.end(), [&](int a, int b) {
-        const qint64* x = &sortValues[size_t(a) * size_t(width)];
-        const qint64* y = &sortValues[size_t(b) * size_t(width)];
-        return std::lexicographical_compare(x, x + width, y, y + width);
-    });
+    const std::vector<int> rows = sortedRows(sortValues, width, size_t(keys.rowids.size()));
     QVector<qint64> rowids(keys.rowids.size());
     QVector<uint> identities(keys.rowids.size());
     for (size_t i = 0; i < rows.size(); ++i) {

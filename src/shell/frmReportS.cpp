@@ -20,11 +20,12 @@ frmReportS::ShowHook& showHook()
     return hook;
 }
 
-// Long enough that a month's list opens whole; a year's opens on its
-// first pages well before its last is found.
+// Long enough that a month's list opens whole (a few thousand pages are
+// counted in it); a year's opens on its first pages well before its last
+// is found.
 int& countBeforeShow()
 {
-    static int ms = 250;
+    static int ms = 120;
     return ms;
 }
 

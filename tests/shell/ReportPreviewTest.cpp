@@ -52,7 +52,7 @@ protected:
     void TearDown() override
     {
         frmReportS::setShowHook({});
-        frmReportS::setCountBeforeShow(250);
+        frmReportS::setCountBeforeShow(120);
         PrinterChoice::reset();
         Clock::reset();
         ProgramFolderFixture::TearDown();
