@@ -197,6 +197,7 @@ void measure(int pupils, const Options& options)
     // A fresh connection, as the program has after its start-up, with what
     // the page cache was left holding by the generation dropped.
     Db::closeAll();
+    Db::connection(SystemConfigConnection);
     for (const QString& pragma : options.pragmas)
         Db::exec(Db::connection(SystemConfigConnection), QStringLiteral("PRAGMA ") + pragma);
     std::printf("\npupils %d over %d units and %d schools (generated in %.0f ms, file %.0f MB)%s%s\n", set.pupils,
