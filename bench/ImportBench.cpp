@@ -31,7 +31,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <functional>
@@ -104,13 +103,6 @@ QHash<QString, QVariant> planRow(qint64 pid, int item)
             {"CleanTooth", "1"}, {"OHI", "1"}};
 }
 
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
 // The old anchor: sqlite3's own .import of the kinds' record lines, each
 // kind in one transaction into a table of the file's shape with the key
 // index; no conversion, look-up, log or archive.
@@ -142,6 +134,7 @@ double runBareAnchor(const QDir& folder, const QList<Kind>& kinds, const QString
     }
     QProcess p;
     p.setStandardInputFile(scriptPath);
+    const double childCpuBefore = childCpuMs();
     QElapsedTimer timer;
     timer.start();
     // GNU time tells the tool's own peak (a forked child's usage would
@@ -156,10 +149,8 @@ double runBareAnchor(const QDir& folder, const QList<Kind>& kinds, const QString
     const QByteArray err = p.readAllStandardError();
     const qsizetype at = err.lastIndexOf("peak ");
     const long anchorPeakKb = at >= 0 ? err.mid(at + 5).trimmed().toLong() : -1;
-    rusage children{};
-    getrusage(RUSAGE_CHILDREN, &children);
-    const double childCpu = children.ru_utime.tv_sec + children.ru_stime.tv_sec
-        + (children.ru_utime.tv_usec + children.ru_stime.tv_usec) / 1e6;
+    // This tool's own processor time, not that of the anchor run before it.
+    const double childCpu = (childCpuMs() - childCpuBefore) / 1e3;
     if (p.exitCode() != 0)
         std::printf("anchor failed: %s\n", err.constData());
     std::printf("bare anchor: sqlite3 .import of the record lines into four tables of one index each, four "
@@ -291,8 +282,7 @@ void runFullAnchor(const QDir& folder, const QList<Kind>& kinds, const QList<QSt
         f.open(QIODevice::WriteOnly);
         f.write(script.toUtf8());
     }
-    rusage before{};
-    getrusage(RUSAGE_CHILDREN, &before);
+    const double childCpuBefore = childCpuMs();
     QProcess p;
     p.setStandardInputFile(scriptPath);
     QElapsedTimer timer;
@@ -300,11 +290,7 @@ void runFullAnchor(const QDir& folder, const QList<Kind>& kinds, const QList<QSt
     p.start(cli, {folder.filePath(QStringLiteral("anchor.db"))});
     p.waitForFinished(-1);
     const double seconds = timer.elapsed() / 1000.0;
-    rusage after{};
-    getrusage(RUSAGE_CHILDREN, &after);
-    const double childCpu = (after.ru_utime.tv_sec + after.ru_stime.tv_sec - before.ru_utime.tv_sec
-                             - before.ru_stime.tv_sec)
-        + (after.ru_utime.tv_usec + after.ru_stime.tv_usec - before.ru_utime.tv_usec - before.ru_stime.tv_usec) / 1e6;
+    const double childCpu = (childCpuMs() - childCpuBefore) / 1e3;
     if (p.exitCode() != 0)
         std::printf("anchor failed: %s\n", p.readAllStandardError().left(2000).constData());
     // The anchor's result must be the program's.
@@ -389,7 +375,7 @@ int main(int argc, char** argv)
     double total = 0;
     for (int k = 0; k < kinds.size(); ++k) {
         qint64 added = 0, refused = 0;
-        const double cpuBefore = cpuSeconds();
+        const double cpuBefore = cpuMs() / 1e3;
         timer.restart();
         for (const QString& name : names[k]) {
             ImportRequest request;
@@ -409,7 +395,7 @@ int main(int argc, char** argv)
         total += seconds;
         std::printf("%s: %d files, %lld lines added, %lld refused: %.2f s wall, %.2f s processor\n",
                     qPrintable(kinds[k].kind.suffix), units, static_cast<long long>(added),
-                    static_cast<long long>(refused), seconds, cpuSeconds() - cpuBefore);
+                    static_cast<long long>(refused), seconds, cpuMs() / 1e3 - cpuBefore);
     }
     std::printf("total import: %.2f s; peak memory %ld MB\n", total, peakKb() / 1024);
     Db::closeAll();

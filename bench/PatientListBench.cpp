@@ -1,10 +1,12 @@
-// The elderly lists over a province's year: 50,000 screenings and 20,000
-// fittings of 20 units from October 2553 to September 2554. Times, in
-// frmPatientList with the whole year chosen, Check to each grid's first
-// screen and the scroll to its last row, then each printout's rows and the
-// press to its preview's first page shown, with the memory it adds; the same for one unit in frmCupCheckingDenture; then the
-// peak memory.
-// Usage: PatientListBench [screenings] [fittings]
+// The elderly lists over a province's year, and four times that: 50,000
+// screenings and 20,000 fittings of 20 units from October 2553 to September
+// 2554, then 200,000 and 80,000. Times, in frmPatientList with the whole
+// year chosen, Check to each grid's first screen and the scroll to its last
+// row, then each printout's rows and the press to its preview's first page
+// shown, with the memory it adds, and the count of its remaining pages; the
+// same for one unit in frmCupCheckingDenture; then the peak memory. Last,
+// each figure's growth from the first size to four times it.
+// Usage: PatientListBench [screenings] [fittings] [once]
 #include "support/ProcessMeter.h"
 #include "support/ElderlyGenerator.h"
 #include "support/PupilGenerator.h"
@@ -30,6 +32,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -51,6 +55,15 @@ void chooseYear(QWidget* w)
 void paint(ReviewGrid* grid)
 {
     grid->viewport()->grab();
+}
+
+// The figures of one size, in the order measured, for the growth at the end.
+std::vector<std::pair<QByteArray, double>>* g_figures = nullptr;
+
+void note(const QByteArray& name, double ms)
+{
+    if (g_figures)
+        g_figures->emplace_back(name, ms);
 }
 
 // Check, then each grid's first screen and last row; then each printout.
@@ -78,6 +91,10 @@ void measure(QWidget* w, const char* title, const std::optional<QString>& unit)
         paint(fitting);
     });
     std::printf("%s\n  Check (both lists read):          %8.1f ms\n", title, checked);
+    const QByteArray window = unit ? "frmCupCheckingDenture" : "frmPatientList";
+    note(window + " Check", checked);
+    note(window + " screening first screen", screeningFirst);
+    note(window + " fitting first screen", fittingFirst);
     std::printf("  screening %6d rows: Check to first screen %7.1f ms, scroll to last row %6.1f ms\n",
                 screening->Rows() - 1, screeningFirst, screeningLast);
     std::printf("  fitting   %6d rows: tab to first screen   %7.1f ms, scroll to last row %6.1f ms "
@@ -93,14 +110,19 @@ void measure(QWidget* w, const char* title, const std::optional<QString>& unit)
         for (const Rpt::Column& c : definition->definition().columns)
             fields << c.field;
         int pages = 0;
+        int shownPages = 0;
         double firstPage = 0;
+        double counting = 0;
         QElapsedTimer sincePress;
         frmReportS::setShowHook([&](frmReportS& preview) {
-            pages = preview.pageCount();
             preview.resize(900, 700);
             preview.show();
             preview.CRViewer91()->viewport()->grab();
             firstPage = sincePress.nsecsElapsed() / 1e6;
+            shownPages = preview.pageCount();
+            // The rest are counted while the user reads the first.
+            counting = timed([&] { preview.countAllPages(); });
+            pages = preview.pageCount();
         });
         const long base = resetPeakKb();
         sincePress.start();
@@ -112,25 +134,22 @@ void measure(QWidget* w, const char* title, const std::optional<QString>& unit)
         int rows = 0;
         const long readBase = resetPeakKb();
         const double read = timed([&] { rows = PatientLists::printSource(list, year, unit, fields)->count(); });
-        std::printf("  printout %-18s press to first page of %d shown %8.1f ms, +%.1f MB; "
-                    "%d rows read in %7.1f ms, +%.1f MB\n",
-                    report, pages, firstPage, pressMb, rows, read, (peakKb() - readBase) / 1024.0);
+        std::printf("  printout %-18s press to first page shown %8.1f ms (%d pages counted then), the rest "
+                    "counted in %7.1f ms (%d pages), +%.1f MB; %d rows read in %7.1f ms, +%.1f MB\n",
+                    report, firstPage, shownPages, counting, pages, pressMb, rows, read,
+                    (peakKb() - readBase) / 1024.0);
+        const QByteArray name = QByteArray(unit ? "frmCupCheckingDenture " : "frmPatientList ") + report;
+        note(name + " press to first page shown", firstPage);
+        note(name + " all pages counted", counting);
+        note(name + " rows read", read);
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+void measureAt(int screenings, int fittings)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Msg::setResponder([](const Msg::Call& call) {
-        std::printf("  message: %s\n", qPrintable(call.prompt));
-        return int(Msg::OK);
-    });
     ElderlySet set;
-    set.screenings = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50000;
-    set.fittings = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 20000;
+    set.screenings = screenings;
+    set.fittings = fittings;
 
     QTemporaryDir dir;
     for (const char* db : {"SystemConfig", "SystemControl"})
@@ -149,7 +168,8 @@ int main(int argc, char** argv)
         addBenchUnits(Db::connection(SystemConfigConnection), units);
         generateElderly(Db::connection(SystemControlConnection), set);
     });
-    std::printf("%d screenings and %d fittings over %d units (generated in %.0f ms)\n", set.screenings,
+    Db::closeAll();
+    std::printf("\n%d screenings and %d fittings over %d units (generated in %.0f ms)\n", set.screenings,
                 set.fittings, set.units, gen);
     {
         frmPatientList window;
@@ -168,5 +188,47 @@ int main(int argc, char** argv)
                 benchUnitCode(units, 0));
     }
     std::printf("peak memory %.1f MB\n", peakKb() / 1024.0);
+    Db::closeAll();
+}
+
+double loadAverage()
+{
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Msg::setResponder([](const Msg::Call& call) {
+        std::printf("  message: %s\n", qPrintable(call.prompt));
+        return int(Msg::OK);
+    });
+    const int screenings = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50000;
+    const int fittings = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 20000;
+    const bool once = argc > 3 && QByteArray(argv[3]) == "once";
+    std::vector<std::pair<QByteArray, double>> first, fourTimes;
+    std::printf("load average %.1f\n", loadAverage());
+    g_figures = &first;
+    measureAt(screenings, fittings);
+    if (once)
+        return 0;
+    std::printf("load average %.1f\n", loadAverage());
+    g_figures = &fourTimes;
+    measureAt(screenings * 4, fittings * 4);
+    g_figures = nullptr;
+    std::printf("\nload average %.1f\ngrowth for four times the rows (a linear step: 4.0; n log n: about 4.5):\n",
+                loadAverage());
+    for (const auto& [name, small] : first)
+        for (const auto& [other, large] : fourTimes)
+            if (other == name) {
+                std::printf("  %-62s %9.1f -> %9.1f ms  x %5.2f\n", name.constData(), small, large,
+                            small > 0 ? large / small : 0.0);
+                break;
+            }
     return 0;
 }

@@ -1,23 +1,31 @@
-// A province's year in the review windows: 100,000 pupils over 20 units and
-// 200 schools, each with a general history, a tooth examination and three
-// sealed teeth spread over the programme year (October 2553 to September
-// 2554). Times, from the press, each grid's first screen and its scroll to
-// the last row, in frmChecking (whole year, every class, by school) and
-// frmCupChecking (the largest unit), and the all-unit summary; the results
-// against targets (every unit with a target) and the per-school search of
-// the largest unit; the audit draw of frmRandom (10 % and 100 %, press to
-// grid shown, and the save of the whole month) on the busiest month of the
-// largest unit; the cross-checks of general histories against tooth
-// examinations of the largest unit (one in twenty of its pupils made to lack
-// one side) in both windows, and the deletion of the unmatched rows; then the
-// peak memory. Then the heaviest print, frmChecking's
-// sealant print of the whole year for every class (by school, by ID): the
-// press to the report ready, the report to a PDF, the press to the preview
-// shown with its first page drawn and the leaf to the last page, each with
-// the peak memory it adds; and
-// frmOperate's check of the whole year.
-// Usage: ReviewBench [pupils] [prints]   ("prints": the last two only, on a
-// fresh heap, so that their memory figures stand alone)
+// A province's year in the review windows, and four times that: 100,000
+// pupils over 20 units and 200 schools, each with a general history, a tooth
+// examination and three sealed teeth spread over the programme year (October
+// 2553 to September 2554); then 400,000 pupils alike. At each size: times,
+// from the press, each grid's first screen and its scroll to the last row, in
+// frmChecking (whole year, every class, by school) and frmCupChecking (the
+// largest unit), each grid's key query alone (median of three runs, wall and
+// processor), and the all-unit summary; the results against targets (every
+// unit with a target) and the per-school search of the largest unit; the
+// audit draw of frmRandom (10 % and 100 %, press to grid shown, and the save
+// of the whole month) on the busiest month of the largest unit; the
+// cross-checks of general histories against tooth examinations of the
+// largest unit (one in twenty of its pupils made to lack one side) in both
+// windows, and the deletion of the unmatched rows; then the peak memory.
+// Then the heaviest print, frmChecking's sealant print of the whole year for
+// every class (by school, by ID): the press to the report ready, the report
+// to a PDF, the press to the preview shown with its first page drawn, the
+// count of the remaining pages and the leaf to the last page, each with the
+// peak memory it adds; and frmOperate's check of the whole year. Last, each
+// figure's growth from the first size to four times it.
+// Usage: ReviewBench [pupils] [prints|windows] [once] [nopdf] [pragma ...]
+//   pupils  the first size (100000); the second is four times it
+//   prints  the print figures only, on a fresh heap, so that their memory
+//           figures stand alone; windows: the windows without the prints
+//   once    the first size only; nopdf: no PDF of the print (minutes at
+//           four times a province)
+//   pragma  PRAGMA statements run on the connection after it opens (to try
+//           another page cache: "cache_size=-65536")
 #include "support/ProcessMeter.h"
 #include "support/PupilGenerator.h"
 
@@ -48,13 +56,17 @@
 #include <QListWidget>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <ctime>
 #include <utility>
 #include <memory>
@@ -107,25 +119,63 @@ GridTimes timeGrid(ReviewGrid* grid, QTabWidget* tabs, int page, Load&& load)
     return t;
 }
 
+
+// The figures of one size, in the order measured, for the growth at the end.
+std::vector<std::pair<QByteArray, double>>* g_figures = nullptr;
+
+void note(const QByteArray& name, double ms)
+{
+    if (g_figures)
+        g_figures->emplace_back(name, ms);
+}
+
 void report(const char* name, const GridTimes& t)
 {
     std::printf("  %-34s %7d rows  first screen %7.1f ms  last row %6.1f ms\n", name, t.rows, t.firstScreen,
                 t.lastRow);
+    note(QByteArray(name) + " first screen", t.firstScreen);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+double median(std::vector<double> v)
 {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Msg::setResponder([](const Msg::Call& call) {
-        std::printf("  message: %s\n", qPrintable(call.prompt));
-        return int(Msg::OK);
-    });
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// A grid's key query alone, three times: the medians of wall and processor
+// time, steadier than one run on a machine shared with other work.
+void keyQuery(const char* name, const ReviewKeyQuery& query)
+{
+    std::vector<double> wall, cpu;
+    int rows = 0;
+    for (int i = 0; i < 3; ++i) {
+        const Took t = took([&] { rows = int(query.load().rowids.size()); });
+        wall.push_back(t.wall);
+        cpu.push_back(t.cpu);
+    }
+    std::printf("  key query %-32s %7d rows  median %7.1f ms (cpu %7.1f)\n", name, rows, median(wall), median(cpu));
+    note(QByteArray("key query ") + name, median(wall));
+    note(QByteArray("key query ") + name + " (cpu)", median(cpu));
+}
+
+int sayMessage(const Msg::Call& call)
+{
+    std::printf("  message: %s\n", qPrintable(call.prompt));
+    return int(Msg::OK);
+}
+
+struct Options {
+    bool printsOnly = false;
+    bool windowsOnly = false;
+    bool pdf = true;
+    QStringList pragmas;
+};
+
+// Every figure of one size, in its own program folder.
+void measure(int pupils, const Options& options)
+{
     PupilSet set;
-    set.pupils = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    set.pupils = pupils;
     set.units = 20;
     set.schools = 200;
     set.firstDay = QDate(2010, 10, 1);
@@ -142,13 +192,20 @@ int main(int argc, char** argv)
     ProgramState::setConnectionStrings();
     ProvinceCode = QStringLiteral("9900");
     ProjectYear = set.years;
+    Msg::setResponder(sayMessage);
     const double gen = timed([&] { generatePupils(Db::connection(SystemConfigConnection), set); });
-    std::printf("pupils %d over %d units and %d schools (generated in %.0f ms)\n", set.pupils, set.units, set.schools,
-                gen);
+    // A fresh connection, as the program has after its start-up, with what
+    // the page cache was left holding by the generation dropped.
+    Db::closeAll();
+    Db::connection(SystemConfigConnection);
+    for (const QString& pragma : options.pragmas)
+        Db::exec(Db::connection(SystemConfigConnection), QStringLiteral("PRAGMA ") + pragma);
+    std::printf("\npupils %d over %d units and %d schools (generated in %.0f ms, file %.0f MB)%s%s\n", set.pupils,
+                set.units, set.schools, gen, QFileInfo(dir.filePath(QStringLiteral("SystemConfig"))).size() / 1048576.0,
+                options.pragmas.isEmpty() ? "" : ", PRAGMA ", qPrintable(options.pragmas.join(QStringLiteral("; "))));
 
     const Period year = Period::between(10, 2010, 9, 2011);
-    const bool printsOnly = argc > 2 && QByteArray(argv[2]) == "prints";
-    if (!printsOnly) {
+    if (!options.printsOnly) {
         {
             frmChecking window;
             window.resize(1100, 700);
@@ -164,14 +221,18 @@ int main(int argc, char** argv)
                 paint(child<ReviewGrid>(&window, "MSFlexGridShow"));
             });
             std::printf("frmChecking, whole year, every class, by school: press to first screen %.1f ms\n", press);
+            note("frmChecking press to first screen", press);
             auto* tabs = child<QTabWidget>(&window, "SSTabShow");
             const review::ClassAndOrder all{QString(), true};
-            report("general history", timeGrid(child<ReviewGrid>(&window, "MSFlexGridShow"), tabs, 0,
+            report("frmChecking general history", timeGrid(child<ReviewGrid>(&window, "MSFlexGridShow"), tabs, 0,
                                                [&] { return review::unitGeneralHistory(year, all).load(); }));
-            report("tooth examination", timeGrid(child<ReviewGrid>(&window, "MSFlexGridExam"), tabs, 1,
+            report("frmChecking tooth examination", timeGrid(child<ReviewGrid>(&window, "MSFlexGridExam"), tabs, 1,
                                                  [&] { return review::unitToothExamination(year, all).load(); }));
-            report("sealed teeth", timeGrid(child<ReviewGrid>(&window, "MSFlexGridViviroz"), tabs, 2,
+            report("frmChecking sealed teeth", timeGrid(child<ReviewGrid>(&window, "MSFlexGridViviroz"), tabs, 2,
                                             [&] { return review::unitSealant(year, all).load(); }));
+            keyQuery("frmChecking general history", review::unitGeneralHistory(year, all));
+            keyQuery("frmChecking tooth examination", review::unitToothExamination(year, all));
+            keyQuery("frmChecking sealed teeth", review::unitSealant(year, all));
         }
         {
             frmCupChecking window;
@@ -187,27 +248,32 @@ int main(int argc, char** argv)
             });
             std::printf("frmCupChecking, unit %s, whole year: press to first screen and totals %.1f ms\n",
                         qPrintable(unit), press);
+            note("frmCupChecking press to first screen", press);
             auto* tabs = child<QTabWidget>(&window, "SSTabShow");
-            report("general history", timeGrid(child<ReviewGrid>(&window, "MSFlexGridShow"), tabs, 0,
+            report("frmCupChecking general history", timeGrid(child<ReviewGrid>(&window, "MSFlexGridShow"), tabs, 0,
                                                [&] { return review::officeGeneralHistory(unit, year).load(); }));
-            report("tooth examination", timeGrid(child<ReviewGrid>(&window, "MSFlexGridExam"), tabs, 1, [&] {
+            report("frmCupChecking tooth examination", timeGrid(child<ReviewGrid>(&window, "MSFlexGridExam"), tabs, 1, [&] {
                        return review::officeToothExamination(unit, year, ProjectYear).load();
                    }));
-            report("sealed teeth", timeGrid(child<ReviewGrid>(&window, "MSFlexGridViviroz"), tabs, 2,
+            report("frmCupChecking sealed teeth", timeGrid(child<ReviewGrid>(&window, "MSFlexGridViviroz"), tabs, 2,
                                             [&] { return review::officeSealant(unit, year, ProjectYear).load(); }));
+            keyQuery("frmCupChecking general history", review::officeGeneralHistory(unit, year));
+            keyQuery("frmCupChecking tooth examination", review::officeToothExamination(unit, year, ProjectYear));
+            keyQuery("frmCupChecking sealed teeth", review::officeSealant(unit, year, ProjectYear));
             const double summary = timed([&] {
                 child<QPushButton>(&window, "cmdCheckAll")->click();
                 paint(child<ReviewGrid>(&window, "MSFlexGridAll"));
             });
             std::printf("  all-unit summary (%d units):        %7.1f ms\n",
                         child<ReviewGrid>(&window, "MSFlexGridAll")->Rows() - 1, summary);
+            note("frmCupChecking all-unit summary", summary);
         }
         {
             for (int u = 0; u < set.units; ++u)
                 Db::exec(Db::connection(SystemConfigConnection),
                          QStringLiteral("INSERT INTO CupTarget (Cup_Code, Cup_Name, TargetDate, Target) "
-                                        "VALUES (?, 'x', '2011-05-01', 20000)"),
-                         {benchUnitCode(set, u)});
+                                        "VALUES (?, 'x', '2011-05-01', ?)"),
+                         {benchUnitCode(set, u), set.pupils / 5});
             std::unique_ptr<frmTarget> window;
             const double load = timed([&] {
                 window = std::make_unique<frmTarget>();
@@ -217,6 +283,7 @@ int main(int argc, char** argv)
             });
             std::printf("frmTarget, %d units with targets: load to first screen %.1f ms\n",
                         child<ReviewGrid>(window.get(), "MSFlexGridSummary")->Rows() - 1, load);
+            note("frmTarget load to first screen", load);
         }
         {
             frmSchoolCheck window;
@@ -231,6 +298,7 @@ int main(int argc, char** argv)
             });
             std::printf("frmSchoolCheck, unit %s: press to first screen %.1f ms (%d schools)\n",
                         qPrintable(benchUnitCode(set, 0)), press, child<ReviewGrid>(&window, "MSFlexGridRandom")->Rows() - 1);
+            note("frmSchoolCheck press to first screen", press);
         }
         {
             // The unit and month with the most live sealed teeth.
@@ -262,9 +330,11 @@ int main(int argc, char** argv)
                                 qPrintable(unit), qPrintable(month.toString(QStringLiteral("yyyy-MM"))), percent,
                                 window.DrawnCount(), qPrintable(child<QLineEdit>(&window, "txtTotalTeeth")->text()),
                                 press);
+                    note(QByteArray("frmRandom ") + percent + " % press to grid", press);
                 }
                 const double save = timed([&] { child<QPushButton>(&window, "cmdRandomSave")->click(); });
                 std::printf("  save of the 100 %% draw:             %7.1f ms\n", save);
+                note("frmRandom save of the 100 % draw", save);
             }
         }
         {
@@ -285,6 +355,7 @@ int main(int argc, char** argv)
                 std::printf("frmCompareData, unit %s: %d and %d unmatched, press to lists %.1f ms\n", qPrintable(unit),
                             child<QListWidget>(&window, "List1")->count(), child<QListWidget>(&window, "List2")->count(),
                             press);
+                note("frmCompareData press to lists", press);
             }
             frmCheckDataD1D2 window;
             window.show();
@@ -293,13 +364,19 @@ int main(int argc, char** argv)
             std::printf("frmCheckDataD1D2, unit %s: %d and %d unmatched, press to lists %.1f ms\n", qPrintable(unit),
                         child<QListWidget>(&window, "List1")->count(), child<QListWidget>(&window, "List2")->count(),
                         press);
+            note("frmCheckDataD1D2 press to lists", press);
             Msg::setResponder([](const Msg::Call&) { return int(Msg::Yes); });
             const double removal = timed([&] { child<QPushButton>(&window, "cmdDelete")->click(); });
             std::printf("  deletion of the unmatched rows:      %7.1f ms\n", removal);
+            note("frmCheckDataD1D2 deletion", removal);
+            Msg::setResponder(sayMessage);
         }
         std::printf("peak memory %.1f MB\n", peakKb() / 1024.0);
     }
-
+    if (options.windowsOnly) {
+        Db::closeAll();
+        return;
+    }
     {
         frmChecking window;
         window.resize(1100, 700);
@@ -320,7 +397,7 @@ int main(int argc, char** argv)
             base = resetPeakKb();
             int pages = 0;
             const Took written = took([&] {
-                if (!Rpt::Renderer::writePdf(*report, pdf))
+                if (options.pdf && !Rpt::Renderer::writePdf(*report, pdf))
                     std::printf("  PDF failed\n");
             });
             const long pdfKb = peakKb() - base;
@@ -328,19 +405,28 @@ int main(int argc, char** argv)
                         "PDF %9.1f ms (cpu %9.1f, +%6.1f MB, %.1f MB file)\n",
                         bySchool ? "by school" : "by ID", report->rowCount(), ready.wall, ready.cpu,
                         readyKb / 1024.0, written.wall, written.cpu, pdfKb / 1024.0, QFile(pdf).size() / 1048576.0);
+            const QByteArray sort = bySchool ? "by school" : "by ID";
+            note("sealant print " + sort + " report ready", ready.wall);
+            if (options.pdf)
+                note("sealant print " + sort + " PDF (cpu)", written.cpu);
             report.reset();
             QFile::remove(pdf);
             // The press itself, up to the preview shown with its first page
             // drawn on the screen; then the user leafs to the last page.
             double firstPage = 0;
+            double counting = 0;
             double lastPage = 0;
+            int shownPages = 0;
             QElapsedTimer sincePress;
             frmReportS::setShowHook([&](frmReportS& preview) {
-                pages = preview.pageCount();
                 preview.resize(900, 700);
                 preview.show();
                 preview.CRViewer91()->viewport()->grab();
                 firstPage = sincePress.nsecsElapsed() / 1e6;
+                shownPages = preview.pageCount();
+                // The rest are counted while the user reads the first.
+                counting = timed([&] { preview.countAllPages(); });
+                pages = preview.pageCount();
                 lastPage = timed([&] {
                     QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
                     QApplication::sendEvent(preview.CRViewer91(), &end);
@@ -352,10 +438,11 @@ int main(int argc, char** argv)
             const Took press = took([&] { window.cmdVivirozPrint_Click(); });
             const long pressKb = peakKb() - base;
             frmReportS::setShowHook({});
-            std::printf("  %-10s press to first page shown %9.1f ms, to the last page %7.1f ms more "
-                        "(whole preview cpu %9.1f, +%6.1f MB, %d pages)\n",
-                        "", firstPage, lastPage,
-                        press.cpu, pressKb / 1024.0, pages);
+            std::printf("  %-10s press to first page shown %9.1f ms (%d pages counted then), the rest counted in "
+                        "%8.1f ms, to the last page %7.1f ms more (whole preview cpu %9.1f, +%6.1f MB, %d pages)\n",
+                        "", firstPage, shownPages, counting, lastPage, press.cpu, pressKb / 1024.0, pages);
+            note("sealant print " + sort + " press to first page shown", firstPage);
+            note("sealant print " + sort + " all pages counted", counting);
         }
     }
     {
@@ -373,6 +460,58 @@ int main(int argc, char** argv)
                     "%d dentists)\n",
                     press.wall, press.cpu, (peakKb() - base) / 1024.0, child<ReviewGrid>(&window, "MSFlexGridShowAll")->Rows() - 1,
                     child<ReviewGrid>(&window, "MSFlexGridViviroz")->Rows() - 1);
+        note("frmOperate press to both grids (cpu)", press.cpu);
     }
+    Db::closeAll();
+}
+
+double loadAverage()
+{
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int pupils = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    Options options;
+    bool once = false;
+    for (int i = 2; i < argc; ++i) {
+        const QByteArray arg = argv[i];
+        if (arg == "prints")
+            options.printsOnly = true;
+        else if (arg == "windows")
+            options.windowsOnly = true;
+        else if (arg == "nopdf")
+            options.pdf = false;
+        else if (arg == "once")
+            once = true;
+        else
+            options.pragmas << QString::fromLocal8Bit(arg);
+    }
+    std::vector<std::pair<QByteArray, double>> first, fourTimes;
+    std::printf("load average %.1f\n", loadAverage());
+    g_figures = &first;
+    measure(pupils, options);
+    if (once)
+        return 0;
+    std::printf("load average %.1f\n", loadAverage());
+    g_figures = &fourTimes;
+    measure(pupils * 4, options);
+    g_figures = nullptr;
+    std::printf("\nload average %.1f\ngrowth for four times the pupils (a linear step: 4.0; n log n: about 4.5):\n",
+                loadAverage());
+    for (const auto& [name, small] : first)
+        for (const auto& [other, large] : fourTimes)
+            if (other == name) {
+                std::printf("  %-58s %9.1f -> %9.1f ms  x %5.2f\n", name.constData(), small, large,
+                            small > 0 ? large / small : 0.0);
+                break;
+            }
     return 0;
 }

@@ -5,11 +5,21 @@
 
 #include <ctime>
 
+#include <sys/resource.h>
+
 double cpuMs()
 {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double childCpuMs()
+{
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    return (children.ru_utime.tv_sec + children.ru_stime.tv_sec) * 1e3
+        + (children.ru_utime.tv_usec + children.ru_stime.tv_usec) / 1e3;
 }
 
 long statusKb(const char* field)

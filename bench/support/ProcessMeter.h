@@ -9,6 +9,10 @@
 
 // Milliseconds of processor time the process has used.
 double cpuMs();
+// Milliseconds of processor time of the child processes waited for so far
+// (with their own children): take it before and after a tool's run, so
+// that one tool's figure leaves out the tools run before it.
+double childCpuMs();
 // A "kB" line of /proc/self/status ("VmRSS:", "VmHWM:"); -1 where unreadable.
 long statusKb(const char* field);
 // The peak resident size in kB since start-up or the last reset.

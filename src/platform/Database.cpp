@@ -29,6 +29,10 @@ QString describe(const QSqlError& e)
     return s;
 }
 
+// Page cache and file mapping of each connection.
+constexpr qint64 kCacheKb = 64 * 1024;
+constexpr qint64 kMappedBytes = qint64(1) << 30;
+
 QString resolve(const QString& connectionStringOrPath)
 {
     if (connectionStringOrPath.contains(QLatin1Char('=')))
@@ -85,6 +89,16 @@ QSqlDatabase connection(const QString& connectionStringOrPath)
                         .arg(QDir::toNativeSeparators(key), describe(db.lastError())));
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    // A province's year outgrows SQLite's own 2 MB page cache many times:
+    // the review windows' queries then read the same index pages from the
+    // file again and again, and grow far faster than their rows. Pages are
+    // read where the file is mapped, without a copy, and up to 64 MB of
+    // them (and of a print's sort) are kept per file; the cache takes
+    // memory only as it fills. The mapping needs no care on compaction:
+    // the connection is closed before a file is replaced, and a file
+    // renamed over a mapped one leaves the mapping on the old file.
+    pragma.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kCacheKb));
+    pragma.exec(QStringLiteral("PRAGMA mmap_size=%1").arg(kMappedBytes));
     // A file that is not a database opens without error; the first read fails.
     if (!pragma.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         const QString why = describe(pragma.lastError());

@@ -18,6 +18,7 @@ ReportPageView::ReportPageView(QWidget* parent)
     viewport()->setBackgroundRole(QPalette::Dark);
     viewport()->setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
+    connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, [this] { m_followEnd = false; });
 }
 
 ReportPageView::~ReportPageView() = default;
@@ -29,6 +30,8 @@ void ReportPageView::setPages(std::shared_ptr<const Rpt::Renderer::Pages> pages,
     m_paper = paper;
     m_resolution = resolution;
     m_cache.clear();
+    m_counted = !m_pages || m_pages->counted();
+    m_followEnd = false;
     relayout();
     viewport()->update();
 }
@@ -46,6 +49,21 @@ int ReportPageView::currentPage() const
     const int step = pagePixels().height() + kGap;
     const int middle = verticalScrollBar()->value() + viewport()->height() / 2;
     return qBound(1, middle / qMax(1, step) + 1, n);
+}
+
+void ReportPageView::pagesGrew()
+{
+    if (!m_pages)
+        return;
+    if (!m_counted && m_pages->counted()) {
+        m_counted = true;
+        m_cache.clear(); // their footers lack the number of pages
+    }
+    relayout(false);
+    if (m_followEnd)
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    if (m_counted)
+        m_followEnd = false;
 }
 
 double ReportPageView::zoomFactor() const
@@ -78,7 +96,7 @@ int ReportPageView::pageTop(int page) const
     return kGap + page * (pagePixels().height() + kGap);
 }
 
-void ReportPageView::relayout()
+void ReportPageView::relayout(bool keepPlace)
 {
     const QSizeF inches = m_paper.fullRect(QPageLayout::Inch).size();
     if (m_mode != QPrintPreviewWidget::CustomZoom && inches.width() > 0) {
@@ -95,14 +113,14 @@ void ReportPageView::relayout()
     const int pages = pageCount();
     const int height = pages == 0 ? 0 : kGap + pages * (page.height() + kGap);
     const int width = page.width() + 2 * kGap;
-    // Keep the same place in the report when the zoom changes.
-    const double place = verticalScrollBar()->maximum() > 0
-        ? double(verticalScrollBar()->value()) / verticalScrollBar()->maximum()
-        : 0;
+    // Keep the same place in the report when the zoom changes; pages found
+    // later only lengthen it.
+    const int value = verticalScrollBar()->value();
+    const double place = verticalScrollBar()->maximum() > 0 ? double(value) / verticalScrollBar()->maximum() : 0;
     verticalScrollBar()->setRange(0, qMax(0, height - viewport()->height()));
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(qMax(1, page.height() / 20));
-    verticalScrollBar()->setValue(qRound(place * verticalScrollBar()->maximum()));
+    verticalScrollBar()->setValue(keepPlace ? qRound(place * verticalScrollBar()->maximum()) : value);
     horizontalScrollBar()->setRange(0, qMax(0, width - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setSingleStep(qMax(1, page.width() / 20));
@@ -178,14 +196,22 @@ void ReportPageView::scrollContentsBy(int, int)
 void ReportPageView::keyPressEvent(QKeyEvent* event)
 {
     QScrollBar* bar = verticalScrollBar();
+    m_followEnd = false;
     switch (event->key()) {
     case Qt::Key_Home:
         bar->setValue(0);
         return;
     case Qt::Key_End:
         bar->setValue(bar->maximum());
+        m_followEnd = !m_counted;
         return;
     default:
         QAbstractScrollArea::keyPressEvent(event);
     }
+}
+
+void ReportPageView::wheelEvent(QWheelEvent* event)
+{
+    m_followEnd = false;
+    QAbstractScrollArea::wheelEvent(event);
 }

@@ -25,6 +25,12 @@ public:
     // resolution (dots per inch of the pages' units); null shows nothing.
     void setPages(std::shared_ptr<const Rpt::Renderer::Pages> pages, const QPageLayout& paper, int resolution);
     int pageCount() const;
+    const Rpt::Renderer::Pages* pages() const { return m_pages.get(); }
+    int pageResolution() const { return m_resolution; }
+    // The pages counted as measured have grown (Pages::measureMore): the
+    // view makes room for them where it stands; once they are all counted
+    // the pages drawn before are drawn again with "หน้า k/N".
+    void pagesGrew();
     // The page whose top is nearest above the middle of the view, from 1.
     int currentPage() const;
 
@@ -34,6 +40,8 @@ public:
     QPrintPreviewWidget::ZoomMode zoomMode() const { return m_mode; }
     void setZoomMode(QPrintPreviewWidget::ZoomMode mode);
 
+    // The size of a page on the screen.
+    QSize pagePixels() const;
     // Pictures of pages held at the moment.
     int cachedPages() const { return int(m_cache.size()); }
 
@@ -42,11 +50,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
-    QSize pagePixels() const;
     int pageTop(int page) const;
-    void relayout();
+    // Sets the scroll ranges; `keepPlace` keeps the same part of the report
+    // in sight at another zoom.
+    void relayout(bool keepPlace = true);
     QImage picture(int page);
 
     std::shared_ptr<const Rpt::Renderer::Pages> m_pages;
@@ -59,4 +69,8 @@ private:
         QImage image;
     };
     QList<Cached> m_cache; // most recent last
+    bool m_counted = true;
+    // End was asked for while pages were still being counted: the view
+    // stays at the end as more are found.
+    bool m_followEnd = false;
 };

@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QPrinter>
 #include <QShortcut>
+#include <QTimer>
 
 namespace {
 frmReportS::ShowHook& showHook()
@@ -18,6 +19,19 @@ frmReportS::ShowHook& showHook()
     static frmReportS::ShowHook hook;
     return hook;
 }
+
+// Long enough that a month's list opens whole (a few thousand pages are
+// counted in it); a year's opens on its first pages well before its last
+// is found.
+int& countBeforeShow()
+{
+    static int ms = 120;
+    return ms;
+}
+
+// Each step of the count while the preview is shown: short enough that
+// the keys and the scrolling answer at once.
+constexpr int kCountingStepMs = 40;
 } // namespace
 
 frmReportS::frmReportS(QWidget* parent)
@@ -30,6 +44,11 @@ frmReportS::frmReportS(QWidget* parent)
     m_viewer->setObjectName(QStringLiteral("CRViewer91"));
     // The viewer fills the window below the strip of buttons.
     ui->verticalLayout->addWidget(m_viewer, 1);
+
+    ui->lblCounting->hide();
+    m_counter = new QTimer(this);
+    m_counter->setInterval(0);
+    connect(m_counter, &QTimer::timeout, this, &frmReportS::countMorePages);
 
     connect(ui->cmdPrinter, &QPushButton::clicked, this, &frmReportS::cmdPrinter_Click);
     connect(ui->cmdPrint, &QPushButton::clicked, this, &frmReportS::cmdPrint_Click);
@@ -55,18 +74,64 @@ void frmReportS::ViewReport()
 void frmReportS::layOut()
 {
     ++m_renders;
+    m_counter->stop();
+    m_pages.reset();
     if (!Report) {
         m_viewer->setPages(nullptr, m_printer->pageLayout(), m_printer->resolution());
+        showCounting();
         return;
     }
-    // Only the page breaks are found here; each page is drawn when it is seen.
-    m_viewer->setPages(std::make_shared<Rpt::Renderer::Pages>(*Report, m_printer.get()), m_printer->pageLayout(),
-                       m_printer->resolution());
+    // Only the page breaks are found here, in printing order; each page is
+    // drawn when it is seen. The first two pages are there before the
+    // window shows; pages the time allows, or all of them.
+    m_pages = std::make_shared<Rpt::Renderer::Pages>(*Report, m_printer.get(),
+                                                     Rpt::Renderer::Pages::Counting::AsMeasured);
+    m_pages->measurePages(2);
+    m_pages->measureMore(countBeforeShow());
+    m_viewer->setPages(m_pages, m_printer->pageLayout(), m_printer->resolution());
+    if (!m_pages->counted())
+        m_counter->start();
+    showCounting();
+}
+
+void frmReportS::countMorePages()
+{
+    if (!m_pages || m_pages->measureMore(kCountingStepMs))
+        m_counter->stop();
+    m_viewer->pagesGrew();
+    showCounting();
+}
+
+void frmReportS::showCounting()
+{
+    const bool counting = m_pages && !m_pages->counted();
+    if (counting)
+        ui->lblCounting->setText(QStringLiteral("กำลังนับจำนวนหน้า... (%1 หน้าแล้ว)").arg(m_pages->count()));
+    ui->lblCounting->setVisible(counting);
 }
 
 int frmReportS::pageCount() const
 {
     return m_viewer->pageCount();
+}
+
+bool frmReportS::pagesCounted() const
+{
+    return !m_pages || m_pages->counted();
+}
+
+void frmReportS::countAllPages()
+{
+    if (!m_pages)
+        return;
+    while (!m_pages->measureMore(1000)) {
+    }
+    countMorePages();
+}
+
+void frmReportS::setCountBeforeShow(int milliseconds)
+{
+    countBeforeShow() = milliseconds;
 }
 
 void frmReportS::showEvent(QShowEvent* event)

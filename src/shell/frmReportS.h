@@ -10,6 +10,7 @@
 #include "shell/ReportPageView.h"
 
 class QPrinter;
+class QTimer;
 
 namespace Ui {
 class frmReportS;
@@ -51,8 +52,17 @@ public:
     static void setShowHook(ShowHook hook);
 
     // Pages of the last layout, and how often the report was laid out.
+    // A long report opens on its first pages and counts the rest while it
+    // is shown: pageCount() is what is counted so far.
     int pageCount() const;
     int renderCount() const { return m_renders; }
+    bool pagesCounted() const;
+    // Counts the remaining pages now.
+    void countAllPages();
+
+    // How long the window counts pages before it shows them; a report that
+    // takes longer opens on its first pages and counts on while shown.
+    static void setCountBeforeShow(int milliseconds);
 
 public slots:
     void cmdPrinter_Click();
@@ -64,10 +74,15 @@ protected:
 
 private:
     void layOut();
+    void countMorePages();
+    void showCounting();
 
     std::unique_ptr<Ui::frmReportS> ui;
     std::unique_ptr<QPrinter> m_printer;
     ReportPageView* m_viewer = nullptr;
+    // The preview's pages while they are being counted.
+    std::shared_ptr<Rpt::Renderer::Pages> m_pages;
+    QTimer* m_counter = nullptr;
     int m_renders = 0;
     bool m_fitted = false;
 };

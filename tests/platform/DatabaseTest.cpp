@@ -4,9 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -172,4 +175,34 @@ TEST_F(DatabaseTest, NativeStatementBindsTextAsUtf8AndKnowsItsTransaction)
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT typeof(A) FROM T WHERE B = 0"))->toString(), "text");
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT A FROM T WHERE B = ?"), {n})->toString(),
               QStringLiteral("\uFFFDa"));
+}
+
+TEST_F(DatabaseTest, AMappedFileReplacedByRenameIsReadAfreshOnlyByTheNextConnection)
+{
+    // The program's connection keeps a large page cache and reads the file
+    // through a mapping.
+    QSqlDatabase db = Db::connection(file);
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("PRAGMA cache_size"))->toLongLong(), -65536);
+    EXPECT_GT(Db::scalar(db, QStringLiteral("PRAGMA mmap_size"))->toLongLong(), 0);
+    Db::exec(db, QStringLiteral("INSERT INTO T (A, B) VALUES ('old', 2)"));
+    const QString replacement = file + QStringLiteral(".new");
+    Db::exec(db, QStringLiteral("VACUUM INTO ?"), {replacement});
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("replacement"));
+        other.setDatabaseName(replacement);
+        ASSERT_TRUE(other.open());
+        QSqlQuery(other).exec(QStringLiteral("UPDATE T SET A = 'new' WHERE A = 'old'"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("replacement"));
+    // Renamed over the mapped file: the open connection goes on reading the
+    // file it mapped, whole, and fails nothing.
+    ASSERT_EQ(std::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(file).constData()), 0);
+    EXPECT_TRUE(Db::exists(db, QStringLiteral("SELECT 1 FROM T WHERE A = 'old'")));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("PRAGMA quick_check"))->toString(), QStringLiteral("ok"));
+    // Closed and opened again, as after a compaction, it reads the new file.
+    Db::close(connectionText);
+    db = Db::connection(file);
+    EXPECT_TRUE(Db::exists(db, QStringLiteral("SELECT 1 FROM T WHERE A = 'new'")));
+    EXPECT_FALSE(Db::exists(db, QStringLiteral("SELECT 1 FROM T WHERE A = 'old'")));
 }

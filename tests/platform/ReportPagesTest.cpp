@@ -132,3 +132,77 @@ TEST_F(ReportPagesTest, ATotalWiderThanItsColumnPrintsWhole)
     EXPECT_TRUE(text.contains(QStringLiteral("12,345"))) << text.right(400).toStdString();
     EXPECT_FALSE(text.contains(QChar(0x2026)));
 }
+
+namespace {
+
+// The text of one page as drawn, read back from a PDF of that page alone.
+QString drawnText(const Rpt::Report& report, const Rpt::Renderer::Pages& pages, int page, const QString& file)
+{
+    {
+        QPdfWriter writer(file);
+        writer.setPageLayout(Rpt::Renderer::pageLayout(report));
+        writer.setResolution(300);
+        QPainter p(&writer);
+        pages.paint(p, page);
+    }
+    return pdfText(file);
+}
+
+} // namespace
+
+TEST_F(ReportPagesTest, PagesCountedAsMeasuredShowTheFirstPageBeforeTheCountAndBreakAsCountedAtOnce)
+{
+    Rpt::Report report(Rpt::Definition::fromJson(kSealants));
+    QList<QVariantList> rows;
+    for (int group = 1, n = 0; group <= 30; ++group)
+        for (int i = 0; i < group; ++i, ++n)
+            rows.append(row(n, QStringLiteral("โรงเรียน %1").arg(group)));
+    report.setRows(kFields, rows);
+    QPdfWriter writer(path(QStringLiteral("measure.pdf")));
+    writer.setPageLayout(Rpt::Renderer::pageLayout(report));
+    writer.setResolution(300);
+    const Rpt::Renderer::Pages whole(report, &writer);
+    const int n = whole.count();
+    ASSERT_GT(n, 5);
+    EXPECT_TRUE(whole.counted());
+
+    Rpt::Renderer::Pages growing(report, &writer, Rpt::Renderer::Pages::Counting::AsMeasured);
+    EXPECT_EQ(growing.count(), 0);
+    EXPECT_FALSE(growing.counted());
+    growing.measurePages(1);
+    ASSERT_EQ(growing.count(), 1);
+    EXPECT_FALSE(growing.counted());
+    // Page 1 is there, not yet knowing how many follow.
+    QString text = baseLetters(drawnText(report, growing, 0, path(QStringLiteral("first.pdf"))));
+    EXPECT_TRUE(text.contains(baseLetters(QStringLiteral("หน้า 1/")) + QChar(0x2026))) << text.right(200).toStdString();
+    EXPECT_FALSE(text.contains(baseLetters(QStringLiteral("หน้า 1/%1").arg(n))));
+
+    int steps = 0;
+    while (!growing.measureMore(0) && steps < 100000)
+        ++steps;
+    ASSERT_TRUE(growing.counted());
+    ASSERT_EQ(growing.count(), n);
+    for (int page = 0; page < n; ++page) {
+        EXPECT_EQ(growing.firstLine(page), whole.firstLine(page)) << page;
+        EXPECT_EQ(growing.endLine(page), whole.endLine(page)) << page;
+    }
+    // Counted, every page carries the number of pages.
+    for (int page : {0, n - 1}) {
+        text = baseLetters(drawnText(report, growing, page, path(QStringLiteral("counted.pdf"))));
+        EXPECT_TRUE(text.contains(baseLetters(QStringLiteral("หน้า %1/%2").arg(page + 1).arg(n))))
+            << text.right(200).toStdString();
+        EXPECT_FALSE(text.contains(QChar(0x2026)));
+    }
+}
+
+TEST_F(ReportPagesTest, AReportWithoutRowsIsOnePageCountedAtOnceEitherWay)
+{
+    Rpt::Report report(Rpt::Definition::fromJson(kSealants));
+    report.setRows(kFields, {});
+    QPdfWriter writer(path(QStringLiteral("empty.pdf")));
+    writer.setPageLayout(Rpt::Renderer::pageLayout(report));
+    Rpt::Renderer::Pages growing(report, &writer, Rpt::Renderer::Pages::Counting::AsMeasured);
+    growing.measurePages(2);
+    EXPECT_TRUE(growing.counted());
+    EXPECT_EQ(growing.count(), 1);
+}

@@ -197,3 +197,29 @@ TEST_F(CheckQueriesTest, DatabaseErrorsThrow)
     EXPECT_THROW(unitToothExamination(may, {}).load(), Db::Error);
     EXPECT_THROW(officeToothExamination(QStringLiteral("10701"), may, ProjectYear).load(), Db::Error);
 }
+
+TEST_F(CheckQueriesTest, KeysSortedInMemoryFollowTheDatabasesOwnTextOrder)
+{
+    // Texts alike in their first sixteen bytes, one the start of another,
+    // letters of either case, Thai, blanks, none at all, and repeats: the
+    // keys come in the order the database itself sorts them (without case,
+    // no text first, then record order).
+    sql(QStringLiteral("CREATE TABLE KeyOrder (Name TEXT COLLATE NOCASE, Tie INTEGER)"));
+    const QList<QVariant> names = {QStringLiteral("1000000000000012"), QStringLiteral("10000000000000123"),
+                                   QStringLiteral("1000000000000011x"), QStringLiteral("abcdefghijklmnopQ"),
+                                   QStringLiteral("ABCDEFGHIJKLMNOPq"), QStringLiteral("abcdefghijklmnop"),
+                                   QStringLiteral("ABCDEFGHIJKLMNOPr"), QStringLiteral("สมชาย"), QStringLiteral("สม"),
+                                   QStringLiteral(""), QStringLiteral(" "), QVariant(), QStringLiteral("Z_"),
+                                   QStringLiteral("z["), QStringLiteral("1000000000000012"), QVariant(),
+                                   QStringLiteral("a"), QStringLiteral("A")};
+    for (int i = 0; i < names.size(); ++i)
+        sql(QStringLiteral("INSERT INTO KeyOrder (Name, Tie) VALUES (?, ?)"), {names.at(i), i % 3});
+    const ReviewKeys keys =
+        ReviewKeys::load(SystemConfigConnection, QStringLiteral("SELECT rowid, Name, Name, Tie, rowid FROM KeyOrder"), {},
+                         QStringLiteral("KeyOrder"), QStringLiteral("Name"), {QStringLiteral("Name")},
+                         {ReviewOrder::Text, ReviewOrder::Integer, ReviewOrder::Integer});
+    QList<qint64> expected;
+    for (const QSqlRecord& r : Db::rows(mainDb(), QStringLiteral("SELECT rowid FROM KeyOrder ORDER BY Name, Tie, rowid")))
+        expected << r.value(0).toLongLong();
+    EXPECT_EQ(QList<qint64>(keys.rowids.begin(), keys.rowids.end()), expected);
+}

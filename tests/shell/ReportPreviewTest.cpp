@@ -1,12 +1,19 @@
+#include "PdfText.h"
 #include "ProgramFolderFixture.h"
 
 #include "platform/Clock.h"
 #include "platform/PrinterChoice.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportRenderer.h"
 #include "shell/ReportFiles.h"
 #include "shell/frmReportS.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -15,6 +22,24 @@
 #include <QTimer>
 
 namespace {
+
+// The text that the viewer's page `page` is drawn with, read back from a
+// PDF of that page.
+QString drawnFooter(ReportPageView* viewer, int page)
+{
+    const QString file = QDir::temp().filePath(QStringLiteral("preview-page-%1.pdf").arg(QCoreApplication::applicationPid()));
+    {
+        QPdfWriter writer(file);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(15, 15, 15, 15),
+                                         QPageLayout::Millimeter));
+        writer.setResolution(viewer->pageResolution());
+        QPainter p(&writer);
+        viewer->pages()->paint(p, page);
+    }
+    const QString text = pdfText(file);
+    QFile::remove(file);
+    return text;
+}
 
 class ReportPreviewTest : public ProgramFolderFixture {
 protected:
@@ -27,6 +52,7 @@ protected:
     void TearDown() override
     {
         frmReportS::setShowHook({});
+        frmReportS::setCountBeforeShow(120);
         PrinterChoice::reset();
         Clock::reset();
         ProgramFolderFixture::TearDown();
@@ -222,4 +248,85 @@ TEST_F(ReportPreviewTest, PointReportAtDatabaseReadsTheProgramFoldersSystemConfi
     w.ViewReport();
     EXPECT_EQ(report->rowCount(), 1);
     EXPECT_EQ(report->value(0, QStringLiteral("cup_name")).toString(), QStringLiteral("โรงพยาบาลคลองหอย"));
+}
+
+TEST_F(ReportPreviewTest, AYearsReportOpensOnItsFirstPagesAndCountsTheRestWhileShown)
+{
+    QList<QVariantList> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.append({QStringLiteral("สงขลา"), QStringLiteral("%1").arg(10000 + i), QStringLiteral("โรงพยาบาลคลองหอย"), 4,
+                     60.0});
+    auto report = ReportFiles::open(QStringLiteral("GlobalTotalPay"));
+    report->setRows({QStringLiteral("Province_Name"), QStringLiteral("Cup_Code"), QStringLiteral("Cup_Name"),
+                     QStringLiteral("TotalTeeth"), QStringLiteral("PayAmount")},
+                    rows);
+    // No time to count before the window shows: only its first pages are known.
+    frmReportS::setCountBeforeShow(0);
+    const QString pdf = path(QStringLiteral("counting.pdf"));
+    PrinterChoice::setFileChooser([&](QWidget*, const QString&) { return pdf; });
+    auto countToTheEnd = [](frmReportS& w) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!w.pagesCounted() && clock.elapsed() < 60000)
+            QApplication::processEvents();
+    };
+    int shown = 0;
+    frmReportS::setShowHook([&](frmReportS& w) {
+        ++shown;
+        w.resize(900, 700);
+        w.show();
+        auto* viewer = w.CRViewer91();
+        const QImage whileCounting = viewer->viewport()->grab().toImage();
+        auto* counting = w.findChild<QLabel*>(QStringLiteral("lblCounting"));
+        ASSERT_NE(counting, nullptr);
+        ASSERT_FALSE(w.pagesCounted());
+        EXPECT_GE(w.pageCount(), 1);
+        EXPECT_LT(w.pageCount(), 10);
+        EXPECT_FALSE(counting->isHidden());
+        EXPECT_TRUE(counting->text().startsWith(QStringLiteral("กำลังนับจำนวนหน้า"))) << counting->text().toStdString();
+        EXPECT_EQ(viewer->currentPage(), 1);
+        // The footer of page 1 does not yet tell the number of pages.
+        QString text = baseLetters(drawnFooter(viewer, 0));
+        EXPECT_TRUE(text.contains(baseLetters(QStringLiteral("หน้า 1/")) + QChar(0x2026))) << text.toStdString();
+
+        if (shown == 1) {
+            // A PDF saved meanwhile counts every page first.
+            w.findChild<QPushButton*>(QStringLiteral("cmdSavePdf"))->click();
+            QString saved = pdfText(pdf);
+            const int pdfPages = int(saved.count(QLatin1Char('\f')));
+            saved = baseLetters(saved);
+            ASSERT_GT(pdfPages, 50);
+            EXPECT_TRUE(saved.contains(baseLetters(QStringLiteral("หน้า 1/%1").arg(pdfPages))));
+            EXPECT_TRUE(saved.contains(baseLetters(QStringLiteral("หน้า %1/%1").arg(pdfPages))));
+            EXPECT_FALSE(saved.contains(QChar(0x2026)));
+            EXPECT_FALSE(w.pagesCounted());
+
+            // Read on page 1 until the count ends: the footers then read k/N,
+            // the page on the screen included.
+            countToTheEnd(w);
+            ASSERT_TRUE(w.pagesCounted());
+            EXPECT_TRUE(counting->isHidden());
+            EXPECT_GT(w.pageCount(), 50);
+            text = baseLetters(drawnFooter(viewer, 0));
+            EXPECT_TRUE(text.contains(baseLetters(QStringLiteral("หน้า 1/%1").arg(w.pageCount()))))
+                << text.toStdString();
+            EXPECT_FALSE(text.contains(QChar(0x2026)));
+            EXPECT_EQ(viewer->currentPage(), 1);
+            // (The first page's picture, above any scroll bar that came meanwhile.)
+            const QRect firstPage(QPoint(0, 0), viewer->pagePixels());
+            EXPECT_FALSE(viewer->viewport()->grab().toImage().copy(firstPage) == whileCounting.copy(firstPage));
+            return;
+        }
+        // Ctrl+End while counting keeps to the end as pages are found.
+        QTest::keyClick(viewer, Qt::Key_End, Qt::ControlModifier);
+        countToTheEnd(w);
+        ASSERT_TRUE(w.pagesCounted());
+        viewer->viewport()->grab();
+        EXPECT_EQ(viewer->currentPage(), w.pageCount());
+        QTest::keyClick(viewer, Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(viewer->currentPage(), 1);
+    });
+    frmReportS::preview(report, QStringLiteral("รายละเอียดราย Case"));
+    frmReportS::preview(report, QStringLiteral("รายละเอียดราย Case"));
+    EXPECT_EQ(shown, 2);
 }

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -266,6 +267,7 @@ void drawHeader(QPainter& p, const Report& report, const Geometry& g)
     p.setFont(reportFont(10));
 }
 
+// `pages` 0: not counted yet.
 void drawFooter(QPainter& p, const Geometry& g, int page, int pages)
 {
     const double y = g.height - g.line;
@@ -274,7 +276,8 @@ void drawFooter(QPainter& p, const Geometry& g, int page, int pages)
     p.drawText(QRectF(0, y, g.width / 2, g.line), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("พิมพ์วันที่ ") + ThaiDate::shortDate(Clock::today()));
     p.drawText(QRectF(g.width / 2, y, g.width / 2, g.line), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("หน้า %1/%2").arg(page).arg(pages));
+               pages > 0 ? QStringLiteral("หน้า %1/%2").arg(page).arg(pages)
+                         : QStringLiteral("หน้า %1/…").arg(page));
     p.setFont(reportFont(10));
 }
 
@@ -334,6 +337,7 @@ QPageLayout pageLayout(const Report& report)
 
 struct Pages::Private {
     const Report& report;
+    Counting counting;
     Geometry g;
     Lines lines;
     CellMeasure measure;
@@ -346,21 +350,33 @@ struct Pages::Private {
     };
     QList<Page> pages;
 
-    Private(const Report& r, QPaintDevice* device)
+    // Where the page breaking stands: the next line to place, the height
+    // used on the last page, the headings of the groups being printed.
+    int nextLine = 0;
+    double used = 0;
+    QList<int> open;
+    // The height of one line measured ahead (to keep a heading with the
+    // line after it), so that it is measured once.
+    int aheadLine = -1;
+    double aheadHeight = 0;
+
+    Private(const Report& r, QPaintDevice* device, Counting c)
         : report(r)
+        , counting(c)
         , g(Renderer::measure(r, device))
         , measure(reportFont(10), device, int(r.definition().columns.size()))
     {
         usable = g.height - g.headerHeight - g.footerHeight;
         // A date column wide enough for the widest date needs no measuring.
-        for (int c = 0; c < g.widths.size(); ++c) {
-            const QString& format = r.definition().columns.at(c).format;
+        for (int col = 0; col < g.widths.size(); ++col) {
+            const QString& format = r.definition().columns.at(col).format;
             const QString widest = format == QLatin1String("date")       ? QStringLiteral("88/88/8888")
                 : format == QLatin1String("datetime") ? QStringLiteral("88/88/8888 88:88:88")
                                                       : QString();
             alwaysFits.append(!widest.isEmpty()
-                              && measure.metrics().horizontalAdvance(widest) * 1.1 < g.widths.at(c) - 2 * g.pad);
+                              && measure.metrics().horizontalAdvance(widest) * 1.1 < g.widths.at(col) - 2 * g.pad);
         }
+        pages = {Page{}};
     }
 
     // The rows taller than one line as detail lines, measured in one pass
@@ -392,27 +408,50 @@ struct Pages::Private {
             tallRows.insert(report.rowPlace(it.key()), it.value());
     }
 
+    // A detail line measured where it stands, its row read in printing
+    // order with its neighbours.
+    double measuredHeight(int line)
+    {
+        double height = g.line;
+        for (int c = 0; c < g.widths.size(); ++c) {
+            if (alwaysFits.at(c))
+                continue;
+            const CellFit& f = measure.fit(c, g.widths.at(c) - 2 * g.pad, report.cell(lines, line, c));
+            if (!f.oneLine)
+                height = qMax(height, f.height + g.line - measure.metrics().height());
+        }
+        return height;
+    }
+
     double height(int line)
     {
         const Lines::Entry& e = lines.entries.at(line);
         if (e.kind != Band::Detail)
             return qMin(g.line, usable);
-        return qMin(tallRows.value(e.index, g.line), usable);
+        if (counting == Counting::AtOnce)
+            return qMin(tallRows.value(e.index, g.line), usable);
+        if (aheadLine != line) {
+            aheadLine = line;
+            aheadHeight = qMin(measuredHeight(line), usable);
+        }
+        return aheadHeight;
     }
 
-    // A group heading is never left alone at the foot of a page, and a group
-    // that runs on to a new page has its heading repeated there.
-    void breakPages()
+    bool counted() const { return nextLine >= lines.size(); }
+
+    int known() const { return counted() ? int(pages.size()) : int(pages.size()) - 1; }
+
+    // Places lines up to `until` on the pages. A group heading is never left
+    // alone at the foot of a page, and a group that runs on to a new page
+    // has its heading repeated there.
+    void breakLines(int until)
     {
-        pages = {Page{}};
-        double used = 0;
-        QList<int> open; // the headings of the groups being printed, by level
         const int n = lines.size();
-        double next = n > 0 ? height(0) : 0;
-        for (int i = 0; i < n; ++i) {
+        until = qMin(until, n);
+        for (int i = nextLine; i < until; ++i) {
             const Lines::Entry& e = lines.entries.at(i);
-            const double h = next;
-            next = i + 1 < n ? height(i + 1) : 0;
+            const double h = height(i);
+            const double next = i + 1 < n ? height(i + 1) : 0;
             const bool full = used + h > usable + 0.01;
             const bool headingAlone = e.kind == Band::GroupHeader && i + 1 < n && used + h + next > usable + 0.01;
             if (pages.last().end > pages.last().first && (full || headingAlone)) {
@@ -434,23 +473,56 @@ struct Pages::Private {
             } else if (e.kind == Band::GroupFooter) {
                 open = open.mid(0, e.level);
             }
+            nextLine = i + 1;
         }
+        if (nextLine >= n)
+            aheadLine = -1;
     }
 };
 
-Pages::Pages(const Report& report, QPaintDevice* device)
-    : d(std::make_unique<Private>(report, device))
+Pages::Pages(const Report& report, QPaintDevice* device, Counting counting)
+    : d(std::make_unique<Private>(report, device, counting))
 {
-    d->measureRows();
-    d->lines = report.lines();
-    d->breakPages();
+    if (counting == Counting::AtOnce) {
+        d->measureRows();
+        d->lines = report.lines();
+        d->breakLines(d->lines.size());
+    } else {
+        d->lines = report.lines();
+    }
 }
 
 Pages::~Pages() = default;
 
 int Pages::count() const
 {
-    return int(d->pages.size());
+    return d->known();
+}
+
+bool Pages::counted() const
+{
+    return d->counted();
+}
+
+bool Pages::measureMore(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    // Lines a few at a time between looks at the clock: a look costs more
+    // than a line that fits. Some lines at every call, however short.
+    constexpr int kLinesAtATime = 64;
+    while (!d->counted()) {
+        d->breakLines(d->nextLine + kLinesAtATime);
+        if (clock.elapsed() >= milliseconds)
+            break;
+    }
+    return d->counted();
+}
+
+void Pages::measurePages(int pages)
+{
+    while (!d->counted() && d->known() < pages)
+        d->breakLines(d->nextLine + 1);
 }
 
 int Pages::firstLine(int page) const
@@ -487,7 +559,7 @@ void Pages::paint(QPainter& p, int page) const
         drawBand(p, d->report, g, d->measure, band, y, height);
         y += height;
     }
-    drawFooter(p, g, page + 1, count());
+    drawFooter(p, g, page + 1, counted() ? count() : 0);
 }
 
 // A PDF or print job builds each page in a buffer that grows past the C

@@ -24,16 +24,31 @@ QPageLayout pageLayout(const Report& report);
 // to find the page breaks and keeps only where each page begins; a page is
 // laid out and drawn only when it is painted, so that a year's rows neither
 // wait for nor hold every page. The report must outlive its pages.
+//
+// A preview need not wait for the last page: pages counted as measured
+// (AsMeasured) start with none and grow by measureMore(), reading the rows
+// in printing order, so that the first page can be shown at once; until
+// the last line is measured a footer reads "หน้า k/…", afterwards
+// "หน้า k/N". Printing and PDF files always count every page first.
 class Pages {
 public:
+    enum class Counting { AtOnce, AsMeasured };
     // The device gives the page size and resolution; its painter need not be
     // open.
-    Pages(const Report& report, QPaintDevice* device);
+    Pages(const Report& report, QPaintDevice* device, Counting counting = Counting::AtOnce);
     ~Pages();
     Pages(const Pages&) = delete;
     Pages& operator=(const Pages&) = delete;
 
+    // The pages whose lines are all known: every page once counted.
     int count() const;
+    bool counted() const;
+    // Measures further lines for about this long (a few at least); true
+    // once every page is counted.
+    bool measureMore(int milliseconds);
+    // Measures until `pages` pages are known or every page is counted.
+    void measurePages(int pages);
+
     // The lines of Report::lines() that page `page` holds: from firstLine up
     // to, not including, endLine (a group running on also repeats its
     // heading at the top).
