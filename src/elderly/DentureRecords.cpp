@@ -238,6 +238,7 @@ DentureRecords::Options DentureRecords::provincialCorrection()
     Options options;
     options.correctionKeepsServiceUnit = true;
     options.newChartWithoutUnit = true;
+    options.marksOfficeVersion = true;
     return options;
 }
 
@@ -370,11 +371,16 @@ DentureRecords::Outcome DentureRecords::correct(const DentureCase& denture, cons
     row.add(QStringLiteral("EditDate"), storedDate(stamp.today));
     row.add(QStringLiteral("RefundType"), text(ElderlyExamRecords::digitCode(denture.refundType)));
     row.add(QStringLiteral("Insert"), denture.inserted ? QStringLiteral("9") : QStringLiteral(""));
+    if (m_options.marksOfficeVersion)
+        row.add(QStringLiteral("OfficeEditDate"), storedDate(stamp.today));
     row.update(conn, "GeneralHistoryInsert", *live);
 
     Outcome outcome = Outcome::StoredWithoutChart;
     if (const auto existing = chartRow(conn, denture.pid)) {
-        chartColumns(denture, chart, stamp, true).update(conn, "ToothExamination", *existing);
+        Columns chartRowColumns = chartColumns(denture, chart, stamp, true);
+        if (m_options.marksOfficeVersion)
+            chartRowColumns.add(QStringLiteral("OfficeEditDate"), storedDate(stamp.today));
+        chartRowColumns.update(conn, "ToothExamination", *existing);
         outcome = Outcome::Stored;
     }
     transaction.commit();
@@ -412,9 +418,9 @@ bool DentureRecords::withdraw(const QString& pid, const Stamp& stamp) const
     if (!live)
         return false;
     Db::exec(conn,
-             QStringLiteral("UPDATE GeneralHistoryInsert SET FlagDelete = '0', DeletePerson = ?, DeleteDate = ? "
-                            "WHERE rowid = ?"),
-             {stamp.recorderName, storedDate(stamp.today), *live});
+             QStringLiteral("UPDATE GeneralHistoryInsert SET FlagDelete = '0', DeletePerson = ?, DeleteDate = ?, "
+                            "OfficeEditDate = ? WHERE rowid = ?"),
+             {stamp.recorderName, storedDate(stamp.today), storedDate(stamp.today), *live});
     transaction.commit();
     return true;
 }

@@ -107,6 +107,9 @@ public:
         bool correctionKeepsServiceUnit = false;
         // A new chart row gets no Cup_Code.
         bool newChartWithoutUnit = false;
+        // A correction stamps OfficeEditDate on the case and its chart: the
+        // office's own version, which a unit's later file does not undo.
+        bool marksOfficeVersion = false;
     };
     static Options provincialCorrection();
 
@@ -159,8 +162,9 @@ public:
     Removal remove(const QString& pid) const;
 
     // Withdraws the ID's first live case, keeping the row: FlagDelete "0",
-    // DeletePerson and DeleteDate from the stamp; nothing else changes, the
-    // chart row included. False when the ID has no live case.
+    // DeletePerson and DeleteDate from the stamp, and OfficeEditDate (only
+    // the office withdraws); nothing else changes, the chart row included.
+    // False when the ID has no live case.
     bool withdraw(const QString& pid, const Stamp& stamp) const;
 
 private:

@@ -1,6 +1,8 @@
 #include "elderly/ElderlyExamRecords.h"
 
+#include "platform/Clock.h"
 #include "platform/Database.h"
+#include "shell/Installation.h"
 #include "shell/ProgramState.h"
 
 #include <QSqlRecord>
@@ -176,6 +178,12 @@ ElderlyExamRecords::Saved ElderlyExamRecords::save(const ElderlyExam& exam, cons
         if (!exam.functionality)
             assignments.append(QStringLiteral("Functionality = ifnull(Functionality, 0)"));
         QVariantList values = set.values;
+        // Corrected at the provincial office: its own version, which a
+        // unit's later file does not undo.
+        if (Installation::isOfficeCode(cupCode)) {
+            assignments.append(QStringLiteral("OfficeEditDate = ?"));
+            values.append(Clock::today().toString(Qt::ISODate));
+        }
         values.append(*rowid);
         Db::exec(conn, QStringLiteral("UPDATE GeneralHistory SET %1 WHERE rowid = ?").arg(assignments.join(QStringLiteral(", "))),
                  values);
