@@ -20,8 +20,7 @@ const ImportReaderInfo& ImportF1File::info() const
         r.keyColumns = {QStringLiteral("PID")};
         r.onHeld = ImportReaderInfo::OnHeld::Rewrite;
         // The office's own version stays; a rewritten row goes to the
-        // office's next run again.
-        r.liveColumn = QStringLiteral("FlagDelete");
+        // office's next run again. One row per citizen ID: the first.
         r.officeVersion = QStringLiteral("OfficeEditDate IS NOT NULL");
         // "0": waiting, and passed on as a correction ("5").
         r.reopen = QStringLiteral("FlagEdit = CASE WHEN FlagEdit IN ('1', '5') THEN '0' ELSE FlagEdit END");

@@ -20,8 +20,7 @@ const ImportReaderInfo& ImportF3File::info() const
         r.keyColumns = {QStringLiteral("PID")};
         r.onHeld = ImportReaderInfo::OnHeld::Rewrite;
         // The office's own version stays; a rewritten row goes to the
-        // office's next run again.
-        r.liveColumn = QStringLiteral("FlagDelete");
+        // office's next run again. One row per citizen ID: the first.
         r.officeVersion = QStringLiteral("OfficeEditDate IS NOT NULL");
         r.reopen = QStringLiteral("FlagEdit = NULL");
         r.yearColumn = QStringLiteral("YEARS");
