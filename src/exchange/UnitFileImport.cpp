@@ -536,7 +536,7 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
         if (info.chartOfGrade)
             gradeOfPupil = std::make_unique<Db::NativeStatement>(
                 target, QStringLiteral("SELECT SchoolClass FROM GeneralHistory WHERE PID = ?1 AND ExamDate IS ?2 "
-                                       "ORDER BY rowid LIMIT 1"));
+                                       "LIMIT 1"));
         std::unique_ptr<Db::NativeStatement> gradeCharts;
         if (!info.gradesChartsOf.isEmpty())
             gradeCharts = std::make_unique<Db::NativeStatement>(
