@@ -90,6 +90,9 @@ CREATE INDEX GeneralHistory_PID ON GeneralHistory (PID);
 CREATE INDEX GeneralHistory_ExamDate ON GeneralHistory (ExamDate, FlagDelete, SchoolClass, PID, School);
 CREATE INDEX GeneralHistory_Cup_Code_ExamDate ON GeneralHistory (Cup_Code, ExamDate);
 CREATE INDEX GeneralHistory_PID_School ON GeneralHistory (PID, School, SchoolClass);
+-- A chart's grade at the import: the pupil's general history of the chart's
+-- examination day, read from the index alone.
+CREATE INDEX GeneralHistory_PID_ExamDate ON GeneralHistory (PID, ExamDate, SchoolClass);
 CREATE INDEX GeneralHistory_years_Cup_Code ON GeneralHistory (years, Cup_Code, SchoolClass);
 CREATE TABLE ToothExamination (
   PID TEXT COLLATE NOCASE,

@@ -39,7 +39,10 @@ CREATE TABLE GeneralHistory (
   FlagEdit TEXT COLLATE NOCASE,
   EditPerson TEXT COLLATE NOCASE,
   EditDate TEXT,
-  YEARS TEXT COLLATE NOCASE
+  YEARS TEXT COLLATE NOCASE,
+  -- The day the provincial office corrected or withdrew the row: its own
+  -- version, which a unit's later file does not overwrite.
+  OfficeEditDate TEXT
 );
 CREATE INDEX GeneralHistory_PID ON GeneralHistory (PID);
 
@@ -96,7 +99,10 @@ CREATE TABLE GeneralHistoryInsert (
   YEARS TEXT COLLATE NOCASE,
   BirthDate TEXT,
   BookNumber TEXT COLLATE NOCASE,
-  ReceiveDate TEXT
+  ReceiveDate TEXT,
+  -- The day the provincial office corrected or withdrew the row: its own
+  -- version, which a unit's later file does not overwrite.
+  OfficeEditDate TEXT
 );
 CREATE INDEX GeneralHistoryInsert_PID ON GeneralHistoryInsert (PID);
 
@@ -143,7 +149,10 @@ CREATE TABLE ToothExamination (
   ExportDate TEXT,
   FlagEdit TEXT COLLATE NOCASE,
   EditDate TEXT,
-  YEARS TEXT COLLATE NOCASE
+  YEARS TEXT COLLATE NOCASE,
+  -- The day the provincial office corrected or withdrew the row: its own
+  -- version, which a unit's later file does not overwrite.
+  OfficeEditDate TEXT
 );
 CREATE INDEX ToothExamination_PID ON ToothExamination (PID);
 

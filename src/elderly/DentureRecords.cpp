@@ -239,6 +239,7 @@ DentureRecords::Options DentureRecords::provincialCorrection()
     options.correctionKeepsServiceUnit = true;
     options.newChartWithoutUnit = true;
     options.correctionMakesUnsent = false;
+    options.marksOfficeVersion = true;
     return options;
 }
 
@@ -377,6 +378,8 @@ DentureRecords::Outcome DentureRecords::correct(const DentureCase& denture, cons
     // A correction after a send goes out again, inserted or not.
     if (m_options.correctionMakesUnsent)
         row.add(QStringLiteral("ExportFlag"), 0);
+    if (m_options.marksOfficeVersion)
+        row.add(QStringLiteral("OfficeEditDate"), storedDate(stamp.today));
     row.update(conn, "GeneralHistoryInsert", *live);
 
     Outcome outcome = Outcome::StoredWithoutChart;
@@ -384,6 +387,8 @@ DentureRecords::Outcome DentureRecords::correct(const DentureCase& denture, cons
         Columns corrected = chartColumns(denture, chart, stamp, true);
         if (m_options.correctionMakesUnsent)
             corrected.add(QStringLiteral("ExportFlag"), 0);
+        if (m_options.marksOfficeVersion)
+            corrected.add(QStringLiteral("OfficeEditDate"), storedDate(stamp.today));
         corrected.update(conn, "ToothExamination", *existing);
         outcome = Outcome::Stored;
     }
@@ -422,9 +427,9 @@ bool DentureRecords::withdraw(const QString& pid, const Stamp& stamp) const
     if (!live)
         return false;
     Db::exec(conn,
-             QStringLiteral("UPDATE GeneralHistoryInsert SET FlagDelete = '0', DeletePerson = ?, DeleteDate = ? "
-                            "WHERE rowid = ?"),
-             {stamp.recorderName, storedDate(stamp.today), *live});
+             QStringLiteral("UPDATE GeneralHistoryInsert SET FlagDelete = '0', DeletePerson = ?, DeleteDate = ?, "
+                            "OfficeEditDate = ? WHERE rowid = ?"),
+             {stamp.recorderName, storedDate(stamp.today), storedDate(stamp.today), *live});
     transaction.commit();
     return true;
 }

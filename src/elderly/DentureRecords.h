@@ -111,6 +111,9 @@ public:
         // (ExportFlag 0) for the unit's next F2 and F3 export; the office
         // keeps the count the unit's file brought.
         bool correctionMakesUnsent = true;
+        // A correction stamps OfficeEditDate on the case and its chart: the
+        // office's own version, which a unit's later file does not undo.
+        bool marksOfficeVersion = false;
     };
     static Options provincialCorrection();
 
@@ -165,8 +168,9 @@ public:
     Removal remove(const QString& pid) const;
 
     // Withdraws the ID's first live case, keeping the row: FlagDelete "0",
-    // DeletePerson and DeleteDate from the stamp; nothing else changes, the
-    // chart row included. False when the ID has no live case.
+    // DeletePerson and DeleteDate from the stamp, and OfficeEditDate (only
+    // the office withdraws); nothing else changes, the chart row included.
+    // False when the ID has no live case.
     bool withdraw(const QString& pid, const Stamp& stamp) const;
 
 private:

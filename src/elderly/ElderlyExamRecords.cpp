@@ -1,6 +1,8 @@
 #include "elderly/ElderlyExamRecords.h"
 
+#include "platform/Clock.h"
 #include "platform/Database.h"
+#include "shell/Installation.h"
 #include "shell/ProgramState.h"
 
 #include <QSqlRecord>
@@ -178,6 +180,12 @@ ElderlyExamRecords::Saved ElderlyExamRecords::save(const ElderlyExam& exam, cons
         // A correction after a send goes out again.
         assignments.append(QStringLiteral("ExportFlag = 0"));
         QVariantList values = set.values;
+        // Corrected at the provincial office: its own version, which a
+        // unit's later file does not undo.
+        if (Installation::isOfficeCode(cupCode)) {
+            assignments.append(QStringLiteral("OfficeEditDate = ?"));
+            values.append(Clock::today().toString(Qt::ISODate));
+        }
         values.append(*rowid);
         Db::exec(conn, QStringLiteral("UPDATE GeneralHistory SET %1 WHERE rowid = ?").arg(assignments.join(QStringLiteral(", "))),
                  values);

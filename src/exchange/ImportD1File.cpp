@@ -38,6 +38,16 @@ const ImportReaderInfo& ImportD1File::info() const
         r.onError = ImportReaderInfo::OnError::Stop;
         r.table = QStringLiteral("GeneralHistory");
         r.keyColumns = {QStringLiteral("PID")};
+        // A pupil re-examined in a later grade: the row takes the file's
+        // values, as the unit's own row did, and is counted again by the
+        // next closing and the next send to the national level.
+        r.onHeld = ImportReaderInfo::OnHeld::RewriteHigherGrade;
+        r.gradeColumn = QStringLiteral("SchoolClass");
+        r.reopen = QStringLiteral("ReportFlag = NULL, ReportDate = NULL, FlagEdit = NULL");
+        // Withdrawn or corrected at the office (only a correction here
+        // writes EditPerson; the import never does).
+        r.officeVersion = QStringLiteral("FlagDelete = '0' OR coalesce(EditPerson, '') <> ''");
+        r.gradesChartsOf = QStringLiteral("ToothExamination");
         r.yearColumn = QStringLiteral("years");
         r.importType = QStringLiteral("0");
         r.archiveFolder = QStringLiteral("ImportHistory");

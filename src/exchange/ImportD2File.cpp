@@ -32,6 +32,7 @@ const ImportReaderInfo& ImportD2File::info() const
         r.onError = ImportReaderInfo::OnError::Stop;
         r.table = QStringLiteral("ToothExamination");
         r.keyColumns = {QStringLiteral("PID")};
+        r.chartOfGrade = true;
         r.yearColumn = QStringLiteral("years");
         r.importType = QStringLiteral("1");
         r.archiveFolder = QStringLiteral("ImportHistory");

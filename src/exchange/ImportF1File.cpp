@@ -18,6 +18,12 @@ const ImportReaderInfo& ImportF1File::info() const
         r.onError = ImportReaderInfo::OnError::Stop;
         r.table = QStringLiteral("GeneralHistory");
         r.keyColumns = {QStringLiteral("PID")};
+        r.onHeld = ImportReaderInfo::OnHeld::Rewrite;
+        // The office's own version stays; a rewritten row goes to the
+        // office's next run again. One row per citizen ID: the first.
+        r.officeVersion = QStringLiteral("OfficeEditDate IS NOT NULL");
+        // "0": waiting, and passed on as a correction ("5").
+        r.reopen = QStringLiteral("FlagEdit = CASE WHEN FlagEdit IN ('1', '5') THEN '0' ELSE FlagEdit END");
         r.yearColumn = QStringLiteral("YEARS");
         r.importType = QStringLiteral("3");
         r.archiveFolder = QStringLiteral("ImportDentureHistory");

@@ -3,8 +3,9 @@
 
 // F1 files: a unit's oral examinations of its elders into GeneralHistory
 // of SystemControl. An elder is known by the citizen ID alone: one already
-// held (from any unit or year, live or withdrawn) is refused and left as
-// it is. The unit's flags and export count are stored as sent.
+// held takes the file's values (a correction the unit sent again), except
+// where the office corrected or withdrew it. The unit's flags and export
+// count are stored as sent.
 namespace exchange {
 
 class ImportF1File : public ImportReader {

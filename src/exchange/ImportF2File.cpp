@@ -103,6 +103,10 @@ const ImportReaderInfo& ImportF2File::info() const
         r.onError = ImportReaderInfo::OnError::Stop;
         r.onHeld = ImportReaderInfo::OnHeld::Rewrite;
         r.liveColumn = QStringLiteral("FlagDelete");
+        // The office's own version stays; a rewritten row goes to the
+        // office's next run again.
+        r.officeVersion = QStringLiteral("OfficeEditDate IS NOT NULL");
+        r.reopen = QStringLiteral("FlagEdit = NULL");
         r.table = QStringLiteral("GeneralHistoryInsert");
         r.keyColumns = {QStringLiteral("PID")};
         r.yearColumn = QStringLiteral("YEARS");

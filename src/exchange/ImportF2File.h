@@ -6,7 +6,8 @@
 // (47: the older unit line, 52: a unit's line, 53: the older line without
 // `Insert`, 54: a provincial office's line), each read at its own places.
 // A citizen ID already held is not refused: its row (the live one, when
-// several share the ID) is rewritten with the file's values.
+// several share the ID) is rewritten with the file's values, except where
+// the office corrected or withdrew it.
 namespace exchange {
 
 class ImportF2File : public ImportReader {

@@ -18,6 +18,11 @@ const ImportReaderInfo& ImportF3File::info() const
         r.onError = ImportReaderInfo::OnError::PassOver;
         r.table = QStringLiteral("ToothExamination");
         r.keyColumns = {QStringLiteral("PID")};
+        r.onHeld = ImportReaderInfo::OnHeld::Rewrite;
+        // The office's own version stays; a rewritten row goes to the
+        // office's next run again. One row per citizen ID: the first.
+        r.officeVersion = QStringLiteral("OfficeEditDate IS NOT NULL");
+        r.reopen = QStringLiteral("FlagEdit = NULL");
         r.yearColumn = QStringLiteral("YEARS");
         r.importType = QStringLiteral("5");
         r.archiveFolder = QStringLiteral("ImportDentureHistory");

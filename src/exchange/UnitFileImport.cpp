@@ -325,16 +325,33 @@ QString UnitFileImport::lookupSql(const ImportReaderInfo& info)
         where << QStringLiteral("%1 = ?%2").arg(bracket(k)).arg(++n);
     for (const QString& k : info.keyColumnsWhenGiven)
         where << QStringLiteral("(coalesce(?%2, '') = '' OR %1 = ?%2)").arg(bracket(k)).arg(++n);
-    if (info.onHeld == ImportReaderInfo::OnHeld::Rewrite) {
+    if (info.chartOfGrade) {
+        // The grade ('' when not known yet) and the examination day: a
+        // chart of that grade, or one without a grade (stored before
+        // charts kept theirs) of that day; without a grade, any chart of
+        // that day.
+        const int grade = ++n;
+        const int day = ++n;
+        where << QStringLiteral("(CASE WHEN ?%1 = '' THEN ExamDate IS ?%2 ELSE SchoolClass = ?%1 OR "
+                                "(coalesce(SchoolClass, '') = '' AND ExamDate IS ?%2) END)")
+                     .arg(grade)
+                     .arg(day);
+    }
+    const QString condition = where.join(QStringLiteral(" AND "));
+    if (info.onHeld != ImportReaderInfo::OnHeld::Refuse) {
         // The live row first, so that a withdrawn row beside it is never
         // the one rewritten; otherwise the first row.
         const QString order = info.liveColumn.isEmpty()
             ? QStringLiteral("rowid")
             : QStringLiteral("COALESCE(%1 = '1', 0) DESC, rowid").arg(bracket(info.liveColumn));
-        return QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
-            .arg(info.table, where.join(QStringLiteral(" AND ")), order);
+        const QString office = info.officeVersion.isEmpty()
+            ? QStringLiteral("0")
+            : QStringLiteral("COALESCE(%1, 0)").arg(info.officeVersion);
+        const QString grade = info.gradeColumn.isEmpty() ? QStringLiteral("NULL") : bracket(info.gradeColumn);
+        return QStringLiteral("SELECT rowid, %1, %2 FROM %3 WHERE %4 ORDER BY %5 LIMIT 1")
+            .arg(office, grade, info.table, condition, order);
     }
-    return QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(info.table, where.join(QStringLiteral(" AND ")));
+    return QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(info.table, condition);
 }
 
 QString UnitFileImport::insertSql(const ImportReaderInfo& info, const ImportLayout& layout)
@@ -344,6 +361,8 @@ QString UnitFileImport::insertSql(const ImportReaderInfo& info, const ImportLayo
         columns << bracket(c.column);
     if (!info.yearColumn.isEmpty())
         columns << bracket(info.yearColumn);
+    if (info.chartOfGrade)
+        columns << QStringLiteral("SchoolClass");
     QStringList marks(columns.size(), QStringLiteral("?"));
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
         .arg(info.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
@@ -357,22 +376,37 @@ QString UnitFileImport::rewriteSql(const ImportReaderInfo& info, const ImportLay
                     .arg(bracket(c.column));
     if (!info.yearColumn.isEmpty())
         sets << bracket(info.yearColumn) + QStringLiteral(" = ?");
+    // Last, so that it wins over a file's value for the same column.
+    if (!info.reopen.isEmpty())
+        sets << info.reopen;
     return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(info.table, sets.join(QStringLiteral(", ")));
 }
 
-QString UnitFileImport::summaryText(const ImportReaderInfo& info, qint64 added, qint64 refused)
+QString UnitFileImport::summaryText(const ImportReaderInfo& info, qint64 added, qint64 refused, qint64 rewritten,
+                                    qint64 kept)
 {
     const auto blanks = [](int n) { return QString(n, QLatin1Char(' ')); };
     QString text = info.heading + blanks(25) + kCrLf + blanks(info.b1) + QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น ")
-        + QString::number(added + refused) + info.unitWord + kCrLf + blanks(info.b2)
+        + QString::number(added + refused + rewritten + kept) + info.unitWord + kCrLf + blanks(info.b2)
         + QStringLiteral("ข้อมูลใช้ได้จำนวน ") + QString::number(added) + info.unitWord + kCrLf + blanks(info.b3)
         + info.refusedLabel + QString::number(refused) + info.unitWord;
+    if (rewritten != 0)
+        text += kCrLf + blanks(info.b3) + QStringLiteral("ปรับปรุงข้อมูลเดิมตามแฟ้มจำนวน ") + QString::number(rewritten)
+            + info.unitWord;
+    if (kept != 0)
+        text += kCrLf + blanks(info.b3) + QStringLiteral("คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้ ") + QString::number(kept)
+            + info.unitWord;
     if (info.skipRule == ImportReaderInfo::SkipRule::F)
         text += kCrLf + QStringLiteral(" ") + kCrLf
             + QStringLiteral(" หมายเหตุ: ข้อมูลที่ใช้ไม่ได้เนื่องจากซ้ำกับข้อมูลที่มีอยู่แล้วในฐานข้อมูล "
                              "ซึ่งหน่วยบริการอาจจะส่งมาแล้วก่อนหน้านี้")
             + blanks(15);
     return text;
+}
+
+QString UnitFileImport::keptNote(const QString& note)
+{
+    return note + QStringLiteral(" (คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้)");
 }
 
 QString UnitFileImport::copyMessageText(const QString& copyPath)
@@ -517,6 +551,20 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
             for (int i = 0; i < layouts[l].columns.size(); ++i)
                 if (layouts[l].columns[i].column == k)
                     keyAt[l].push_back(i);
+    // The pupil, the examination day and the grade of a line, where the
+    // reader asks for them (-1: none).
+    const auto columnAt = [&layouts](int l, const QString& name) {
+        for (int i = 0; i < layouts[l].columns.size(); ++i)
+            if (!name.isEmpty() && layouts[l].columns[i].column == name)
+                return i;
+        return -1;
+    };
+    std::vector<int> pidAt(layouts.size()), dayAt(layouts.size()), gradeAt(layouts.size());
+    for (int l = 0; l < layouts.size(); ++l) {
+        pidAt[l] = columnAt(l, QStringLiteral("PID"));
+        dayAt[l] = columnAt(l, QStringLiteral("ExamDate"));
+        gradeAt[l] = columnAt(l, info.gradeColumn);
+    }
 
     ImportOutcome out;
     out.fFile = fFile;
@@ -532,19 +580,51 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
         Db::NativeStatement lookup(target, lookupSql(info));
         std::vector<std::unique_ptr<Db::NativeStatement>> inserts(layouts.size());
         std::vector<std::unique_ptr<Db::NativeStatement>> rewrites(layouts.size());
-        const bool rewrite = info.onHeld == ImportReaderInfo::OnHeld::Rewrite;
+        const bool rewrite = info.onHeld != ImportReaderInfo::OnHeld::Refuse;
         const QHash<QString, QVariant> defaults = columnDefaults(target, info.table);
+        // A chart's grade: the pupil's general history of the same day.
+        std::unique_ptr<Db::NativeStatement> gradeOfPupil;
+        if (info.chartOfGrade)
+            gradeOfPupil = std::make_unique<Db::NativeStatement>(
+                target, QStringLiteral("SELECT SchoolClass FROM GeneralHistory WHERE PID = ?1 AND ExamDate IS ?2 "
+                                       "LIMIT 1"));
+        std::unique_ptr<Db::NativeStatement> gradeCharts;
+        if (!info.gradesChartsOf.isEmpty())
+            gradeCharts = std::make_unique<Db::NativeStatement>(
+                target, QStringLiteral("UPDATE %1 SET SchoolClass = ?1 WHERE PID = ?2 AND ExamDate IS ?3 "
+                                       "AND coalesce(SchoolClass, '') = ''")
+                            .arg(info.gradesChartsOf));
 
         ImportLineReader lines(file);
         QString line;
         QVector<QString> fields;
         fields.reserve(64);
         ImportValue value;
+        ImportValue pid;
+        ImportValue day;
+        QString grade;
         // The trailer states how many records the writer wrote: a file cut
         // short has none, or one that does not match.
         qint64 records = 0;
         qint64 recordsBeforeTrailer = -1; // -1: no trailer line yet
         qint64 stated = -1;
+        const auto noteRefused = [&] {
+            ++out.refused;
+            if (fFile)
+                out.refusedNotes << m_reader.refusedNote(fields);
+        };
+        // The value of one column of the line as it is stored; Null where
+        // the line has none or its column cannot take it.
+        const auto valueOf = [&fields](const ImportLayout& layout, int at, ImportValue& v) {
+            v = ImportValue{};
+            if (at >= 0)
+                convertField(layout.columns[at].type, fieldAt(fields, layout.columns[at].field), v);
+        };
+        const auto textOf = [](const ImportValue& v) {
+            return v.kind == ImportValue::Kind::Text      ? v.text.toString()
+                : v.kind == ImportValue::Kind::Integer ? QString::number(v.number)
+                                                       : QString();
+        };
         try {
         while (lines.next(line)) {
             if (request.tick && lines.lineNumber() % 2000 == 0)
@@ -593,6 +673,19 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                 ++out.refused;
                 continue;
             }
+            if (info.chartOfGrade || gradeCharts) {
+                valueOf(layout, pidAt[l], pid);
+                valueOf(layout, dayAt[l], day);
+            }
+            if (info.chartOfGrade) {
+                bind(*gradeOfPupil, 1, pid);
+                bind(*gradeOfPupil, 2, day);
+                grade = gradeOfPupil->step() ? gradeOfPupil->columnValue(0).toString().trimmed() : QString();
+                gradeOfPupil->reset();
+                const int n = int(keyAt[l].size());
+                lookup.bindText(n + 1, grade);
+                bind(lookup, n + 2, day);
+            }
             bool held = false;
             if (info.onError == ImportReaderInfo::OnError::Stop) {
                 held = lookup.step();
@@ -603,18 +696,37 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                     lookup.reset();
                     throwIfTransactionLost(lookup, e);
                     // The record cannot be looked up: not stored, refused.
-                    ++out.refused;
-                    if (fFile)
-                        out.refusedNotes << m_reader.refusedNote(fields);
+                    noteRefused();
                     continue;
                 }
             }
             const qint64 heldRow = held && rewrite ? lookup.columnInt(0) : 0;
+            const bool officeVersion = held && rewrite && lookup.columnInt(1) != 0;
+            const QString heldGrade = held && rewrite && !info.gradeColumn.isEmpty()
+                ? lookup.columnValue(2).toString().trimmed()
+                : QString();
             lookup.reset();
+            if (held && info.onHeld == ImportReaderInfo::OnHeld::RewriteHigherGrade) {
+                // Only a later grade's examination replaces the row: a record
+                // sent again is a duplicate.
+                valueOf(layout, gradeAt[l], value);
+                bool fileOk = false;
+                bool heldOk = false;
+                const int fileGrade = textOf(value).trimmed().toInt(&fileOk);
+                const int storedGrade = heldGrade.toInt(&heldOk);
+                if (!fileOk || !heldOk || fileGrade <= storedGrade) {
+                    noteRefused();
+                    continue;
+                }
+            }
             if (held && !rewrite) {
-                ++out.refused;
+                noteRefused();
+                continue;
+            }
+            if (officeVersion) {
+                ++out.kept;
                 if (fFile)
-                    out.refusedNotes << m_reader.refusedNote(fields);
+                    out.refusedNotes << keptNote(m_reader.refusedNote(fields));
                 continue;
             }
 
@@ -644,6 +756,12 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
             }
             if (!info.yearColumn.isEmpty())
                 write.bindText(index++, request.programmeYear);
+            if (info.chartOfGrade && !held) {
+                if (grade.isEmpty())
+                    write.bindNull(index++);
+                else
+                    write.bindText(index++, grade);
+            }
             if (held)
                 write.bindInt(index, heldRow);
             if (info.onError == ImportReaderInfo::OnError::Stop) {
@@ -655,19 +773,25 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                     // Not stored, so not counted as added.
                     write.reset();
                     throwIfTransactionLost(write, e);
-                    ++out.refused;
-                    if (fFile)
-                        out.refusedNotes << m_reader.refusedNote(fields);
+                    noteRefused();
                     continue;
                 }
             }
             write.reset();
-            if (held) {
-                ++out.refused;
-                if (fFile)
-                    out.refusedNotes << m_reader.refusedNote(fields);
-            } else {
+            if (held)
+                ++out.rewritten;
+            else
                 ++out.added;
+            if (gradeCharts) {
+                valueOf(layout, gradeAt[l], value);
+                const QString lineGrade = textOf(value).trimmed();
+                if (!lineGrade.isEmpty() && pid.kind != ImportValue::Kind::Null) {
+                    gradeCharts->bindText(1, lineGrade);
+                    bind(*gradeCharts, 2, pid);
+                    bind(*gradeCharts, 3, day);
+                    gradeCharts->step();
+                    gradeCharts->reset();
+                }
             }
         }
         } catch (const ImportError&) {
@@ -710,7 +834,7 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                  QStringLiteral("INSERT INTO %1ImportSummary (FileName, ImportType, Cup_Code, TotalA, TotalC, "
                                 "ImportDate) VALUES (?, ?, ?, ?, ?, ?)")
                      .arg(schema),
-                 {request.fileName, info.importType, unitCode, out.added, out.refused,
+                 {request.fileName, info.importType, unitCode, out.added, out.refused + out.rewritten + out.kept,
                   ThaiDate::toStorage(request.today)});
 
         const QString name = archiveName(archiveFolder, request.fileName);
@@ -762,8 +886,8 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
     out.archivedPath = copyPath;
     out.sourceRemoved = !QFileInfo::exists(sourceFile);
     out.copyMessage = copyMessageText(copyPath);
-    if (out.added != 0 || out.refused != 0)
-        out.summary = summaryText(info, out.added, out.refused);
+    if (out.added != 0 || out.refused != 0 || out.rewritten != 0 || out.kept != 0)
+        out.summary = summaryText(info, out.added, out.refused, out.rewritten, out.kept);
     return out;
 }
 

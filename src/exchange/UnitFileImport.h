@@ -51,7 +51,10 @@ struct ImportReaderInfo {
     enum class SkipRule { D, F };         // D: "D"/"ส"; F: "F"/"ส่งข้อ"
     enum class Target { SystemConfig, SystemControl };
     enum class OnError { Stop, PassOver }; // a value that cannot be stored
-    enum class OnHeld { Refuse, Rewrite };  // a record whose key is held
+    // A record whose key is held: refused; rewritten with the file's
+    // values; or rewritten only when the file's grade is higher than the
+    // held one (a pupil re-examined in a later grade), refused otherwise.
+    enum class OnHeld { Refuse, Rewrite, RewriteHigherGrade };
 
     SkipRule skipRule = SkipRule::D;
     Target target = Target::SystemConfig;
@@ -60,6 +63,26 @@ struct ImportReaderInfo {
     // Rewrite: of several rows of one key the one whose column holds "1"
     // (the live one) is rewritten, else the first; empty: the first.
     QString liveColumn;
+    // Rewrite: the condition on a held row that makes it the provincial
+    // office's own version (withdrawn or corrected there). The file does
+    // not overwrite such a row: it is kept, and counted so. Empty: none.
+    QString officeVersion;
+    // Rewrite: what a rewritten row gets besides the file's values (a SET
+    // list), so that the office's next closing and its sends take it again.
+    QString reopen;
+    // RewriteHigherGrade: the column of the grade, in the table and in
+    // every layout.
+    QString gradeColumn;
+    // The records are charts of one grade each, the pupil's grade coming
+    // from the general history of the same examination day (a unit's D1
+    // line of the same send): a chart is held only when one of the same
+    // grade is. Without that history yet, a chart of the same day is held;
+    // a new one is stored without a grade until its D1 line comes.
+    bool chartOfGrade = false;
+    // Rows of this table for the line's pupil and examination day that
+    // hold no grade take the line's grade (the charts a D2 file brought
+    // before its D1 file).
+    QString gradesChartsOf;
     QString table;
     QStringList keyColumns;      // the look-up; each must be a column of every layout
     // Further look-up columns compared only where the line's field is not
@@ -100,7 +123,9 @@ struct ImportRequest {
 
 struct ImportOutcome {
     qint64 added = 0;
-    qint64 refused = 0;  // held already (rewritten, for a rewriting reader), or a line no layout allows
+    qint64 refused = 0;  // held already and not rewritten, or a line no layout allows
+    qint64 rewritten = 0; // held rows the file's values replaced
+    qint64 kept = 0;      // held rows kept as the provincial office withdrew or corrected them
     qint64 malformed = 0;
     QString summary;     // empty when the file held no record
     QStringList refusedNotes; // F files
@@ -135,7 +160,12 @@ public:
     // Rewrite: the row of the rowid bound last gets the layout's columns.
     static QString rewriteSql(const ImportReaderInfo& info, const ImportLayout& layout);
     // The summary message's text.
-    static QString summaryText(const ImportReaderInfo& info, qint64 added, qint64 refused);
+    // Lines for rewritten and kept records follow the refused line only
+    // when there are any.
+    static QString summaryText(const ImportReaderInfo& info, qint64 added, qint64 refused, qint64 rewritten = 0,
+                               qint64 kept = 0);
+    // The refused list's note of a record kept as the office has it.
+    static QString keptNote(const QString& note);
     static QString copyMessageText(const QString& copyPath);
     // The name the archive copy gets: the file's own, or with "_1", "_2"...
     // before its kind when that name is taken.

@@ -22,11 +22,11 @@ QSqlDatabase mainDb()
     return Db::connection(SystemConfigConnection);
 }
 
-void runIgnoringFailures(const QStringList& statements)
+void runIgnoringFailures(const QStringList& statements, const QString& connection = SystemConfigConnection)
 {
     QSqlDatabase db;
     try {
-        db = mainDb();
+        db = Db::connection(connection);
     } catch (const Db::Error&) {
         return;
     }
@@ -86,6 +86,21 @@ const QStringList& yearColumnStatements()
         QStringLiteral("ALTER TABLE ToothExamination ADD COLUMN School %1").arg(kText),
     };
     return statements;
+}
+
+const QStringList& officeEditStatements()
+{
+    static const QStringList statements = {
+        QStringLiteral("ALTER TABLE GeneralHistory ADD COLUMN OfficeEditDate TEXT"),
+        QStringLiteral("ALTER TABLE GeneralHistoryInsert ADD COLUMN OfficeEditDate TEXT"),
+        QStringLiteral("ALTER TABLE ToothExamination ADD COLUMN OfficeEditDate TEXT"),
+    };
+    return statements;
+}
+
+void AddOfficeEditColumns()
+{
+    runIgnoringFailures(officeEditStatements(), SystemControlConnection);
 }
 
 void UpgradeDatabase()
@@ -224,6 +239,7 @@ QStringList Main(const FileFinisher& finishMore)
                         + whyNotWritten(QFileInfo(database).absolutePath(), size, why)
                         + QStringLiteral("\r\nโปรแกรมจะทำงานต่อด้วยฐานข้อมูลเดิมที่ยังไม่ได้บีบอัด ข้อมูลไม่สูญหาย");
     AddYearColumns();
+    AddOfficeEditColumns();
     QStringList stuck = RemoveUnfinishedExportFiles();
     // After every upgrade, so that indexes on upgraded columns find them.
     ShippedSchema::createMissingInProgramDatabases();

@@ -21,6 +21,10 @@ void UpgradeDatabase();
 void AddYearColumns();
 const QStringList& upgradeStatements();
 const QStringList& yearColumnStatements();
+// SystemControl: the column that marks the provincial office's own version
+// of an elderly row (GeneralHistory, GeneralHistoryInsert, ToothExamination).
+void AddOfficeEditColumns();
+const QStringList& officeEditStatements();
 
 // Adds the default unit "12425" when its code is missing; true when added.
 bool AddDefaultUnit();

@@ -43,8 +43,6 @@ const Pupil kLater{validPid(QStringLiteral("110170012437")), QStringLiteral("เ
                    QStringLiteral("9/9/2562"),
                    QStringLiteral(">>0a0000" "00000" "0>>" ">>0000a0" "0000" "00>"), {26}};
 
-const QString kDecember = QStringLiteral("ธันวาคม");
-const QString kYear = QStringLiteral("2569");
 const QString kSealingDay = QStringLiteral("2026-12-10");
 const QString kClosingDay = QStringLiteral("2026-12-12");
 const QString kLeftOut = QStringLiteral("ไม่นับนักเรียน 1 คนที่ไม่ได้เคลือบฟันกรามแท้ซี่ที่หนึ่ง (16, 26, 36, 46) ในเดือนนี้ "
@@ -62,42 +60,6 @@ protected:
         SchoolYearFixture::SetUp();
         registerShellWindows();
         registerReviewWindows();
-    }
-    void TearDown() override
-    {
-        WindowRegistry::instance().closeAll();
-        m_menu.reset();
-        SchoolYearFixture::TearDown();
-    }
-
-    // The office's menu, as the user reaches these windows.
-    MDIfrmNewMenu& mainWindow()
-    {
-        if (!m_menu) {
-            m_menu = std::make_unique<MDIfrmNewMenu>();
-            m_menu->resize(1280, 960);
-            m_menu->show();
-            QApplication::setActiveWindow(m_menu.get());
-            EXPECT_TRUE(QTest::qWaitForWindowActive(m_menu.get()));
-        }
-        return *m_menu;
-    }
-    QWidget* openByMenu(const char* key, const char* name)
-    {
-        mainWindow().xMenu1_ItemClick(QLatin1String(key));
-        QWidget* w = WindowRegistry::instance().find(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        if (!w)
-            return nullptr;
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w->window())) << name;
-        return w;
-    }
-    // Moves from one installation to the other as from one computer to
-    // another: nothing stays open.
-    void leaveInstallation()
-    {
-        WindowRegistry::instance().closeAll();
-        m_menu.reset();
     }
 
     Rows table(const QString& query, const QVariantList& params = {}) const
@@ -156,15 +118,6 @@ protected:
         ASSERT_GE(unit->currentIndex(), 0);
         chooseMonth(w);
     }
-    static void chooseMonth(QWidget* w)
-    {
-        auto* month = c<QComboBox>(w, QStringLiteral("cmbStartMonth"));
-        month->setCurrentIndex(month->findText(kDecember));
-        auto* year = c<QComboBox>(w, QStringLiteral("cmbStartYear"));
-        year->setCurrentIndex(year->findText(kYear));
-        ASSERT_EQ(year->currentText(), kYear);
-    }
-
     // The unit's files since `before`, in name order.
     QStringList newExports(const QStringList& before)
     {
@@ -194,43 +147,7 @@ protected:
         EXPECT_EQ(te.value("EditPerson").toString(), QStringLiteral("office1"));
     }
 
-    // Opens the payment window from the office's menu and runs `work` in it
-    // while it is shown modally; closes it after.
-    void inPaymentWindow(const std::function<void(QWidget*)>& work)
-    {
-        MDIfrmNewMenu& main = mainWindow();
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* w = QApplication::activeModalWidget();
-            EXPECT_NE(w, nullptr);
-            if (!w)
-                return;
-            EXPECT_EQ(w->objectName(), QStringLiteral("frmReport"));
-            QApplication::setActiveWindow(w);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-            ran = true;
-            work(w);
-            QTest::mouseClick(c<QPushButton>(w, QStringLiteral("cmdExit")), Qt::LeftButton);
-        });
-        main.xMenu1_ItemClick(QStringLiteral("keyProvincePay"));
-        EXPECT_TRUE(ran);
-    }
-
-    // What the closing says it closed.
-    static QString closed(int pupils, int teeth, int allPupils = -1, int allTeeth = -1)
-    {
-        QString text = QStringLiteral("ปิดงวดการออกรายงานเดือน%1 ปี %2 เรียบร้อยแล้ว\r\n"
-                                      "ครั้งนี้นับนักเรียน ป.1 และ ป.3 ได้ %3 คน ฟันที่เคลือบหลุมร่องฟัน %4 ซี่")
-                           .arg(kDecember, kYear)
-                           .arg(pupils)
-                           .arg(teeth);
-        if (allPupils >= 0)
-            text += QStringLiteral("\r\nรวมกับยอดเดิมของงวดนี้เป็นนักเรียน %1 คน ฟัน %2 ซี่").arg(allPupils).arg(allTeeth);
-        return text;
-    }
-
     std::map<QString, std::map<int, QString>> unitCharts;
-    std::unique_ptr<MDIfrmNewMenu> m_menu;
 };
 
 TEST_F(SchoolYearClosingTest, PupilsSealedAtTheUnitAreAuditedAndTheirMonthClosedTwiceAtTheOffice)

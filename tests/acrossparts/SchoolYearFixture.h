@@ -12,6 +12,7 @@
 #include "VivirozTestSupport.h"
 
 #include "exchange/RegisterExchangeWindows.h"
+#include "shell/MDIfrmNewMenu.h"
 #include "platform/BuddhistDateEdit.h"
 #include "platform/Clock.h"
 #include "platform/Cmdlg.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -33,7 +35,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -46,6 +50,8 @@ inline const QDateTime kToday(QDate(2026, 12, 12), QTime(10, 0));
 inline const QString kUnit = QStringLiteral("10701");
 inline const QString kProvince = QStringLiteral("8000");
 inline const QString kOffice = QStringLiteral("8000X");
+inline const QString kDecember = QStringLiteral("ธันวาคม");
+inline const QString kYear = QStringLiteral("2569");
 
 inline const QString kExamSaved = QStringLiteral("บันทึกข้อมูลการตรวจฟันเรียบร้อยแล้ว      ");
 inline const QString kSealingConfirm = QStringLiteral(
@@ -87,6 +93,8 @@ protected:
 
     void TearDown() override
     {
+        WindowRegistry::instance().closeAll();
+        m_menu.reset();
         Cmdlg::resetChooser();
         ProgramFolderFixture::TearDown();
         WindowRegistry::instance().clear();
@@ -343,8 +351,89 @@ protected:
         return w;
     }
 
+    // ------------------------------------------------------------ the office's menu
+
+    // The office's menu, as the user reaches these windows.
+    MDIfrmNewMenu& mainWindow()
+    {
+        if (!m_menu) {
+            m_menu = std::make_unique<MDIfrmNewMenu>();
+            m_menu->resize(1280, 960);
+            m_menu->show();
+            QApplication::setActiveWindow(m_menu.get());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(m_menu.get()));
+        }
+        return *m_menu;
+    }
+    QWidget* openByMenu(const char* key, const char* name)
+    {
+        mainWindow().xMenu1_ItemClick(QLatin1String(key));
+        QWidget* w = WindowRegistry::instance().find(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        if (!w)
+            return nullptr;
+        // After a modal window the main window takes the keyboard back.
+        QApplication::setActiveWindow(w->window());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w->window())) << name;
+        return w;
+    }
+    // Moves from one installation to the other as from one computer to
+    // another: nothing stays open.
+    void leaveInstallation()
+    {
+        WindowRegistry::instance().closeAll();
+        m_menu.reset();
+    }
+
+    // A month and year in a window's period lists.
+    static void chooseMonth(QWidget* w, const QString& monthName = kDecember, const QString& yearName = kYear)
+    {
+        auto* month = c<QComboBox>(w, QStringLiteral("cmbStartMonth"));
+        month->setCurrentIndex(month->findText(monthName));
+        auto* year = c<QComboBox>(w, QStringLiteral("cmbStartYear"));
+        year->setCurrentIndex(year->findText(yearName));
+        ASSERT_EQ(year->currentText(), yearName);
+    }
+
+    // Opens the payment window from the office's menu and runs `work` in it
+    // while it is shown modally; closes it after.
+    void inPaymentWindow(const std::function<void(QWidget*)>& work)
+    {
+        MDIfrmNewMenu& main = mainWindow();
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            EXPECT_NE(w, nullptr);
+            if (!w)
+                return;
+            EXPECT_EQ(w->objectName(), QStringLiteral("frmReport"));
+            QApplication::setActiveWindow(w);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            ran = true;
+            work(w);
+            QTest::mouseClick(c<QPushButton>(w, QStringLiteral("cmdExit")), Qt::LeftButton);
+        });
+        main.xMenu1_ItemClick(QStringLiteral("keyProvincePay"));
+        EXPECT_TRUE(ran);
+    }
+
+    // What the closing says it closed.
+    static QString closed(int pupils, int teeth, int allPupils = -1, int allTeeth = -1,
+                          const QString& month = kDecember, const QString& year = kYear)
+    {
+        QString text = QStringLiteral("ปิดงวดการออกรายงานเดือน%1 ปี %2 เรียบร้อยแล้ว\r\n"
+                                      "ครั้งนี้นับนักเรียน ป.1 และ ป.3 ได้ %3 คน ฟันที่เคลือบหลุมร่องฟัน %4 ซี่")
+                           .arg(month, year)
+                           .arg(pupils)
+                           .arg(teeth);
+        if (allPupils >= 0)
+            text += QStringLiteral("\r\nรวมกับยอดเดิมของงวดนี้เป็นนักเรียน %1 คน ฟัน %2 ซี่").arg(allPupils).arg(allTeeth);
+        return text;
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> m_office;
+    std::unique_ptr<MDIfrmNewMenu> m_menu;
 };
 
 } // namespace SchoolYear

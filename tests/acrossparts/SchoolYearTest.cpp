@@ -79,7 +79,8 @@ protected:
                                           UnitFileImport::summaryText(exchange::ImportD2File().info(), 2, 0),
                                           UnitFileImport::summaryText(exchange::ImportD3File().info(), 1, 0)}));
 
-        // The office holds what the unit sent; the examinations come without a grade.
+        // The office holds what the unit sent; each examination takes the
+        // grade of the pupil's general history of its day.
         for (const Pupil* p : {&kSealed, &kUnsealed}) {
             const QSqlRecord gh = onlyRow(QStringLiteral("GeneralHistory"), QStringLiteral("PID"), p->pid);
             EXPECT_EQ(gh.value("PatientName").toString(), p->name);
@@ -87,7 +88,7 @@ protected:
             EXPECT_EQ(gh.value("FlagDelete").toString(), QStringLiteral("1"));
             const QSqlRecord te = onlyRow(QStringLiteral("ToothExamination"), QStringLiteral("PID"), p->pid);
             EXPECT_EQ(chartOf(te), unitCharts[p->pid]);
-            EXPECT_TRUE(te.value("SchoolClass").toString().isEmpty());
+            EXPECT_EQ(te.value("SchoolClass").toString(), QStringLiteral("1"));
             EXPECT_EQ(te.value("FlagDelete").toString(), QStringLiteral("1"));
             // The count the unit sent (0, before this send) plus one.
             EXPECT_EQ(te.value("ExportFlag").toInt(), 1);
@@ -119,9 +120,9 @@ protected:
             EXPECT_EQ(row.value("EditDate").toString(), QStringLiteral("2026-12-12"));
             EXPECT_EQ(row.value("UserName").toString(), QStringLiteral("office1"));
         }
-        // What the unit sent stays: the grade (none on the examination) and the counts.
+        // What the unit sent stays: the grade and the counts.
         EXPECT_EQ(gh.value("SchoolClass").toString(), QStringLiteral("1"));
-        EXPECT_TRUE(te.value("SchoolClass").toString().isEmpty());
+        EXPECT_EQ(te.value("SchoolClass").toString(), QStringLiteral("1"));
         EXPECT_EQ(te.value("ExportFlag").toInt(), 1);
         EXPECT_EQ(te.value("years").toString(), QStringLiteral("2554"));
     }

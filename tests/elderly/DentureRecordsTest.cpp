@@ -160,13 +160,15 @@ TEST_F(DentureRecordsTest, TablesKeepTheirColumnOrderAndNewRowsAreLiveUnsentAndN
                            "Advise", "Budget", "ImpressionDate", "InsertDate", "DentistInsertCode",
                            "DentistInsertName", "Cup_CodeInsert", "ClinicNameInsert", "RecordDate", "RefundType",
                            "ExportFlag", "ExportDate", "FlagDelete", "DeletePerson", "DeleteDate", "EditPerson",
-                           "EditDate", "FlagEdit", "YEARS", "BirthDate", "BookNumber", "ReceiveDate"}));
+                           "EditDate", "FlagEdit", "YEARS", "BirthDate", "BookNumber", "ReceiveDate",
+                           "OfficeEditDate"}));
     QStringList chartColumns{"PID", "ExamDate", "UserName", "Cup_Code", "RecordDate"};
     for (const char* letter : {"C", "R", "P"})
         for (int quadrant = 1; quadrant <= 4; ++quadrant)
             for (int place = 1; place <= 8; ++place)
                 chartColumns.append(QString::number(quadrant * 10 + place) + QLatin1String(letter));
-    chartColumns << "FlagDelete" << "ExportFlag" << "ExportDate" << "FlagEdit" << "EditDate" << "YEARS";
+    chartColumns << "FlagDelete" << "ExportFlag" << "ExportDate" << "FlagEdit" << "EditDate" << "YEARS"
+                 << "OfficeEditDate";
     EXPECT_EQ(columnsOf("ToothExamination"), chartColumns);
     for (const char* table : {"GeneralHistoryInsert", "ToothExamination"})
         EXPECT_EQ(controlValue(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
@@ -183,7 +185,8 @@ TEST_F(DentureRecordsTest, TablesKeepTheirColumnOrderAndNewRowsAreLiveUnsentAndN
     ASSERT_EQ(DentureRecords().add(c, distinctChart(), kUnit), DentureRecords::Outcome::Stored);
 
     const QSet<QString> unwrittenCase{"Sex",      "Insert",   "ExportDate", "DeletePerson", "DeleteDate", "EditPerson",
-                                      "EditDate", "FlagEdit", "YEARS",      "BirthDate",    "BookNumber", "ReceiveDate"};
+                                      "EditDate", "FlagEdit", "YEARS",      "BirthDate",    "BookNumber", "ReceiveDate",
+                                      "OfficeEditDate"};
     const QSqlRecord row = liveCaseRow();
     ASSERT_FALSE(row.isEmpty());
     for (int i = 0; i < row.count(); ++i) {
@@ -196,7 +199,7 @@ TEST_F(DentureRecordsTest, TablesKeepTheirColumnOrderAndNewRowsAreLiveUnsentAndN
     EXPECT_EQ(row.value("FlagDelete").toString(), QStringLiteral("1"));
     EXPECT_EQ(row.value("ExportFlag").toInt(), 0);
 
-    const QSet<QString> unwrittenChart{"ExportDate", "FlagEdit", "EditDate", "YEARS"};
+    const QSet<QString> unwrittenChart{"ExportDate", "FlagEdit", "EditDate", "YEARS", "OfficeEditDate"};
     const QSqlRecord chart = chartRow();
     ASSERT_FALSE(chart.isEmpty());
     for (int i = 0; i < chart.count(); ++i) {
@@ -344,12 +347,17 @@ TEST_F(DentureRecordsTest, OfficeAddsAChartWithoutUnitAndItsCorrectionWritesTheO
     const DentureRecords office(DentureRecords::provincialCorrection());
     ASSERT_EQ(office.add(someCase(), uniformChart("0"), kOffice), DentureRecords::Outcome::Stored);
     EXPECT_TRUE(chartRow().value("Cup_Code").isNull());
+    // Added, not corrected: no version of the office's yet.
+    EXPECT_TRUE(liveCaseRow().value("OfficeEditDate").isNull());
     EXPECT_EQ(chartRow().value("UserName").toString(), QStringLiteral("ผู้ใช้ สสจ."));
     EXPECT_EQ(chartRow().value("48P").toString(), QStringLiteral("0"));
 
     ASSERT_EQ(office.correct(someCase(), uniformChart("9"), kOffice), DentureRecords::Outcome::Stored);
     EXPECT_EQ(chartRow().value("Cup_Code").toString(), QStringLiteral("4000X"));
     EXPECT_EQ(chartRow().value("11C").toString(), QStringLiteral("9"));
+    // The office's correction is its own version of the case and the chart.
+    EXPECT_EQ(liveCaseRow().value("OfficeEditDate").toString(), QStringLiteral("2011-08-15"));
+    EXPECT_EQ(chartRow().value("OfficeEditDate").toString(), QStringLiteral("2011-08-15"));
 
     // The unit window's records write the unit's code into a new chart.
     ASSERT_EQ(DentureRecords().add(someCase(QStringLiteral("3100100555124")), uniformChart("0"), kUnit),
@@ -411,6 +419,8 @@ TEST_F(DentureRecordsTest, CorrectionStampsTheCaseRewritesTheChartMakesBothUnsen
     EXPECT_EQ(live.value("BirthDate").toString(), QStringLiteral("1940-01-31"));
     EXPECT_EQ(live.value("BookNumber").toString(), QStringLiteral("สธ 0001/2554"));
     EXPECT_EQ(live.value("ReceiveDate").toString(), QStringLiteral("2011-06-20"));
+    // A unit's correction is no version of the office's.
+    EXPECT_TRUE(live.value("OfficeEditDate").isNull());
 
     const QSqlRecord t = chartRow();
     EXPECT_EQ(t.value("PID").toString(), kPid);
@@ -630,7 +640,8 @@ TEST_F(DentureRecordsTest, AWithdrawalMarksOnlyTheFirstLiveCaseAndKeepsEverythin
     EXPECT_TRUE(office.withdraw(kPid, kOffice));
 
     const auto rows = controlRows(QStringLiteral("SELECT PID, Name, FlagDelete, DeletePerson, DeleteDate, ExportFlag, "
-                                                 "FlagEdit, EditPerson FROM GeneralHistoryInsert ORDER BY rowid"));
+                                                 "FlagEdit, EditPerson, OfficeEditDate FROM GeneralHistoryInsert "
+                                                 "ORDER BY rowid"));
     ASSERT_EQ(rows.size(), 3);
     // The earlier withdrawn row is untouched.
     EXPECT_EQ(rows.at(0).value("DeletePerson").toString(), QStringLiteral("คนก่อน"));
@@ -638,6 +649,10 @@ TEST_F(DentureRecordsTest, AWithdrawalMarksOnlyTheFirstLiveCaseAndKeepsEverythin
     EXPECT_EQ(rows.at(1).value("FlagDelete").toString(), QStringLiteral("0"));
     EXPECT_EQ(rows.at(1).value("DeletePerson").toString(), QStringLiteral("ผู้ใช้ สสจ."));
     EXPECT_EQ(rows.at(1).value("DeleteDate").toString(), QStringLiteral("2011-08-15"));
+    // The office's own version: a unit's later file leaves it withdrawn.
+    EXPECT_EQ(rows.at(1).value("OfficeEditDate").toString(), QStringLiteral("2011-08-15"));
+    EXPECT_TRUE(rows.at(0).value("OfficeEditDate").isNull());
+    EXPECT_TRUE(rows.at(2).value("OfficeEditDate").isNull());
     EXPECT_EQ(rows.at(1).value("ExportFlag").toInt(), 2);
     EXPECT_EQ(rows.at(1).value("FlagEdit").toString(), QStringLiteral("0"));
     EXPECT_EQ(rows.at(1).value("EditPerson").toString(), QStringLiteral("แก้ไว้"));

@@ -33,11 +33,15 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-QString summary(const QString& heading, const QString& refusedLabel, int added, int refused)
+QString summary(const QString& heading, const QString& refusedLabel, int added, int refused, int rewritten = 0)
 {
-    return heading + blanks(25) + kCrLf + blanks(41) + QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น %1 ราย").arg(added + refused)
-        + kCrLf + blanks(49) + QStringLiteral("ข้อมูลใช้ได้จำนวน %1 ราย").arg(added) + kCrLf + blanks(29)
-        + refusedLabel + QString::number(refused) + QStringLiteral(" ราย") + kCrLf + " " + kCrLf
+    return heading + blanks(25) + kCrLf + blanks(41)
+        + QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น %1 ราย").arg(added + refused + rewritten) + kCrLf + blanks(49)
+        + QStringLiteral("ข้อมูลใช้ได้จำนวน %1 ราย").arg(added) + kCrLf + blanks(29) + refusedLabel
+        + QString::number(refused) + QStringLiteral(" ราย")
+        + (rewritten ? kCrLf + blanks(29) + QStringLiteral("ปรับปรุงข้อมูลเดิมตามแฟ้มจำนวน %1 ราย").arg(rewritten)
+                     : QString())
+        + kCrLf + " " + kCrLf
         + QStringLiteral(" หมายเหตุ: ข้อมูลที่ใช้ไม่ได้เนื่องจากซ้ำกับข้อมูลที่มีอยู่แล้วในฐานข้อมูล "
                          "ซึ่งหน่วยบริการอาจจะส่งมาแล้วก่อนหน้านี้")
         + blanks(15);
@@ -98,7 +102,7 @@ protected:
     }
 };
 
-TEST_F(ImportElderlyFileTest, F1StoresEachFieldInItsColumnAndRefusesHeldIds)
+TEST_F(ImportElderlyFileTest, F1StoresEachFieldInItsColumnAndRewritesHeldIds)
 {
     sqlc(QStringLiteral("INSERT INTO GeneralHistory (PID, Name, FlagDelete, YEARS) VALUES ('3000000000003', 'เดิม', '0', "
                        "'2550')"));
@@ -124,12 +128,12 @@ TEST_F(ImportElderlyFileTest, F1StoresEachFieldInItsColumnAndRefusesHeldIds)
     const ImportOutcome out = import(ImportF1File(), kF1Name, bytes);
 
     EXPECT_EQ(out.added, 3);
-    EXPECT_EQ(out.refused, 2);
+    EXPECT_EQ(out.refused, 0);
+    EXPECT_EQ(out.rewritten, 2);
     EXPECT_EQ(out.summary, summary(QStringLiteral("นำเข้าข้อมูลการตรวจสุขภาพฟันผู้สูงอายุ(ตรวจเชิงรุก)เรียบร้อย"),
-                                   QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน "), 3, 2));
-    // Every refused record, in file order; an empty name shows the ID.
-    EXPECT_EQ(out.refusedNotes,
-              QStringList({QStringLiteral("(ไม่มีชื่อ) เลขบัตรประชาชน 3000000000003"), QStringLiteral("นางซ้ำ ในแฟ้ม")}));
+                                   QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน "), 3, 0, 2));
+    // Rewritten records were imported: none is listed as refused.
+    EXPECT_TRUE(out.refusedNotes.isEmpty());
     EXPECT_EQ(out.errorCaption, QStringLiteral("ชื่อผู้สูงอายุที่นำข้อมูลเข้าไม่ได้"));
     EXPECT_EQ(lastLog(), kF1Name + "|3|10701|3|2|2011-05-10");
     EXPECT_EQ(readAll(path("ImportDentureHistory/" + kF1Name)), bytes);
@@ -157,11 +161,13 @@ TEST_F(ImportElderlyFileTest, F1StoresEachFieldInItsColumnAndRefusesHeldIds)
     };
     for (const auto& [column, expected] : second)
         EXPECT_EQ(quoted("GeneralHistory", "1000000000004", column), QString::fromUtf8(expected)) << column;
-    EXPECT_EQ(quoted("GeneralHistory", "1000000000002", "Name"), "'นางสมศรี มีสุข'");
+    // Added by one line, rewritten by the next.
+    EXPECT_EQ(quoted("GeneralHistory", "1000000000002", "Name"), "'นางซ้ำ ในแฟ้ม'");
     EXPECT_EQ(valuec("SELECT count(*) FROM GeneralHistory WHERE PID = '1000000000002'"), 1);
-    // The held elder is left as the office has it.
-    EXPECT_EQ(quoted("GeneralHistory", "3000000000003", "Name"), "'เดิม'");
-    EXPECT_EQ(quoted("GeneralHistory", "3000000000003", "YEARS"), "'2550'");
+    // The held elder takes the unit's values, its withdrawal mark included.
+    EXPECT_EQ(quoted("GeneralHistory", "3000000000003", "Name"), "''");
+    EXPECT_EQ(quoted("GeneralHistory", "3000000000003", "FlagDelete"), "'1'");
+    EXPECT_EQ(quoted("GeneralHistory", "3000000000003", "YEARS"), "'2554'");
 }
 
 TEST_F(ImportElderlyFileTest, F2ReadsEachLayoutAtItsOwnPlaces)
@@ -232,10 +238,12 @@ TEST_F(ImportElderlyFileTest, F2RewritesTheLiveRowOfAHeldIdAndKeepsWhatItDoesNot
     const ImportOutcome out = import(ImportF2File(), kF2Name, bytes);
 
     EXPECT_EQ(out.added, 1);
-    EXPECT_EQ(out.refused, 3);
+    EXPECT_EQ(out.refused, 0);
+    EXPECT_EQ(out.rewritten, 3);
     EXPECT_EQ(out.summary, summary(QStringLiteral("นำเข้าข้อมูลการใส่ฟัน(ตรวจเชิงรับ)เรียบร้อย"),
-                                   QStringLiteral("ข้อมูลนำเข้าซ้ำจำนวน "), 1, 3));
-    EXPECT_EQ(out.refusedNotes, QStringList({"ชื่อใหม่", "ชื่อจากแฟ้ม", "(ไม่มีชื่อ) เลขบัตรประชาชน 1000000000003"}));
+                                   QStringLiteral("ข้อมูลนำเข้าซ้ำจำนวน "), 1, 0, 3));
+    // Rewritten records were imported: none is listed as refused.
+    EXPECT_TRUE(out.refusedNotes.isEmpty());
     EXPECT_EQ(lastLog(), kF2Name + "|4|10701|1|3|2011-05-10");
     EXPECT_EQ(readAll(path("ImportDentureHistory/" + kF2Name)), bytes);
 
@@ -244,10 +252,12 @@ TEST_F(ImportElderlyFileTest, F2RewritesTheLiveRowOfAHeldIdAndKeepsWhatItDoesNot
         "quote(EditDate) || ':' || quote(ImpressionDate) || ':' || quote(EditPerson) || ':' || quote(YEARS), ' | ') "
         "FROM (SELECT * FROM GeneralHistoryInsert WHERE PID = ? ORDER BY rowid)");
     // The live row takes the file's values; what the file does not carry,
-    // and an empty date, stay as they were; the withdrawn row is untouched.
+    // and an empty date, stay as they were, but for the office's mark of
+    // its run, which a rewritten row loses (it goes in the next run); the
+    // withdrawn row is untouched.
     EXPECT_EQ(valuec(rows, {"1000000000001"}),
               "ถอนแล้ว:0:'2011-01-01':'2':'2011-02-02':'2011-01-05':NULL:'2553' | "
-              "ชื่อใหม่:1:'2011-03-03':'3':'2011-04-04':'2011-04-01':'ผู้แก้ใหม่':'2554'");
+              "ชื่อใหม่:1:'2011-03-03':NULL:'2011-04-04':'2011-04-01':'ผู้แก้ใหม่':'2554'");
     // No live row: the first.
     EXPECT_EQ(valuec(rows, {"1000000000002"}),
               "ชื่อจากแฟ้ม:1:NULL:NULL:NULL:'2011-05-05':'':'2554' | สอง:0:NULL:NULL:NULL:NULL:NULL:NULL");
@@ -257,7 +267,7 @@ TEST_F(ImportElderlyFileTest, F2RewritesTheLiveRowOfAHeldIdAndKeepsWhatItDoesNot
               "1:'':2");
 }
 
-TEST_F(ImportElderlyFileTest, F3StoresTheChartInToothOrderAndRefusesHeldIds)
+TEST_F(ImportElderlyFileTest, F3StoresTheChartInToothOrderAndRewritesHeldIds)
 {
     sqlc(QStringLiteral("INSERT INTO ToothExamination (PID, FlagDelete, YEARS) VALUES ('3000000000003', '0', '2550')"));
     QStringList passed = f3Fields("1000000000002");
@@ -271,10 +281,11 @@ TEST_F(ImportElderlyFileTest, F3StoresTheChartInToothOrderAndRefusesHeldIds)
     const ImportOutcome out = import(ImportF3File(), kF3Name, bytes);
 
     EXPECT_EQ(out.added, 3);
-    EXPECT_EQ(out.refused, 2);
+    EXPECT_EQ(out.refused, 0);
+    EXPECT_EQ(out.rewritten, 2);
     EXPECT_EQ(out.summary, summary(QStringLiteral("นำเข้าข้อมูลผลการตรวจฟันเชิงรับเรียบร้อย"),
-                                   QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน "), 3, 2));
-    EXPECT_EQ(out.refusedNotes, QStringList({"3000000000003", "1000000000001"}));
+                                   QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน "), 3, 0, 2));
+    EXPECT_TRUE(out.refusedNotes.isEmpty());
     EXPECT_EQ(out.errorCaption, QStringLiteral("หมายเลขบัตรประชาชนที่นำเข้าไม่สำเร็จ"));
     EXPECT_EQ(lastLog(), kF3Name + "|5|10701|3|2|2011-05-10");
     EXPECT_EQ(readAll(path("ImportDentureHistory/" + kF3Name)), bytes);
@@ -302,6 +313,9 @@ TEST_F(ImportElderlyFileTest, F3StoresTheChartInToothOrderAndRefusesHeldIds)
     EXPECT_EQ(quoted("ToothExamination", "1000000000002", "ExportFlag"), "0");
     EXPECT_EQ(quoted("ToothExamination", "1000000000002", "ExportDate"), "'2011-05-04'");
     EXPECT_EQ(quoted("ToothExamination", "1000000000004", "ExportFlag"), "1");
+    // The held chart takes the file's codes; F3 carries no withdrawal mark.
+    EXPECT_EQ(quoted("ToothExamination", "3000000000003", "18C"), "'5'");
+    EXPECT_EQ(quoted("ToothExamination", "3000000000003", "YEARS"), "'2554'");
     EXPECT_EQ(quoted("ToothExamination", "3000000000003", "FlagDelete"), "'0'");
 }
 

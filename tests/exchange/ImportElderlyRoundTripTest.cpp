@@ -161,6 +161,9 @@ protected:
             }
             for (const QString& c : nulls)
                 values[columns.indexOf(c)] = QVariant();
+            // The office's own mark: no unit's row holds it.
+            if (columns.contains(QStringLiteral("OfficeEditDate")))
+                values[columns.indexOf(QStringLiteral("OfficeEditDate"))] = QVariant();
             sqlc(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(',')), values);
         }
     }

@@ -75,9 +75,10 @@ protected:
     QVariant count(const QString& table) const { return value(QStringLiteral("SELECT count(*) FROM ") + table); }
 };
 
-TEST_F(ImportToothFilesTest, D2ColumnsYesNoAndExportCountAndTheIdAloneAsKey)
+TEST_F(ImportToothFilesTest, D2ColumnsYesNoAndExportCountAndTheExaminationAsKey)
 {
-    // A pupil whose grade-1 examination the office holds from last year.
+    // A pupil whose grade-1 examination the office holds from last year;
+    // no general history tells the grade of the charts sent now.
     sql(QStringLiteral("INSERT INTO ToothExamination (PID, SchoolClass, years, [16]) VALUES ('3000000000003', '1', "
                        "'2553', '2')"));
     QStringList second = d2Fields(QStringLiteral("1000000000002"));
@@ -96,10 +97,11 @@ TEST_F(ImportToothFilesTest, D2ColumnsYesNoAndExportCountAndTheIdAloneAsKey)
                 record(d2Fields(QStringLiteral("3000000000003"))), record(office),
                 record(d2Fields(QStringLiteral("1000000000001"))), QStringLiteral("ส่งข้อมูลทั้งสิ้น 5 ราย")});
 
-    EXPECT_EQ(out.added, 3);
-    EXPECT_EQ(out.refused, 2);
-    EXPECT_EQ(out.summary, summary(QStringLiteral("นำเข้าข้อมูลการตรวจฟันเรียบร้อย"), 30, 38, 34, QStringLiteral(" ราย"), 3, 2));
-    EXPECT_EQ(lastLog(), name + "|1|10701|3|2|2011-05-10");
+    // The second line of the same pupil and day is the one refused.
+    EXPECT_EQ(out.added, 4);
+    EXPECT_EQ(out.refused, 1);
+    EXPECT_EQ(out.summary, summary(QStringLiteral("นำเข้าข้อมูลการตรวจฟันเรียบร้อย"), 30, 38, 34, QStringLiteral(" ราย"), 4, 1));
+    EXPECT_EQ(lastLog(), name + "|1|10701|4|1|2011-05-10");
     EXPECT_TRUE(QFile::exists(path("ImportHistory/" + name)));
     EXPECT_FALSE(QFile::exists(importPath(name)));
 
@@ -136,9 +138,12 @@ TEST_F(ImportToothFilesTest, D2ColumnsYesNoAndExportCountAndTheIdAloneAsKey)
     expected["ExportDate"] = "'2011-05-06'";
     EXPECT_EQ(show(row("ToothExamination", "PID = '1000000000005'")), show(expected));
 
-    // The held pupil keeps the office's row.
-    EXPECT_EQ(value("SELECT SchoolClass || years || [16] FROM ToothExamination WHERE PID = '3000000000003'"), "125532");
-    EXPECT_EQ(count("ToothExamination"), 4);
+    // The held pupil keeps the office's row; the examination of another
+    // day stands beside it, without a grade until its general history comes.
+    EXPECT_EQ(value("SELECT group_concat(coalesce(SchoolClass, '-') || years || [16], ' ') FROM (SELECT * FROM "
+                    "ToothExamination WHERE PID = '3000000000003' ORDER BY rowid)"),
+              "125532 -2554C");
+    EXPECT_EQ(count("ToothExamination"), 5);
 }
 
 TEST_F(ImportToothFilesTest, D2StopsOnAValueItCannotStoreAndLeavesNothing)

@@ -310,8 +310,11 @@ TEST_F(ImportWindowTest, D2ToD4FilesGoToTheirReadersWithTheirSummaries)
 
 TEST_F(ImportWindowTest, EachElderlyFileShowsItsRefusedListUnderItsOwnCaption)
 {
-    Db::exec(controlDb(), QStringLiteral("INSERT INTO ToothExamination (PID) VALUES ('3000000000003')"));
-    Db::exec(controlDb(), QStringLiteral("INSERT INTO GeneralHistory (PID) VALUES ('3000000000003')"));
+    // Rows the office corrected: kept as they are, and listed.
+    Db::exec(controlDb(), QStringLiteral("INSERT INTO ToothExamination (PID, OfficeEditDate) VALUES ('3000000000003', "
+                                         "'2011-05-01')"));
+    Db::exec(controlDb(), QStringLiteral("INSERT INTO GeneralHistory (PID, OfficeEditDate) VALUES ('3000000000003', "
+                                         "'2011-05-01')"));
     const QString f3 = QStringLiteral("Denture1070180001201152F3");
     const QString f1 = QStringLiteral("Denture1070180001201155F1");
     ASSERT_TRUE(writeFile(importPath(f3), fileBytes({fHeader("F3"), record(f3Fields("3000000000003")), fTrailer("F3", 1)})));
@@ -321,13 +324,15 @@ TEST_F(ImportWindowTest, EachElderlyFileShowsItsRefusedListUnderItsOwnCaption)
     choose(w, importPath(f3));
     clickImport(w);
     EXPECT_EQ(child<QLabel>(w, "lblError")->text(), QStringLiteral("หมายเลขบัตรประชาชนที่นำเข้าไม่สำเร็จ"));
-    EXPECT_EQ(child<QPlainTextEdit>(w, "txtError")->toPlainText(), QStringLiteral("3000000000003\n"));
+    EXPECT_EQ(child<QPlainTextEdit>(w, "txtError")->toPlainText(),
+              QStringLiteral("3000000000003 (คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้)\n"));
 
     choose(w, importPath(f1));
     clickImport(w);
     EXPECT_FALSE(child<QLabel>(w, "lblError")->isHidden());
     EXPECT_EQ(child<QLabel>(w, "lblError")->text(), QStringLiteral("ชื่อผู้สูงอายุที่นำข้อมูลเข้าไม่ได้"));
-    EXPECT_EQ(child<QPlainTextEdit>(w, "txtError")->toPlainText(), QStringLiteral("นางสมศรี มีสุข\n"));
+    EXPECT_EQ(child<QPlainTextEdit>(w, "txtError")->toPlainText(),
+              QStringLiteral("นางสมศรี มีสุข (คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้)\n"));
     EXPECT_EQ(value("SELECT group_concat(ImportType || TotalA || TotalC) FROM ImportSummary"), "501,301");
     EXPECT_EQ(child<QPlainTextEdit>(w, "txtRemark")->toPlainText(), f3 + "\n" + f1 + "\n");
 }

@@ -94,3 +94,31 @@ TEST_F(OlderProgramFolderTest, TheExportWindowOpensCentredWithEveryColumnInView)
     EXPECT_TRUE(grid->verticalScrollBar()->isVisible());
     EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
 }
+
+TEST_F(OlderProgramFolderTest, AnElderlyFileOfAnEarlierBuildGainsTheOfficesMarkAtTheStart)
+{
+    const QStringList tables{"GeneralHistory", "GeneralHistoryInsert", "ToothExamination"};
+    const auto hasMark = [this](const QString& table) {
+        return Db::scalar(controlDb(), QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = "
+                                                      "'OfficeEditDate'"),
+                          {table})
+                   ->toInt()
+            == 1;
+    };
+    for (const QString& table : tables) {
+        Db::exec(controlDb(), QStringLiteral("ALTER TABLE %1 DROP COLUMN OfficeEditDate").arg(table));
+        ASSERT_FALSE(hasMark(table)) << table.toStdString();
+    }
+    Db::exec(controlDb(), QStringLiteral("INSERT INTO GeneralHistoryInsert (PID, Name) VALUES ('3100100777018', 'เดิม')"));
+    Db::closeAll();
+
+    // Twice: the second start finds the column and changes nothing.
+    for (int start = 0; start < 2; ++start) {
+        Startup::Main();
+        for (const QString& table : tables)
+            EXPECT_TRUE(hasMark(table)) << table.toStdString();
+    }
+    EXPECT_EQ(Db::scalar(controlDb(), QStringLiteral("SELECT Name || quote(OfficeEditDate) FROM GeneralHistoryInsert"))
+                  ->toString(),
+              QStringLiteral("เดิมNULL"));
+}

@@ -580,8 +580,8 @@ TEST_F(SchoolExportTest, AnOfficeReadsTheD2ToD4FilesBackColumnByColumnAndACopyIs
 
     // Every column comes back; these differ, and why.
     QMap<QString, std::pair<QString, QString>> expected = {
-        // Not in a D2 file.
-        {"1234567890123.SchoolClass", {"'1'", "NULL"}},
+        // Not in a D2 file. (The grade is: the pupil's general history of
+        // the examination's day gives it, so it comes back.)
         {"1234567890123.School", {"'โรงเรียนบ้านนา'", "NULL"}},
         // Yes/No: written True or False, so Null is No and any Yes is 1.
         {"1234567890123.CleanTooth", {"NULL", "0"}},

@@ -1,0 +1,239 @@
+// A pupil's two examinations, grade 1 in December and grade 3 in January,
+// from the unit's sealant window through its export, the office's import,
+// two closings and two sends to the national level, with the clock in the
+// current year: the re-examination reaches the office, is counted by the
+// next closing and sent on, while December keeps its figures.
+#include "SchoolYearFixture.h"
+
+#include "exchange/ImportD1File.h"
+#include "exchange/ImportD2File.h"
+#include "exchange/UnitFileImport.h"
+#include "exchange/frmShowAllExport.h"
+#include "platform/Cp874.h"
+#include "review/RegisterReviewWindows.h"
+#include "shell/RegisterShellWindows.h"
+
+using namespace SchoolYear;
+
+namespace {
+
+const Pupil kPupil{validPid(QStringLiteral("110170012519")), QStringLiteral("เด็กหญิงมาลี ศรีสุข"), QStringLiteral("7"),
+                   QStringLiteral("4/3/2562"),
+                   QStringLiteral(">>1a0000" "0a000" "1>>" ">>0000a0" "0000" "10>"), {}};
+// The grade-3 chart, typed over the emptied one.
+const QString kGradeThreeChart = QStringLiteral(">>1a0100" "0a000" "1>>" ">>0100a0" "0000" "11>");
+const QDateTime kJanuary = kToday.addDays(30); // 11 January 2570
+const QString kJanuaryName = QStringLiteral("มกราคม");
+const QString kNextYear = QStringLiteral("2570");
+
+using Rows = QList<QStringList>;
+
+} // namespace
+
+class SchoolYearGradeThreeTest : public SchoolYearFixture {
+protected:
+    void SetUp() override
+    {
+        SchoolYearFixture::SetUp();
+        registerShellWindows();
+        registerReviewWindows();
+    }
+
+    Rows table(const QString& query, const QVariantList& params = {}) const
+    {
+        Rows out;
+        for (const QSqlRecord& r : Db::rows(mainDb(), query, params)) {
+            QStringList row;
+            for (int i = 0; i < r.count(); ++i)
+                row << (r.value(i).isNull() ? QStringLiteral("<null>") : r.value(i).toString());
+            out << row;
+        }
+        return out;
+    }
+
+    // The pupil's one chart of a grade.
+    QSqlRecord onlyGrade(const char* grade) const
+    {
+        const auto found = Db::rows(mainDb(), QStringLiteral("SELECT * FROM ToothExamination WHERE SchoolClass = ?"),
+                                    {QLatin1String(grade)});
+        EXPECT_EQ(found.size(), 1) << grade;
+        return found.value(0);
+    }
+
+    // The unit's files that `before` did not list.
+    QStringList newExports(const QStringList& before)
+    {
+        QStringList out;
+        for (const QString& name : exportAtUnit())
+            if (!before.contains(name))
+                out << name;
+        return out;
+    }
+
+    // The nurse calls the pupil up, turns the record into the grade-3
+    // re-examination and saves its chart.
+    void reexamineAtUnit(const QString& chart)
+    {
+        auto* w = open<frmViviroz>("frmViviroz");
+        ASSERT_NE(w, nullptr);
+        boxes().clear();
+        typeId(w, QStringLiteral("MaskEdBoxID"), kPupil.pid);
+        // The notice on file, which points at the grade-3 button.
+        ASSERT_EQ(boxes().prompts().size(), 1);
+        ASSERT_TRUE(boxes().last().startsWith(kOnFile.arg(dashed(kPupil.pid))));
+        ASSERT_TRUE(boxes().last().contains(QStringLiteral("'ปรับเป็นประถม 3'")));
+        ASSERT_FALSE(c(w, QStringLiteral("cmdChange"))->isHidden());
+        press(w, QStringLiteral("cmdChange"));
+        ASSERT_EQ(focusName(), QStringLiteral("txtAge"));
+        EXPECT_EQ(c<QLineEdit>(w, QStringLiteral("txtClass"))->text(), QStringLiteral("3"));
+        c<QLineEdit>(w, QStringLiteral("txtAge"))->selectAll();
+        type(QStringLiteral("9"));
+        press(w, QStringLiteral("cmdTurn"));
+        ASSERT_EQ(focusName(), QStringLiteral("txtToothNumber_18"));
+        typeChart(chart);
+        boxes().clear();
+        press(w, QStringLiteral("cmdSave"));
+        ASSERT_EQ(boxes().prompts(), QStringList{kExamSaved});
+    }
+
+    // The national send from the office's window; returns the files it wrote.
+    QStringList sendToNation(const QString& period)
+    {
+        const QDir exportDir(QDir(officeFolder()).filePath(QStringLiteral("Export")));
+        const QStringList before = exportDir.entryList(QDir::Files);
+        bool seen = false;
+        QTimer::singleShot(0, [&seen] {
+            auto* d = qobject_cast<frmShowAllExport*>(QApplication::activeModalWidget());
+            EXPECT_NE(d, nullptr);
+            if (!d)
+                return;
+            seen = true;
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdRecord")), Qt::LeftButton);
+        });
+        boxes().clear();
+        QWidget* w = openByMenu("keyNationalExport", "frmMainCupExport");
+        EXPECT_TRUE(seen);
+        if (!w)
+            return {};
+        auto* due = c<QLineEdit>(w, QStringLiteral("txtDue"));
+        due->setFocus(Qt::MouseFocusReason);
+        due->selectAll();
+        type(period);
+        boxes().clear();
+        press(w, QStringLiteral("cmdExportGeneralHistory"));
+        EXPECT_EQ(boxes().calls().size(), 1);
+        EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("ส่งออกข้อมูล\r\n"))) << boxes().last().toStdString();
+        QStringList out;
+        for (const QString& name : exportDir.entryList(QDir::Files, QDir::Name))
+            if (!before.contains(name))
+                out << name;
+        return out;
+    }
+
+    // The record lines of a file the office sent, cut at "@".
+    QList<QStringList> recordsOf(const QString& name) const
+    {
+        QFile f(QDir(officeFolder()).filePath(QStringLiteral("Export/") + name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QStringList lines = cp874::decode(f.readAll()).split(QStringLiteral("\r\n"));
+        QList<QStringList> out;
+        // Header first, then the records, then the trailer and the end.
+        for (int i = 1; i < lines.size(); ++i)
+            if (!lines[i].isEmpty() && !lines[i].startsWith(QStringLiteral("ส")))
+                out << lines[i].split(QLatin1Char('@'));
+        return out;
+    }
+
+    void closeMonth(const QString& month, const QString& year, const QString& said)
+    {
+        inPaymentWindow([&](QWidget* pay) {
+            chooseMonth(pay, month, year);
+            boxes().clear();
+            press(pay, QStringLiteral("cmdAdjust"));
+            EXPECT_EQ(boxes().prompts(), QStringList{said});
+        });
+    }
+};
+
+TEST_F(SchoolYearGradeThreeTest, AGradeThreeReexaminationReachesTheOfficeItsNextClosingAndTheNation)
+{
+    using exchange::UnitFileImport;
+    const exchange::ImportReaderInfo& d1 = exchange::ImportD1File().info();
+    const exchange::ImportReaderInfo& d2 = exchange::ImportD2File().info();
+
+    // ------------------------------------------------------------ December: grade 1
+    examineAtUnit(kPupil);
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList december = exportAtUnit();
+    ASSERT_EQ(december.size(), 2) << december.join(' ').toStdString();
+    leaveInstallation();
+
+    asOffice();
+    EXPECT_EQ(importAtOffice(december),
+              (QStringList{UnitFileImport::summaryText(d1, 1, 0), UnitFileImport::summaryText(d2, 1, 0)}));
+    EXPECT_EQ(table(QStringLiteral("SELECT SchoolClass, ExamDate FROM GeneralHistory")),
+              (Rows{{"1", "2026-12-12"}}));
+    EXPECT_EQ(table(QStringLiteral("SELECT SchoolClass, ExamDate FROM ToothExamination")),
+              (Rows{{"1", "2026-12-12"}}));
+    closeMonth(kDecember, kYear, closed(1, 0));
+    const QStringList firstSend = sendToNation(QStringLiteral("1"));
+    ASSERT_EQ(firstSend.size(), 2) << firstSend.join(' ').toStdString();
+    EXPECT_EQ(recordsOf(firstSend[0]).size(), 1);
+    EXPECT_EQ(recordsOf(firstSend[0]).value(0).value(8), QStringLiteral("1"));
+    EXPECT_EQ(table(QStringLiteral("SELECT SchoolClass, ReportDate, FlagEdit FROM GeneralHistory")),
+              (Rows{{"1", "2026-12-12", "1"}}));
+    leaveInstallation();
+
+    // ------------------------------------------------------------ January: grade 3 at the unit
+    Clock::setFixed(kJanuary);
+    asUnit();
+    reexamineAtUnit(kGradeThreeChart);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(table(QStringLiteral("SELECT SchoolClass, ExamDate, ExportFlag FROM GeneralHistory")),
+              (Rows{{"3", "2027-01-11", "0"}}));
+    EXPECT_EQ(table(QStringLiteral("SELECT SchoolClass, ExamDate, ExportFlag FROM ToothExamination ORDER BY rowid")),
+              (Rows{{"1", "2026-12-12", "1"}, {"3", "2027-01-11", "0"}}));
+    const std::map<int, QString> unitGradeOne = chartOf(onlyGrade("1"));
+    const std::map<int, QString> unitGradeThree = chartOf(onlyGrade("3"));
+    EXPECT_NE(unitGradeOne, unitGradeThree);
+    const QStringList january = newExports(december);
+    ASSERT_EQ(january.size(), 2) << january.join(' ').toStdString();
+    ASSERT_TRUE(january[0].endsWith(QStringLiteral("D1")) && january[1].endsWith(QStringLiteral("D2")));
+    leaveInstallation();
+
+    // ------------------------------------------------------------ the office: the re-examination comes in
+    asOffice();
+    // The D2 file first, as a user may pick it: its chart waits for its
+    // grade, which the D1 file then gives.
+    EXPECT_EQ(importAtOffice({january[1], january[0]}),
+              (QStringList{UnitFileImport::summaryText(d2, 1, 0), UnitFileImport::summaryText(d1, 0, 0, 1, 0)}));
+    EXPECT_EQ(table(QStringLiteral("SELECT SchoolClass, ExamDate, ReportDate, FlagEdit, ExportFlag FROM GeneralHistory")),
+              (Rows{{"3", "2027-01-11", "<null>", "<null>", "1"}}));
+    EXPECT_EQ(table(QStringLiteral("SELECT SchoolClass, ExamDate, ReportDate, FlagEdit FROM ToothExamination "
+                                   "ORDER BY rowid")),
+              (Rows{{"1", "2026-12-12", "2026-12-12", "1"}, {"3", "2027-01-11", "<null>", "<null>"}}));
+    // Each chart as the unit saved it.
+    EXPECT_EQ(chartOf(onlyGrade("3")), unitGradeThree);
+    EXPECT_EQ(chartOf(onlyGrade("1")), unitGradeOne);
+
+    // January's closing counts the pupil in grade 3; December keeps its figures.
+    closeMonth(kJanuaryName, kNextYear, closed(1, 0, -1, -1, kJanuaryName, kNextYear));
+    EXPECT_EQ(table(QStringLiteral("SELECT Month, Year, TotalPrimary1, TotalPrimary3, TotalViviroz FROM ProjectSummary "
+                                   "ORDER BY rowid")),
+              (Rows{{kDecember, kYear, "1", "0", "0"}, {kJanuaryName, kNextYear, "0", "1", "0"}}));
+
+    // The national send takes the re-examined pupil and the grade-3 chart only.
+    const QStringList secondSend = sendToNation(QStringLiteral("2"));
+    ASSERT_EQ(secondSend.size(), 2) << secondSend.join(' ').toStdString();
+    const QList<QStringList> general = recordsOf(secondSend[0]);
+    ASSERT_EQ(general.size(), 1);
+    EXPECT_EQ(general[0].value(0), kPupil.pid);
+    EXPECT_EQ(general[0].value(8), QStringLiteral("3"));
+    EXPECT_EQ(general[0].value(18), QStringLiteral("11/1/2570"));
+    const QList<QStringList> charts = recordsOf(secondSend[1]);
+    ASSERT_EQ(charts.size(), 1);
+    EXPECT_EQ(charts[0].value(1), QStringLiteral("11/1/2570"));
+    EXPECT_EQ(table(QStringLiteral("SELECT FlagEdit, EditDate FROM GeneralHistory")), (Rows{{"1", "2027-01-11"}}));
+    EXPECT_EQ(table(QStringLiteral("SELECT SchoolClass, FlagEdit, EditDate FROM ToothExamination ORDER BY rowid")),
+              (Rows{{"1", "1", "2026-12-12"}, {"3", "1", "2027-01-11"}}));
+}

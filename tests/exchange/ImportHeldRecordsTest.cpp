@@ -1,0 +1,279 @@
+// What an import does with a record the office already holds: a pupil
+// re-examined in a later grade takes the file's values and is open again
+// for the closing and the national send; a chart is held per grade; an
+// elder's examination, fitting or chart sent again replaces the held row
+// unless the office withdrew or corrected it; each line is counted as
+// what happened to it.
+#include "ElderlyFileSupport.h"
+#include "OfficeImportFixture.h"
+
+#include "exchange/ImportD1File.h"
+#include "exchange/ImportD2File.h"
+#include "exchange/ImportF1File.h"
+#include "exchange/ImportF2File.h"
+#include "exchange/ImportF3File.h"
+#include "exchange/UnitFileImport.h"
+#include "platform/Database.h"
+
+#include <QSqlRecord>
+
+using namespace exchange;
+using namespace importtest;
+
+namespace {
+
+const QString kPid = QStringLiteral("1100700012341");
+
+QStringList d1Line(const QString& grade, const QString& examDay, const QString& name = QStringLiteral("ด.ญ. สมใจ ใจดี"))
+{
+    QStringList f = d1Fields(kPid);
+    f[2] = name;
+    f[8] = grade;
+    f[18] = examDay;
+    return f;
+}
+
+QStringList d2Line(const QString& examDay, const QString& tooth18 = QStringLiteral("A"))
+{
+    QStringList f = d2Fields(kPid);
+    f[1] = examDay;
+    f[5] = tooth18;
+    return f;
+}
+
+QStringList dFile(const QString& kind, const QString& tag, const QList<QStringList>& records)
+{
+    QStringList lines{dHeader(kind, tag)};
+    for (const QStringList& r : records)
+        lines << record(r);
+    // The D2 trailer has words of its own.
+    const QString trailer = kind == QLatin1String("D2") ? QStringLiteral("ส่งข้อมูลทั้งสิ้น %1 ราย")
+                                                         : QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น %1 ราย");
+    return lines << trailer.arg(records.size());
+}
+
+} // namespace
+
+class ImportHeldRecordsTest : public OfficeImportFixture {
+protected:
+    int names = 0;
+    // Each import gets a file name of its own, as each send has.
+    ImportOutcome importD1(const QList<QStringList>& records)
+    {
+        return import(ImportD1File(), QStringLiteral("Viviroz10701800012554510%1D1").arg(++names),
+                      dFile(QStringLiteral("D1"), QStringLiteral("GeneralHistory"), records));
+    }
+    ImportOutcome importD2(const QList<QStringList>& records)
+    {
+        return import(ImportD2File(), QStringLiteral("Viviroz10701800012554510%1D2").arg(++names),
+                      dFile(QStringLiteral("D2"), QStringLiteral("ToothExamination"), records));
+    }
+    ImportOutcome importF(const ImportReader& reader, const QString& kind, const QList<QStringList>& records)
+    {
+        QStringList lines{fHeader(kind)};
+        for (const QStringList& r : records)
+            lines << record(r);
+        lines << fTrailer(kind, int(records.size()));
+        return import(reader, QStringLiteral("Denture107018000120115%1").arg(++names) + kind, lines);
+    }
+
+    QSqlRecord pupil() const
+    {
+        const auto found = Db::rows(mainDb(), QStringLiteral("SELECT * FROM GeneralHistory WHERE PID = ?"), {kPid});
+        EXPECT_EQ(found.size(), 1);
+        return found.value(0);
+    }
+    // The pupil's charts: grade (or "-" for none), day and tooth 18.
+    QStringList charts() const
+    {
+        QStringList out;
+        for (const QSqlRecord& r : Db::rows(mainDb(),
+                                            QStringLiteral("SELECT coalesce(SchoolClass, '-'), ExamDate, [18] FROM "
+                                                           "ToothExamination WHERE PID = ? ORDER BY rowid"),
+                                            {kPid}))
+            out << r.value(0).toString() + QLatin1Char(' ') + r.value(1).toString() + QLatin1Char(' ') + r.value(2).toString();
+        return out;
+    }
+    QString lastLogTotals() const
+    {
+        return value(QStringLiteral("SELECT TotalA || '/' || TotalC FROM ImportSummary ORDER BY rowid DESC LIMIT 1"))
+            .toString();
+    }
+};
+
+TEST_F(ImportHeldRecordsTest, AD1LineOfALaterGradeRewritesThePupilUnlessItIsASendAgainOrTheOfficesOwn)
+{
+    struct Case {
+        const char* what;
+        QString stored;
+        QString file;
+        QString officeSets; // what the office did to the row, SQL
+        enum { Rewritten, Refused, Kept } expect;
+    };
+    const Case cases[] = {
+        {"grade 1 re-examined in grade 3", "1", "3", "", Case::Rewritten},
+        {"grade 3 examined in grade 6", "3", "6", "", Case::Rewritten},
+        {"grade 1 sent again", "1", "1", "", Case::Refused},
+        {"a grade-1 line after grade 3", "3", "1", "", Case::Refused},
+        {"a stored row without a grade", "", "3", "", Case::Refused},
+        {"withdrawn at the office", "1", "3", "FlagDelete = '0'", Case::Kept},
+        {"corrected at the office", "1", "3", "FlagEdit = '0', EditPerson = 'office1'", Case::Kept},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql(QStringLiteral("DELETE FROM GeneralHistory"));
+        // Closed in April and sent to the national level.
+        sql(QStringLiteral("INSERT INTO GeneralHistory (PID, PatientName, SchoolClass, ExamDate, years, FlagDelete, "
+                           "ReportFlag, ReportDate, FlagEdit, EditDate) VALUES (?, 'เดิม', ?, '2011-03-02', '2554', '1', "
+                           "'1', '2011-04-30', '1', '2011-05-01')"),
+            {kPid, c.stored});
+        if (!c.officeSets.isEmpty())
+            sql(QStringLiteral("UPDATE GeneralHistory SET ") + c.officeSets);
+        const QSqlRecord before = pupil();
+
+        const ImportOutcome out = importD1({d1Line(c.file, QStringLiteral("2/5/2554"))});
+        const QSqlRecord after = pupil();
+        const ImportReaderInfo& info = ImportD1File().info();
+        EXPECT_EQ(out.added, 0);
+        EXPECT_EQ(lastLogTotals(), QStringLiteral("0/1"));
+        if (c.expect == Case::Rewritten) {
+            EXPECT_EQ(out.summary, UnitFileImport::summaryText(info, 0, 0, 1, 0));
+            EXPECT_EQ(after.value("SchoolClass").toString(), c.file);
+            EXPECT_EQ(after.value("PatientName").toString(), QStringLiteral("ด.ญ. สมใจ ใจดี"));
+            EXPECT_EQ(after.value("ExamDate").toString(), QStringLiteral("2011-05-02"));
+            EXPECT_EQ(after.value("ExportFlag").toInt(), 1);
+            // Open again for the next closing and the next national send.
+            EXPECT_TRUE(after.value("ReportFlag").isNull());
+            EXPECT_TRUE(after.value("ReportDate").isNull());
+            EXPECT_TRUE(after.value("FlagEdit").isNull());
+        } else {
+            EXPECT_EQ(out.summary, c.expect == Case::Kept ? UnitFileImport::summaryText(info, 0, 0, 0, 1)
+                                                          : UnitFileImport::summaryText(info, 0, 1, 0, 0));
+            for (int i = 0; i < before.count(); ++i)
+                EXPECT_EQ(after.value(i), before.value(i)) << before.fieldName(i).toStdString();
+        }
+    }
+    // The summary names each kind of line.
+    const QString text = UnitFileImport::summaryText(ImportD1File().info(), 2, 1, 3, 4);
+    EXPECT_TRUE(text.contains(QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น 10 ราย")));
+    EXPECT_TRUE(text.contains(QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 1 ราย")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n") + QString(29, u' ') + QStringLiteral("ปรับปรุงข้อมูลเดิมตามแฟ้มจำนวน 3 ราย\r\n")
+                              + QString(29, u' ') + QStringLiteral("คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้ 4 ราย")));
+}
+
+TEST_F(ImportHeldRecordsTest, AChartIsHeldPerGradeWhicheverOfD1AndD2ComesFirst)
+{
+    // Grade 1 as sent first: the chart carries its grade.
+    importD1({d1Line("1", "2/3/2554")});
+    ImportOutcome out = importD2({d2Line("2/3/2554")});
+    EXPECT_EQ(out.added, 1);
+    EXPECT_EQ(charts(), QStringList{"1 2011-03-02 A"});
+
+    // The grade-3 re-examination, D1 first: the pupil's row now tells the
+    // grade of that day's chart.
+    out = importD1({d1Line("3", "2/5/2554")});
+    EXPECT_EQ(out.rewritten, 1);
+    out = importD2({d2Line("2/5/2554", "B")});
+    EXPECT_EQ(out.added, 1);
+    EXPECT_EQ(out.refused, 0);
+    EXPECT_EQ(charts(), (QStringList{"1 2011-03-02 A", "3 2011-05-02 B"}));
+
+    // Both sends again (a copy, or an export reset at the unit): duplicates.
+    out = importD2({d2Line("2/3/2554", "X"), d2Line("2/5/2554", "Y")});
+    EXPECT_EQ(out.added, 0);
+    EXPECT_EQ(out.refused, 2);
+    EXPECT_EQ(out.summary, UnitFileImport::summaryText(ImportD2File().info(), 0, 2));
+    out = importD1({d1Line("1", "2/3/2554")});
+    EXPECT_EQ(out.refused, 1);
+    EXPECT_EQ(pupil().value("SchoolClass").toString(), QStringLiteral("3"));
+    EXPECT_EQ(charts(), (QStringList{"1 2011-03-02 A", "3 2011-05-02 B"}));
+}
+
+TEST_F(ImportHeldRecordsTest, AD2ThatComesBeforeItsD1GetsItsGradeFromTheD1)
+{
+    importD1({d1Line("1", "2/3/2554")});
+    importD2({d2Line("2/3/2554")});
+    // A chart stored before charts kept their grade, of another pupil's day.
+    sql(QStringLiteral("UPDATE ToothExamination SET SchoolClass = NULL"));
+
+    // The grade-3 chart first: a new examination day, its grade not known yet.
+    ImportOutcome out = importD2({d2Line("2/5/2554", "B")});
+    EXPECT_EQ(out.added, 1);
+    EXPECT_EQ(charts(), (QStringList{"- 2011-03-02 A", "- 2011-05-02 B"}));
+    // The same chart again is a duplicate though.
+    out = importD2({d2Line("2/5/2554", "C")});
+    EXPECT_EQ(out.refused, 1);
+
+    // Its D1 line gives that day's chart its grade, and only that one.
+    out = importD1({d1Line("3", "2/5/2554")});
+    EXPECT_EQ(out.rewritten, 1);
+    EXPECT_EQ(charts(), (QStringList{"- 2011-03-02 A", "3 2011-05-02 B"}));
+    // The grade-1 chart without a grade is still the grade-1 send's.
+    out = importD2({d2Line("2/3/2554", "X")});
+    EXPECT_EQ(out.refused, 1);
+    EXPECT_EQ(charts(), (QStringList{"- 2011-03-02 A", "3 2011-05-02 B"}));
+}
+
+TEST_F(ImportHeldRecordsTest, AnElderlyRecordSentAgainReplacesTheHeldRowUnlessTheOfficeHasItsOwn)
+{
+    struct Kind {
+        const char* kind;
+        const ImportReader& reader;
+        QString table;
+        QStringList fields;   // the record as sent again
+        QString changed;      // the column the unit corrected
+        QString value;        // its new value
+        QString waiting;      // FlagEdit of a rewritten row that was passed on
+    };
+    const ImportF1File f1;
+    const ImportF2File f2;
+    const ImportF3File f3;
+    QStringList exam = f1Fields(QStringLiteral("3100000000001"));
+    exam[3] = QStringLiteral("68");
+    QStringList fitting = f2UnitFields(QStringLiteral("3100000000002"));
+    fitting[2] = QStringLiteral("F");
+    QStringList chart = f3Fields(QStringLiteral("3100000000003"));
+    chart[5] = QStringLiteral("9");
+    const Kind kinds[] = {
+        {"F1", f1, "GeneralHistory", exam, "Age", "68", "0"},
+        {"F2", f2, "GeneralHistoryInsert", fitting, "Sex", "F", ""},
+        {"F3", f3, "ToothExamination", chart, "18C", "9", ""},
+    };
+    for (const Kind& k : kinds) {
+        for (const bool officeVersion : {false, true}) {
+            SCOPED_TRACE(std::string(k.kind) + (officeVersion ? " office's version" : " unit's version"));
+            const QString pid = k.fields[0];
+            Db::exec(controlDb(), QStringLiteral("DELETE FROM %1").arg(k.table));
+            // Held and passed on by the office.
+            Db::exec(controlDb(),
+                     QStringLiteral("INSERT INTO %1 (PID, [%2], FlagDelete, FlagEdit, EditDate, OfficeEditDate) "
+                                    "VALUES (?, 'old', ?, '1', '2011-05-09', ?)")
+                         .arg(k.table, k.changed),
+                     {pid, officeVersion ? QStringLiteral("0") : QStringLiteral("1"),
+                      officeVersion ? QVariant(QStringLiteral("2011-05-08")) : QVariant()});
+
+            const ImportOutcome out = importF(k.reader, QLatin1String(k.kind), {k.fields});
+            const auto row = Db::rows(controlDb(), QStringLiteral("SELECT * FROM %1").arg(k.table));
+            ASSERT_EQ(row.size(), 1);
+            EXPECT_EQ(out.added, 0);
+            EXPECT_EQ(out.refused, 0);
+            EXPECT_EQ(lastLogTotals(), QStringLiteral("0/1"));
+            if (officeVersion) {
+                EXPECT_EQ(out.kept, 1);
+                EXPECT_EQ(out.summary, UnitFileImport::summaryText(k.reader.info(), 0, 0, 0, 1));
+                EXPECT_EQ(out.refusedNotes, QStringList{UnitFileImport::keptNote(k.reader.refusedNote(k.fields))});
+                EXPECT_EQ(row[0].value(k.changed).toString(), QStringLiteral("old"));
+                EXPECT_EQ(row[0].value("FlagDelete").toString(), QStringLiteral("0"));
+                EXPECT_EQ(row[0].value("FlagEdit").toString(), QStringLiteral("1"));
+            } else {
+                EXPECT_EQ(out.rewritten, 1);
+                EXPECT_EQ(out.summary, UnitFileImport::summaryText(k.reader.info(), 0, 0, 1, 0));
+                // Imported, so not in the list of what could not be.
+                EXPECT_TRUE(out.refusedNotes.isEmpty());
+                EXPECT_EQ(row[0].value(k.changed).toString(), k.value);
+                // Offered to the office's next run again.
+                EXPECT_EQ(row[0].value("FlagEdit").toString(), k.waiting);
+            }
+        }
+    }
+}
