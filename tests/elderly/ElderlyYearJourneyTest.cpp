@@ -159,6 +159,20 @@ protected:
         startMainWindow();
     }
     QString officePath(const QString& name) const { return QDir(m_office->path()).filePath(name); }
+    // Back and forth between the two installations, each with what it holds.
+    void switchTo(const QString& folder, const QString& cup, const QString& user)
+    {
+        WindowRegistry::instance().closeAll();
+        QApplication::processEvents();
+        delete main;
+        main = nullptr;
+        useProgramFolder(folder);
+        setUpInstallation(cup, QStringLiteral("8000"));
+        RecorderName = user;
+        startMainWindow();
+    }
+    void backToUnit() { switchTo(this->folder(), kUnit, QStringLiteral("nurse1")); }
+    void backToOffice() { switchTo(m_office->path(), kOffice, QStringLiteral("officer1")); }
 
     QWidget* open(const char* key, const char* window)
     {
@@ -707,4 +721,100 @@ TEST_F(ElderlyYearJourneyTest, AUnitsCorrectionAfterItsSendGoesOutAgainAndTheDay
     EXPECT_EQ(line(f3).mid(f3Place(14), 3), (QStringList{"5", "5", "X"}));
     for (const char* table : {"GeneralHistory", "GeneralHistoryInsert", "ToothExamination"})
         EXPECT_EQ(text(table, kPidA, "ExportFlag"), QStringLiteral("1")) << table;
+}
+
+TEST_F(ElderlyYearJourneyTest, TheOfficesWithdrawalHoldsWhileTheUnitsCorrectionsReachTheOfficeAndTheNationAgain)
+{
+    // ---- The unit's first send: both examined, both fitted.
+    examine(kPidA, kNameA, true);
+    examine(kPidB, kNameB, true);
+    fit(kPidA, kNameA, true);
+    fit(kPidB, kNameB, true);
+    exportWith("keyElderExamExport", "frmElderExamExport", QStringLiteral("1"));
+    exportWith("keyDentureExport", "frmDentureExport", QStringLiteral("1"));
+
+    // ---- The office takes the files in, passes them on, then withdraws
+    // B's fitting.
+    becomeOffice();
+    for (const char* kind : {"F1", "F2", "F3"})
+        import(kUnitStem + QStringLiteral("2") + QLatin1String(kind));
+    exportWith("keyMainDentureExport", "frmMainDentureExport", QStringLiteral("1"));
+    EXPECT_EQ(records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F1")).size(), 2);
+    EXPECT_EQ(text("GeneralHistory", kPidA, "FlagEdit"), QStringLiteral("1"));
+    {
+        auto* w = qobject_cast<frmDenture*>(open("keyInsertEdit", "frmDentureEdit"));
+        ASSERT_NE(w, nullptr);
+        typeId(w, QStringLiteral("MaskEdBoxID"), kPidB);
+        press(Qt::Key_Return);
+        boxes().clear();
+        boxes().queue(Msg::Yes);
+        w->cmdDelete_Click();
+        QApplication::processEvents();
+        ASSERT_EQ(boxes().calls().size(), 2);
+    }
+    EXPECT_EQ(text("GeneralHistoryInsert", kPidB, "FlagDelete"), QStringLiteral("0"));
+
+    // ---- Back at the unit: A's examination and B's fitting and chart are
+    // corrected, and go out again the same day.
+    backToUnit();
+    correctExam(kPidA, QStringLiteral("70"));
+    correctFitting(kPidB, QStringLiteral("99/1"), QStringLiteral("3"));
+    exportWith("keyElderExamExport", "frmElderExamExport", QStringLiteral("2"));
+    exportWith("keyDentureExport", "frmDentureExport", QStringLiteral("2"));
+    const QString f1 = kUnitStem + "2F1";
+    const QString f2 = kUnitStem + "2F2";
+    const QString f3 = kUnitStem + "2F3";
+    const QList<QStringList> resentF1 = records(path(QStringLiteral("ExportDenture/") + f1));
+    ASSERT_EQ(resentF1.size(), 1);
+    EXPECT_EQ(recordOf(resentF1, kPidA).value(3), QStringLiteral("70"));
+    const QList<QStringList> resentF2 = records(path(QStringLiteral("ExportDenture/") + f2));
+    ASSERT_EQ(resentF2.size(), 1);
+    EXPECT_EQ(recordOf(resentF2, kPidB).value(7), QStringLiteral("99/1"));
+    const QList<QStringList> resentF3 = records(path(QStringLiteral("ExportDenture/") + f3));
+    ASSERT_EQ(resentF3.size(), 1);
+    EXPECT_EQ(recordOf(resentF3, kPidB).mid(f3Place(13), 3), (QStringList{"0", "3", "2"}));
+
+    // ---- The office takes the second files in: A's examination and B's
+    // chart are rewritten; B's fitting keeps the office's withdrawal.
+    backToOffice();
+    for (const QString& name : {f1, f2, f3}) {
+        ASSERT_TRUE(QFile::copy(path(QStringLiteral("ExportDenture/") + name), officePath(QStringLiteral("Import/") + name)));
+        QWidget* w = open("keyImport", "frmCmdlg");
+        const QString chosen = officePath(QStringLiteral("Import/") + name);
+        Cmdlg::setChooser([chosen](Cmdlg::Kind, Cmdlg::DialogRecord& r) {
+            Cmdlg::fillChosen(r, {chosen});
+            return true;
+        });
+        boxes().clear();
+        click(w, QStringLiteral("cmdShowOpen"));
+        click(w, QStringLiteral("cmdImport"));
+        ASSERT_GE(boxes().calls().size(), 1) << name.toStdString();
+        const QString summary = boxes().calls().first().prompt;
+        // Each line counted as what happened to it, none as refused.
+        EXPECT_TRUE(summary.contains(QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 0 ราย"))
+                    || summary.contains(QStringLiteral("ข้อมูลนำเข้าซ้ำจำนวน 0 ราย")))
+            << summary.toStdString();
+        EXPECT_TRUE(summary.contains(name == f2 ? QStringLiteral("คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้ 1 ราย")
+                                                : QStringLiteral("ปรับปรุงข้อมูลเดิมตามแฟ้มจำนวน 1 ราย")))
+            << summary.toStdString();
+        EXPECT_FALSE(QFile::exists(chosen)) << name.toStdString();
+    }
+    EXPECT_EQ(text("GeneralHistory", kPidA, "Age"), QStringLiteral("70"));
+    EXPECT_EQ(text("ToothExamination", kPidB, "13R"), QStringLiteral("3"));
+    EXPECT_EQ(text("GeneralHistoryInsert", kPidB, "FlagDelete"), QStringLiteral("0"));
+    EXPECT_EQ(text("GeneralHistoryInsert", kPidB, "DeletePerson"), QStringLiteral("officer1"));
+    EXPECT_EQ(text("GeneralHistoryInsert", kPidB, "AddressNo"), QStringLiteral("12/3"));
+
+    // ---- The national send offers what was rewritten, and only that (the
+    // first send's files went on their way).
+    for (const char* kind : {"F1", "F2", "F3"})
+        QFile::remove(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2" + QLatin1String(kind)));
+    exportWith("keyMainDentureExport", "frmMainDentureExport", QStringLiteral("2"));
+    const QList<QStringList> nationF1 = records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F1"));
+    ASSERT_EQ(nationF1.size(), 1);
+    EXPECT_EQ(recordOf(nationF1, kPidA).value(3), QStringLiteral("70"));
+    EXPECT_TRUE(records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F2")).isEmpty());
+    const QList<QStringList> nationF3 = records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F3"));
+    ASSERT_EQ(nationF3.size(), 1);
+    EXPECT_EQ(recordOf(nationF3, kPidB).mid(f3Place(13), 3), (QStringList{"0", "3", "2"}));
 }
