@@ -262,9 +262,10 @@ TEST_F(ElderlyResendTest, ACorrectionSentAgainReplacesTheOfficesRowUnlessTheOffi
     ASSERT_EQ(DentureRecords().correct(fitting(QStringLiteral("ความดัน")), chart(QStringLiteral("4")),
                                        DentureRecords::current()),
               DentureRecords::Outcome::Stored);
-    // A correction makes each row pending again (the unit's side of it).
+    // A correction makes each row pending again.
     for (const char* table : {"GeneralHistory", "GeneralHistoryInsert", "ToothExamination"})
-        Db::exec(controlDb(), QStringLiteral("UPDATE %1 SET ExportFlag = 0").arg(QLatin1String(table)));
+        EXPECT_EQ(Db::scalar(controlDb(), QStringLiteral("SELECT ExportFlag FROM %1").arg(QLatin1String(table)))->toInt(), 0)
+            << table;
     const QStringList second = exportAtUnit(QStringLiteral("2"));
     for (const QString& name : second)
         ASSERT_FALSE(name.isEmpty());
