@@ -215,6 +215,14 @@ TEST_F(SchoolYearGradeThreeTest, AGradeThreeReexaminationReachesTheOfficeItsNext
     // Each chart as the unit saved it.
     EXPECT_EQ(chartOf(onlyGrade("3")), unitGradeThree);
     EXPECT_EQ(chartOf(onlyGrade("1")), unitGradeOne);
+    // The office's correction window shows the pupil as re-examined.
+    {
+        frmEditDataUpdate* w = correctionOf(kPupil.pid);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(c<QLineEdit>(w, QStringLiteral("txtName"))->text(), kPupil.name);
+        EXPECT_EQ(c<QLineEdit>(w, QStringLiteral("txtClass"))->text(), QStringLiteral("3"));
+        EXPECT_EQ(chartShown(w), unitGradeThree);
+    }
 
     // January's closing counts the pupil in grade 3; December keeps its figures.
     closeMonth(kJanuaryName, kNextYear, closed(1, 0, -1, -1, kJanuaryName, kNextYear));
