@@ -387,8 +387,12 @@ DentureRecords::Outcome DentureRecords::correct(const DentureCase& denture, cons
         Columns corrected = chartColumns(denture, chart, stamp, true);
         if (m_options.correctionMakesUnsent)
             corrected.add(QStringLiteral("ExportFlag"), 0);
-        if (m_options.marksOfficeVersion)
+        // The office's own correction waits for its next national send,
+        // as the fitting's does.
+        if (m_options.marksOfficeVersion) {
             corrected.add(QStringLiteral("OfficeEditDate"), storedDate(stamp.today));
+            corrected.add(QStringLiteral("FlagEdit"), QStringLiteral("0"));
+        }
         corrected.update(conn, "ToothExamination", *existing);
         outcome = Outcome::Stored;
     }

@@ -181,8 +181,10 @@ ElderlyExamRecords::Saved ElderlyExamRecords::save(const ElderlyExam& exam, cons
         assignments.append(QStringLiteral("ExportFlag = 0"));
         QVariantList values = set.values;
         // Corrected at the provincial office: its own version, which a
-        // unit's later file does not undo.
+        // unit's later file does not undo, waiting for the national send
+        // ("0", as a corrected fitting).
         if (Installation::isOfficeCode(cupCode)) {
+            assignments.append(QStringLiteral("FlagEdit = '0'"));
             assignments.append(QStringLiteral("OfficeEditDate = ?"));
             values.append(Clock::today().toString(Qt::ISODate));
         }

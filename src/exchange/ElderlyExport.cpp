@@ -325,11 +325,10 @@ ElderlyExportResult ElderlyExport::runOfficeF1(const ElderlyExportOptions& optio
 ElderlyExportResult ElderlyExport::runOfficeF2(const ElderlyExportOptions& options, const QString& officeCode)
 {
     Plan p = officePlan(ElderlyKind::F2, options, officeCode);
-    // Not passed on, or inserted while the insertion is not passed on
-    // (a withdrawn row's insertion too).
+    // Not passed on, corrected here since ("0"), or inserted while the
+    // insertion is not passed on (a withdrawn row's insertion too).
     if (!options.chosenDate)
-        p.rows.where = QStringLiteral("(FlagEdit = '' OR FlagEdit IS NULL) AND FlagDelete = '1' OR "
-                                      "([Insert] = '9' AND (FlagEdit <> '5' OR FlagEdit IS NULL))");
+        p.rows.where = kOfficeWaiting + QStringLiteral(" OR ([Insert] = '9' AND (FlagEdit <> '5' OR FlagEdit IS NULL))");
     // "1": passed on; "5": passed on as inserted or after a correction. An
     // empty mark counts as a Null one, so an inserted row is "5" at once.
     p.marks = QStringLiteral("FlagEdit = CASE WHEN (FlagEdit IS NULL OR FlagEdit = '') AND ([Insert] IS NULL OR "

@@ -78,7 +78,7 @@ QVector<QStringList> elderFittingList(const QSqlDatabase& control, ElderlySide s
         where = QStringLiteral("(ExportFlag = 0 AND FlagDelete = '1') OR ")
             + insertion.arg(QStringLiteral(" AND FlagDelete = '1'"));
     } else {
-        where = QStringLiteral("((FlagEdit = '' OR FlagEdit IS NULL) AND FlagDelete = '1') OR ") + insertion.arg(QString());
+        where = QStringLiteral("(") + kOfficeNotPassed + QStringLiteral(" AND FlagDelete = '1') OR ") + insertion.arg(QString());
     }
     QSqlQuery q = Db::exec(
         control,

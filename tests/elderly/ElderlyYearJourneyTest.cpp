@@ -725,10 +725,11 @@ TEST_F(ElderlyYearJourneyTest, AUnitsCorrectionAfterItsSendGoesOutAgainAndTheDay
 
 TEST_F(ElderlyYearJourneyTest, TheOfficesWithdrawalHoldsWhileTheUnitsCorrectionsReachTheOfficeAndTheNationAgain)
 {
-    // ---- The unit's first send: both examined, both fitted.
+    // ---- The unit's first send: both examined, both fitted; A's denture
+    // is not in yet, so only a correction can send A's fitting again.
     examine(kPidA, kNameA, true);
     examine(kPidB, kNameB, true);
-    fit(kPidA, kNameA, true);
+    fit(kPidA, kNameA, false);
     fit(kPidB, kNameB, true);
     exportWith("keyElderExamExport", "frmElderExamExport", QStringLiteral("1"));
     exportWith("keyDentureExport", "frmDentureExport", QStringLiteral("1"));
@@ -817,4 +818,42 @@ TEST_F(ElderlyYearJourneyTest, TheOfficesWithdrawalHoldsWhileTheUnitsCorrections
     const QList<QStringList> nationF3 = records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F3"));
     ASSERT_EQ(nationF3.size(), 1);
     EXPECT_EQ(recordOf(nationF3, kPidB).mid(f3Place(13), 3), (QStringList{"0", "3", "2"}));
+
+    // ---- The office's own corrections after passing A on: the
+    // examination, and the fitting with its chart. The next national send
+    // carries all three.
+    correctExam(kPidA, QStringLiteral("72"));
+    {
+        auto* w = qobject_cast<frmDenture*>(open("keyInsertEdit", "frmDentureEdit"));
+        ASSERT_NE(w, nullptr);
+        typeId(w, QStringLiteral("MaskEdBoxID"), kPidA);
+        press(Qt::Key_Return);
+        c<QTabWidget>(w, QStringLiteral("SSTabDenture"))->setCurrentIndex(1);
+        w->toothGrid()->focusBox(Row::Crown, 13);
+        QApplication::processEvents();
+        press(Qt::Key_Backspace);
+        type(QStringLiteral("3"));
+        boxes().clear();
+        w->cmdEdit_Click();
+        EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("บันทึกการแก้ไขผลการใส่ฟันเรียบร้อยแล้ว        ")});
+    }
+    for (const char* kind : {"F1", "F2", "F3"})
+        QFile::remove(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2" + QLatin1String(kind)));
+    exportWith("keyMainDentureExport", "frmMainDentureExport", QStringLiteral("3"));
+    const QList<QStringList> thirdF1 = records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F1"));
+    ASSERT_EQ(thirdF1.size(), 1);
+    EXPECT_EQ(recordOf(thirdF1, kPidA).value(3), QStringLiteral("72"));
+    const QList<QStringList> thirdF2 = records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F2"));
+    ASSERT_EQ(thirdF2.size(), 1);
+    EXPECT_EQ(recordOf(thirdF2, kPidA).value(0), kPidA);
+    const QList<QStringList> thirdF3 = records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F3"));
+    ASSERT_EQ(thirdF3.size(), 1);
+    EXPECT_EQ(recordOf(thirdF3, kPidA).mid(f3Place(13), 3), (QStringList{"0", "3", "2"}));
+    // Passed on: nothing waits any more.
+    for (const char* kind : {"F1", "F2", "F3"})
+        QFile::remove(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2" + QLatin1String(kind)));
+    exportWith("keyMainDentureExport", "frmMainDentureExport", QStringLiteral("4"));
+    for (const char* kind : {"F1", "F2", "F3"})
+        EXPECT_TRUE(records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2" + QLatin1String(kind))).isEmpty())
+            << kind;
 }

@@ -188,7 +188,8 @@ TEST_F(OfficeDentureExportTest, EachKindSendsWhatWaitsAndMarksItByItsTable)
         {{"3000000000007", 1, "9", "5", "1", QVariant(), "2011-04-20"}, false, "5 2011-04-20"},
         {{"3000000000008", 1, "9", QVariant(), "0"}, true, "5 2011-05-10"}, // withdrawn, its insertion goes
         {{"3000000000009", 1, QVariant(), QVariant(), "0"}, false, "null null"},
-        {{"3000000000010", 1, QVariant(), "0", "1", QVariant(), "2011-04-20"}, false, "0 2011-04-20"},
+        // Corrected here after it was passed on: goes again, as a correction.
+        {{"3000000000010", 1, QVariant(), "0", "1", QVariant(), "2011-04-20"}, true, "5 2011-05-10"},
         {{"3000000000011", 1, QVariant(), "1", "1", QVariant(), "2011-04-20"}, false, "1 2011-04-20"},
     };
     for (const Fit& f : fits)
@@ -198,7 +199,7 @@ TEST_F(OfficeDentureExportTest, EachKindSendsWhatWaitsAndMarksItByItsTable)
     const ElderlyExportResult r2 = exporter().runOfficeF2(options(), "8000X");
     const ElderlyExportResult r3 = exporter().runOfficeF3(options(), "8000X");
     EXPECT_EQ(r1.count, 3);
-    EXPECT_EQ(r2.count, 7);
+    EXPECT_EQ(r2.count, 8);
     EXPECT_EQ(r3.count, 3);
     const QString f1 = exported(r1.fileName);
     const QString f2 = exported(r2.fileName);
