@@ -378,9 +378,10 @@ protected:
 
     // ------------------------------------------------------------ office
 
-    void import(const QString& name)
+    // Returns the summary shown.
+    QString import(const QString& name)
     {
-        ASSERT_TRUE(QFile::copy(path(QStringLiteral("ExportDenture/") + name), officePath(QStringLiteral("Import/") + name)));
+        EXPECT_TRUE(QFile::copy(path(QStringLiteral("ExportDenture/") + name), officePath(QStringLiteral("Import/") + name)));
         QWidget* w = open("keyImport", "frmCmdlg");
         const QString chosen = officePath(QStringLiteral("Import/") + name);
         Cmdlg::setChooser([chosen](Cmdlg::Kind, Cmdlg::DialogRecord& r) {
@@ -390,9 +391,28 @@ protected:
         boxes().clear();
         click(w, QStringLiteral("cmdShowOpen"));
         click(w, QStringLiteral("cmdImport"));
-        ASSERT_GE(boxes().calls().size(), 1) << name.toStdString();
-        EXPECT_EQ(boxes().calls().first().title, QStringLiteral("สรุปผลการนำเข้า")) << boxes().last().toStdString();
+        EXPECT_FALSE(QFile::exists(chosen)) << name.toStdString();
         EXPECT_TRUE(QFile::exists(officePath(QStringLiteral("ImportDentureHistory/") + name))) << name.toStdString();
+        if (boxes().calls().isEmpty()) {
+            ADD_FAILURE() << name.toStdString() << ": no summary";
+            return {};
+        }
+        EXPECT_EQ(boxes().calls().first().title, QStringLiteral("สรุปผลการนำเข้า")) << boxes().last().toStdString();
+        return boxes().calls().first().prompt;
+    }
+
+    // The office withdraws a person's fitting in its correction window.
+    void withdrawAtOffice(const QString& pid)
+    {
+        auto* w = qobject_cast<frmDenture*>(open("keyInsertEdit", "frmDentureEdit"));
+        ASSERT_NE(w, nullptr);
+        typeId(w, QStringLiteral("MaskEdBoxID"), pid);
+        press(Qt::Key_Return);
+        boxes().clear();
+        boxes().queue(Msg::Yes);
+        w->cmdDelete_Click();
+        QApplication::processEvents();
+        ASSERT_EQ(boxes().calls().size(), 2);
     }
 
     QStringList gridRows(QWidget* w, const char* grid)
@@ -578,18 +598,8 @@ TEST_F(ElderlyYearJourneyTest, TwoPeopleGoFromTheUnitsWindowsToTheNationalSend)
     EXPECT_EQ(text("GeneralHistoryInsert", kPidA, "Cup_CodeInsert"), kUnit);
 
     // ---- The office withdraws B's fitting.
-    {
-        auto* w = qobject_cast<frmDenture*>(open("keyInsertEdit", "frmDentureEdit"));
-        ASSERT_NE(w, nullptr);
-        typeId(w, QStringLiteral("MaskEdBoxID"), kPidB);
-        press(Qt::Key_Return);
-        boxes().clear();
-        boxes().queue(Msg::Yes);
-        w->cmdDelete_Click();
-        QApplication::processEvents();
-        ASSERT_EQ(boxes().calls().size(), 2);
-        EXPECT_EQ(boxes().last(), QStringLiteral("ลบข้อมูลผู้สูงอายุหมายเลขบัตรประชาชน 3-1001-00666-02-1 เรียบร้อยแล้ว "));
-    }
+    withdrawAtOffice(kPidB);
+    EXPECT_EQ(boxes().last(), QStringLiteral("ลบข้อมูลผู้สูงอายุหมายเลขบัตรประชาชน 3-1001-00666-02-1 เรียบร้อยแล้ว "));
     EXPECT_EQ(text("GeneralHistoryInsert", kPidB, "FlagDelete"), QStringLiteral("0"));
     EXPECT_EQ(text("GeneralHistoryInsert", kPidB, "DeletePerson"), QStringLiteral("officer1"));
     EXPECT_EQ(text("GeneralHistoryInsert", kPidB, "DeleteDate").left(10), QStringLiteral("2026-12-12"));
@@ -742,17 +752,7 @@ TEST_F(ElderlyYearJourneyTest, TheOfficesWithdrawalHoldsWhileTheUnitsCorrections
     exportWith("keyMainDentureExport", "frmMainDentureExport", QStringLiteral("1"));
     EXPECT_EQ(records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F1")).size(), 2);
     EXPECT_EQ(text("GeneralHistory", kPidA, "FlagEdit"), QStringLiteral("1"));
-    {
-        auto* w = qobject_cast<frmDenture*>(open("keyInsertEdit", "frmDentureEdit"));
-        ASSERT_NE(w, nullptr);
-        typeId(w, QStringLiteral("MaskEdBoxID"), kPidB);
-        press(Qt::Key_Return);
-        boxes().clear();
-        boxes().queue(Msg::Yes);
-        w->cmdDelete_Click();
-        QApplication::processEvents();
-        ASSERT_EQ(boxes().calls().size(), 2);
-    }
+    withdrawAtOffice(kPidB);
     EXPECT_EQ(text("GeneralHistoryInsert", kPidB, "FlagDelete"), QStringLiteral("0"));
 
     // ---- Back at the unit: A's examination and B's fitting and chart are
@@ -779,18 +779,7 @@ TEST_F(ElderlyYearJourneyTest, TheOfficesWithdrawalHoldsWhileTheUnitsCorrections
     // chart are rewritten; B's fitting keeps the office's withdrawal.
     backToOffice();
     for (const QString& name : {f1, f2, f3}) {
-        ASSERT_TRUE(QFile::copy(path(QStringLiteral("ExportDenture/") + name), officePath(QStringLiteral("Import/") + name)));
-        QWidget* w = open("keyImport", "frmCmdlg");
-        const QString chosen = officePath(QStringLiteral("Import/") + name);
-        Cmdlg::setChooser([chosen](Cmdlg::Kind, Cmdlg::DialogRecord& r) {
-            Cmdlg::fillChosen(r, {chosen});
-            return true;
-        });
-        boxes().clear();
-        click(w, QStringLiteral("cmdShowOpen"));
-        click(w, QStringLiteral("cmdImport"));
-        ASSERT_GE(boxes().calls().size(), 1) << name.toStdString();
-        const QString summary = boxes().calls().first().prompt;
+        const QString summary = import(name);
         // Each line counted as what happened to it, none as refused.
         EXPECT_TRUE(summary.contains(QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 0 ราย"))
                     || summary.contains(QStringLiteral("ข้อมูลนำเข้าซ้ำจำนวน 0 ราย")))
@@ -798,7 +787,6 @@ TEST_F(ElderlyYearJourneyTest, TheOfficesWithdrawalHoldsWhileTheUnitsCorrections
         EXPECT_TRUE(summary.contains(name == f2 ? QStringLiteral("คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้ 1 ราย")
                                                 : QStringLiteral("ปรับปรุงข้อมูลเดิมตามแฟ้มจำนวน 1 ราย")))
             << summary.toStdString();
-        EXPECT_FALSE(QFile::exists(chosen)) << name.toStdString();
     }
     EXPECT_EQ(text("GeneralHistory", kPidA, "Age"), QStringLiteral("70"));
     EXPECT_EQ(text("ToothExamination", kPidB, "13R"), QStringLiteral("3"));
