@@ -49,7 +49,6 @@ const QString kLeftOut = QStringLiteral("ไม่นับนักเรีย
                                         "เพราะการตรวจการติดแน่นตรวจเฉพาะฟันซี่นี้");
 const QString kAgain = QStringLiteral("มีข้อมูลเดิมอยู่แล้ว ท่านต้องการบันทึกซ้ำใช่หรือไม่      ");
 
-using Rows = QList<QStringList>;
 
 } // namespace
 
@@ -62,17 +61,6 @@ protected:
         registerReviewWindows();
     }
 
-    Rows table(const QString& query, const QVariantList& params = {}) const
-    {
-        Rows out;
-        for (const QSqlRecord& r : Db::rows(mainDb(), query, params)) {
-            QStringList row;
-            for (int i = 0; i < r.count(); ++i)
-                row << (r.value(i).isNull() ? QStringLiteral("<null>") : r.value(i).toString());
-            out << row;
-        }
-        return out;
-    }
     // ReportFlag and ReportDate of every row of the three closed tables.
     QSet<QString> stamps() const
     {

@@ -174,6 +174,20 @@ protected:
 
     // ------------------------------------------------------------ rows
 
+    // Every row of a query, Null shown as "<null>".
+    using Rows = QList<QStringList>;
+    Rows table(const QString& query, const QVariantList& params = {}) const
+    {
+        Rows out;
+        for (const QSqlRecord& r : Db::rows(mainDb(), query, params)) {
+            QStringList row;
+            for (int i = 0; i < r.count(); ++i)
+                row << (r.value(i).isNull() ? QStringLiteral("<null>") : r.value(i).toString());
+            out << row;
+        }
+        return out;
+    }
+
     QList<QSqlRecord> rows(const QString& table, const QString& key, const QString& pid) const
     {
         return Db::rows(mainDb(),

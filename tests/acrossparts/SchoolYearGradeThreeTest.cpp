@@ -26,7 +26,6 @@ const QDateTime kJanuary = kToday.addDays(30); // 11 January 2570
 const QString kJanuaryName = QStringLiteral("มกราคม");
 const QString kNextYear = QStringLiteral("2570");
 
-using Rows = QList<QStringList>;
 
 } // namespace
 
@@ -39,17 +38,6 @@ protected:
         registerReviewWindows();
     }
 
-    Rows table(const QString& query, const QVariantList& params = {}) const
-    {
-        Rows out;
-        for (const QSqlRecord& r : Db::rows(mainDb(), query, params)) {
-            QStringList row;
-            for (int i = 0; i < r.count(); ++i)
-                row << (r.value(i).isNull() ? QStringLiteral("<null>") : r.value(i).toString());
-            out << row;
-        }
-        return out;
-    }
 
     // The pupil's one chart of a grade.
     QSqlRecord onlyGrade(const char* grade) const
