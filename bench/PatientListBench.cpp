@@ -40,7 +40,14 @@ namespace {
 template <typename T>
 T* child(QWidget* w, const char* name)
 {
-    return w->findChild<T*>(QLatin1String(name));
+    // A control renamed or removed stops the bench with its name rather
+    // than a crash somewhere later.
+    T* found = w->findChild<T*>(QLatin1String(name));
+    if (!found) {
+        std::fprintf(stderr, "no control %s in %s\n", name, qPrintable(w->objectName()));
+        std::exit(2);
+    }
+    return found;
 }
 
 void chooseYear(QWidget* w)
@@ -189,12 +196,6 @@ void measureAt(int screenings, int fittings)
     }
     std::printf("peak memory %.1f MB\n", peakKb() / 1024.0);
     Db::closeAll();
-}
-
-double loadAverage()
-{
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
 } // namespace

@@ -76,7 +76,14 @@ namespace {
 template <typename T>
 T* child(QWidget* w, const char* name)
 {
-    return w->findChild<T*>(QLatin1String(name));
+    // A control renamed or removed stops the bench with its name rather
+    // than a crash somewhere later.
+    T* found = w->findChild<T*>(QLatin1String(name));
+    if (!found) {
+        std::fprintf(stderr, "no control %s in %s\n", name, qPrintable(w->objectName()));
+        std::exit(2);
+    }
+    return found;
 }
 
 void choosePeriod(QWidget* w, const char* finishName)
@@ -290,8 +297,6 @@ void measure(int pupils, const Options& options)
             window.resize(760, 560);
             window.show();
             child<QComboBox>(&window, "cmbCUP")->setCurrentIndex(0);
-            child<QComboBox>(&window, "cmbStartMonth")->setCurrentIndex(4);
-            child<QComboBox>(&window, "cmbStartYear")->setCurrentIndex(6);
             const double press = timed([&] {
                 child<QPushButton>(&window, "cmdSearch")->click();
                 paint(child<ReviewGrid>(&window, "MSFlexGridRandom"));
@@ -463,12 +468,6 @@ void measure(int pupils, const Options& options)
         note("frmOperate press to both grids (cpu)", press.cpu);
     }
     Db::closeAll();
-}
-
-double loadAverage()
-{
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <cstdlib>
 #include <ctime>
 
 #include <sys/resource.h>
@@ -44,4 +45,10 @@ long resetPeakKb()
     if (refs.open(QIODevice::WriteOnly))
         refs.write("5");
     return statusKb("VmRSS:");
+}
+
+double loadAverage()
+{
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
 }

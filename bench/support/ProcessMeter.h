@@ -19,6 +19,9 @@ long statusKb(const char* field);
 long peakKb();
 // Starts a new peak at what is resident now; returns that.
 long resetPeakKb();
+// The machine's load average over the last minute; -1 where unreadable.
+// Printed beside wall times, which other work on the machine stretches.
+double loadAverage();
 
 template <typename F>
 double timed(F&& f)
