@@ -7,6 +7,7 @@
 // same for one unit in frmCupCheckingDenture; then the peak memory. Last,
 // each figure's growth from the first size to four times it.
 // Usage: PatientListBench [screenings] [fittings] [once]
+#include "support/GrowthFigures.h"
 #include "support/ProcessMeter.h"
 #include "support/ElderlyGenerator.h"
 #include "support/PupilGenerator.h"
@@ -65,14 +66,6 @@ void paint(ReviewGrid* grid)
 }
 
 // The figures of one size, in the order measured, for the growth at the end.
-std::vector<std::pair<QByteArray, double>>* g_figures = nullptr;
-
-void note(const QByteArray& name, double ms)
-{
-    if (g_figures)
-        g_figures->emplace_back(name, ms);
-}
-
 // Check, then each grid's first screen and last row; then each printout.
 void measure(QWidget* w, const char* title, const std::optional<QString>& unit)
 {
@@ -99,9 +92,9 @@ void measure(QWidget* w, const char* title, const std::optional<QString>& unit)
     });
     std::printf("%s\n  Check (both lists read):          %8.1f ms\n", title, checked);
     const QByteArray window = unit ? "frmCupCheckingDenture" : "frmPatientList";
-    note(window + " Check", checked);
-    note(window + " screening first screen", screeningFirst);
-    note(window + " fitting first screen", fittingFirst);
+    GrowthFigures::note(window + " Check", checked);
+    GrowthFigures::note(window + " screening first screen", screeningFirst);
+    GrowthFigures::note(window + " fitting first screen", fittingFirst);
     std::printf("  screening %6d rows: Check to first screen %7.1f ms, scroll to last row %6.1f ms\n",
                 screening->Rows() - 1, screeningFirst, screeningLast);
     std::printf("  fitting   %6d rows: tab to first screen   %7.1f ms, scroll to last row %6.1f ms "
@@ -146,9 +139,9 @@ void measure(QWidget* w, const char* title, const std::optional<QString>& unit)
                     report, firstPage, shownPages, counting, pages, pressMb, rows, read,
                     (peakKb() - readBase) / 1024.0);
         const QByteArray name = QByteArray(unit ? "frmCupCheckingDenture " : "frmPatientList ") + report;
-        note(name + " press to first page shown", firstPage);
-        note(name + " all pages counted", counting);
-        note(name + " rows read", read);
+        GrowthFigures::note(name + " press to first page shown", firstPage);
+        GrowthFigures::note(name + " all pages counted", counting);
+        GrowthFigures::note(name + " rows read", read);
     }
 }
 
@@ -212,24 +205,6 @@ int main(int argc, char** argv)
     const int screenings = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50000;
     const int fittings = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 20000;
     const bool once = argc > 3 && QByteArray(argv[3]) == "once";
-    std::vector<std::pair<QByteArray, double>> first, fourTimes;
-    std::printf("load average %.1f\n", loadAverage());
-    g_figures = &first;
-    measureAt(screenings, fittings);
-    if (once)
-        return 0;
-    std::printf("load average %.1f\n", loadAverage());
-    g_figures = &fourTimes;
-    measureAt(screenings * 4, fittings * 4);
-    g_figures = nullptr;
-    std::printf("\nload average %.1f\ngrowth for four times the rows (a linear step: 4.0; n log n: about 4.5):\n",
-                loadAverage());
-    for (const auto& [name, small] : first)
-        for (const auto& [other, large] : fourTimes)
-            if (other == name) {
-                std::printf("  %-62s %9.1f -> %9.1f ms  x %5.2f\n", name.constData(), small, large,
-                            small > 0 ? large / small : 0.0);
-                break;
-            }
+    GrowthFigures::runAtOneAndFour([&](int factor) { measureAt(screenings * factor, fittings * factor); }, once, "rows");
     return 0;
 }

@@ -26,6 +26,7 @@
 //           four times a province)
 //   pragma  PRAGMA statements run on the connection after it opens (to try
 //           another page cache: "cache_size=-65536")
+#include "support/GrowthFigures.h"
 #include "support/ProcessMeter.h"
 #include "support/PupilGenerator.h"
 
@@ -128,19 +129,11 @@ GridTimes timeGrid(ReviewGrid* grid, QTabWidget* tabs, int page, Load&& load)
 
 
 // The figures of one size, in the order measured, for the growth at the end.
-std::vector<std::pair<QByteArray, double>>* g_figures = nullptr;
-
-void note(const QByteArray& name, double ms)
-{
-    if (g_figures)
-        g_figures->emplace_back(name, ms);
-}
-
 void report(const char* name, const GridTimes& t)
 {
     std::printf("  %-34s %7d rows  first screen %7.1f ms  last row %6.1f ms\n", name, t.rows, t.firstScreen,
                 t.lastRow);
-    note(QByteArray(name) + " first screen", t.firstScreen);
+    GrowthFigures::note(QByteArray(name) + " first screen", t.firstScreen);
 }
 
 double median(std::vector<double> v)
@@ -161,8 +154,8 @@ void keyQuery(const char* name, const ReviewKeyQuery& query)
         cpu.push_back(t.cpu);
     }
     std::printf("  key query %-32s %7d rows  median %7.1f ms (cpu %7.1f)\n", name, rows, median(wall), median(cpu));
-    note(QByteArray("key query ") + name, median(wall));
-    note(QByteArray("key query ") + name + " (cpu)", median(cpu));
+    GrowthFigures::note(QByteArray("key query ") + name, median(wall));
+    GrowthFigures::note(QByteArray("key query ") + name + " (cpu)", median(cpu));
 }
 
 int sayMessage(const Msg::Call& call)
@@ -228,7 +221,7 @@ void measure(int pupils, const Options& options)
                 paint(child<ReviewGrid>(&window, "MSFlexGridShow"));
             });
             std::printf("frmChecking, whole year, every class, by school: press to first screen %.1f ms\n", press);
-            note("frmChecking press to first screen", press);
+            GrowthFigures::note("frmChecking press to first screen", press);
             auto* tabs = child<QTabWidget>(&window, "SSTabShow");
             const review::ClassAndOrder all{QString(), true};
             report("frmChecking general history", timeGrid(child<ReviewGrid>(&window, "MSFlexGridShow"), tabs, 0,
@@ -255,7 +248,7 @@ void measure(int pupils, const Options& options)
             });
             std::printf("frmCupChecking, unit %s, whole year: press to first screen and totals %.1f ms\n",
                         qPrintable(unit), press);
-            note("frmCupChecking press to first screen", press);
+            GrowthFigures::note("frmCupChecking press to first screen", press);
             auto* tabs = child<QTabWidget>(&window, "SSTabShow");
             report("frmCupChecking general history", timeGrid(child<ReviewGrid>(&window, "MSFlexGridShow"), tabs, 0,
                                                [&] { return review::officeGeneralHistory(unit, year).load(); }));
@@ -273,7 +266,7 @@ void measure(int pupils, const Options& options)
             });
             std::printf("  all-unit summary (%d units):        %7.1f ms\n",
                         child<ReviewGrid>(&window, "MSFlexGridAll")->Rows() - 1, summary);
-            note("frmCupChecking all-unit summary", summary);
+            GrowthFigures::note("frmCupChecking all-unit summary", summary);
         }
         {
             for (int u = 0; u < set.units; ++u)
@@ -290,7 +283,7 @@ void measure(int pupils, const Options& options)
             });
             std::printf("frmTarget, %d units with targets: load to first screen %.1f ms\n",
                         child<ReviewGrid>(window.get(), "MSFlexGridSummary")->Rows() - 1, load);
-            note("frmTarget load to first screen", load);
+            GrowthFigures::note("frmTarget load to first screen", load);
         }
         {
             frmSchoolCheck window;
@@ -303,7 +296,7 @@ void measure(int pupils, const Options& options)
             });
             std::printf("frmSchoolCheck, unit %s: press to first screen %.1f ms (%d schools)\n",
                         qPrintable(benchUnitCode(set, 0)), press, child<ReviewGrid>(&window, "MSFlexGridRandom")->Rows() - 1);
-            note("frmSchoolCheck press to first screen", press);
+            GrowthFigures::note("frmSchoolCheck press to first screen", press);
         }
         {
             // The unit and month with the most live sealed teeth.
@@ -335,11 +328,11 @@ void measure(int pupils, const Options& options)
                                 qPrintable(unit), qPrintable(month.toString(QStringLiteral("yyyy-MM"))), percent,
                                 window.DrawnCount(), qPrintable(child<QLineEdit>(&window, "txtTotalTeeth")->text()),
                                 press);
-                    note(QByteArray("frmRandom ") + percent + " % press to grid", press);
+                    GrowthFigures::note(QByteArray("frmRandom ") + percent + " % press to grid", press);
                 }
                 const double save = timed([&] { child<QPushButton>(&window, "cmdRandomSave")->click(); });
                 std::printf("  save of the 100 %% draw:             %7.1f ms\n", save);
-                note("frmRandom save of the 100 % draw", save);
+                GrowthFigures::note("frmRandom save of the 100 % draw", save);
             }
         }
         {
@@ -360,7 +353,7 @@ void measure(int pupils, const Options& options)
                 std::printf("frmCompareData, unit %s: %d and %d unmatched, press to lists %.1f ms\n", qPrintable(unit),
                             child<QListWidget>(&window, "List1")->count(), child<QListWidget>(&window, "List2")->count(),
                             press);
-                note("frmCompareData press to lists", press);
+                GrowthFigures::note("frmCompareData press to lists", press);
             }
             frmCheckDataD1D2 window;
             window.show();
@@ -369,11 +362,11 @@ void measure(int pupils, const Options& options)
             std::printf("frmCheckDataD1D2, unit %s: %d and %d unmatched, press to lists %.1f ms\n", qPrintable(unit),
                         child<QListWidget>(&window, "List1")->count(), child<QListWidget>(&window, "List2")->count(),
                         press);
-            note("frmCheckDataD1D2 press to lists", press);
+            GrowthFigures::note("frmCheckDataD1D2 press to lists", press);
             Msg::setResponder([](const Msg::Call&) { return int(Msg::Yes); });
             const double removal = timed([&] { child<QPushButton>(&window, "cmdDelete")->click(); });
             std::printf("  deletion of the unmatched rows:      %7.1f ms\n", removal);
-            note("frmCheckDataD1D2 deletion", removal);
+            GrowthFigures::note("frmCheckDataD1D2 deletion", removal);
             Msg::setResponder(sayMessage);
         }
         std::printf("peak memory %.1f MB\n", peakKb() / 1024.0);
@@ -411,9 +404,9 @@ void measure(int pupils, const Options& options)
                         bySchool ? "by school" : "by ID", report->rowCount(), ready.wall, ready.cpu,
                         readyKb / 1024.0, written.wall, written.cpu, pdfKb / 1024.0, QFile(pdf).size() / 1048576.0);
             const QByteArray sort = bySchool ? "by school" : "by ID";
-            note("sealant print " + sort + " report ready", ready.wall);
+            GrowthFigures::note("sealant print " + sort + " report ready", ready.wall);
             if (options.pdf)
-                note("sealant print " + sort + " PDF (cpu)", written.cpu);
+                GrowthFigures::note("sealant print " + sort + " PDF (cpu)", written.cpu);
             report.reset();
             QFile::remove(pdf);
             // The press itself, up to the preview shown with its first page
@@ -446,8 +439,8 @@ void measure(int pupils, const Options& options)
             std::printf("  %-10s press to first page shown %9.1f ms (%d pages counted then), the rest counted in "
                         "%8.1f ms, to the last page %7.1f ms more (whole preview cpu %9.1f, +%6.1f MB, %d pages)\n",
                         "", firstPage, shownPages, counting, lastPage, press.cpu, pressKb / 1024.0, pages);
-            note("sealant print " + sort + " press to first page shown", firstPage);
-            note("sealant print " + sort + " all pages counted", counting);
+            GrowthFigures::note("sealant print " + sort + " press to first page shown", firstPage);
+            GrowthFigures::note("sealant print " + sort + " all pages counted", counting);
         }
     }
     {
@@ -465,7 +458,7 @@ void measure(int pupils, const Options& options)
                     "%d dentists)\n",
                     press.wall, press.cpu, (peakKb() - base) / 1024.0, child<ReviewGrid>(&window, "MSFlexGridShowAll")->Rows() - 1,
                     child<ReviewGrid>(&window, "MSFlexGridViviroz")->Rows() - 1);
-        note("frmOperate press to both grids (cpu)", press.cpu);
+        GrowthFigures::note("frmOperate press to both grids (cpu)", press.cpu);
     }
     Db::closeAll();
 }
@@ -493,24 +486,6 @@ int main(int argc, char** argv)
         else
             options.pragmas << QString::fromLocal8Bit(arg);
     }
-    std::vector<std::pair<QByteArray, double>> first, fourTimes;
-    std::printf("load average %.1f\n", loadAverage());
-    g_figures = &first;
-    measure(pupils, options);
-    if (once)
-        return 0;
-    std::printf("load average %.1f\n", loadAverage());
-    g_figures = &fourTimes;
-    measure(pupils * 4, options);
-    g_figures = nullptr;
-    std::printf("\nload average %.1f\ngrowth for four times the pupils (a linear step: 4.0; n log n: about 4.5):\n",
-                loadAverage());
-    for (const auto& [name, small] : first)
-        for (const auto& [other, large] : fourTimes)
-            if (other == name) {
-                std::printf("  %-58s %9.1f -> %9.1f ms  x %5.2f\n", name.constData(), small, large,
-                            small > 0 ? large / small : 0.0);
-                break;
-            }
+    GrowthFigures::runAtOneAndFour([&](int factor) { measure(pupils * factor, options); }, once, "pupils");
     return 0;
 }
