@@ -109,10 +109,6 @@ protected:
         ProgramFolderFixture::SetUp();
         if (HasFatalFailure())
             return;
-        m_office = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(m_office->isValid());
-        prepareProgramFolder(officeFolder());
-        QDir(officeFolder()).mkpath(QStringLiteral("Import"));
         WindowRegistry::instance().clear();
         registerElderlyWindows();
         registerExchangeWindows();
@@ -125,24 +121,10 @@ protected:
         Cmdlg::resetChooser();
         ProgramFolderFixture::TearDown();
         WindowRegistry::instance().clear();
-        m_office.reset();
     }
 
-    QString officeFolder() const { return m_office->path(); }
-    void asUnit()
-    {
-        WindowRegistry::instance().closeAll();
-        useProgramFolder(folder());
-        setUpInstallation(kUnit, QStringLiteral("8000"));
-        RecorderName = QStringLiteral("nurse1");
-    }
-    void asOffice()
-    {
-        WindowRegistry::instance().closeAll();
-        useProgramFolder(officeFolder());
-        setUpInstallation(kOffice, QStringLiteral("8000"));
-        RecorderName = QStringLiteral("officer1");
-    }
+    void asUnit() { useInstallation(folder(), kUnit, QStringLiteral("8000"), QStringLiteral("nurse1")); }
+    void asOffice() { useInstallation(officeFolder(), kOffice, QStringLiteral("8000"), QStringLiteral("officer1")); }
 
     // The unit's three runs; returns their files (F1, F2, F3).
     QStringList exportAtUnit(const QString& period)
@@ -212,7 +194,6 @@ protected:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_office;
 };
 
 TEST_F(ElderlyResendTest, ACorrectionSentAgainReplacesTheOfficesRowUnlessTheOfficeWithdrewIt)

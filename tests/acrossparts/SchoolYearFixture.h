@@ -81,9 +81,6 @@ protected:
         ProgramFolderFixture::SetUp();
         if (HasFatalFailure())
             return;
-        m_office = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(m_office->isValid());
-        prepareProgramFolder(officeFolder());
         WindowRegistry::instance().clear();
         registerVivirozWindows();
         registerExchangeWindows();
@@ -98,27 +95,14 @@ protected:
         Cmdlg::resetChooser();
         ProgramFolderFixture::TearDown();
         WindowRegistry::instance().clear();
-        m_office.reset();
     }
 
     QString unitFolder() const { return folder(); }
-    QString officeFolder() const { return m_office->path(); }
 
     // ------------------------------------------------------------ the installations
 
-    void asUnit()
-    {
-        useProgramFolder(unitFolder());
-        setUpInstallation(kUnit, kProvince);
-        RecorderName = QStringLiteral("nurse1");
-    }
-
-    void asOffice()
-    {
-        useProgramFolder(officeFolder());
-        setUpInstallation(kOffice, kProvince);
-        RecorderName = QStringLiteral("office1");
-    }
+    void asUnit() { useInstallation(unitFolder(), kUnit, kProvince, QStringLiteral("nurse1")); }
+    void asOffice() { useInstallation(officeFolder(), kOffice, kProvince, QStringLiteral("office1")); }
 
     // ------------------------------------------------------------ windows and keys
 
@@ -446,7 +430,6 @@ protected:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_office;
     std::unique_ptr<MDIfrmNewMenu> m_menu;
 };
 

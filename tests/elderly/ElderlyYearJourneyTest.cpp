@@ -122,7 +122,6 @@ protected:
         delete main;
         main = nullptr;
         ProgramFolderFixture::TearDown();
-        m_office.reset();
     }
 
     void startMainWindow()
@@ -133,46 +132,21 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     }
 
-    // The provincial office's own installation: fresh shipped databases in
-    // a folder of its own, the program's values set as at its start-up.
-    void becomeOffice()
-    {
-        WindowRegistry::instance().closeAll();
-        QApplication::processEvents();
-        delete main;
-        main = nullptr;
-        Db::closeAll();
-        m_office = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(m_office->isValid());
-        for (const char* db : {"SystemConfig", "SystemControl"})
-            ASSERT_TRUE(QFile::copy(shippedDatabase(QLatin1String(db)), officePath(QLatin1String(db))));
-        for (const char* sub : {"Backup", "Export", "ExportHistory", "ExportDenture", "ExportDentureHistory",
-                                "ImportHistory", "ImportDentureHistory", "Import"})
-            QDir(m_office->path()).mkpath(QLatin1String(sub));
-        ProgramState::resetAll();
-        ProgramState::setProgramFolder(m_office->path());
-        ProgramState::setConnectionStrings();
-        ProjectYear = QStringLiteral("2554");
-        AppFolder = m_office->path() + QLatin1Char('/');
-        setUpInstallation(kOffice, QStringLiteral("8000"));
-        RecorderName = QStringLiteral("officer1");
-        startMainWindow();
-    }
-    QString officePath(const QString& name) const { return QDir(m_office->path()).filePath(name); }
-    // Back and forth between the two installations, each with what it holds.
+    QString officePath(const QString& name) const { return QDir(officeFolder()).filePath(name); }
+    // Back and forth between the unit's installation and the provincial
+    // office's (fresh shipped databases in a folder of its own on first
+    // use), each with what it holds.
     void switchTo(const QString& folder, const QString& cup, const QString& user)
     {
         WindowRegistry::instance().closeAll();
         QApplication::processEvents();
         delete main;
         main = nullptr;
-        useProgramFolder(folder);
-        setUpInstallation(cup, QStringLiteral("8000"));
-        RecorderName = user;
+        useInstallation(folder, cup, QStringLiteral("8000"), user);
         startMainWindow();
     }
     void backToUnit() { switchTo(this->folder(), kUnit, QStringLiteral("nurse1")); }
-    void backToOffice() { switchTo(m_office->path(), kOffice, QStringLiteral("officer1")); }
+    void becomeOffice() { switchTo(officeFolder(), kOffice, QStringLiteral("officer1")); }
 
     QWidget* open(const char* key, const char* window)
     {
@@ -429,7 +403,6 @@ protected:
     }
 
     MDIfrmNewMenu* main = nullptr;
-    std::unique_ptr<QTemporaryDir> m_office;
 };
 
 TEST_F(ElderlyYearJourneyTest, TwoPeopleGoFromTheUnitsWindowsToTheNationalSend)
@@ -777,7 +750,7 @@ TEST_F(ElderlyYearJourneyTest, TheOfficesWithdrawalHoldsWhileTheUnitsCorrections
 
     // ---- The office takes the second files in: A's examination and B's
     // chart are rewritten; B's fitting keeps the office's withdrawal.
-    backToOffice();
+    becomeOffice();
     for (const QString& name : {f1, f2, f3}) {
         const QString summary = import(name);
         // Each line counted as what happened to it, none as refused.

@@ -45,6 +45,25 @@ void ProgramFolderFixture::useProgramFolder(const QString& dir)
     AppFolder = dir + QLatin1Char('/');
 }
 
+QString ProgramFolderFixture::officeFolder() const
+{
+    if (!m_officeDir) {
+        m_officeDir = std::make_unique<QTemporaryDir>();
+        EXPECT_TRUE(m_officeDir->isValid());
+        prepareProgramFolder(m_officeDir->path());
+        QDir(m_officeDir->path()).mkpath(QStringLiteral("Import"));
+    }
+    return m_officeDir->path();
+}
+
+void ProgramFolderFixture::useInstallation(const QString& dir, const QString& cupCode, const QString& provinceCode,
+                                           const QString& recorder)
+{
+    useProgramFolder(dir);
+    setUpInstallation(cupCode, provinceCode);
+    RecorderName = recorder;
+}
+
 void ProgramFolderFixture::SetUp()
 {
     m_dir = std::make_unique<QTemporaryDir>();
@@ -65,6 +84,7 @@ void ProgramFolderFixture::TearDown()
     Clock::reset();
     m_boxes.reset();
     ProgramState::resetAll();
+    m_officeDir.reset();
     m_dir.reset();
 }
 

@@ -36,6 +36,13 @@ protected:
     // Tests that carry files from one installation to another switch so.
     static void useProgramFolder(const QString& dir);
 
+    // A second installation beside this one, as a provincial office's:
+    // prepared on first use, with an Import folder for the units' files.
+    QString officeFolder() const;
+    // Runs the program from a folder as that installation, with its user.
+    void useInstallation(const QString& dir, const QString& cupCode, const QString& provinceCode,
+                         const QString& recorder);
+
     // Runs a statement on SystemConfig, failing the test on error.
     void sql(const QString& statement, const QVariantList& params = {}) const;
     QVariant value(const QString& query, const QVariantList& params = {}) const;
@@ -46,5 +53,6 @@ protected:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    mutable std::unique_ptr<QTemporaryDir> m_officeDir;
     std::unique_ptr<ScriptedMessageBoxes> m_boxes;
 };
