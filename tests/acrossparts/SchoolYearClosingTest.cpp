@@ -106,16 +106,6 @@ protected:
         ASSERT_GE(unit->currentIndex(), 0);
         chooseMonth(w);
     }
-    // The unit's files since `before`, in name order.
-    QStringList newExports(const QStringList& before)
-    {
-        QStringList out;
-        for (const QString& name : exportAtUnit())
-            if (!before.contains(name))
-                out << name;
-        return out;
-    }
-
     // A correction typed over one tooth of the chart shown.
     void correctTooth(const Pupil& p, int number, const QString& code)
     {

@@ -286,6 +286,16 @@ protected:
         ASSERT_EQ(boxes().prompts(), (QStringList{kSealingConfirm, kSealingSaved}));
     }
 
+    // The unit's files since `before`, in name order.
+    QStringList newExports(const QStringList& before)
+    {
+        QStringList out;
+        for (const QString& name : exportAtUnit())
+            if (!before.contains(name))
+                out << name;
+        return out;
+    }
+
     // The unit's export window sends what is new; returns the files' names.
     QStringList exportAtUnit()
     {

@@ -48,16 +48,6 @@ protected:
         return found.value(0);
     }
 
-    // The unit's files that `before` did not list.
-    QStringList newExports(const QStringList& before)
-    {
-        QStringList out;
-        for (const QString& name : exportAtUnit())
-            if (!before.contains(name))
-                out << name;
-        return out;
-    }
-
     // The nurse calls the pupil up, turns the record into the grade-3
     // re-examination and saves its chart.
     void reexamineAtUnit(const QString& chart)
