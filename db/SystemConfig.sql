@@ -82,7 +82,12 @@ CREATE TABLE GeneralHistory (
   EditPerson TEXT COLLATE NOCASE,
   EditDate TEXT,
   ReportFlag TEXT COLLATE NOCASE,
-  ReportDate TEXT
+  ReportDate TEXT,
+  -- The day the provincial office corrected or withdrew the row, and the
+  -- columns it changed (separated by ","): a unit's later version of the
+  -- row keeps the office's values there.
+  OfficeEditDate TEXT,
+  OfficeEditFields TEXT
 );
 CREATE INDEX GeneralHistory_PID ON GeneralHistory (PID);
 -- The review windows: a period of every unit, one unit's period, a pupil's
@@ -146,7 +151,12 @@ CREATE TABLE ToothExamination (
   EditPerson TEXT COLLATE NOCASE,
   EditDate TEXT,
   ReportFlag TEXT COLLATE NOCASE,
-  ReportDate TEXT
+  ReportDate TEXT,
+  -- The day the provincial office corrected or withdrew the row, and the
+  -- columns it changed (separated by ","): a unit's later version of the
+  -- row keeps the office's values there.
+  OfficeEditDate TEXT,
+  OfficeEditFields TEXT
 );
 CREATE INDEX ToothExamination_PID ON ToothExamination (PID, SchoolClass);
 CREATE INDEX ToothExamination_Cup_Code_ExamDate ON ToothExamination (Cup_Code, ExamDate);
@@ -172,7 +182,10 @@ CREATE TABLE VivirozHistory (
   EditDate TEXT,
   ReportFlag TEXT COLLATE NOCASE,
   ReportDate TEXT,
-  ReportPeriod INTEGER
+  ReportPeriod INTEGER,
+  -- As in GeneralHistory: the office's correction or withdrawal.
+  OfficeEditDate TEXT,
+  OfficeEditFields TEXT
 );
 CREATE INDEX VivirozHistory_PatientPID ON VivirozHistory (PatientPID, ToothNumber);
 CREATE INDEX VivirozHistory_VivirozDate ON VivirozHistory (VivirozDate, FlagDelete, PatientPID);

@@ -42,7 +42,10 @@ CREATE TABLE GeneralHistory (
   YEARS TEXT COLLATE NOCASE,
   -- The day the provincial office corrected or withdrew the row: its own
   -- version, which a unit's later file does not overwrite.
-  OfficeEditDate TEXT
+  OfficeEditDate TEXT,
+  -- The columns the office changed, separated by ",": those keep the
+  -- office's values when a unit's later version of the row comes.
+  OfficeEditFields TEXT
 );
 CREATE INDEX GeneralHistory_PID ON GeneralHistory (PID);
 
@@ -102,7 +105,10 @@ CREATE TABLE GeneralHistoryInsert (
   ReceiveDate TEXT,
   -- The day the provincial office corrected or withdrew the row: its own
   -- version, which a unit's later file does not overwrite.
-  OfficeEditDate TEXT
+  OfficeEditDate TEXT,
+  -- The columns the office changed, separated by ",": those keep the
+  -- office's values when a unit's later version of the row comes.
+  OfficeEditFields TEXT
 );
 CREATE INDEX GeneralHistoryInsert_PID ON GeneralHistoryInsert (PID);
 
@@ -152,7 +158,10 @@ CREATE TABLE ToothExamination (
   YEARS TEXT COLLATE NOCASE,
   -- The day the provincial office corrected or withdrew the row: its own
   -- version, which a unit's later file does not overwrite.
-  OfficeEditDate TEXT
+  OfficeEditDate TEXT,
+  -- The columns the office changed, separated by ",": those keep the
+  -- office's values when a unit's later version of the row comes.
+  OfficeEditFields TEXT
 );
 CREATE INDEX ToothExamination_PID ON ToothExamination (PID);
 

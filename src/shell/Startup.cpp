@@ -94,6 +94,23 @@ const QStringList& officeEditStatements()
         QStringLiteral("ALTER TABLE GeneralHistory ADD COLUMN OfficeEditDate TEXT"),
         QStringLiteral("ALTER TABLE GeneralHistoryInsert ADD COLUMN OfficeEditDate TEXT"),
         QStringLiteral("ALTER TABLE ToothExamination ADD COLUMN OfficeEditDate TEXT"),
+        QStringLiteral("ALTER TABLE GeneralHistory ADD COLUMN OfficeEditFields TEXT"),
+        QStringLiteral("ALTER TABLE GeneralHistoryInsert ADD COLUMN OfficeEditFields TEXT"),
+        QStringLiteral("ALTER TABLE ToothExamination ADD COLUMN OfficeEditFields TEXT"),
+    };
+    return statements;
+}
+
+// The school tables the office corrects or withdraws rows of.
+const QStringList& schoolOfficeEditStatements()
+{
+    static const QStringList statements = {
+        QStringLiteral("ALTER TABLE GeneralHistory ADD COLUMN OfficeEditDate TEXT"),
+        QStringLiteral("ALTER TABLE GeneralHistory ADD COLUMN OfficeEditFields TEXT"),
+        QStringLiteral("ALTER TABLE ToothExamination ADD COLUMN OfficeEditDate TEXT"),
+        QStringLiteral("ALTER TABLE ToothExamination ADD COLUMN OfficeEditFields TEXT"),
+        QStringLiteral("ALTER TABLE VivirozHistory ADD COLUMN OfficeEditDate TEXT"),
+        QStringLiteral("ALTER TABLE VivirozHistory ADD COLUMN OfficeEditFields TEXT"),
     };
     return statements;
 }
@@ -101,6 +118,7 @@ const QStringList& officeEditStatements()
 void AddOfficeEditColumns()
 {
     runIgnoringFailures(officeEditStatements(), SystemControlConnection);
+    runIgnoringFailures(schoolOfficeEditStatements());
 }
 
 void UpgradeDatabase()
