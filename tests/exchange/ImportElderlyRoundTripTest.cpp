@@ -161,9 +161,10 @@ protected:
             }
             for (const QString& c : nulls)
                 values[columns.indexOf(c)] = QVariant();
-            // The office's own mark: no unit's row holds it.
-            if (columns.contains(QStringLiteral("OfficeEditDate")))
-                values[columns.indexOf(QStringLiteral("OfficeEditDate"))] = QVariant();
+            // The office's own marks: no unit's row holds them.
+            for (const QString& office : {QStringLiteral("OfficeEditDate"), QStringLiteral("OfficeEditFields")})
+                if (columns.contains(office))
+                    values[columns.indexOf(office)] = QVariant();
             sqlc(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(',')), values);
         }
     }

@@ -238,7 +238,7 @@ TEST_F(ImportToothFilesTest, D3KeyIsPupilAndToothWhateverTheHeldRowsKindOrYear)
         {"PayFlag", "''"}, {"UserName", "'admin'"}, {"Cup_Code", "'10701'"}, {"ExportFlag", "1"},
         {"ExportDate", "'2011-05-04'"}, {"RecordDate", "NULL"}, {"years", "'2554'"}, {"FlagDelete", "'1'"},
         {"FlagEdit", "NULL"}, {"EditDate", "NULL"}, {"ReportFlag", "NULL"}, {"ReportDate", "NULL"},
-        {"ReportPeriod", "NULL"}};
+        {"ReportPeriod", "NULL"}, {"OfficeEditDate", "NULL"}, {"OfficeEditFields", "NULL"}};
     EXPECT_EQ(show(row("VivirozHistory", "PatientPID = '1000000000003' AND ToothNumber = '36'")), show(expected));
     EXPECT_EQ(value("SELECT ClinicCode || '|' || ExportFlag FROM VivirozHistory WHERE ToothNumber = '46'"), "001|2");
     // The held teeth keep the office's rows.
