@@ -9,6 +9,7 @@
 #include "viviroz/RegisterVivirozWindows.h"
 
 #include <QApplication>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -62,4 +63,24 @@ TEST_F(TabbedWindowKeysTest, TabStopsOnlyAtTheSaveButtonTheUserSees)
         WindowRegistry::instance().closeAll();
         QApplication::processEvents();
     }
+}
+
+// The plan page's empty ID box, where the focus stays after a plan save, is
+// no error: one click on the services tab goes there.
+TEST_F(TabbedWindowKeysTest, AnEmptyPlanIdBoxLetsOneClickGoToTheServicesTab)
+{
+    registerVivirozWindows();
+    QWidget* w = open(QStringLiteral("frmViviroz"));
+    ASSERT_NE(w, nullptr);
+    auto* tabs = w->findChild<QTabWidget*>(QStringLiteral("SSTabViviroz"));
+    tabs->setCurrentIndex(3);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w->findChild<QWidget*>(QStringLiteral("MaskEdBoxPIDD")));
+    boxes().clear();
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(4).center());
+    QApplication::processEvents();
+    EXPECT_EQ(boxes().prompts(), QStringList());
+    EXPECT_EQ(tabs->currentIndex(), 4);
+    EXPECT_EQ(QApplication::focusWidget(), w->findChild<QWidget*>(QStringLiteral("S_MaskEdBoxPID")));
 }

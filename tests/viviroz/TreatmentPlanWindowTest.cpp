@@ -1,7 +1,5 @@
 #include "PlanWindowSupport.h"
 
-#include <QTabBar>
-
 namespace {
 
 const QString kSaved = QStringLiteral(" เรียบร้อยแล้ว      ");
@@ -226,21 +224,6 @@ TEST_F(PlanWindowTest, LeavingThePlanIdBoxAsksForAllThirteenDigits)
     EXPECT_EQ(boxes().calls().last().title, QStringLiteral("คำเตือน"));
     EXPECT_EQ(focusName(), QStringLiteral("MaskEdBoxPIDD"));
     EXPECT_EQ(w->state().CurrentPID, kNewChild.left(12) + QLatin1Char(' '));
-}
-
-// After a plan save the empty ID box holds the focus: a click on the
-// services tab goes there at once, with no word about the empty box.
-TEST_F(PlanWindowTest, AnEmptyPlanIdBoxLetsTheUserClickOnToTheServicesTab)
-{
-    auto* tabs = c<QTabWidget>(QStringLiteral("SSTabViviroz"));
-    tabs->setCurrentIndex(3);
-    ASSERT_EQ(focusName(), QStringLiteral("MaskEdBoxPIDD"));
-    boxes().clear();
-    QTabBar* bar = tabs->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(4).center());
-    EXPECT_EQ(boxes().prompts(), QStringList());
-    EXPECT_EQ(tabs->currentIndex(), 4);
-    EXPECT_EQ(focusName(), QStringLiteral("S_MaskEdBoxPID"));
 }
 
 TEST_F(PlanWindowTest, DeleteOfOnePlannedToothCommitsBeforeItSaysDone)
