@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "shell/Installation.h"
 #include "shell/ProgramState.h"
+#include "shell/UnitPicker.h"
 
 #include <QSqlRecord>
 #include <QStringList>
@@ -94,6 +95,13 @@ std::optional<QString> ElderlyExamRecords::unitName(const QString& cupCode)
     if (!name)
         return std::nullopt;
     return name->toString();
+}
+
+QString ElderlyExamRecords::unitText(const QString& cupCode, const QString& provinceCode)
+{
+    if (cupCode == provinceCode + QLatin1Char('X'))
+        return UnitPicker::officeEntryName();
+    return unitName(cupCode).value_or(cupCode);
 }
 
 std::optional<StoredElderlyExam> ElderlyExamRecords::find(const QString& pid) const

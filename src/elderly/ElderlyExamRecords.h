@@ -65,6 +65,10 @@ public:
     // The name of a unit in SystemConfig's unit table, or nothing when the
     // table does not know the code.
     static std::optional<QString> unitName(const QString& cupCode);
+    // What the unit box shows for a unit code: the provincial office's entry
+    // for the province's own code, the unit's name, or the code itself when
+    // the table does not know it. Database errors are not caught (Db::Error).
+    static QString unitText(const QString& cupCode, const QString& provinceCode);
 
     // The first row of the ID, whatever its flags.
     std::optional<StoredElderlyExam> find(const QString& pid) const;

@@ -242,8 +242,11 @@ void frmElderlyExam::MaskEdBoxID_LostFocus()
     }
 
     std::optional<StoredElderlyExam> stored;
+    QString unitShown;
     try {
         stored = ElderlyExamRecords().find(id);
+        if (stored && !stored->cupCode.isNull())
+            unitShown = ElderlyExamRecords::unitText(stored->cupCode.toString(), ProvinceCode);
     } catch (const Db::Error& error) {
         // Nothing is known about the person: say so rather than offer a row.
         box(QStringLiteral("ไม่สามารถค้นหาข้อมูลผู้สูงอายุรายนี้ได้ กรุณาลองใหม่อีกครั้ง\r\n") + error.message(),
@@ -258,14 +261,14 @@ void frmElderlyExam::MaskEdBoxID_LostFocus()
         if (!m_loadedPid.isEmpty() && m_loadedPid != id)
             clearEntries();
         m_loadedPid = id;
-        LoadElderlyExam(*stored);
+        LoadElderlyExam(*stored, unitShown);
     } else {
         clearIdBox();
         ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
     }
 }
 
-void frmElderlyExam::LoadElderlyExam(const StoredElderlyExam& stored)
+void frmElderlyExam::LoadElderlyExam(const StoredElderlyExam& stored, const QString& unitShown)
 {
     // A column without a value leaves its control as it is; ticks and
     // choices are only ever switched on.
@@ -295,8 +298,9 @@ void frmElderlyExam::LoadElderlyExam(const StoredElderlyExam& stored)
         if (services[i])
             chkService[i]->setChecked(true);
     put(ui->txtPhysician, stored.examiner);
+    // The unit by name, as the list names it.
     if (!stored.cupCode.isNull())
-        ui->cmbClinicName->setEditText(stored.cupCode.toString());
+        ui->cmbClinicName->setEditText(unitShown);
     put(ui->txtArtNo, stored.artNo);
     if (!stored.examDate.isNull())
         ui->DTPickerExamDate->setDate(stored.examDate.toDate());

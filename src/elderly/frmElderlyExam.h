@@ -43,7 +43,7 @@ private:
     void Form_Load();
     void FillCupCombo();
     void ClearForm();
-    void LoadElderlyExam(const StoredElderlyExam& stored);
+    void LoadElderlyExam(const StoredElderlyExam& stored, const QString& unitShown);
     void SaveElderlyExam();
 
     // Empties what the loader fills, keeping the ID box, the examiner, the

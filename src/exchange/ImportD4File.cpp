@@ -25,6 +25,9 @@ const ImportReaderInfo& ImportD4File::info() const
     static const ImportReaderInfo i = [] {
         ImportReaderInfo r;
         setSealedTeethTexts(r);
+        // Plan items, named and counted as the import history lists them.
+        r.heading = QStringLiteral("นำเข้าข้อมูลแผนการรักษาและการให้บริการเรียบร้อย");
+        r.unitWord = QStringLiteral(" รายการ");
         r.table = QStringLiteral("Filling_History");
         r.keyColumns = {QStringLiteral("PID")};
         r.keyColumnsWhenGiven = comparedColumns();

@@ -150,7 +150,9 @@ SchoolExportResult SchoolExport::run(const SchoolExportOptions& options)
         linePrefixes.append(step.file.linePrefix);
     }
     run.commit(options.runHooks);
-    result.summary = dFilesSummary(linePrefixes, options.period, result.fileNames, run.keptFiles());
+    // The unit's message names the files written, with no gap for the others.
+    result.summary = dFilesSummary(linePrefixes, options.period, result.fileNames, run.keptFiles(),
+                                   StepWithoutFile::NoLine);
     return result;
 }
 

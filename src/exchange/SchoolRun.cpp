@@ -33,15 +33,17 @@ QString writeDFile(ExportRun& run, const DFileStep& step, const RowSelection& ro
 }
 
 QString dFilesSummary(const QStringList& linePrefixes, const QString& period, const QStringList& fileNames,
-                      const QList<KeptFile>& kept)
+                      const QList<KeptFile>& kept, StepWithoutFile withoutFile)
 {
     const QString crLf = QStringLiteral("\r\n");
     QString summary = QStringLiteral("ส่งออกข้อมูล") + crLf;
     for (int i = 0; i < linePrefixes.size(); ++i) {
-        if (i == 0 || !fileNames.at(i).isEmpty())
+        const bool wrote = i == 0 || !fileNames.at(i).isEmpty();
+        if (wrote)
             summary += linePrefixes.at(i) + period + QStringLiteral(" ชื่อแฟ้ม ") + fileNames.at(i)
                 + QStringLiteral(" เรียบร้อยแล้ว ");
-        summary += crLf;
+        if (wrote || withoutFile == StepWithoutFile::EmptyLine)
+            summary += crLf;
     }
     return summary + QStringLiteral("(ชื่อไฟล์+ปี+เดือน+วันที่ส่งข้อมูล+เวลา(ชั่วโมง)+นาที)") + keptFilesNote(kept);
 }

@@ -52,10 +52,13 @@ using DFileMarker = std::function<void(ExportRunFile& file, const QVariantList& 
 QString writeDFile(ExportRun& run, const DFileStep& step, const RowSelection& rows, const SchoolRunOptions& options,
                    const Installation& inst, const DFileNamer& fileName, const DFileMarker& mark);
 
+// Whether a step that wrote no file leaves an empty line in the summary.
+enum class StepWithoutFile { EmptyLine, NoLine };
+
 // "ส่งออกข้อมูล", then a line per step (the first always, the others where
-// they wrote a file; empty lines kept), then the naming hint, then the
-// earlier files the run moved aside (keptFilesNote).
+// they wrote a file), then the naming hint, then the earlier files the run
+// moved aside (keptFilesNote).
 QString dFilesSummary(const QStringList& linePrefixes, const QString& period, const QStringList& fileNames,
-                      const QList<KeptFile>& kept);
+                      const QList<KeptFile>& kept, StepWithoutFile withoutFile = StepWithoutFile::EmptyLine);
 
 } // namespace exchange

@@ -42,9 +42,6 @@ frmReport::frmReport(QWidget* parent)
     , ui(std::make_unique<Ui::frmReport>())
 {
     ui->setupUi(this);
-    // The elderly reset lies over the school reset, which only the focus
-    // order reaches.
-    ui->Command2->raise();
     m_period = std::make_unique<PeriodChoice>(PeriodChoice::Controls{ui->cmbStartMonth, ui->cmbStartYear});
     enterMovesFocus(ui->cmbStartMonth);
     enterMovesFocus(ui->cmbStartYear);

@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "shell/EnterMovesFocus.h"
 #include "shell/KeyKinds.h"
+#include "shell/PopupClickThrough.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
 #include "ui_SealantTab.h"
@@ -101,6 +102,11 @@ SealantTab::SealantTab(VivirozWindowHost* host, SealantWindowHost* window, QWidg
                        static_cast<QObject*>(ui->cmbClinicName), static_cast<QObject*>(ui->cmbDentistName),
                        static_cast<QObject*>(ui->DTPickerTreatmentDate)})
         o->installEventFilter(this);
+
+    // A click beside an open list goes where it was aimed, not into closing
+    // the list (the date typed next would land in the name box).
+    for (QComboBox* names : {static_cast<QComboBox*>(ui->cmbDentistName), static_cast<QComboBox*>(ui->cmbClinicName)})
+        PopupClickThrough::install(names);
 
     connect(ui->chkVivirozDetail, &QCheckBox::toggled, this, &SealantTab::chkVivirozDetail_Click);
     connect(ui->cmdVivirozSave, &QPushButton::clicked, this, &SealantTab::cmdVivirozSave_Click);

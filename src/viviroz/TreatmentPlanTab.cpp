@@ -201,7 +201,9 @@ void TreatmentPlanTab::MaskEdBoxPIDD_LostFocus()
 {
     const QString id = boxId();
     m_host->formState().CurrentPID = id;
-    if (id.trimmed().size() < 13) {
+    // An empty box is no error: the user may leave it for another tab.
+    const qsizetype typed = id.trimmed().size();
+    if (typed >= 1 && typed <= 12) {
         stop(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนให้ครบ 13 หลัก        "), kWarning);
         ui->MaskEdBoxPIDD->setFocus();
     }

@@ -96,6 +96,12 @@ void setBackground(QWidget* box, int red, int green, int blue)
     box->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);").arg(red).arg(green).arg(blue));
 }
 
+void showInPlaceOf(QWidget* shown, QWidget* other)
+{
+    other->hide();
+    shown->show();
+}
+
 } // namespace VivirozWidgets
 
 int VivirozWidgets::chartRow(int tooth)

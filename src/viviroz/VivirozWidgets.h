@@ -35,4 +35,8 @@ int chartRow(int tooth);
 
 void setBackground(QWidget* box, int red, int green, int blue);
 
+// Buttons that share one place on the window: `shown` is shown and `other`
+// hidden, so that the button the user cannot see takes no Tab stop.
+void showInPlaceOf(QWidget* shown, QWidget* other);
+
 } // namespace VivirozWidgets

@@ -193,6 +193,7 @@ void frmEditDataUpdate::Form_Load()
     ui->DTPickerExamDate->setDate(Clock::today());
     ui->DTPickerTreatmentDate->setDate(Clock::today());
     ui->cmdSave->setEnabled(true);
+    VivirozWidgets::showInPlaceOf(ui->cmdSave, ui->cmdEdit);
     ui->SSTabViviroz->setCurrentIndex(0);
     try {
         ui->txtProvince->setText(VivirozRecords().installationProvinceName());

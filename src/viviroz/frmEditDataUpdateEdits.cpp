@@ -12,6 +12,7 @@
 #include "viviroz/LoadedChildCommands.h"
 #include "viviroz/VivirozCorrection.h"
 #include "viviroz/VivirozDeletion.h"
+#include "viviroz/VivirozWidgets.h"
 #include "viviroz/frmVivirozShared.h"
 
 #include <QCheckBox>
@@ -57,7 +58,7 @@ void frmEditDataUpdate::cmdEdit_Click()
                           QStringLiteral("Information")));
     ClearForm();
     ClearTreatment();
-    ui->cmdSave->show();
+    VivirozWidgets::showInPlaceOf(ui->cmdSave, ui->cmdEdit);
     ui->cmdSave->setEnabled(true);
     // The next pupil starts at the ID box.
     ui->SSTabViviroz->setCurrentIndex(0);
@@ -99,7 +100,7 @@ void frmEditDataUpdate::cmdNext_Click()
     ui->txtTotalPay->hide();
     ui->cmdVivirozSave->hide();
     ui->SSTabViviroz->setCurrentIndex(0);
-    ui->cmdSave->show();
+    VivirozWidgets::showInPlaceOf(ui->cmdSave, ui->cmdEdit);
     m_currentPid.clear();
 }
 

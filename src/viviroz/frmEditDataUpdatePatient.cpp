@@ -97,6 +97,12 @@ void frmEditDataUpdate::FindPatient()
             remember(Msg::box(onFileNotice(idText), Msg::OKOnly | Msg::Information, kWarningTitle));
             ShowPatient(*row);
             moveFocusTo(ui->txtAge);
+        } else if (!m_heldPid.isEmpty()) {
+            // A pupil not on file is entered afresh, on a form that holds
+            // nothing of the pupil shown before.
+            ClearForm();
+            ui->MaskEdBoxID->setMaskText(idText);
+            VivirozWidgets::showInPlaceOf(ui->cmdSave, ui->cmdEdit);
         }
         ui->MaskEdBoxVivirozPID->setMaskText(idText);
     });
@@ -200,7 +206,7 @@ void frmEditDataUpdate::ShowPatient(const QSqlRecord& gh)
         m_loadedClass.clear();
         m_loadedChartRow = QVariant();
     }
-    ui->cmdSave->hide();
+    VivirozWidgets::showInPlaceOf(ui->cmdEdit, ui->cmdSave);
 }
 
 // ---------------------------------------------------------------- entering a pupil
@@ -255,32 +261,18 @@ void frmEditDataUpdate::cmdSave_Click()
 void frmEditDataUpdate::ClearForm()
 {
     m_currentPid.clear();
-    // The kept fields are defaults for the next pupil, not stored values of
-    // a pupil held on screen.
     m_heldPid.clear();
     VivirozWidgets::clearMaskBox(ui->MaskEdBoxID, MaskEdBox::citizenIdMask());
-    VivirozWidgets::clearMaskBox(ui->MaskEdBoxTel, MaskEdBox::phoneMask());
     VivirozWidgets::clearMaskBox(ui->MaskEdBoxVivirozPID, MaskEdBox::citizenIdMask());
-    VivirozWidgets::clearMaskBox(ui->MaskEdBoxPhoneNumber, MaskEdBox::phoneMask());
-    ui->txtName->clear();
-    ui->txtAge->clear();
-    ui->DTPickerExamDate->setDate(Clock::today());
-    m_fields.clearGender();
-    ui->txtParentName->clear();
-    for (int molar : kFirstMolars)
-        toothViviroz.at(molar)->hide();
-    ui->txtAddress->clear();
-    ui->txtMoo->clear();
-    ui->txtSoi->clear();
-    ui->txtRoad->clear();
-    for (int molar : kFirstMolars)
-        cmdRepair.at(molar)->hide();
-    for (int molar : kFirstMolars)
-        toothCheck.at(molar)->hide();
-    m_chart.clearCodes();
-    ui->chkScaling->setChecked(false);
-    ui->txtPermanentFilling->clear();
-    ui->txtPermanentExtraction->clear();
+    // The office takes pupils of many schools in turn: nothing of the pupil
+    // just saved or dropped stays to be stored for the next one.
+    QString provinceName;
+    try {
+        provinceName = VivirozRecords().installationProvinceName();
+    } catch (const Db::Error&) {
+        // Without the installation row the address province starts empty.
+    }
+    resetForAnotherPupil(provinceName);
     for (int molar : kFirstMolars) {
         chkTooth.at(molar)->setEnabled(true);
         chkTooth.at(molar)->setChecked(false);

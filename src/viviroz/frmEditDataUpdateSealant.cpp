@@ -14,6 +14,7 @@
 #include "viviroz/SealantEntrySave.h"
 #include "viviroz/SealantRecords.h"
 #include "viviroz/VivirozRecords.h"
+#include "viviroz/VivirozWidgets.h"
 #include "viviroz/frmVivirozShared.h"
 
 #include <QCheckBox>
@@ -156,7 +157,7 @@ void frmEditDataUpdate::cmdVivirozSave_Click()
     ui->cmdSave->setEnabled(true);
     ClearTreatment();
     ClearForm();
-    ui->cmdSave->show();
+    VivirozWidgets::showInPlaceOf(ui->cmdSave, ui->cmdEdit);
     // The next pupil starts at the ID box.
     ui->SSTabViviroz->setCurrentIndex(0);
     ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);

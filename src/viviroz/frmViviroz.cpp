@@ -188,6 +188,7 @@ void frmViviroz::Form_Load()
     ui->DTPickerExamDate->setDate(Clock::today());
     m_sealant->ui->DTPickerTreatmentDate->setDate(Clock::today());
     ui->cmdSave->setEnabled(true);
+    VivirozWidgets::showInPlaceOf(ui->cmdSave, ui->cmdEdit);
     ui->SSTabViviroz->setCurrentIndex(0);
     ui->txtProvince->setText(VivirozRecords().installationProvinceName());
     m_state.LoadedTooth.clear();
@@ -316,7 +317,7 @@ void frmViviroz::cmdNext_Click()
     m_sealant->ui->txtTotalPay->hide();
     m_sealant->ui->cmdVivirozSave->hide();
     ui->SSTabViviroz->setCurrentIndex(0);
-    ui->cmdSave->show();
+    VivirozWidgets::showInPlaceOf(ui->cmdSave, ui->cmdEdit);
     m_state.CurrentPID.clear();
     ui->txtClass->setText(QStringLiteral("1"));
 }

@@ -210,8 +210,7 @@ void frmViviroz::cmdChange_Click()
     ui->txtAge->setFocus(Qt::OtherFocusReason);
     m_state.ReexamMode = QStringLiteral("P3");
     m_reexamPid = m_state.CurrentPID;
-    ui->cmdEdit->hide();
-    ui->cmdSave->show();
+    VivirozWidgets::showInPlaceOf(ui->cmdSave, ui->cmdEdit);
     ui->fraVivirozChecking->hide();
     ui->chkNewViviroz->hide();
     ui->fraBlock->show();

@@ -156,10 +156,8 @@ void frmViviroz::ShowPatient(const QSqlRecord& gh)
         m_loadedPid = pid;
     }
     m_reexamPid.clear();
-    ui->cmdSave->hide();
-    // The correction button sits under the save button; a grade-3 switch
-    // may have hidden it.
-    ui->cmdEdit->show();
+    // The correction takes the save button's place.
+    VivirozWidgets::showInPlaceOf(ui->cmdEdit, ui->cmdSave);
 }
 
 // ---------------------------------------------------------------- saving

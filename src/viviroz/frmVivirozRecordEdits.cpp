@@ -51,7 +51,7 @@ void frmViviroz::enableGeneralSave(bool enabled)
 
 void frmViviroz::sealantSaveDone()
 {
-    ui->cmdSave->show();
+    VivirozWidgets::showInPlaceOf(ui->cmdSave, ui->cmdEdit);
     ui->SSTabViviroz->setCurrentIndex(0);
     ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);
     // The grade-3 re-examination ends with its notice.
@@ -89,7 +89,7 @@ void frmViviroz::cmdEdit_Click()
                       QStringLiteral("Information")));
     ClearForm();
     ClearTreatment();
-    ui->cmdSave->show();
+    VivirozWidgets::showInPlaceOf(ui->cmdSave, ui->cmdEdit);
     ui->cmdSave->setEnabled(true);
     ui->cmdChange->hide();
     for (int tooth : {17, 27, 37, 47}) {

@@ -428,7 +428,7 @@ TEST_F(ElderlyExamWindowTest, LookUpRefusesAShortIdIgnoresAnUnknownOneAndOffersA
             EXPECT_EQ(MsgResult, QStringLiteral("7"));
         }
     }
-    // Yes fills the window, the stored unit code as the list's text.
+    // Yes fills the window, the stored unit by its name as the list's text.
     EXPECT_EQ(idBox()->digits(), kKnownPid);
     EXPECT_EQ(edit("txtName")->text(), QStringLiteral("นายเก่า ทดสอบ"));
     EXPECT_TRUE(option("optGender", 0)->isChecked());
@@ -446,9 +446,31 @@ TEST_F(ElderlyExamWindowTest, LookUpRefusesAShortIdIgnoresAnUnknownOneAndOffersA
     EXPECT_EQ(edit("txtDuration")->text(), QStringLiteral("7"));
     EXPECT_TRUE(option("optCanUse", 0)->isChecked());
     EXPECT_EQ(edit("txtPhysician")->text(), QStringLiteral("ทพ.เดิม"));
-    EXPECT_EQ(clinic()->currentText(), QStringLiteral("10702"));
+    EXPECT_EQ(clinic()->currentText(), QStringLiteral("โรงพยาบาลเขาพนม"));
     EXPECT_EQ(edit("txtArtNo")->text(), QStringLiteral("54321"));
     EXPECT_EQ(examDate()->date(), QDate(2011, 3, 2));
+}
+
+// The unit box names the unit that recorded the examination as the list
+// names it; a code the unit table does not know shows as it is.
+TEST_F(ElderlyExamWindowTest, ALookedUpExaminationShowsItsUnitByName)
+{
+    storeKnown();
+    struct Case {
+        const char* code;
+        const char* shown;
+    };
+    const Case cases[] = {{"10701", "โรงพยาบาลบ้านนาเดิม"}, {"8000X", "สำนักงานสาธารณสุขจังหวัด"}, {"10799", "10799"}};
+    for (const Case& k : cases) {
+        controlSql(QStringLiteral("UPDATE GeneralHistory SET CUP_Code = ?"), {QLatin1String(k.code)});
+        clinic()->setEditText(QString());
+        focus("MaskEdBoxID");
+        idBox()->clear();
+        type(kKnownPid);
+        boxes().queue(Msg::Yes);
+        leave();
+        EXPECT_EQ(clinic()->currentText(), QString::fromUtf8(k.shown)) << k.code;
+    }
 }
 
 TEST_F(ElderlyExamWindowTest, EnterInTheIdMovesToTheNameAndLooksUpOnce)

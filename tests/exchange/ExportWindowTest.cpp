@@ -277,8 +277,8 @@ TEST_F(ExportWindowTest, WholeExportFromTheWindow)
     EXPECT_EQ(boxes().calls()[0].flags, Msg::OKOnly | Msg::Information);
     EXPECT_EQ(boxes().last(),
               QStringLiteral("ส่งออกข้อมูล\r\n1. Viviroz (ข้อมูลทั่วไป) งวดที่ 12 ชื่อแฟ้ม ") + base
-                  + QStringLiteral("D1 เรียบร้อยแล้ว \r\n\r\n3. Viviroz งวดที่ 12 ชื่อแฟ้ม ") + base
-                  + QStringLiteral("D3 เรียบร้อยแล้ว \r\n\r\n(ชื่อไฟล์+ปี+เดือน+วันที่ส่งข้อมูล+เวลา(ชั่วโมง)+นาที)"));
+                  + QStringLiteral("D1 เรียบร้อยแล้ว \r\n3. Viviroz งวดที่ 12 ชื่อแฟ้ม ") + base
+                  + QStringLiteral("D3 เรียบร้อยแล้ว \r\n(ชื่อไฟล์+ปี+เดือน+วันที่ส่งข้อมูล+เวลา(ชั่วโมง)+นาที)"));
     EXPECT_EQ(QDir(path("Export")).entryList(QDir::Files), QStringList({base + "D1", base + "D3"}));
     EXPECT_EQ(QDir(path("ExportHistory")).entryList(QDir::Files), QStringList({base + "D1", base + "D3"}));
     EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory WHERE ExportFlag = 1 AND ExportDate = '2011-05-04'"), 2);
@@ -417,7 +417,7 @@ TEST_F(ExportWindowTest, ASendUnderAnEarlierFilesNameKeepsThatFileAndTheSummaryN
         QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
         ASSERT_EQ(boxes().calls().size(), 1);
         const QString said = QStringLiteral("ส่งออกข้อมูล\r\n1. Viviroz (ข้อมูลทั่วไป) งวดที่ %1 ชื่อแฟ้ม ").arg(i + 1)
-            + base + QStringLiteral("D1 เรียบร้อยแล้ว \r\n\r\n\r\n\r\n(ชื่อไฟล์+ปี+เดือน+วันที่ส่งข้อมูล+เวลา(ชั่วโมง)+นาที)");
+            + base + QStringLiteral("D1 เรียบร้อยแล้ว \r\n(ชื่อไฟล์+ปี+เดือน+วันที่ส่งข้อมูล+เวลา(ชั่วโมง)+นาที)");
         if (i == 0) {
             EXPECT_EQ(boxes().last(), said);
             first = readAll(path("Export/" + base + "D1"));

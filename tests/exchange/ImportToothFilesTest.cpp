@@ -50,6 +50,13 @@ QString teethSummary(int added, int refused)
                    refused);
 }
 
+// Plan items are named and counted as the import history lists them.
+QString planSummary(int added, int refused)
+{
+    return summary(QStringLiteral("นำเข้าข้อมูลแผนการรักษาและการให้บริการเรียบร้อย"), 41, 49, 45, QStringLiteral(" รายการ"),
+                   added, refused);
+}
+
 } // namespace
 
 class ImportToothFilesTest : public OfficeImportFixture {
@@ -282,7 +289,7 @@ TEST_F(ImportToothFilesTest, D4DuplicateRuleComparesTheGivenPlanAndDoneColumnsOn
 
     EXPECT_EQ(out.added, 4);
     EXPECT_EQ(out.refused, 3);
-    EXPECT_EQ(out.summary, teethSummary(4, 3));
+    EXPECT_EQ(out.summary, planSummary(4, 3));
     EXPECT_EQ(lastLog(), name + "|2|10701|4|3|2011-05-10");
     // Beside the held row, which keeps its values.
     EXPECT_EQ(value("SELECT group_concat(quote(Filling_History) || Years, ',') FROM (SELECT * FROM Filling_History "

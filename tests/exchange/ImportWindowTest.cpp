@@ -275,19 +275,19 @@ TEST_F(ImportWindowTest, D2ToD4FilesGoToTheirReadersWithTheirSummaries)
     const struct {
         QString kind;
         QStringList lines;
-        QString table, summaryStart, log;
+        QString table, summaryStart, unit, log;
     } cases[] = {
         {"D2",
          {dHeader("D2", "ToothExamination"), record(d2Fields("1000000000001")), "ส่งข้อมูลทั้งสิ้น 1 ราย"},
          "ToothExamination",
-         QStringLiteral("นำเข้าข้อมูลการตรวจฟันเรียบร้อย"), "1:1/0"},
+         QStringLiteral("นำเข้าข้อมูลการตรวจฟันเรียบร้อย"), QStringLiteral(" ราย"), "1:1/0"},
         {"D3",
          {dHeader("D3", "VivirozHistory"), record(d3Fields("1000000000001", "16")),
           record(d3Fields("1000000000001", "26")), "ส่งข้อมูลรวมทั้งสิ้น 2 ราย"},
-         "VivirozHistory", QStringLiteral("นำเข้าข้อมูลการเคลือบหลุมร่องฟันเรียบร้อย"), "2:1/1"},
+         "VivirozHistory", QStringLiteral("นำเข้าข้อมูลการเคลือบหลุมร่องฟันเรียบร้อย"), QStringLiteral(" ซี่"), "2:1/1"},
         {"D4", {dHeader("D3", "FillingHistory"), record(d4Fields("1000000000001")), "ส่งข้อมูลรวมทั้งสิ้น 1 ราย"},
          "Filling_History",
-         QStringLiteral("นำเข้าข้อมูลการเคลือบหลุมร่องฟันเรียบร้อย"), "2:1/0"},
+         QStringLiteral("นำเข้าข้อมูลแผนการรักษาและการให้บริการเรียบร้อย"), QStringLiteral(" รายการ"), "2:1/0"},
     };
     frmCmdlg* w = open();
     for (const auto& c : cases) {
@@ -299,6 +299,8 @@ TEST_F(ImportWindowTest, D2ToD4FilesGoToTheirReadersWithTheirSummaries)
         ASSERT_EQ(seen.calls().size(), 2) << c.kind.toStdString();
         EXPECT_EQ(seen.calls().at(0).title, QStringLiteral("สรุปผลการนำเข้า"));
         EXPECT_TRUE(seen.calls().at(0).prompt.startsWith(c.summaryStart)) << c.kind.toStdString();
+        EXPECT_TRUE(seen.calls().at(0).prompt.contains(QStringLiteral("ข้อมูลใช้ได้จำนวน 1") + c.unit + QStringLiteral("\r\n")))
+            << seen.calls().at(0).prompt.toStdString();
         EXPECT_EQ(seen.calls().at(1).title, QStringLiteral("สำเนา"));
         EXPECT_EQ(value(QStringLiteral("SELECT ImportType || ':' || TotalA || '/' || TotalC FROM ImportSummary "
                                        "ORDER BY rowid DESC LIMIT 1")),

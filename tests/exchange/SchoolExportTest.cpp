@@ -234,7 +234,7 @@ TEST_F(SchoolExportTest, NewExportWritesTheFourFilesByteForByteAndMarksWhatItWro
     const SchoolExportResult second = run(options());
     EXPECT_EQ(second.fileNames, QStringList({"", "", "", ""}));
     EXPECT_EQ(second.summary, QStringLiteral("ส่งออกข้อมูล\r\n1. Viviroz (ข้อมูลทั่วไป) งวดที่ 3 ชื่อแฟ้ม  เรียบร้อยแล้ว "
-                                             "\r\n\r\n\r\n\r\n(ชื่อไฟล์+ปี+เดือน+วันที่ส่งข้อมูล+เวลา(ชั่วโมง)+นาที)"));
+                                             "\r\n(ชื่อไฟล์+ปี+เดือน+วันที่ส่งข้อมูล+เวลา(ชั่วโมง)+นาที)"));
 }
 
 TEST_F(SchoolExportTest, ResendOfAPastDayWritesThatDaysRowsAndCountsNullAsNone)
@@ -407,7 +407,7 @@ TEST_F(SchoolExportTest, AnEarlierFileOfTheSameNameIsKeptUnderANameOfItsOwnAndTh
     }
 
     const QString head = QStringLiteral("ส่งออกข้อมูล\r\n1. Viviroz (ข้อมูลทั่วไป) งวดที่ 3 ชื่อแฟ้ม ") + base
-        + QStringLiteral("D1 เรียบร้อยแล้ว \r\n\r\n\r\n\r\n(ชื่อไฟล์+ปี+เดือน+วันที่ส่งข้อมูล+เวลา(ชั่วโมง)+นาที)");
+        + QStringLiteral("D1 เรียบร้อยแล้ว \r\n(ชื่อไฟล์+ปี+เดือน+วันที่ส่งข้อมูล+เวลา(ชั่วโมง)+นาที)");
     const QString intro = QStringLiteral("\r\nแฟ้มชื่อเดียวกันที่ส่งออกไว้ก่อนหน้านี้ ได้เปลี่ยนชื่อเพื่อเก็บไว้ดังนี้");
     const QString outro =
         QStringLiteral("\r\nข้อมูลในแฟ้มที่เปลี่ยนชื่อบันทึกว่าส่งออกแล้ว หากยังไม่ได้ส่งแฟ้มนั้น กรุณาส่งแฟ้มนั้นไปด้วย");

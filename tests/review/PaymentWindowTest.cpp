@@ -458,12 +458,15 @@ TEST_F(PaymentWindowTest, ElderlyResetOnAFileWithoutTheElderlyTablesNamesTheMiss
     EXPECT_EQ(dump(control), before);
 }
 
-TEST_F(PaymentWindowTest, SchoolResetIsReachedFromTheKeyboardBehindTheElderlyOne)
+// The two resets stand side by side: the keyboard stops only at a reset the
+// user sees.
+TEST_F(PaymentWindowTest, SchoolResetStandsBesideTheElderlyOneAndTabReachesBoth)
 {
     sql(QStringLiteral("INSERT INTO VivirozHistory (PatientPID, ExportFlag) VALUES ('1000000000001', 1)"));
     auto* school = control("cmdReExport");
     auto* elderly = control("Command2");
-    EXPECT_EQ(school->geometry(), elderly->geometry());
+    EXPECT_FALSE(school->geometry().intersects(elderly->geometry()));
+    EXPECT_FALSE(school->isHidden());
     EXPECT_EQ(school->nextInFocusChain(), elderly);
     EXPECT_EQ(control<QLineEdit>("txtPeriod")->text(), QStringLiteral("0"));
     QApplication::setActiveWindow(window.get());

@@ -1,5 +1,7 @@
 // Every window the registry opens, in the work area of a 1024x768 screen:
-// it fits, shows all it holds, and the keyboard reaches all of it.
+// it fits, shows all it holds, and the keyboard reaches all of it and
+// nothing the user cannot see.
+#include "KeyboardReach.h"
 #include "ShellWindowTesting.h"
 
 #include "platform/BuddhistDateEdit.h"
@@ -236,6 +238,8 @@ protected:
                 faults << cutCells(grid);
 
         faults << tabFaults(w);
+        // Round every page: a control the user cannot see takes no stop.
+        faults << KeyboardReach::unseenTabStops(w);
         return faults;
     }
 

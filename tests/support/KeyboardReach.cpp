@@ -43,7 +43,70 @@ QWidget* firstField(QWidget* window, QWidget* page)
     return nullptr;
 }
 
+bool isTabPage(const QWidget* w)
+{
+    const QWidget* stack = w->parentWidget();
+    return stack && qobject_cast<const QTabWidget*>(stack->parentWidget())
+        && static_cast<const QTabWidget*>(stack->parentWidget())->indexOf(const_cast<QWidget*>(w)) >= 0;
+}
+
+// Why the user cannot see a control that has the focus, or empty.
+QString unseen(QWidget* control, QWidget* window)
+{
+    for (QWidget* w = control; w && w != window; w = w->parentWidget())
+        if (w->isHidden() && !isTabPage(w))
+            return w == control ? QStringLiteral("hidden") : QStringLiteral("inside hidden ") + nameOf(w);
+    if (control->width() <= 0 || control->height() <= 0)
+        return QStringLiteral("of no size");
+    // What a click on the control's middle would meet: the control itself
+    // (or a part of it), not a control lying over it.
+    QWidget* met = window->childAt(control->mapTo(window, control->rect().center()));
+    if (met && met != control && !control->isAncestorOf(met) && !met->isAncestorOf(control))
+        return QStringLiteral("under ") + nameOf(met);
+    return QString();
+}
+
+QStringList unseenStopsFrom(QWidget* window, QWidget* first, const QString& where)
+{
+    QStringList failures;
+    first->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    for (int i = 0; i < 400 && focus && (focus == window || window->isAncestorOf(focus)); ++i) {
+        const QString why = unseen(focus, window);
+        const QString failure = QStringLiteral("%1: Tab stops at %2%3, %4")
+                                    .arg(window->objectName(), nameOf(focus), where, why);
+        if (!why.isEmpty() && !failures.contains(failure))
+            failures << failure;
+        QTest::keyClick(focus, Qt::Key_Tab);
+        QApplication::processEvents();
+        focus = QApplication::focusWidget();
+        if (focus == first)
+            break;
+    }
+    return failures;
+}
+
 } // namespace
+
+QStringList unseenTabStops(QWidget* window)
+{
+    QStringList failures;
+    QTabWidget* tabs = mainTabs(window);
+    if (!tabs) {
+        QWidget* first = firstField(window, window);
+        return first ? unseenStopsFrom(window, first, QString()) : failures;
+    }
+    for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        QApplication::processEvents();
+        if (QWidget* first = firstField(window, tabs->widget(page)))
+            failures << unseenStopsFrom(window, first, QStringLiteral(" (page %1)").arg(page));
+    }
+    tabs->setCurrentIndex(0);
+    QApplication::processEvents();
+    return failures;
+}
 
 QTabWidget* mainTabs(QWidget* window)
 {

@@ -17,6 +17,13 @@ QStringList pageTurnFailures(QWidget* window);
 // pages, that Tab does not reach from the page's first field.
 QStringList buttonsTabDoesNotReach(QWidget* window);
 
+// Tab, pressed round each page of the window (or round the window when it
+// has no pages), stops only at controls the user can see: none hidden by its
+// own flag or a hidden parent (a page of a tab control counts as shown while
+// it is the page walked), none lying under another control. The stops that
+// fail, by name; empty when none does.
+QStringList unseenTabStops(QWidget* window);
+
 // The window's outermost tab control, or null.
 QTabWidget* mainTabs(QWidget* window);
 

@@ -227,6 +227,51 @@ TEST_F(EditDataUpdateTest, APupilLoadedAfterAnotherShowsNothingOfTheFirst)
     EXPECT_EQ(w->currentPid(), kOther);
 }
 
+// A save, then a pupil on file, then one who is not: each time the form
+// holds nothing of the pupil before, so nothing of theirs can be saved for
+// the next.
+TEST_F(EditDataUpdateTest, AfterASaveOrALookUpTheFormHoldsNothingOfTheLastPupil)
+{
+    const QDate designBirthDate(2005, 7, 1);
+    auto* birthDate = c<QDateEdit>(QStringLiteral("DTPickerBirthDate"));
+    auto* school = c<QComboBox>(QStringLiteral("cmbSchool"));
+    const auto expectNothingOfAnotherPupil = [&](const char* when) {
+        EXPECT_EQ(birthDate->date(), designBirthDate) << when;
+        EXPECT_TRUE(school->currentText().isEmpty()) << when;
+        EXPECT_EQ(text("txtClass"), QStringLiteral("1")) << when;
+        for (const char* name : {"txtName", "txtAge", "txtParentName", "txtAddress", "txtMoo", "txtTambon",
+                                 "txtAmphur", "txtZipCode", "txtExamName", "txtExamLname", "txtArt"})
+            EXPECT_TRUE(text(name).isEmpty()) << name << ", " << when;
+        EXPECT_TRUE(c<MaskEdBox>(QStringLiteral("MaskEdBoxTel"))->digits().isEmpty()) << when;
+        for (int tooth : {18, 28, 38, 48})
+            EXPECT_EQ(box(tooth)->text(), QStringLiteral("8")) << tooth << ", " << when;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(typeNewPupil(kNew));
+    birthDate->setDate(QDate(2004, 2, 3));
+    QTest::mouseClick(c<QPushButton>(QStringLiteral("cmdSave")), Qt::LeftButton);
+    ASSERT_EQ(count(QStringLiteral("GeneralHistory")), 1) << boxes().last().toStdString();
+    expectNothingOfAnotherPupil("after a save");
+
+    // A pupil not on file, looked up after the save.
+    find(kOther);
+    expectNothingOfAnotherPupil("a new pupil after a save");
+    EXPECT_TRUE(shown(QStringLiteral("cmdSave")));
+
+    // A pupil on file, then one who is not: the form is the new pupil's,
+    // saved with the save button.
+    storePupil(kKnown);
+    find(kKnown);
+    ASSERT_EQ(school->currentText(), QStringLiteral("โรงเรียนบ้านนา"));
+    find(kOther);
+    EXPECT_EQ(c<MaskEdBox>(QStringLiteral("MaskEdBoxID"))->maskText(), dashed(kOther));
+    expectNothingOfAnotherPupil("a new pupil after a pupil on file");
+    for (int tooth : {16, 26, 11})
+        EXPECT_TRUE(box(tooth)->text().isEmpty()) << tooth;
+    EXPECT_TRUE(shown(QStringLiteral("cmdSave")));
+    EXPECT_FALSE(shown(QStringLiteral("cmdEdit")));
+}
+
 TEST_F(EditDataUpdateTest, ChartCodesAndOrder)
 {
     struct Case {
@@ -591,25 +636,21 @@ TEST_F(EditDataUpdateTest, NewPupilTypedThroughAndSaved)
     EXPECT_EQ(count(QStringLiteral("SchoolDetail")), 0);
     EXPECT_EQ(count(QStringLiteral("VivirozHistory")), 0);
 
-    // Cleared for the next pupil of the same school, grade and examiner.
+    // Cleared: the next pupil may be of another school, and finds nothing
+    // of this one.
     for (const char* name : {"txtName", "txtAge", "txtParentName", "txtAddress", "txtMoo", "txtSoi", "txtRoad",
-                             "txtPermanentFilling", "txtPermanentExtraction"})
+                             "txtPermanentFilling", "txtPermanentExtraction", "txtArt", "txtExamName", "txtTambon",
+                             "txtZipCode"})
         EXPECT_TRUE(text(name).isEmpty()) << name;
     for (const char* name : {"MaskEdBoxID", "MaskEdBoxTel", "MaskEdBoxVivirozPID", "MaskEdBoxPhoneNumber"})
         EXPECT_TRUE(c<MaskEdBox>(QLatin1String(name))->digits().isEmpty()) << name;
     EXPECT_FALSE(c<QRadioButton>(QStringLiteral("optGender_0"))->isChecked());
     EXPECT_FALSE(c<QRadioButton>(QStringLiteral("optGender_1"))->isChecked());
-    EXPECT_EQ(c<QComboBox>(QStringLiteral("cmbSchool"))->currentText(), QStringLiteral("Ban Na School"));
-    EXPECT_EQ(text("txtClass"), QStringLiteral("3"));
-    EXPECT_EQ(text("txtArt"), QStringLiteral("54321"));
-    EXPECT_EQ(text("txtExamName"), QStringLiteral("Suda"));
-    EXPECT_EQ(text("txtTambon"), QStringLiteral("Tha Sala"));
-    EXPECT_EQ(text("txtZipCode"), QStringLiteral("80160"));
+    EXPECT_TRUE(c<QComboBox>(QStringLiteral("cmbSchool"))->currentText().isEmpty());
+    EXPECT_EQ(text("txtClass"), QStringLiteral("1"));
     EXPECT_EQ(c<QDateEdit>(QStringLiteral("DTPickerBirthDate"))->date(), QDate(2005, 7, 1));
-    for (int tooth : {17, 27, 37, 47})
+    for (int tooth : {17, 27, 37, 47, 18, 28, 38, 48})
         EXPECT_EQ(box(tooth)->text(), QStringLiteral("8")) << tooth;
-    for (int tooth : {18, 28, 38, 48})
-        EXPECT_EQ(box(tooth)->text(), QString(typed.at(order.indexOf(tooth)))) << tooth;
     for (int q : {1, 2, 3, 4})
         for (int p = 1; p <= 6; ++p)
             EXPECT_TRUE(box(q * 10 + p)->text().isEmpty()) << q * 10 + p;

@@ -5,6 +5,7 @@
 #include "SealantControls.h"
 #include "viviroz/VivirozWidgets.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 
 #include <functional>
@@ -580,3 +581,61 @@ TEST_F(SealantTabTest, MolarsAreChosenOnlyOnceTheEntryIsOpenAndTheFramesShareOne
     EXPECT_TRUE(pass(17)->isEnabledTo(w));
     EXPECT_TRUE(boxes().calls().isEmpty()) << boxes().prompts().join('\n').toStdString();
 }
+
+namespace {
+
+// A click as the desktop delivers it, to the window under the mouse: an
+// open list sees it first.
+void clickOnScreen(QWidget* target)
+{
+    QWidget* window = target->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, target->mapTo(window, target->rect().center()));
+    QApplication::processEvents();
+}
+
+// The list a name box drops down closes on a click beside it, and the click
+// lands where it was aimed: the focus goes to the box clicked, so the date
+// typed next lands in the date box, and a click on a button presses it.
+TEST_F(SealantTabTest, AClickBesideAnOpenNameListLandsWhereItWasAimed)
+{
+    LoginStatus = 3;
+    sql(QStringLiteral("INSERT INTO DentistDetail (PermitNo, DentistName) VALUES ('1111', 'ทพ.สมชาย ใจดี'), "
+                       "('2222', 'ทพญ.ดาวเรือง งาม')"));
+    delete w;
+    openWindow();
+    loadKnownChildWithTwoMarks();
+    openEntry();
+    QComboBox* names = tabUi()->cmbDentistName;
+    ASSERT_GE(names->count(), 2);
+    const auto openList = [&] {
+        names->setFocus(Qt::MouseFocusReason);
+        names->showPopup();
+        QApplication::processEvents();
+        ASSERT_TRUE(names->view()->isVisible());
+    };
+
+    ASSERT_NO_FATAL_FAILURE(openList());
+    clickOnScreen(tabUi()->DTPickerTreatmentDate);
+    EXPECT_FALSE(names->view()->isVisible());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(QApplication::focusWidget() == tabUi()->DTPickerTreatmentDate
+                || tabUi()->DTPickerTreatmentDate->isAncestorOf(QApplication::focusWidget()))
+        << focusName().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(openList());
+    clickOnScreen(tabUi()->txtClinicNo);
+    EXPECT_EQ(focusName(), QStringLiteral("txtClinicNo"));
+
+    // A click on the save button presses it: its checks answer.
+    ASSERT_NO_FATAL_FAILURE(openList());
+    boxes().clear();
+    clickOnScreen(tabUi()->cmdVivirozSave);
+    EXPECT_FALSE(boxes().calls().isEmpty());
+
+    // A click on the box itself only closes its list.
+    ASSERT_NO_FATAL_FAILURE(openList());
+    clickOnScreen(names);
+    EXPECT_FALSE(names->view()->isVisible());
+}
+
+} // namespace
