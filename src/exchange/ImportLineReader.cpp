@@ -119,8 +119,6 @@ bool ImportLineReader::next(QString& line)
         fill();
         m_coding = codingOfStart(m_buffer.constData(), m_buffer.size());
     }
-    if (m_coding != Coding::CodePage874)
-        throw ImportError(QStringLiteral("แฟ้มข้อมูลไม่ได้บันทึกด้วยรหัสภาษาไทย (code page 874) ของโปรแกรม"));
     for (;;) {
         const qsizetype end = m_buffer.indexOf("\r\n", qMax(m_pos, m_scanFrom));
         if (end >= 0 && end - m_pos <= m_maxLineBytes) {

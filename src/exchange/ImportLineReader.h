@@ -39,8 +39,9 @@ public:
 
     // What the start of the file shows of a text coding other than code
     // page 874: a UTF-8 byte-order mark, or UTF-16 (a byte-order mark of
-    // either order, or NUL bytes, which no code-page line holds). Such a
-    // file is not read: next() throws ImportError before its first line.
+    // either order, or NUL bytes, which no code-page line holds). Known
+    // once next() was called; the lines are read all the same, byte for
+    // byte, and the import refuses the file.
     enum class Coding { CodePage874, Utf8Bom, Utf16 };
     Coding coding() const { return m_coding; }
 

@@ -460,6 +460,11 @@ QString UnitFileImport::utf8Message(const QString& fileName)
         + kNotImported;
 }
 
+QString UnitFileImport::otherCodingMessage(const QString& fileName, ImportLineReader::Coding coding)
+{
+    return coding == ImportLineReader::Coding::Utf16 ? utf16Message(fileName) : utf8Message(fileName);
+}
+
 QString UnitFileImport::utf16Message(const QString& fileName)
 {
     return QStringLiteral("แฟ้มข้อมูล %1 บันทึกด้วยรหัสอักขระ UTF-16 (Unicode) ไม่ใช่รหัสภาษาไทย "
@@ -842,13 +847,20 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
         } catch (const ImportError&) {
             // A file of another coding, or a value of a UTF-8 file that no
             // column takes: the file is what is wrong, as far as it was read.
-            if (lines.coding() == ImportLineReader::Coding::Utf16)
-                throw ImportError(utf16Message(request.fileName));
-            if (lines.coding() == ImportLineReader::Coding::Utf8Bom || lines.looksUtf8())
+            if (lines.coding() != ImportLineReader::Coding::CodePage874)
+                throw ImportError(otherCodingMessage(request.fileName, lines.coding()));
+            if (lines.looksUtf8())
                 throw ImportError(utf8Message(request.fileName));
+            throw;
+        } catch (const Db::Error&) {
+            // Its header read as a record is no row either.
+            if (lines.coding() != ImportLineReader::Coding::CodePage874)
+                throw ImportError(otherCodingMessage(request.fileName, lines.coding()));
             throw;
         }
         file.close();
+        if (lines.coding() != ImportLineReader::Coding::CodePage874)
+            throw ImportError(otherCodingMessage(request.fileName, lines.coding()));
 
         if (lines.tooLongLine())
             throw ImportError(lines.lineHasLoneBreak() ? otherLineEndsMessage(request.fileName)

@@ -1,5 +1,6 @@
 #pragma once
 #include "exchange/ImportConverters.h"
+#include "exchange/ImportLineReader.h"
 #include "platform/Database.h"
 
 #include <QDate>
@@ -183,6 +184,8 @@ public:
     // UTF-16: not in the code page the program's files are in.
     static QString utf8Message(const QString& fileName);
     static QString utf16Message(const QString& fileName);
+    // The one of the two that a file's start shows (not CodePage874).
+    static QString otherCodingMessage(const QString& fileName, ImportLineReader::Coding coding);
     static QString noTrailerMessage(const QString& fileName);
     static QString trailerCountMessage(const QString& fileName, qint64 stated, qint64 read);
     // A database fault that stopped the import before its commit: a full
