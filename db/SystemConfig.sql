@@ -445,9 +445,11 @@ WHERE length(rc.Cup_Code) = 4;
 -- The files of an export run whose marks are committed, one row per copy,
 -- until the file has its final name; a start or the next run finishes what
 -- a crash left (the file's ".part" copy takes its name). Folder is relative
--- to the folder of this database.
+-- to the folder of this database. KeptName: the name the earlier file of
+-- the same name was moved to by the run, so that the run's finish names it.
 CREATE TABLE ExportRunFile (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   Folder TEXT COLLATE NOCASE,
-  FileName TEXT COLLATE NOCASE
+  FileName TEXT COLLATE NOCASE,
+  KeptName TEXT COLLATE NOCASE
 );

@@ -271,7 +271,8 @@ DFileRun::~DFileRun()
 void DFileRun::begin()
 {
     DFileWriter::checkFolders(m_exportFolder, m_historyFolder);
-    const QStringList unnamed = StagedFileLog::finishOrRemoveUnfinished(m_db, {m_exportFolder, m_historyFolder});
+    const QStringList unnamed =
+        StagedFileLog::finishOrRemoveUnfinished(m_db, {m_exportFolder, m_historyFolder}, &m_keptByEarlierRun);
     if (!unnamed.isEmpty())
         throw ExportRefused(unnamed.join(QStringLiteral("\r\n"))
                             + QStringLiteral("\r\nแฟ้มนี้เป็นของการส่งออกครั้งก่อน ซึ่งบันทึกการส่งไว้แล้ว "
@@ -288,7 +289,7 @@ QStringList DFileRun::fileNames() const
 
 QList<KeptFile> DFileRun::keptFiles() const
 {
-    QList<KeptFile> out;
+    QList<KeptFile> out = m_keptByEarlierRun;
     for (const QString& folder : {m_exportFolder, m_historyFolder}) {
         const QString dir = QDir::cleanPath(QDir(folder).absolutePath());
         for (const auto& [earlier, kept] : m_kept) {
@@ -302,26 +303,7 @@ QList<KeptFile> DFileRun::keptFiles() const
 
 QString keptFilesNote(const QList<KeptFile>& kept)
 {
-    if (kept.isEmpty())
-        return QString();
-    // One line per earlier name and kept name, with the folders it holds.
-    QList<std::pair<KeptFile, QStringList>> lines;
-    for (const KeptFile& k : kept) {
-        auto same = std::find_if(lines.begin(), lines.end(), [&](const auto& line) {
-            return line.first.name == k.name && line.first.keptName == k.keptName;
-        });
-        if (same == lines.end())
-            lines.append({k, {k.folder}});
-        else
-            same->second.append(k.folder);
-    }
-    const QString crLf = QStringLiteral("\r\n");
-    QString note = crLf + QStringLiteral("แฟ้มชื่อเดียวกันที่ส่งออกไว้ก่อนหน้านี้ ได้เปลี่ยนชื่อเพื่อเก็บไว้ดังนี้");
-    for (const auto& [k, folders] : lines)
-        note += crLf + QStringLiteral("- แฟ้ม %1 เปลี่ยนชื่อเป็น %2 (โฟลเดอร์ %3)")
-                           .arg(k.name, k.keptName, folders.join(QStringLiteral(" และ ")));
-    return note + crLf
-        + QStringLiteral("ข้อมูลในแฟ้มที่เปลี่ยนชื่อบันทึกว่าส่งออกแล้ว หากยังไม่ได้ส่งแฟ้มนั้น กรุณาส่งแฟ้มนั้นไปด้วย");
+    return StagedFileLog::noteOfKeptFiles(kept);
 }
 
 DFileRun::File& DFileRun::add(const QString& fileName)
@@ -412,7 +394,10 @@ void DFileRun::commit(Db::Transaction& transaction, const Hooks& hooks)
     QStringList paths;
     for (const auto& f : m_files)
         paths << f->exported.finalPath() << f->history.finalPath();
-    const auto recorded = StagedFileLog::record(m_db, paths);
+    QHash<QString, QString> keptNames;
+    for (const auto& [earlier, kept] : m_kept)
+        keptNames.insert(earlier, QFileInfo(kept).fileName());
+    const auto recorded = StagedFileLog::record(m_db, paths, keptNames);
     transaction.commit();
     m_committed = true;
     publish(hooks);

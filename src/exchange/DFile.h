@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/StagedFileLog.h"
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -123,11 +124,7 @@ QString keptFileName(const QString& folder, const QString& fileName, int suffixL
 QString trimBlanks(const QString& text);
 
 // An earlier file that a run's file of the same name moved aside.
-struct KeptFile {
-    QString folder;   // the folder's own name ("Export")
-    QString name;     // the name it had, which the run's file now has
-    QString keptName; // the name it keeps
-};
+using KeptFile = StagedFileLog::KeptFile;
 
 // The lines a run's closing message adds for the earlier files it moved
 // aside, each with the name it keeps, so that nobody leaves their records
@@ -214,7 +211,9 @@ public:
 
     // The names of the files made so far, in order.
     QStringList fileNames() const;
-    // The earlier files the commit moved aside, export folder first.
+    // The earlier files the commit moved aside, export folder first, after
+    // those of an earlier run that begin() finished (a run whose commit a
+    // crash parted from its renames).
     QList<KeptFile> keptFiles() const;
 
 private:
@@ -234,6 +233,7 @@ private:
     // Earlier files moved aside before the commit: their final path, then
     // the path they were moved to; put back when the run does not commit.
     std::vector<std::pair<QString, QString>> m_kept;
+    QList<KeptFile> m_keptByEarlierRun;
     bool m_committed = false;
 };
 

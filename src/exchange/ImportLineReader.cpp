@@ -60,6 +60,20 @@ bool isValidUtf8(const char* data, qsizetype size, bool& multiByte)
     return true;
 }
 
+ImportLineReader::Coding codingOfStart(const char* data, qsizetype size)
+{
+    const QByteArrayView start(data, size);
+    if (start.startsWith("\xEF\xBB\xBF"))
+        return ImportLineReader::Coding::Utf8Bom;
+    if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF"))
+        return ImportLineReader::Coding::Utf16;
+    // Without a mark: every Latin letter of the header and the codes
+    // comes with a NUL byte.
+    if (hasByte(data, qMin<qsizetype>(size, 4096), '\0'))
+        return ImportLineReader::Coding::Utf16;
+    return ImportLineReader::Coding::CodePage874;
+}
+
 ImportLineReader::ImportLineReader(QIODevice& device, qsizetype maxLineBytes)
     : m_device(device)
     , m_maxLineBytes(maxLineBytes)
@@ -100,6 +114,11 @@ bool ImportLineReader::next(QString& line)
 {
     if (m_tooLong)
         return false;
+    if (!m_started) {
+        m_started = true;
+        fill();
+        m_coding = codingOfStart(m_buffer.constData(), m_buffer.size());
+    }
     for (;;) {
         const qsizetype end = m_buffer.indexOf("\r\n", qMax(m_pos, m_scanFrom));
         if (end >= 0 && end - m_pos <= m_maxLineBytes) {

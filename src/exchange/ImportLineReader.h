@@ -37,6 +37,14 @@ public:
     // the code page's Thai text is not valid UTF-8 from its first name on.
     bool looksUtf8() const { return m_validUtf8 && m_sawMultiByte; }
 
+    // What the start of the file shows of a text coding other than code
+    // page 874: a UTF-8 byte-order mark, or UTF-16 (a byte-order mark of
+    // either order, or NUL bytes, which no code-page line holds). Known
+    // once next() was called; the lines are read all the same, byte for
+    // byte, and the import refuses the file.
+    enum class Coding { CodePage874, Utf8Bom, Utf16 };
+    Coding coding() const { return m_coding; }
+
 private:
     bool fill();
     void lookAt(const char* data, qsizetype size);
@@ -53,7 +61,12 @@ private:
     bool m_sawLoneBreak = false;
     bool m_validUtf8 = true;
     bool m_sawMultiByte = false;
+    bool m_started = false;
+    Coding m_coding = Coding::CodePage874;
 };
+
+// The coding a file's first bytes show (see ImportLineReader::coding()).
+ImportLineReader::Coding codingOfStart(const char* data, qsizetype size);
 
 // Empty or made of blanks only.
 bool isBlankLine(QStringView line);

@@ -18,8 +18,6 @@
 #include <memory>
 #include <vector>
 
-#include <unistd.h>
-
 namespace exchange {
 
 ImportError::ImportError(const QString& message)
@@ -134,6 +132,10 @@ QString badValue(qint64 line, const ImportColumn& c, const QString& text)
 // file, logged as none of it.
 void throwIfTransactionLost(const Db::NativeStatement& st, const Db::Error& e)
 {
+    // A full or unwritable disk refuses every row that follows: the file
+    // is not imported, and the user is told why.
+    if (e.diskFault())
+        throw e;
     if (!st.inTransaction())
         throw ImportError(QStringLiteral("ฐานข้อมูลไม่สามารถบันทึกข้อมูลต่อได้ "
                                          "ระบบยังไม่ได้นำเข้าข้อมูลจากแฟ้มนี้ แฟ้มยังอยู่ที่เดิม\r\n")
@@ -151,13 +153,12 @@ QString stagingPath(const QString& finalPath)
 }
 
 // A copy that is on disk when it returns, so that a commit after it never
-// stands for a copy a power cut could still take back. On the same file
-// system the copy is a second name of the imported file itself: nothing
-// to write, and the file is removed under its first name once committed.
+// stands for a copy a power cut could still take back. The copy has bytes
+// of its own: a second name of the imported file would take whatever is
+// later written into that file (a unit's next send copied over it) and
+// then stand for the file that was imported.
 bool copyToDisk(const QString& from, const QString& to)
 {
-    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return false;
@@ -452,10 +453,44 @@ QString UnitFileImport::tooLongLineMessage(const QString& fileName, qint64 line)
 
 QString UnitFileImport::utf8Message(const QString& fileName)
 {
-    return QStringLiteral("แฟ้มข้อมูล %1 บันทึกด้วยรหัสอักขระ UTF-8 ไม่ใช่รหัสภาษาไทย (Windows-874) "
+    return QStringLiteral("แฟ้มข้อมูล %1 บันทึกด้วยรหัสอักขระ UTF-8 ไม่ใช่รหัสภาษาไทย (Windows-874 หรือ code page 874) "
                           "ของแฟ้มที่โปรแกรมสร้าง หากนำเข้า ชื่อและข้อความภาษาไทยจะอ่านไม่ออก "
                           "กรุณาขอแฟ้มเดิมจากหน่วยบริการ")
                .arg(fileName)
+        + kNotImported;
+}
+
+QString UnitFileImport::otherCodingMessage(const QString& fileName, ImportLineReader::Coding coding)
+{
+    return coding == ImportLineReader::Coding::Utf16 ? utf16Message(fileName) : utf8Message(fileName);
+}
+
+QString UnitFileImport::utf16Message(const QString& fileName)
+{
+    return QStringLiteral("แฟ้มข้อมูล %1 บันทึกด้วยรหัสอักขระ UTF-16 (Unicode) ไม่ใช่รหัสภาษาไทย "
+                          "(Windows-874 หรือ code page 874) ของแฟ้มที่โปรแกรมสร้าง "
+                          "แฟ้มอาจถูกเปิดแล้วบันทึกด้วยโปรแกรมอื่น กรุณาขอแฟ้มเดิมจากหน่วยบริการ")
+               .arg(fileName)
+        + kNotImported;
+}
+
+QString UnitFileImport::databaseFaultMessage(const QString& fileName, const Db::Error& e)
+{
+    if (e.diskFull())
+        return QStringLiteral("พื้นที่ว่างบนดิสก์ไม่พอสำหรับบันทึกข้อมูลจากแฟ้มข้อมูล %1 (ดิสก์หรือฐานข้อมูลเต็ม)\r\n"
+                              "กรุณาลบหรือย้ายแฟ้มที่ไม่ใช้แล้วออกจากดิสก์ที่เก็บโปรแกรม ให้มีที่ว่างมากกว่าขนาดของแฟ้มนี้หลายเท่า "
+                              "แล้วจึงนำเข้าแฟ้มนี้อีกครั้ง")
+                   .arg(fileName)
+            + kNotImported;
+    if (e.readOnly())
+        return QStringLiteral("ฐานข้อมูลของโปรแกรมหรือโฟลเดอร์ที่เก็บฐานข้อมูลถูกตั้งให้อ่านได้อย่างเดียว "
+                              "จึงบันทึกข้อมูลจากแฟ้มข้อมูล %1 ไม่ได้\r\n"
+                              "กรุณาให้ผู้ดูแลเครื่องยกเลิกการตั้งค่าอ่านอย่างเดียว แล้วจึงนำเข้าแฟ้มนี้อีกครั้ง")
+                   .arg(fileName)
+            + kNotImported;
+    // The database's own words, without the statement that follows them.
+    return QStringLiteral("บันทึกข้อมูลจากแฟ้มข้อมูล %1 ลงฐานข้อมูลไม่ได้ (%2)")
+               .arg(fileName, e.message().section(kCrLf, 0, 0))
         + kNotImported;
 }
 
@@ -483,6 +518,15 @@ QString UnitFileImport::importedBeforeMessage(const QString& fileName, const QSt
                           "ครั้งนี้ระบบจึงไม่ได้นำเข้าซ้ำ และย้ายแฟ้มไปไว้ที่ ")
                .arg(fileName, when.isEmpty() ? QString() : QLatin1Char(' ') + when)
         + kCrLf + QDir::toNativeSeparators(copyPath) + QStringLiteral(" เรียบร้อยแล้ว");
+}
+
+QString UnitFileImport::sourceStayedMessage(const QString& fileName, const QString& sourcePath)
+{
+    return QStringLiteral("ระบบนำเข้าข้อมูลจากแฟ้มข้อมูล %1 เรียบร้อยแล้ว แต่ลบแฟ้มออกจากที่เดิมไม่ได้ "
+                          "(โฟลเดอร์หรือแฟลชไดรฟ์ที่เก็บแฟ้มอาจถูกตั้งให้อ่านได้อย่างเดียว)\r\n%2\r\n"
+                          "แฟ้มนี้นำเข้าแล้ว กรุณาอย่านำเข้าซ้ำ และลบแฟ้มนี้เองหรือย้ายไปเก็บที่อื่น "
+                          "เมื่อยกเลิกการตั้งค่าอ่านอย่างเดียวแล้ว")
+        .arg(fileName, QDir::toNativeSeparators(sourcePath));
 }
 
 QString UnitFileImport::importedNotArchivedMessage(const QString& fileName, const QString& why)
@@ -522,13 +566,19 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
         if (stuck.sourceFile == sourceFile)
             throw ImportError(importedNotArchivedMessage(request.fileName, stuck.why));
     for (const ArchiveFinishReport::Finished& done : finishing.finished) {
-        if (done.sourceFile != sourceFile || !done.sourceRemoved)
+        // The imported file itself, gone now or kept where it cannot be
+        // removed; a file of other bytes under its name is a new one.
+        if (done.sourceFile != sourceFile
+            || !(done.sourceRemoved || (!done.archivePath.isEmpty() && sameBytes(sourceFile, done.archivePath))))
             continue;
+        file.close();
         ImportOutcome out;
         out.fFile = fFile;
         out.errorCaption = info.errorCaption;
         out.archivedPath = done.archivePath;
-        out.sourceRemoved = true;
+        out.sourceRemoved = done.sourceRemoved;
+        if (!done.sourceRemoved)
+            out.sourceStayedMessage = sourceStayedMessage(request.fileName, sourceFile);
         const QList<QSqlRecord> logged = Db::rows(m_config,
                                                   QStringLiteral("SELECT TotalA, TotalC, ImportDate FROM ImportSummary "
                                                                  "WHERE FileName = ? ORDER BY rowid DESC LIMIT 1"),
@@ -795,13 +845,22 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
             }
         }
         } catch (const ImportError&) {
-            // A value of a UTF-8 file that no column takes: the file is
-            // what is wrong, as far as it was read.
+            // A file of another coding, or a value of a UTF-8 file that no
+            // column takes: the file is what is wrong, as far as it was read.
+            if (lines.coding() != ImportLineReader::Coding::CodePage874)
+                throw ImportError(otherCodingMessage(request.fileName, lines.coding()));
             if (lines.looksUtf8())
                 throw ImportError(utf8Message(request.fileName));
             throw;
+        } catch (const Db::Error&) {
+            // Its header read as a record is no row either.
+            if (lines.coding() != ImportLineReader::Coding::CodePage874)
+                throw ImportError(otherCodingMessage(request.fileName, lines.coding()));
+            throw;
         }
         file.close();
+        if (lines.coding() != ImportLineReader::Coding::CodePage874)
+            throw ImportError(otherCodingMessage(request.fileName, lines.coding()));
 
         if (lines.tooLongLine())
             throw ImportError(lines.lineHasLoneBreak() ? otherLineEndsMessage(request.fileName)
@@ -861,7 +920,7 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
     } catch (const Db::Error& e) {
         if (!committed && !stagedPath.isEmpty())
             QFile::remove(stagedPath);
-        throw ImportError(e.message());
+        throw ImportError(databaseFaultMessage(request.fileName, e));
     } catch (...) {
         if (!committed && !stagedPath.isEmpty())
             QFile::remove(stagedPath);
@@ -886,6 +945,8 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
     out.archivedPath = copyPath;
     out.sourceRemoved = !QFileInfo::exists(sourceFile);
     out.copyMessage = copyMessageText(copyPath);
+    if (!out.sourceRemoved)
+        out.sourceStayedMessage = sourceStayedMessage(request.fileName, sourceFile);
     if (out.added != 0 || out.refused != 0 || out.rewritten != 0 || out.kept != 0)
         out.summary = summaryText(info, out.added, out.refused, out.rewritten, out.kept);
     return out;

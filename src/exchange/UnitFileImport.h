@@ -1,5 +1,7 @@
 #pragma once
 #include "exchange/ImportConverters.h"
+#include "exchange/ImportLineReader.h"
+#include "platform/Database.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -134,6 +136,9 @@ struct ImportOutcome {
     QString archivedPath;
     QString copyMessage;
     bool sourceRemoved = false;
+    // The imported file could not be removed from where it was (a
+    // read-only folder or stick): what to do, else empty.
+    QString sourceStayedMessage;
 };
 
 class UnitFileImport {
@@ -175,12 +180,23 @@ public:
     // the file; nothing of such a file is stored, logged or archived.
     static QString otherLineEndsMessage(const QString& fileName);
     static QString tooLongLineMessage(const QString& fileName, qint64 line);
+    // A file saved as UTF-8 (with or without a byte-order mark), or as
+    // UTF-16: not in the code page the program's files are in.
     static QString utf8Message(const QString& fileName);
+    static QString utf16Message(const QString& fileName);
+    // The one of the two that a file's start shows (not CodePage874).
+    static QString otherCodingMessage(const QString& fileName, ImportLineReader::Coding coding);
     static QString noTrailerMessage(const QString& fileName);
     static QString trailerCountMessage(const QString& fileName, qint64 stated, qint64 read);
+    // A database fault that stopped the import before its commit: a full
+    // disk and a read-only database in the user's words, others with the
+    // database's own. Nothing of the file was stored; it stays where it was.
+    static QString databaseFaultMessage(const QString& fileName, const Db::Error& e);
     // A file chosen again whose earlier import had committed but not yet
     // moved it: nothing is imported twice. when: the log's day and totals.
     static QString importedBeforeMessage(const QString& fileName, const QString& copyPath, const QString& when);
+    // The import stands, but its file could not be removed from where it was.
+    static QString sourceStayedMessage(const QString& fileName, const QString& sourcePath);
     static QString importedNotArchivedMessage(const QString& fileName, const QString& why);
 
 private:

@@ -200,12 +200,13 @@ void frmCmdlg::runReader(const exchange::ImportReader& reader)
     }
     ui->lblWarning->hide();
     remember(Msg::box(outcome.copyMessage, Msg::OKOnly | Msg::Information, QStringLiteral("สำเนา")));
-    // The file has moved to the archive: the boxes no longer name a file
-    // that could be imported.
-    if (outcome.sourceRemoved) {
-        ui->txt_0->clear();
-        ClearFileName();
-    }
+    if (!outcome.sourceStayedMessage.isEmpty())
+        remember(Msg::box(outcome.sourceStayedMessage, Msg::OKOnly | Msg::Exclamation, QStringLiteral("คำเตือน")));
+    // The file is imported, whether it moved to the archive or could not
+    // leave its folder: the boxes no longer name a file to import, so a
+    // second press imports nothing twice.
+    ui->txt_0->clear();
+    ClearFileName();
 }
 
 void frmCmdlg::cmdExit_Click()

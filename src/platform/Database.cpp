@@ -21,6 +21,12 @@ QHash<QString, QString>& openConnections() // file -> connection name
     return m;
 }
 
+// SQLite's result code behind a Qt error (0 when there is none).
+int codeOf(const QSqlError& e)
+{
+    return e.nativeErrorCode().toInt();
+}
+
 QString describe(const QSqlError& e)
 {
     QString s = e.databaseText();
@@ -42,9 +48,10 @@ QString resolve(const QString& connectionStringOrPath)
 
 } // namespace
 
-Error::Error(const QString& message)
+Error::Error(const QString& message, int code)
     : std::runtime_error(message.toStdString())
     , m_message(message)
+    , m_code(code & 0xFF)
 {
 }
 
@@ -143,11 +150,11 @@ QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantList& p
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw Error(QStringLiteral("คำสั่งฐานข้อมูลผิดพลาด: %1").arg(describe(q.lastError())));
+        throw Error(QStringLiteral("คำสั่งฐานข้อมูลผิดพลาด: %1").arg(describe(q.lastError())), codeOf(q.lastError()));
     for (const QVariant& v : params)
         q.addBindValue(v);
     if (!q.exec())
-        throw Error(QStringLiteral("คำสั่งฐานข้อมูลผิดพลาด: %1").arg(describe(q.lastError())));
+        throw Error(QStringLiteral("คำสั่งฐานข้อมูลผิดพลาด: %1").arg(describe(q.lastError())), codeOf(q.lastError()));
     return q;
 }
 
@@ -200,7 +207,8 @@ Transaction::Transaction(const QSqlDatabase& db)
     : m_db(db)
 {
     if (!m_db.transaction())
-        throw Error(QStringLiteral("ไม่สามารถเริ่มรายการบันทึกได้: %1").arg(describe(m_db.lastError())));
+        throw Error(QStringLiteral("ไม่สามารถเริ่มรายการบันทึกได้: %1").arg(describe(m_db.lastError())),
+                    codeOf(m_db.lastError()));
 }
 
 Transaction::~Transaction()
@@ -213,9 +221,10 @@ void Transaction::commit()
 {
     if (!m_db.commit()) {
         const QString why = describe(m_db.lastError());
+        const int code = codeOf(m_db.lastError());
         m_db.rollback();
         m_done = true;
-        throw Error(QStringLiteral("ไม่สามารถบันทึกข้อมูลได้: %1").arg(why));
+        throw Error(QStringLiteral("ไม่สามารถบันทึกข้อมูลได้: %1").arg(why), code);
     }
     m_done = true;
 }

@@ -17,11 +17,20 @@ namespace Db {
 
 class Error : public std::runtime_error {
 public:
-    explicit Error(const QString& message);
+    // code: SQLite's primary result code where SQLite refused (0: none).
+    explicit Error(const QString& message, int code = 0);
     QString message() const { return m_message; }
+    int code() const { return m_code; }
+    // The disk (or the database's size limit) has no room for the write.
+    bool diskFull() const { return m_code == 13; }
+    // The database file or its folder cannot be written.
+    bool readOnly() const { return m_code == 8; }
+    // Faults of the disk rather than of the statement or its values.
+    bool diskFault() const { return diskFull() || readOnly() || m_code == 10 || m_code == 14; }
 
 private:
     QString m_message;
+    int m_code = 0;
 };
 
 // The file named by a connection text's "Data Source=". The program-wide

@@ -136,7 +136,7 @@ void eachRow(const QSqlDatabase& db, const QString& sql, const QVariantList& par
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
         row(current);
     if (rc != SQLITE_DONE)
-        throw Error(QString::fromUtf8(sqlite3_errmsg(handle)));
+        throw Error(QString::fromUtf8(sqlite3_errmsg(handle)), rc);
 }
 
 } // namespace Db
@@ -168,7 +168,8 @@ void NativeStatement::check(int rc, const char* what) const
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE)
         return;
     throw Error(QStringLiteral("คำสั่งฐานข้อมูลผิดพลาด (%1): %2\r\n%3")
-                    .arg(QLatin1String(what), QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql));
+                    .arg(QLatin1String(what), QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql),
+                rc);
 }
 
 void NativeStatement::bindNull(int index)

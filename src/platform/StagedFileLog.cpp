@@ -8,6 +8,8 @@
 #include <QSqlRecord>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace StagedFileLog {
 namespace {
 
@@ -29,9 +31,12 @@ QString folderText(const QDir& base, const QString& folder)
     return base.relativeFilePath(real.isEmpty() ? QFileInfo(folder).absoluteFilePath() : real);
 }
 
+const QString kKeptColumn = QStringLiteral("KeptName");
+
 struct Recorded {
     qint64 id;
     QString finalPath;
+    QString keptName;
 };
 
 QList<Recorded> recorded(const QSqlDatabase& db)
@@ -40,23 +45,57 @@ QList<Recorded> recorded(const QSqlDatabase& db)
     if (!Db::tableExists(db, kTable))
         return out;
     const QDir base = databaseFolder(db);
-    for (const QSqlRecord& r :
-         Db::rows(db, QStringLiteral("SELECT ID, Folder, FileName FROM ExportRunFile ORDER BY ID")))
+    // A record of an earlier build has no kept names.
+    const QString kept = Db::columnExists(db, kTable, kKeptColumn) ? kKeptColumn : QStringLiteral("NULL");
+    for (const QSqlRecord& r : Db::rows(
+             db, QStringLiteral("SELECT ID, Folder, FileName, %1 FROM ExportRunFile ORDER BY ID").arg(kept)))
         out.append({r.value(0).toLongLong(),
-                    QDir::cleanPath(QDir(base.filePath(r.value(1).toString())).filePath(r.value(2).toString()))});
+                    QDir::cleanPath(QDir(base.filePath(r.value(1).toString())).filePath(r.value(2).toString())),
+                    r.value(3).toString()});
     return out;
 }
 
 } // namespace
 
-std::pair<qint64, qint64> record(const QSqlDatabase& db, const QStringList& finalPaths)
+QString noteOfKeptFiles(const QList<KeptFile>& kept)
+{
+    if (kept.isEmpty())
+        return QString();
+    // One line per earlier name and kept name, with the folders it holds.
+    QList<std::pair<KeptFile, QStringList>> lines;
+    for (const KeptFile& k : kept) {
+        auto same = std::find_if(lines.begin(), lines.end(), [&](const auto& line) {
+            return line.first.name == k.name && line.first.keptName == k.keptName;
+        });
+        if (same == lines.end())
+            lines.append({k, {k.folder}});
+        else if (!same->second.contains(k.folder))
+            same->second.append(k.folder);
+    }
+    const QString crLf = QStringLiteral("\r\n");
+    QString note = crLf + QStringLiteral("แฟ้มชื่อเดียวกันที่ส่งออกไว้ก่อนหน้านี้ ได้เปลี่ยนชื่อเพื่อเก็บไว้ดังนี้");
+    for (const auto& [k, folders] : lines)
+        note += crLf + QStringLiteral("- แฟ้ม %1 เปลี่ยนชื่อเป็น %2 (โฟลเดอร์ %3)")
+                           .arg(k.name, k.keptName, folders.join(QStringLiteral(" และ ")));
+    return note + crLf
+        + QStringLiteral("ข้อมูลในแฟ้มที่เปลี่ยนชื่อบันทึกว่าส่งออกแล้ว หากยังไม่ได้ส่งแฟ้มนั้น กรุณาส่งแฟ้มนั้นไปด้วย");
+}
+
+std::pair<qint64, qint64> record(const QSqlDatabase& db, const QStringList& finalPaths,
+                                 const QHash<QString, QString>& keptNames)
 {
     const QDir base = databaseFolder(db);
     std::pair<qint64, qint64> ids{0, -1};
     for (const QString& path : finalPaths) {
         const QFileInfo info(path);
-        const QSqlQuery q = Db::exec(db, QStringLiteral("INSERT INTO ExportRunFile (Folder, FileName) VALUES (?, ?)"),
-                                     {folderText(base, info.absolutePath()), info.fileName()});
+        const QString kept = keptNames.value(path);
+        // The column only where a name is kept: a record of none fits a
+        // table of an earlier build too.
+        const QSqlQuery q = kept.isEmpty()
+            ? Db::exec(db, QStringLiteral("INSERT INTO ExportRunFile (Folder, FileName) VALUES (?, ?)"),
+                       {folderText(base, info.absolutePath()), info.fileName()})
+            : Db::exec(db, QStringLiteral("INSERT INTO ExportRunFile (Folder, FileName, KeptName) VALUES (?, ?, ?)"),
+                       {folderText(base, info.absolutePath()), info.fileName(), kept});
         const qint64 id = q.lastInsertId().toLongLong();
         if (ids.second < ids.first)
             ids.first = id;
@@ -71,13 +110,14 @@ void forget(const QSqlDatabase& db, std::pair<qint64, qint64> ids)
         Db::tryExec(db, QStringLiteral("DELETE FROM ExportRunFile WHERE ID BETWEEN ? AND ?"), {ids.first, ids.second});
 }
 
-QStringList finishRecorded(const QSqlDatabase& db)
+QStringList finishRecorded(const QSqlDatabase& db, QList<KeptFile>* kept)
 {
     const QList<Recorded> files = recorded(db);
     if (files.isEmpty())
         return {};
     QStringList failures;
     QList<qint64> done;
+    QList<KeptFile> keptHere;
     QSet<QString> folders;
     for (const Recorded& f : files) {
         const QString staging = f.finalPath + StagedFile::suffix();
@@ -95,6 +135,10 @@ QStringList finishRecorded(const QSqlDatabase& db)
             folders.insert(QFileInfo(f.finalPath).absolutePath());
         }
         done.append(f.id);
+        if (!f.keptName.isEmpty()) {
+            const QFileInfo info(f.finalPath);
+            keptHere.append({info.dir().dirName(), info.fileName(), f.keptName});
+        }
     }
     // The names must be on disk before their records go: a record gone with
     // its file still under ".part" would make that file a leftover.
@@ -105,6 +149,8 @@ QStringList finishRecorded(const QSqlDatabase& db)
     for (const qint64 id : done)
         Db::exec(db, QStringLiteral("DELETE FROM ExportRunFile WHERE ID = ?"), {id});
     tx.commit();
+    if (kept)
+        *kept << keptHere;
     return failures;
 }
 
@@ -116,9 +162,9 @@ QSet<QString> recordedStagingPaths(const QSqlDatabase& db)
     return out;
 }
 
-QStringList finishOrRemoveUnfinished(const QSqlDatabase& db, const QStringList& folders)
+QStringList finishOrRemoveUnfinished(const QSqlDatabase& db, const QStringList& folders, QList<KeptFile>* kept)
 {
-    const QStringList failures = finishRecorded(db);
+    const QStringList failures = finishRecorded(db, kept);
     const QSet<QString> keep = recordedStagingPaths(db);
     for (const QString& folder : folders)
         StagedFile::removeLeftovers(folder, keep);

@@ -1,4 +1,6 @@
 #pragma once
+#include <QHash>
+#include <QList>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
@@ -19,9 +21,25 @@
 // moved as a whole keeps its record.
 namespace StagedFileLog {
 
+// An earlier file that a run's file of the same name moved aside.
+struct KeptFile {
+    QString folder;   // the folder's own name ("Export")
+    QString name;     // the name it had, which the run's file now has
+    QString keptName; // the name it keeps
+};
+
+// The lines that tell which earlier files a run moved aside, each with
+// the name it keeps, so that nobody leaves their records behind; empty
+// when it moved none. Starts with a line break.
+QString noteOfKeptFiles(const QList<KeptFile>& kept);
+
 // Adds the final paths of a run's files, inside the caller's open
-// transaction; returns the first and last record id. Throws Db::Error.
-std::pair<qint64, qint64> record(const QSqlDatabase& db, const QStringList& finalPaths);
+// transaction; returns the first and last record id. keptNames: for a
+// final path whose earlier file the run moved aside, the name that file
+// keeps, so that a run finished after a crash still names it. Throws
+// Db::Error.
+std::pair<qint64, qint64> record(const QSqlDatabase& db, const QStringList& finalPaths,
+                                 const QHash<QString, QString>& keptNames = {});
 
 // Removes the records first..last (their files have their names). A
 // failure is left for finishRecorded() to clear.
@@ -31,8 +49,9 @@ void forget(const QSqlDatabase& db, std::pair<qint64, qint64> ids);
 // name, makes the names durable, then removes the records of the files
 // done. Returns a Thai description of each file that could not take its
 // name (another file holds it, the rename failed); their records stay.
-// A database without the table holds no record. Throws Db::Error.
-QStringList finishRecorded(const QSqlDatabase& db);
+// A database without the table holds no record. Adds to kept the earlier
+// files the finished runs had moved aside. Throws Db::Error.
+QStringList finishRecorded(const QSqlDatabase& db, QList<KeptFile>* kept = nullptr);
 
 // The ".part" paths that records still hold: no leftovers, whatever the
 // folder they are in.
@@ -43,6 +62,7 @@ QSet<QString> recordedStagingPaths(const QSqlDatabase& db);
 // commit (a file whose record stays is kept). Returns the descriptions of
 // the files that could not take their names (finishRecorded()). Throws
 // Db::Error when the record cannot be read; nothing is then removed.
-QStringList finishOrRemoveUnfinished(const QSqlDatabase& db, const QStringList& folders);
+QStringList finishOrRemoveUnfinished(const QSqlDatabase& db, const QStringList& folders,
+                                     QList<KeptFile>* kept = nullptr);
 
 } // namespace StagedFileLog

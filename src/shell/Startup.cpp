@@ -38,6 +38,29 @@ const QString kText = QStringLiteral("TEXT COLLATE NOCASE");
 
 } // namespace
 
+void RequireWritableSystemConfig()
+{
+    const QSqlDatabase db = mainDb();
+    try {
+        // A change that is never kept: it needs the file and its journal
+        // beside it, as every save does.
+        Db::Transaction probe(db);
+        Db::exec(db, QStringLiteral("CREATE TABLE main.StartupWriteCheck (x)"));
+    } catch (const Db::Error& e) {
+        throw Db::Error(readOnlySystemConfigText(Db::dataSource(SystemConfigConnection), e.message()), 8);
+    }
+}
+
+QString readOnlySystemConfigText(const QString& file, const QString& why)
+{
+    return QStringLiteral("โปรแกรมบันทึกข้อมูลลงฐานข้อมูลหลัก (SystemConfig) ไม่ได้ เนื่องจากแฟ้ม %1 "
+                          "หรือโฟลเดอร์ที่เก็บแฟ้มถูกตั้งให้อ่านได้อย่างเดียว (%2)\r\n"
+                          "กรุณาให้ผู้ดูแลเครื่องยกเลิกการตั้งค่าอ่านอย่างเดียวของแฟ้มและโฟลเดอร์นี้ "
+                          "หรือคัดลอกโฟลเดอร์โปรแกรมจากแผ่นซีดีหรือแฟลชไดรฟ์ที่ห้ามเขียนมาไว้ในเครื่องก่อน "
+                          "แล้วจึงเปิดโปรแกรมอีกครั้ง\r\nโปรแกรมจะปิดตัวลง ข้อมูลไม่สูญหาย")
+        .arg(QDir::toNativeSeparators(file), why);
+}
+
 bool TableExists(const QString& table)
 {
     const QSqlDatabase db = mainDb(); // a failure here reaches the caller
@@ -204,7 +227,7 @@ QString whyNotWritten(const QString& folder, qint64 needed, const QString& error
     return error;
 }
 
-QStringList RemoveUnfinishedExportFiles()
+QStringList RemoveUnfinishedExportFiles(QList<StagedFileLog::KeptFile>* kept)
 {
     QStringList stuck;
     const std::pair<QString, QStringList> runs[] = {
@@ -215,13 +238,24 @@ QStringList RemoveUnfinishedExportFiles()
         for (const QString& folder : folders)
             paths << ProgramState::path(folder);
         try {
-            stuck << StagedFileLog::finishOrRemoveUnfinished(Db::connection(connection), paths);
+            const QSqlDatabase db = Db::connection(connection);
+            // A record of an earlier build gains the names its runs set aside.
+            if (Db::tableExists(db, QStringLiteral("ExportRunFile")))
+                Db::tryExec(db, QStringLiteral("ALTER TABLE ExportRunFile ADD COLUMN KeptName TEXT COLLATE NOCASE"));
+            stuck << StagedFileLog::finishOrRemoveUnfinished(db, paths, kept);
         } catch (const Db::Error&) {
             // Without its record no file of those folders may go; the next
             // run tries again.
         }
     }
     return stuck;
+}
+
+QString finishedRunsNote(const QList<StagedFileLog::KeptFile>& kept)
+{
+    return QStringLiteral("การส่งออกข้อมูลครั้งก่อนบันทึกเรียบร้อยแล้ว แต่โปรแกรมปิดลงก่อนตั้งชื่อแฟ้ม "
+                          "โปรแกรมได้ตั้งชื่อแฟ้มที่ส่งออกให้เรียบร้อยแล้ว")
+        + StagedFileLog::noteOfKeptFiles(kept);
 }
 
 QString unfinishedFilesWarning(const QStringList& stuck)
@@ -238,6 +272,7 @@ QStringList Main(const FileFinisher& finishMore)
     ProgramState::setConnectionStrings();
     if (!TableExists(QStringLiteral("DentistDetail")))
         CreateDentistDetail();
+    RequireWritableSystemConfig();
     UpgradeDatabase();
     // From here every failure is skipped and the start goes on.
     try {
@@ -258,7 +293,10 @@ QStringList Main(const FileFinisher& finishMore)
                         + QStringLiteral("\r\nโปรแกรมจะทำงานต่อด้วยฐานข้อมูลเดิมที่ยังไม่ได้บีบอัด ข้อมูลไม่สูญหาย");
     AddYearColumns();
     AddOfficeEditColumns();
-    QStringList stuck = RemoveUnfinishedExportFiles();
+    QList<StagedFileLog::KeptFile> kept;
+    QStringList stuck = RemoveUnfinishedExportFiles(&kept);
+    if (!kept.isEmpty())
+        warnings << finishedRunsNote(kept);
     // After every upgrade, so that indexes on upgraded columns find them.
     ShippedSchema::createMissingInProgramDatabases();
     // Imports record their copies in a table the step above may add.
@@ -283,8 +321,11 @@ bool MainOrExplain(const FileFinisher& finishMore)
                      QStringLiteral("คำเตือน"));
         return true;
     } catch (const Db::Error& e) {
-        Msg::box(QStringLiteral("ไม่สามารถเปิดฐานข้อมูลหลักของโปรแกรม (SystemConfig) ได้ โปรแกรมจะปิดตัวลง\r\n") +
-                     e.message(),
+        // A file that opens but cannot be written is told as such.
+        Msg::box(e.readOnly() ? e.message()
+                              : QStringLiteral("ไม่สามารถเปิดฐานข้อมูลหลักของโปรแกรม (SystemConfig) ได้ "
+                                               "โปรแกรมจะปิดตัวลง\r\n")
+                                    + e.message(),
                  Msg::OKOnly | Msg::Critical, QStringLiteral("คำเตือน"));
         return false;
     }

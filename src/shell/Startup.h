@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/StagedFileLog.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +16,11 @@ namespace Startup {
 // cannot be opened.
 bool TableExists(const QString& table);
 void CreateDentistDetail();
+// Throws Db::Error (readOnly()) with readOnlySystemConfigText() when
+// SystemConfig opens but cannot be written (a read-only file, folder or
+// disc): every save would fail, so the start stops and says what to do.
+void RequireWritableSystemConfig();
+QString readOnlySystemConfigText(const QString& file, const QString& why);
 // The schema upgrade of Filling_History, ToothExamination and
 // GeneralHistory; a statement whose table or column exists fails and is
 // skipped, so a second start changes nothing.
@@ -52,7 +59,13 @@ QString shortDiskText(qint64 available, qint64 needed);
 // their commit (a crash, a power cut) from the four export folders.
 // Returns a Thai line for each committed run's file that could not take
 // its name (it keeps its temporary name and its record).
-QStringList RemoveUnfinishedExportFiles();
+// Adds to kept the earlier files of the same names those runs had moved
+// aside.
+QStringList RemoveUnfinishedExportFiles(QList<StagedFileLog::KeptFile>* kept = nullptr);
+
+// What the start tells of export runs it finished that had moved earlier
+// files of the same names aside: each earlier file and the name it keeps.
+QString finishedRunsNote(const QList<StagedFileLog::KeptFile>& kept);
 
 // The warning for files of committed work that keep their temporary names.
 QString unfinishedFilesWarning(const QStringList& stuck);
@@ -63,7 +76,7 @@ QString unfinishedFilesWarning(const QStringList& stuck);
 using FileFinisher = std::function<QStringList()>;
 
 // The whole start in its order. Throws Db::Error when SystemConfig is
-// missing or cannot be opened; every later failure is skipped and the start
+// missing or cannot be opened or written; every later failure is skipped and the start
 // goes on. Returns what the user is to be told: a backup or compaction that
 // could not be made, and why, and files of committed exports and imports
 // that keep their temporary names (Thai).

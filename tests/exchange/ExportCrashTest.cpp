@@ -323,3 +323,46 @@ TEST_F(ExportCrashTest, ACommitThatFailsTakesTheFilesAndTheRecordBack)
     EXPECT_EQ(recorded(), 0);
     sql(QStringLiteral("PRAGMA foreign_keys = OFF"));
 }
+
+TEST_F(ExportCrashTest, AnEarlierFileSetAsideIsStillNamedWhenTheRunIsFinishedAfterACrash)
+{
+    // The first file's name is taken by an earlier file in both folders:
+    // the run moves it aside, commits, and is killed before its renames.
+    // Whoever finishes the run tells which name the earlier file keeps.
+    for (const bool byStart : {true, false}) {
+        SCOPED_TRACE(byStart ? "by the next start" : "by the next run");
+        unsendEverything();
+        Clock::setFixed(kNow);
+        const QByteArray earlier("earlier file\r\n");
+        for (const QString& folder : kFolders) {
+            QFile f(path(folder + QLatin1Char('/') + kBase + QStringLiteral("D1")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+        }
+        const QByteArray out = runChild("before-rename-0", "STOPPED");
+        ASSERT_TRUE(out.contains("STOPPED")) << out.constData();
+
+        // The earlier file under the name it keeps, in both folders.
+        QString keptName;
+        for (const QString& name : finalNames(path("Export")))
+            if (readAll(path("Export/" + name)) == earlier)
+                keptName = name;
+        ASSERT_FALSE(keptName.isEmpty());
+        ASSERT_NE(keptName, kBase + QStringLiteral("D1"));
+        EXPECT_EQ(readAll(path("ExportHistory/" + keptName)), earlier);
+        const QList<KeptFile> kept{{QStringLiteral("Export"), kBase + QStringLiteral("D1"), keptName},
+                                   {QStringLiteral("ExportHistory"), kBase + QStringLiteral("D1"), keptName}};
+
+        if (byStart) {
+            const QStringList warnings = Startup::Main();
+            EXPECT_TRUE(warnings.contains(Startup::finishedRunsNote(kept))) << warnings.join("\n").toStdString();
+            EXPECT_TRUE(Startup::finishedRunsNote(kept).contains(keptName));
+        } else {
+            Clock::setFixed(kNow.addSecs(60));
+            const SchoolExportResult next = run();
+            EXPECT_TRUE(next.summary.endsWith(keptFilesNote(kept))) << next.summary.toStdString();
+        }
+        expectFilesWithEveryRow(kBase);
+        EXPECT_EQ(recorded(), 0);
+    }
+}

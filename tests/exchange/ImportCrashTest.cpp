@@ -190,3 +190,58 @@ TEST_F(ImportCrashTest, TheFileChosenAgainBeforeTheNextStartIsSaidToBeImportedAl
         sql("DELETE FROM ImportSummary");
     }
 }
+
+TEST_F(ImportCrashTest, ANewFileCopiedOverTheImportedOneIsImportedAsItself)
+{
+    // Killed after the commit; then the unit's next send of the same name
+    // is copied over the imported file in place (same file, new bytes), as
+    // cp does. The next start, or the import of the new file straight
+    // away, finishes the earlier import with the bytes it imported, and the
+    // new file is no copy of it.
+    QStringList next{d1Header()};
+    for (int i = 0; i < 3; ++i)
+        next << record(d1Fields(QStringLiteral("2%1").arg(i, 12, 10, QLatin1Char('0'))));
+    next << d1Trailer(3);
+    const QByteArray newer = fileBytes(next);
+    for (const bool startFirst : {true, false}) {
+        const QByteArray out = runChild(kD1, "after-commit");
+        ASSERT_TRUE(out.contains("COMMITTED")) << out.constData();
+        {
+            QFile overwrite(importPath(kD1));
+            ASSERT_TRUE(overwrite.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(overwrite.write(newer), newer.size());
+        }
+        if (startFirst) {
+            start();
+            EXPECT_EQ(readAll(importPath(kD1)), newer);
+            EXPECT_EQ(readAll(path(archive(kD1))), m_bytes.value(kD1));
+        }
+
+        // The new file is imported as itself, in a process of its own.
+        Db::closeAll();
+        QProcess child;
+        child.start(QStringLiteral(IMPORT_RUN_CHILD), {folder(), kD1, QStringLiteral("run")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QByteArray again = child.readAllStandardOutput() + child.readAllStandardError();
+        ASSERT_TRUE(again.contains("DONE")) << again.constData() << (startFirst ? " after a start" : "");
+        EXPECT_EQ(rowsOf(kD1), 503);
+        EXPECT_EQ(value("SELECT group_concat(TotalA, ' ') FROM (SELECT TotalA FROM ImportSummary ORDER BY rowid)"),
+                  "500 3");
+        const QString archived = QFileInfo(path(archive(kD1))).absolutePath();
+        const QString second = QStringLiteral("Viviroz107018000120115495_1D1");
+        QStringList archivedFiles = filesIn(archived);
+        archivedFiles.sort();
+        QStringList expected{second, kD1};
+        expected.sort();
+        EXPECT_EQ(archivedFiles, expected);
+        EXPECT_EQ(readAll(path(archive(kD1))), m_bytes.value(kD1));
+        EXPECT_EQ(readAll(QDir(archived).filePath(second)), newer);
+        EXPECT_FALSE(QFile::exists(importPath(kD1)));
+
+        // Back to an office without the two imports.
+        sql("DELETE FROM ImportSummary");
+        sql("DELETE FROM GeneralHistory");
+        for (const QString& f : filesIn(archived))
+            QFile::remove(QDir(archived).filePath(f));
+    }
+}

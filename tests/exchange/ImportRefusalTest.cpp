@@ -243,6 +243,49 @@ TEST_F(ImportRefusalTest, AFileSavedAsUtf8IsRefusedWhole)
                   UnitFileImport::utf8Message(kD1), "UTF-8, bad value");
 }
 
+TEST_F(ImportRefusalTest, AFileOfAnotherCodingIsRefusedAsNotInTheThaiCodePage)
+{
+    // The unit's own file, re-saved by an editor: with a UTF-8 mark in
+    // front of its code-page text, or as UTF-16 in either byte order.
+    const auto utf16 = [](const QByteArray& cp874Bytes, bool bigEndian, bool mark) {
+        const QString text = cp874::decode(cp874Bytes);
+        QByteArray out;
+        if (mark)
+            out += bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (QChar c : text) {
+            const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+            out += bigEndian ? QByteArray{&hi, 1} + QByteArray{&lo, 1} : QByteArray{&lo, 1} + QByteArray{&hi, 1};
+        }
+        return out;
+    };
+    struct Case {
+        const ImportReader& reader;
+        QString name;
+        QByteArray bytes;
+        bool utf16;
+        const char* what;
+    };
+    const ImportD1File d1;
+    const ImportF1File f1;
+    const QByteArray d = d1File(3, 3);
+    const QByteArray f = f1File(3, 3);
+    const Case cases[] = {
+        {d1, kD1, "\xEF\xBB\xBF" + d, false, "D1, code page with a UTF-8 mark"},
+        {f1, kF1, "\xEF\xBB\xBF" + f, false, "F1, code page with a UTF-8 mark"},
+        {d1, kD1, utf16(d, false, true), true, "D1, UTF-16 LE with mark"},
+        {d1, kD1, utf16(d, true, true), true, "D1, UTF-16 BE with mark"},
+        {d1, kD1, utf16(d, false, false), true, "D1, UTF-16 LE without mark"},
+        {d1, kD1, utf16(d, true, false), true, "D1, UTF-16 BE without mark"},
+        {f1, kF1, utf16(f, false, true), true, "F1, UTF-16 LE with mark"},
+        {f1, kF1, utf16(f, true, false), true, "F1, UTF-16 BE without mark"},
+    };
+    for (const Case& c : cases) {
+        const QString message = c.utf16 ? UnitFileImport::utf16Message(c.name) : UnitFileImport::utf8Message(c.name);
+        EXPECT_TRUE(message.contains(QStringLiteral("code page 874"))) << c.what;
+        expectRefused(c.reader, c.name, c.bytes, message, c.what);
+    }
+}
+
 TEST_F(ImportRefusalTest, CodePage874KeepsEveryByteEvenWhereItLooksLikeUtf8)
 {
     // "รถ" is C3 B6 in code page 874, a valid UTF-8 pair; the undefined

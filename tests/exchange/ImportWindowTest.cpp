@@ -1,5 +1,6 @@
 #include "ElderlyFileSupport.h"
 #include "ProgramFolderFixture.h"
+#include "ReadOnlyPath.h"
 
 #include "exchange/ImportReaders.h"
 #include "exchange/RegisterExchangeWindows.h"
@@ -373,4 +374,31 @@ TEST_F(ImportWindowTest, FromTheKeyboardAChosenFileIsImportedWithEnterAndTheBoxe
     EXPECT_FALSE(QFile::exists(importPath(elderly)));
     EXPECT_TRUE(child<QLineEdit>(w, "txt_0")->text().isEmpty());
     EXPECT_TRUE(child<QLineEdit>(w, "txtFileName")->text().isEmpty());
+}
+
+TEST_F(ImportWindowTest, AFileLeftInAReadOnlyFolderIsSaidSoAndASecondPressImportsNothing)
+{
+    const QByteArray bytes = fileBytes({d1Header(), record(d1Fields("1000000000001")), d1Trailer(1)});
+    ASSERT_TRUE(writeFile(importPath(kName), bytes));
+    const ReadOnlyPath readOnly(path("Import"));
+    if (!readOnly.ok())
+        GTEST_SKIP() << "no read-only folder can be made here";
+    frmCmdlg* w = open();
+    choose(w, importPath(kName));
+    ScriptedMessageBoxes first;
+    clickImport(w);
+    ASSERT_EQ(first.calls().size(), 3);
+    EXPECT_EQ(first.calls()[1].title, QStringLiteral("สำเนา"));
+    EXPECT_EQ(first.calls()[2].prompt, UnitFileImport::sourceStayedMessage(kName, importPath(kName)));
+    EXPECT_EQ(first.calls()[2].title, QStringLiteral("คำเตือน"));
+    EXPECT_TRUE(QFile::exists(importPath(kName)));
+    EXPECT_TRUE(child<QLineEdit>(w, "txt_0")->text().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>(w, "txtFileName")->text().isEmpty());
+
+    ScriptedMessageBoxes again;
+    clickImport(w);
+    EXPECT_TRUE(again.calls().isEmpty());
+    EXPECT_EQ(logCount(), 1);
+    EXPECT_EQ(QDir(path("ImportHistory")).entryList(QDir::Files), QStringList{kName});
+    EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory"), 1);
 }

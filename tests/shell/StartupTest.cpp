@@ -1,4 +1,5 @@
 #include "ProgramFolderFixture.h"
+#include "ReadOnlyPath.h"
 
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -501,4 +502,38 @@ TEST_F(StartupTest, AFileOfCommittedWorkThatCannotTakeItsNameIsSaidAtTheStart)
     EXPECT_TRUE(boxes().calls().isEmpty());
     EXPECT_TRUE(QFile::exists(held));
     EXPECT_FALSE(QFile::exists(held + QStringLiteral(".part")));
+}
+
+TEST_F(StartupTest, AReadOnlySystemConfigIsSaidAtTheStartWithWhatToDo)
+{
+    Db::closeAll();
+    const QByteArray before = [&] {
+        QFile f(configFile());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    {
+        const ReadOnlyPath readOnly(configFile());
+        if (!readOnly.ok())
+            GTEST_SKIP() << "no read-only file can be made here";
+        boxes().clear();
+        // Said at the start, before any save could fail; the program ends.
+        EXPECT_FALSE(Startup::MainOrExplain());
+        ASSERT_EQ(boxes().calls().size(), 1);
+        const Msg::Call& said = boxes().calls().first();
+        EXPECT_EQ(said.flags, Msg::OKOnly | Msg::Critical);
+        const QString head = Startup::readOnlySystemConfigText(configFile(), QStringLiteral("WHY"))
+                                 .section(QStringLiteral("WHY"), 0, 0);
+        EXPECT_TRUE(said.prompt.startsWith(head)) << said.prompt.toStdString();
+        EXPECT_TRUE(said.prompt.contains(QStringLiteral("อ่านได้อย่างเดียว")));
+        EXPECT_TRUE(said.prompt.contains(QStringLiteral("กรุณาให้ผู้ดูแลเครื่องยกเลิกการตั้งค่าอ่านอย่างเดียว")));
+        Db::closeAll();
+    }
+    // Nothing of the file changed; writable again, it starts.
+    QFile f(configFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+    boxes().clear();
+    EXPECT_TRUE(Startup::MainOrExplain());
 }
