@@ -20,16 +20,16 @@ struct Pass {
 // Rows of units missing from CupDetail belong to no province.
 const Pass kPasses[] = {
     {"SELECT c.Province_Name, count(*) FROM GeneralHistory g JOIN CupDetail c ON g.Cup_Code = c.Cup_Code "
-     "WHERE g.SchoolClass = '1' AND g.FlagDelete = '1' GROUP BY c.Province_Name",
+     "WHERE g.SchoolClass = '1' GROUP BY c.Province_Name",
      "TotalP1", nullptr},
     {"SELECT c.Province_Name, count(*) FROM GeneralHistory g JOIN CupDetail c ON g.Cup_Code = c.Cup_Code "
-     "WHERE g.SchoolClass = '3' AND g.FlagDelete = '1' GROUP BY c.Province_Name",
+     "WHERE g.SchoolClass = '3' GROUP BY c.Province_Name",
      "TotalP3", "ExamProgress"},
     {"SELECT c.Province_Name, sum(s.Total) FROM SumCaseOfViviroz s JOIN CupDetail c ON s.Cup_Code = c.Cup_Code "
      "GROUP BY c.Province_Name",
      "TotalVivirozByCase", "VivirozProgressByCase"},
     {"SELECT c.Province_Name, count(v.PatientPID) FROM VivirozHistory v JOIN CupDetail c ON v.Cup_Code = c.Cup_Code "
-     "WHERE v.FlagDelete = '1' GROUP BY c.Province_Name",
+     "GROUP BY c.Province_Name",
      "TotalViviroz", "VivirozProgress"},
 };
 

@@ -400,10 +400,10 @@ TEST_F(DentureRecordsTest, AnOfficeCorrectionMarksOnlyTheChangedRowWithItsColumn
         ASSERT_EQ(office.correct(step.fitting, step.chart, kOffice), DentureRecords::Outcome::Stored) << step.what;
         const QSqlRecord c = liveCaseRow();
         const QSqlRecord t = chartRow();
-        EXPECT_EQ(shown(c.value("OfficeEditFields")), QString::fromUtf8(step.caseFields)) << step.what;
-        EXPECT_EQ(shown(c.value("FlagEdit")), QString::fromUtf8(step.caseMark)) << step.what;
-        EXPECT_EQ(shown(t.value("OfficeEditFields")), QString::fromUtf8(step.chartFields)) << step.what;
-        EXPECT_EQ(shown(t.value("FlagEdit")), QString::fromUtf8(step.chartMark)) << step.what;
+        EXPECT_EQ(shown(c.value("OfficeEditFields")), step.caseFields) << step.what;
+        EXPECT_EQ(shown(c.value("FlagEdit")), step.caseMark) << step.what;
+        EXPECT_EQ(shown(t.value("OfficeEditFields")), step.chartFields) << step.what;
+        EXPECT_EQ(shown(t.value("FlagEdit")), step.chartMark) << step.what;
         // Who examined stays; who corrected signs the fitting.
         EXPECT_EQ(t.value("UserName").toString(), QStringLiteral("พยาบาลหน่วย")) << step.what;
         EXPECT_EQ(t.value("Cup_Code").toString(), QStringLiteral("10701")) << step.what;

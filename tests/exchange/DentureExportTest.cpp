@@ -374,8 +374,9 @@ TEST_F(DentureExportTest, TheElderlyResetMarksEveryRowUnsentAllOrNothing)
     EXPECT_EQ(column("ToothExamination", "ExportFlag || ' ' || ExportDate || ' ' || FlagEdit || ' ' || EditDate"),
               "0 2011-04-01 1 2011-04-03");
 
-    // The next presses send every live row again.
-    EXPECT_EQ(exporter().runUnitF2(options()).count, 1);
+    // The next presses send every row again: the live ones, and the fitting
+    // deleted after its send as withdrawn.
+    EXPECT_EQ(exporter().runUnitF2(options()).count, 2);
     EXPECT_EQ(exporter().runUnitF3(options()).count, 1);
     EXPECT_EQ(exporter().runUnitF1(options()).count, 1);
 }

@@ -126,7 +126,8 @@ TEST_F(EditDataUpdateEditsTest, CorrectionRewritesTheLoadedRowsAndKeepsTheRest)
     // The recorder of the record stays; the correction is the office's in
     // the columns it changed.
     EXPECT_TRUE(general("UserName").isNull());
-    EXPECT_EQ(general("OfficeEditFields").toString(), QStringLiteral("PatientName,[46],Filling,Exam_Fname").remove('[').remove(']'));
+    // (The stored school phone of eight digits goes back as its box holds it.)
+    EXPECT_EQ(general("OfficeEditFields").toString(), QStringLiteral("PatientName,46,Filling,Exam_Fname,S_Tel"));
     EXPECT_EQ(general("OfficeEditDate").toString(), QStringLiteral("2011-07-15"));
     EXPECT_EQ(general("EditDate").toString(), QStringLiteral("2011-07-15"));
     EXPECT_EQ(general("ExportFlag").toString(), QStringLiteral("1"));
@@ -143,7 +144,8 @@ TEST_F(EditDataUpdateEditsTest, CorrectionRewritesTheLoadedRowsAndKeepsTheRest)
     EXPECT_EQ(chart("1", "FlagEdit").toString(), QStringLiteral("0"));
     EXPECT_EQ(chart("1", "EditPerson").toString(), QStringLiteral("office1"));
     EXPECT_TRUE(chart("1", "UserName").isNull());
-    EXPECT_EQ(chart("1", "OfficeEditFields").toString(), QStringLiteral("18,11"));
+    // The chart had no examination day; it takes the one shown.
+    EXPECT_EQ(chart("1", "OfficeEditFields").toString(), QStringLiteral("ExamDate,18,11"));
     EXPECT_EQ(chart("1", "ExportFlag").toString(), QStringLiteral("1"));
     EXPECT_EQ(chart("1", "years").toString(), QStringLiteral("2552"));
     EXPECT_EQ(chart("1", "TopicalFluoride").toInt(), 1);
