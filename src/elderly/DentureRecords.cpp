@@ -4,6 +4,8 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/ThaiDate.h"
+#include "shell/Installation.h"
+#include "shell/OfficeEditMarks.h"
 #include "shell/ProgramState.h"
 
 #include <QSqlRecord>
@@ -125,15 +127,17 @@ Columns caseColumns(const DentureCase& c, bool withServiceUnit)
 // The chart's columns as a save or correction writes them: who, where and
 // when, then the 96 codes in walking order.
 Columns chartColumns(const DentureCase& c, const DentureChart& chart, const DentureRecords::Stamp& stamp,
-                     bool withUnit)
+                     bool withUnit, bool withRecorder = true)
 {
     Columns set;
     set.add(QStringLiteral("PID"), text(c.pid));
     set.add(QStringLiteral("ExamDate"), storedDate(c.examDate));
-    set.add(QStringLiteral("UserName"), stamp.recorderName);
+    if (withRecorder)
+        set.add(QStringLiteral("UserName"), stamp.recorderName);
     if (withUnit)
         set.add(QStringLiteral("Cup_Code"), text(stamp.cupCode));
-    set.add(QStringLiteral("RecordDate"), storedDate(stamp.today));
+    if (withRecorder)
+        set.add(QStringLiteral("RecordDate"), storedDate(stamp.today));
     for (int tooth : DentureChart::teeth())
         for (auto family : {DentureChart::Family::Root, DentureChart::Family::Crown, DentureChart::Family::Perio})
             set.add(DentureChart::column(tooth, family), text(chart.code(tooth, family)));
@@ -161,6 +165,28 @@ std::optional<QVariant> chartRow(const QSqlDatabase& conn, const QString& pid)
 {
     return Db::scalar(conn, QStringLiteral("SELECT rowid FROM ToothExamination WHERE PID = ? ORDER BY rowid LIMIT 1"),
                       {pid});
+}
+
+QSqlRecord storedRow(const QSqlDatabase& conn, const char* table, const QVariant& rowid)
+{
+    return Db::rows(conn, QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(QLatin1String(table)), {rowid}).first();
+}
+
+// Who corrected or withdrew at the office: never nobody.
+QVariant officeSigner(const DentureRecords::Stamp& stamp)
+{
+    if (!stamp.recorderName.toString().trimmed().isEmpty())
+        return stamp.recorderName;
+    return Installation::correctorName();
+}
+
+// The office's marks on a row it changed: the day and the union of the
+// columns it changed so far.
+void addOfficeMarks(Columns& set, const QSqlRecord& stored, const QStringList& changed, const QDate& today)
+{
+    set.add(QStringLiteral("OfficeEditDate"), storedDate(today));
+    set.add(QStringLiteral("OfficeEditFields"),
+            OfficeEditMarks::mergedFields(stored.value(QStringLiteral("OfficeEditFields")).toString(), changed));
 }
 
 QVariant readText(const QSqlRecord& row, const char* column)
@@ -368,32 +394,55 @@ DentureRecords::Outcome DentureRecords::correct(const DentureCase& denture, cons
     const auto live = liveCaseRow(conn, denture.pid);
     if (!live)
         return Outcome::RefusedNoLiveCase;
+    const bool office = m_options.marksOfficeVersion;
 
     Columns row = caseColumns(denture, !m_options.correctionKeepsServiceUnit);
-    row.add(QStringLiteral("FlagEdit"), QStringLiteral("0"));
-    row.add(QStringLiteral("EditPerson"), stamp.recorderName);
-    row.add(QStringLiteral("EditDate"), storedDate(stamp.today));
     row.add(QStringLiteral("RefundType"), text(ElderlyExamRecords::digitCode(denture.refundType)));
     row.add(QStringLiteral("Insert"), denture.inserted ? QStringLiteral("9") : QStringLiteral(""));
-    // A correction after a send goes out again, inserted or not.
-    if (m_options.correctionMakesUnsent)
-        row.add(QStringLiteral("ExportFlag"), 0);
-    if (m_options.marksOfficeVersion)
-        row.add(QStringLiteral("OfficeEditDate"), storedDate(stamp.today));
-    row.update(conn, "GeneralHistoryInsert", *live);
+    if (office) {
+        // The office marks only a row whose values it changed, and records
+        // which columns, so that the unit's later version of the other
+        // columns still comes through.
+        const QSqlRecord stored = storedRow(conn, "GeneralHistoryInsert", *live);
+        const QStringList changed = OfficeEditMarks::changedColumns(stored, row.names, row.values);
+        if (!changed.isEmpty()) {
+            row.add(QStringLiteral("FlagEdit"), QStringLiteral("0"));
+            row.add(QStringLiteral("EditPerson"), officeSigner(stamp));
+            row.add(QStringLiteral("EditDate"), storedDate(stamp.today));
+            addOfficeMarks(row, stored, changed, stamp.today);
+            row.update(conn, "GeneralHistoryInsert", *live);
+        }
+    } else {
+        row.add(QStringLiteral("FlagEdit"), QStringLiteral("0"));
+        row.add(QStringLiteral("EditPerson"), stamp.recorderName);
+        row.add(QStringLiteral("EditDate"), storedDate(stamp.today));
+        // A correction after a send goes out again, inserted or not.
+        if (m_options.correctionMakesUnsent)
+            row.add(QStringLiteral("ExportFlag"), 0);
+        row.update(conn, "GeneralHistoryInsert", *live);
+    }
 
     Outcome outcome = Outcome::StoredWithoutChart;
     if (const auto existing = chartRow(conn, denture.pid)) {
-        Columns corrected = chartColumns(denture, chart, stamp, true);
-        if (m_options.correctionMakesUnsent)
-            corrected.add(QStringLiteral("ExportFlag"), 0);
-        // The office's own correction waits for its next national send,
-        // as the fitting's does.
-        if (m_options.marksOfficeVersion) {
-            corrected.add(QStringLiteral("OfficeEditDate"), storedDate(stamp.today));
-            corrected.add(QStringLiteral("FlagEdit"), QStringLiteral("0"));
+        if (office) {
+            // The chart keeps the unit and the recorder who examined; the
+            // office's correction waits for its next national send, as the
+            // fitting's does.
+            Columns corrected = chartColumns(denture, chart, stamp, false, false);
+            const QSqlRecord stored = storedRow(conn, "ToothExamination", *existing);
+            const QStringList changed = OfficeEditMarks::changedColumns(stored, corrected.names, corrected.values);
+            if (!changed.isEmpty()) {
+                corrected.add(QStringLiteral("FlagEdit"), QStringLiteral("0"));
+                corrected.add(QStringLiteral("EditDate"), storedDate(stamp.today));
+                addOfficeMarks(corrected, stored, changed, stamp.today);
+                corrected.update(conn, "ToothExamination", *existing);
+            }
+        } else {
+            Columns corrected = chartColumns(denture, chart, stamp, true);
+            if (m_options.correctionMakesUnsent)
+                corrected.add(QStringLiteral("ExportFlag"), 0);
+            corrected.update(conn, "ToothExamination", *existing);
         }
-        corrected.update(conn, "ToothExamination", *existing);
         outcome = Outcome::Stored;
     }
     transaction.commit();
@@ -403,17 +452,39 @@ DentureRecords::Outcome DentureRecords::correct(const DentureCase& denture, cons
 DentureRecords::Removal DentureRecords::removable(const QString& pid) const
 {
     const QSqlDatabase conn = db();
-    return {liveCaseRow(conn, pid).has_value(), liveChartRow(conn, pid).has_value()};
+    Removal found;
+    if (const auto live = liveCaseRow(conn, pid)) {
+        found.liveCase = true;
+        found.sent = caseWasSent(conn, *live);
+    }
+    found.liveChart = liveChartRow(conn, pid).has_value();
+    return found;
 }
 
-DentureRecords::Removal DentureRecords::remove(const QString& pid) const
+bool DentureRecords::caseWasSent(const QSqlDatabase& conn, const QVariant& rowid)
+{
+    const auto count = Db::scalar(conn, QStringLiteral("SELECT ExportFlag FROM GeneralHistoryInsert WHERE rowid = ?"),
+                                  {rowid});
+    return count && count->toLongLong() > 0;
+}
+
+DentureRecords::Removal DentureRecords::remove(const QString& pid, const Stamp& stamp) const
 {
     const QSqlDatabase conn = db();
     Db::Transaction transaction(conn);
     Removal removed;
     if (const auto live = liveCaseRow(conn, pid)) {
-        Db::exec(conn, QStringLiteral("DELETE FROM GeneralHistoryInsert WHERE rowid = ?"), {*live});
         removed.liveCase = true;
+        removed.sent = caseWasSent(conn, *live);
+        if (removed.sent)
+            // The office holds the fitting: the row stays, withdrawn and
+            // unsent, so that the next F2 tells the office to withdraw it.
+            Db::exec(conn,
+                     QStringLiteral("UPDATE GeneralHistoryInsert SET FlagDelete = '0', DeletePerson = ?, "
+                                    "DeleteDate = ?, ExportFlag = 0 WHERE rowid = ?"),
+                     {stamp.recorderName, storedDate(stamp.today), *live});
+        else
+            Db::exec(conn, QStringLiteral("DELETE FROM GeneralHistoryInsert WHERE rowid = ?"), {*live});
     }
     if (const auto chart = liveChartRow(conn, pid)) {
         Db::exec(conn, QStringLiteral("DELETE FROM ToothExamination WHERE rowid = ?"), {*chart});
@@ -430,10 +501,19 @@ bool DentureRecords::withdraw(const QString& pid, const Stamp& stamp) const
     const auto live = liveCaseRow(conn, pid);
     if (!live)
         return false;
+    const QSqlRecord stored = storedRow(conn, "GeneralHistoryInsert", *live);
+    // A fitting already passed on ("1", "5") is pending again ("0"), so that
+    // the next national F2 carries the withdrawal; one never passed on
+    // keeps its mark and stays out of that send.
     Db::exec(conn,
              QStringLiteral("UPDATE GeneralHistoryInsert SET FlagDelete = '0', DeletePerson = ?, DeleteDate = ?, "
-                            "OfficeEditDate = ? WHERE rowid = ?"),
-             {stamp.recorderName, storedDate(stamp.today), storedDate(stamp.today), *live});
+                            "OfficeEditDate = ?, OfficeEditFields = ?, "
+                            "FlagEdit = CASE WHEN FlagEdit IS NULL OR FlagEdit = '' THEN FlagEdit ELSE '0' END "
+                            "WHERE rowid = ?"),
+             {officeSigner(stamp), storedDate(stamp.today), storedDate(stamp.today),
+              OfficeEditMarks::mergedFields(stored.value(QStringLiteral("OfficeEditFields")).toString(),
+                                            {QStringLiteral("FlagDelete")}),
+              *live});
     transaction.commit();
     return true;
 }

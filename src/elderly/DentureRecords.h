@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 
@@ -111,8 +112,12 @@ public:
         // (ExportFlag 0) for the unit's next F2 and F3 export; the office
         // keeps the count the unit's file brought.
         bool correctionMakesUnsent = true;
-        // A correction stamps OfficeEditDate on the case and its chart: the
-        // office's own version, which a unit's later file does not undo.
+        // A correction is the office's: it rewrites only a row whose values
+        // change, keeps the chart's unit, recorder and record day, signs the
+        // case's EditPerson (the set-up's responsible person without a
+        // login), and stamps OfficeEditDate and the changed columns
+        // (OfficeEditFields) on that row, pending (FlagEdit "0") for the
+        // office's next national send.
         bool marksOfficeVersion = false;
     };
     static Options provincialCorrection();
@@ -159,20 +164,30 @@ public:
     struct Removal {
         bool liveCase = false;
         bool liveChart = false;
+        // The live case went out in an F2 already: a removal keeps it
+        // withdrawn for the next F2 instead of deleting it.
+        bool sent = false;
         bool any() const { return liveCase || liveChart; }
     };
     // Whether the ID has a live case and a live chart row to remove.
     Removal removable(const QString& pid) const;
-    // Removes for good the ID's first live case and first live chart row,
-    // in one transaction; says which of the two were there.
-    Removal remove(const QString& pid) const;
+    // Removes the ID's first live case and first live chart row, in one
+    // transaction; says which of the two were there. A case never sent is
+    // deleted for good; one already sent stays withdrawn (FlagDelete "0",
+    // DeletePerson and DeleteDate from the stamp) and unsent (ExportFlag 0),
+    // so that the next F2 carries the withdrawal to the office. The chart
+    // row is deleted either way (F3 carries no withdrawal).
+    Removal remove(const QString& pid, const Stamp& stamp) const;
 
-    // Withdraws the ID's first live case, keeping the row: FlagDelete "0",
-    // DeletePerson and DeleteDate from the stamp, and OfficeEditDate (only
-    // the office withdraws); nothing else changes, the chart row included.
-    // False when the ID has no live case.
+    // Withdraws the ID's first live case at the office, keeping the row:
+    // FlagDelete "0", DeletePerson (the office's signer) and DeleteDate,
+    // OfficeEditDate and "FlagDelete" among OfficeEditFields; a case already
+    // passed on is pending again (FlagEdit "0") for the next national F2.
+    // Nothing else changes, the chart row included. False when the ID has
+    // no live case.
     bool withdraw(const QString& pid, const Stamp& stamp) const;
 
 private:
+    static bool caseWasSent(const QSqlDatabase& conn, const QVariant& rowid);
     Options m_options;
 };

@@ -65,15 +65,24 @@ inline const QString changedId =
                    "จากนั้นจึงทำการกรอกข้อมูลใหม่ทั้งหมดอีกครั้ง ....\r\n"
                    "   ขณะนี้ระบบจะนำหมายเลขบัตรประชาชนเดิมแสดงตามเดิม เพื่อให้ท่านได้ลบข้อมูลก่อน ");
 
-inline QString deleteQuestion(const QString& shownId)
+// The unit's question names what this window keeps: the fitting and the
+// tooth chart. A fitting already sent is withdrawn rather than deleted, and
+// the question says that the office will withdraw it too.
+inline QString deleteQuestion(const QString& shownId, bool sent = false)
 {
     const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("ท่านต้องการลบข้อมูลผู้สูงอายุหมายเลขบัตรประชาชน = ") + shownId + QStringLiteral(" ใช่หรือไม่ ") +
-           crlf + QStringLiteral("              กด Yes หากต้องการลบ    ") + crlf +
-           QStringLiteral("              กด No หากไม่ต้องการลบ ") + crlf + crlf +
-           QStringLiteral(" หมายเหตุ: โปรดตรวจสอบให้แน่ใจว่าต้องการลบข้อมูลหมายเลขบัตรประชาชน ") + shownId + crlf +
-           QStringLiteral("                  ระบบจะทำการลบทั้งข้อมูลประวัติทั่วไป ข้อมูลการตรวจฟันและข้อมูลการเคลือบหลุมร่องฟัน ") +
-           crlf + QStringLiteral("                  โดยที่ไม่สามารถกู้คืนได้  ");
+    QString question =
+        QStringLiteral("ท่านต้องการลบข้อมูลผู้สูงอายุหมายเลขบัตรประชาชน = ") + shownId + QStringLiteral(" ใช่หรือไม่ ") +
+        crlf + QStringLiteral("              กด Yes หากต้องการลบ    ") + crlf +
+        QStringLiteral("              กด No หากไม่ต้องการลบ ") + crlf + crlf +
+        QStringLiteral(" หมายเหตุ: โปรดตรวจสอบให้แน่ใจว่าต้องการลบข้อมูลหมายเลขบัตรประชาชน ") + shownId + crlf +
+        QStringLiteral("                  ระบบจะทำการลบทั้งข้อมูลการใส่ฟันและข้อมูลการตรวจฟันของผู้สูงอายุ ") + crlf +
+        QStringLiteral("                  โดยที่ไม่สามารถกู้คืนได้  ");
+    if (sent)
+        question += crlf + crlf +
+                    QStringLiteral(" ข้อมูลการใส่ฟันของผู้สูงอายุรายนี้ได้ส่งออกให้ สสจ. แล้ว ระบบจะส่งการยกเลิกข้อมูลนี้ไปกับแฟ้ม F2 ครั้งถัดไป ") +
+                    crlf + QStringLiteral("                  และ สสจ. จะยกเลิกข้อมูลนี้เมื่อนำเข้าแฟ้มดังกล่าว  ");
+    return question;
 }
 inline QString deletedCase(const QString& shownId)
 {

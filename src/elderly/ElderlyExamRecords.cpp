@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "shell/Installation.h"
+#include "shell/OfficeEditMarks.h"
 #include "shell/ProgramState.h"
 #include "shell/UnitPicker.h"
 
@@ -180,6 +181,22 @@ ElderlyExamRecords::Saved ElderlyExamRecords::save(const ElderlyExam& exam, cons
                  set.values);
         saved = Saved::Added;
     } else {
+        const bool office = Installation::isOfficeCode(cupCode);
+        if (office) {
+            // The office corrects what the unit examined: the unit stays the
+            // examining unit, and the row is the office's only where it
+            // changes a value, in the columns it changed.
+            const int unitColumn = set.names.indexOf(QStringLiteral("CUP_Code"));
+            set.names.removeAt(unitColumn);
+            set.values.removeAt(unitColumn);
+        }
+        const QSqlRecord stored =
+            Db::rows(conn, QStringLiteral("SELECT * FROM GeneralHistory WHERE rowid = ?"), {*rowid}).first();
+        const QStringList changed = OfficeEditMarks::changedColumns(stored, set.names, set.values);
+        if (office && changed.isEmpty()) {
+            transaction.commit();
+            return Saved::Corrected;
+        }
         QStringList assignments;
         for (const QString& name : set.names)
             assignments.append(name + QStringLiteral(" = ?"));
@@ -188,13 +205,16 @@ ElderlyExamRecords::Saved ElderlyExamRecords::save(const ElderlyExam& exam, cons
         // A correction after a send goes out again.
         assignments.append(QStringLiteral("ExportFlag = 0"));
         QVariantList values = set.values;
-        // Corrected at the provincial office: its own version, which a
-        // unit's later file does not undo, waiting for the national send
+        // Corrected at the provincial office: its own version of the columns
+        // it changed, signed by who corrected, waiting for the national send
         // ("0", as a corrected fitting).
-        if (Installation::isOfficeCode(cupCode)) {
-            assignments.append(QStringLiteral("FlagEdit = '0'"));
-            assignments.append(QStringLiteral("OfficeEditDate = ?"));
-            values.append(Clock::today().toString(Qt::ISODate));
+        if (office) {
+            const QString today = Clock::today().toString(Qt::ISODate);
+            assignments << QStringLiteral("FlagEdit = '0'") << QStringLiteral("EditPerson = ?")
+                        << QStringLiteral("EditDate = ?") << QStringLiteral("OfficeEditDate = ?")
+                        << QStringLiteral("OfficeEditFields = ?");
+            values << Installation::correctorName() << today << today
+                   << OfficeEditMarks::mergedFields(stored.value(QStringLiteral("OfficeEditFields")).toString(), changed);
         }
         values.append(*rowid);
         Db::exec(conn, QStringLiteral("UPDATE GeneralHistory SET %1 WHERE rowid = ?").arg(assignments.join(QStringLiteral(", "))),

@@ -73,8 +73,12 @@ public:
     // The first row of the ID, whatever its flags.
     std::optional<StoredElderlyExam> find(const QString& pid) const;
 
-    // Adds the examination, or corrects the first row of its ID. The stored
-    // unit is always the installation's. Blank counts and unchosen options
+    // Adds the examination, or corrects the first row of its ID. A new row
+    // and a unit's correction store the installation's unit; a correction
+    // at a provincial office (a code ending in "X") keeps the examining
+    // unit, writes nothing when no value changes, and otherwise signs
+    // EditPerson/EditDate and records OfficeEditDate and the changed
+    // columns (OfficeEditFields). Blank counts and unchosen options
     // leave a stored value as it is, except that an unanswered chewing
     // question stores False where nothing is stored (as F1 sends it). A
     // correction makes the row unsent again (ExportFlag 0), so that the

@@ -505,12 +505,14 @@ void frmDenture::cmdDelete_Click()
     const QString shown = ui->MaskEdBoxID->maskText();
     const DentureRecords records = this->records();
     try {
-        if (records.removable(CurrentPID).any()) {
+        const DentureRecords::Removal found = records.removable(CurrentPID);
+        if (found.any()) {
             // No is the default: one Enter deletes nothing.
-            if (box(Texts::deleteQuestion(shown), Msg::YesNo | Msg::Critical | Msg::DefaultButton2, Texts::warningTitle)
+            if (box(Texts::deleteQuestion(shown, found.sent), Msg::YesNo | Msg::Critical | Msg::DefaultButton2,
+                    Texts::warningTitle)
                 != Msg::Yes)
                 return;
-            const DentureRecords::Removal removed = records.remove(CurrentPID);
+            const DentureRecords::Removal removed = records.remove(CurrentPID, DentureRecords::current());
             if (removed.liveCase)
                 box(Texts::deletedCase(shown), Msg::OKOnly | Msg::Information, Texts::warningTitle);
             else if (removed.liveChart)

@@ -134,6 +134,18 @@ QString exportCountText(qint64 count)
     return NumberFormat::format(double(count), QStringLiteral("000000000000.00"));
 }
 
+const QString& unitWithdrawalsPending()
+{
+    static const QString where = QStringLiteral("(ExportFlag = 0 AND FlagDelete = '0')");
+    return where;
+}
+
+const QString& officeWithdrawalsPending()
+{
+    static const QString where = QStringLiteral("(FlagEdit = '0' AND FlagDelete = '0')");
+    return where;
+}
+
 ElderlyExport::ElderlyExport(QSqlDatabase config, QSqlDatabase control, QString exportFolder, QString historyFolder)
     : m_config(std::move(config))
     , m_control(std::move(control))
@@ -298,10 +310,12 @@ ElderlyExportResult ElderlyExport::runUnitF1(const ElderlyExportOptions& options
 ElderlyExportResult ElderlyExport::runUnitF2(const ElderlyExportOptions& options)
 {
     Plan p = unitPlan(ElderlyKind::F2, options);
-    // Never sent, or inserted while the insertion is not sent yet.
+    // Never sent, inserted while the insertion is not sent yet, or deleted
+    // after its send (it goes once more, as withdrawn).
     if (!options.chosenDate)
         p.rows.where = QStringLiteral("ExportFlag = 0 AND FlagDelete = '1' OR ([Insert] = '9' AND "
-                                      "(FlagEdit <> '5' OR FlagEdit IS NULL) AND FlagDelete = '1')");
+                                      "(FlagEdit <> '5' OR FlagEdit IS NULL) AND FlagDelete = '1') OR ")
+            + unitWithdrawalsPending();
     // "5": the inserted denture is sent.
     p.marks = kSentOnceMore + QStringLiteral(", FlagEdit = CASE WHEN [Insert] = '9' THEN '5' ELSE FlagEdit END, "
                                              "ExportDate = ?");
@@ -325,10 +339,12 @@ ElderlyExportResult ElderlyExport::runOfficeF1(const ElderlyExportOptions& optio
 ElderlyExportResult ElderlyExport::runOfficeF2(const ElderlyExportOptions& options, const QString& officeCode)
 {
     Plan p = officePlan(ElderlyKind::F2, options, officeCode);
-    // Not passed on, corrected here since ("0"), or inserted while the
-    // insertion is not passed on (a withdrawn row's insertion too).
+    // Not passed on, corrected here since ("0"), inserted while the
+    // insertion is not passed on (a withdrawn row's insertion too), or
+    // withdrawn here after it was passed on.
     if (!options.chosenDate)
-        p.rows.where = kOfficeWaiting + QStringLiteral(" OR ([Insert] = '9' AND (FlagEdit <> '5' OR FlagEdit IS NULL))");
+        p.rows.where = kOfficeWaiting + QStringLiteral(" OR ([Insert] = '9' AND (FlagEdit <> '5' OR FlagEdit IS NULL)) OR ")
+            + officeWithdrawalsPending();
     // "1": passed on; "5": passed on as inserted or after a correction. An
     // empty mark counts as a Null one, so an inserted row is "5" at once.
     p.marks = QStringLiteral("FlagEdit = CASE WHEN (FlagEdit IS NULL OR FlagEdit = '') AND ([Insert] IS NULL OR "

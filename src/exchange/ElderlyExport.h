@@ -36,6 +36,12 @@ QString elderlyExportStamp(ElderlyKind kind, const QDate& exportDate, const QDat
 // "000000000000.00": the written count as the window keeps it.
 QString exportCountText(qint64 count);
 
+// Withdrawn fittings that still have to travel, once, in the next F2: at a
+// unit, one deleted after its send and not sent since; at an office, one
+// withdrawn after it was passed on and not passed on since.
+const QString& unitWithdrawalsPending();
+const QString& officeWithdrawalsPending();
+
 struct ElderlyExportOptions {
     QString period;                  // the period number typed for the export
     QDate exportDate;                // the export date picker's day

@@ -1,5 +1,7 @@
 #include "exchange/ElderlyExportLists.h"
 
+#include "exchange/ElderlyExport.h"
+
 #include "platform/Database.h"
 #include "platform/NumberFormat.h"
 #include "platform/ThaiDate.h"
@@ -76,9 +78,10 @@ QVector<QStringList> elderFittingList(const QSqlDatabase& control, ElderlySide s
         params = dayParam(chosen);
     } else if (side == ElderlySide::Unit) {
         where = QStringLiteral("(ExportFlag = 0 AND FlagDelete = '1') OR ")
-            + insertion.arg(QStringLiteral(" AND FlagDelete = '1'"));
+            + insertion.arg(QStringLiteral(" AND FlagDelete = '1'")) + QStringLiteral(" OR ") + unitWithdrawalsPending();
     } else {
-        where = QStringLiteral("(") + kOfficeNotPassed + QStringLiteral(" AND FlagDelete = '1') OR ") + insertion.arg(QString());
+        where = QStringLiteral("(") + kOfficeNotPassed + QStringLiteral(" AND FlagDelete = '1') OR ") + insertion.arg(QString())
+            + QStringLiteral(" OR ") + officeWithdrawalsPending();
     }
     QSqlQuery q = Db::exec(
         control,

@@ -238,11 +238,12 @@ QList<CupSummary> allCupSummary(const QString& provinceCode, const QString& proj
     static const QString sql = QStringLiteral(
         "SELECT d.Cup_Code, d.Cup_Name, g.p1, g.p3, g.p6, t1.n, t2.n FROM CupDetail d "
         "LEFT JOIN (SELECT Cup_Code, SUM(SchoolClass = '1') AS p1, SUM(SchoolClass = '3') AS p3, "
-        "SUM(SchoolClass = '6') AS p6 FROM GeneralHistory WHERE years = ? GROUP BY Cup_Code) g "
+        "SUM(SchoolClass = '6') AS p6 FROM GeneralHistory WHERE years = ? AND FlagDelete = '1' GROUP BY Cup_Code) g "
         "ON g.Cup_Code = d.Cup_Code "
         "LEFT JOIN (SELECT Cup_Code, COUNT(*) AS n FROM (SELECT Cup_Code, PatientPID FROM VivirozHistory "
-        "WHERE years = ? GROUP BY Cup_Code, PatientPID) GROUP BY Cup_Code) t1 ON t1.Cup_Code = d.Cup_Code "
-        "LEFT JOIN (SELECT Cup_Code, COUNT(*) AS n FROM VivirozHistory GROUP BY Cup_Code) t2 "
+        "WHERE years = ? AND FlagDelete = '1' GROUP BY Cup_Code, PatientPID) GROUP BY Cup_Code) t1 "
+        "ON t1.Cup_Code = d.Cup_Code "
+        "LEFT JOIN (SELECT Cup_Code, COUNT(*) AS n FROM VivirozHistory WHERE FlagDelete = '1' GROUP BY Cup_Code) t2 "
         "ON t2.Cup_Code = d.Cup_Code "
         "WHERE d.Province_Code = ? ORDER BY d.rowid");
     QList<CupSummary> result;

@@ -119,7 +119,7 @@ QString pupilHasHistory(const QStringList& terms)
     QStringList offIndex;
     for (const QString& term : terms)
         offIndex << QLatin1Char('+') + term;
-    return QStringLiteral("EXISTS (SELECT 1 FROM GeneralHistory AS G WHERE G.PID = T.PID AND %1)")
+    return QStringLiteral("EXISTS (SELECT 1 FROM GeneralHistory AS G WHERE G.PID = T.PID AND +G.FlagDelete = '1' AND %1)")
         .arg(offIndex.join(QStringLiteral(" AND ")));
 }
 
@@ -218,7 +218,9 @@ ExamIndicators::Query ExamIndicators::examQuery(const Population& population)
     if (ownYear)
         query.params << population.numeratorYear;
     query.params += population.examParams;
-    query.sql = QStringLiteral("SELECT %1, %2 FROM ToothExamination AS T WHERE %3")
+    // A withdrawn row (FlagDelete '0') counts nowhere; the unary plus keeps
+    // the term off the indexes, as the pupil's terms are kept.
+    query.sql = QStringLiteral("SELECT %1, %2 FROM ToothExamination AS T WHERE +T.FlagDelete = '1' AND %3")
                     .arg(ownYear ? QStringLiteral("T.years = ?") : QStringLiteral("1"),
                          columns.join(QStringLiteral(", ")), population.examCondition);
     return query;
@@ -234,7 +236,7 @@ ExamIndicators::Query ExamIndicators::historyQuery(const Population& population)
         historySums << hits(QStringLiteral("s%1").arg(tooth));
     }
     Query query;
-    query.sql = QStringLiteral("SELECT %1 FROM (SELECT %2 AS own, %3 FROM GeneralHistory AS G WHERE %4)")
+    query.sql = QStringLiteral("SELECT %1 FROM (SELECT %2 AS own, %3 FROM GeneralHistory AS G WHERE +G.FlagDelete = '1' AND %4)")
                     .arg(historySums.join(QStringLiteral(", ")),
                          ownYear ? QStringLiteral("G.years = ?") : QStringLiteral("1"),
                          needs.join(QStringLiteral(", ")), population.historyCondition);
@@ -332,7 +334,7 @@ QStringList ExamIndicators::unitSchools(const QSqlDatabase& db, const QString& u
 {
     return firstColumn(db,
                        QStringLiteral("SELECT DISTINCT School FROM GeneralHistory WHERE Cup_Code = ? AND years = ? "
-                                      "AND School <> '' ORDER BY School COLLATE THAI"),
+                                      "AND School <> '' AND FlagDelete = '1' ORDER BY School COLLATE THAI"),
                        {unitCode, programmeYear});
 }
 
@@ -340,6 +342,6 @@ QStringList ExamIndicators::provinceSchools(const QSqlDatabase& db, const QStrin
 {
     return firstColumn(db,
                        QStringLiteral("SELECT DISTINCT School FROM GeneralHistory WHERE years = ? AND School <> '' "
-                                      "ORDER BY School COLLATE THAI"),
+                                      "AND FlagDelete = '1' ORDER BY School COLLATE THAI"),
                        {programmeYear});
 }

@@ -73,9 +73,11 @@ bool ReportingPeriod::exists(const QSqlDatabase& db, const QString& month, const
 ReportingPeriod::Totals ReportingPeriod::openCounts(const QSqlDatabase& db)
 {
     Totals t;
-    t.primary1 = count(db, QStringLiteral("SELECT count(*) FROM GeneralHistory WHERE ReportDate IS NULL AND SchoolClass = '1'"));
-    t.primary3 = count(db, QStringLiteral("SELECT count(*) FROM GeneralHistory WHERE ReportDate IS NULL AND SchoolClass = '3'"));
-    t.viviroz = count(db, QStringLiteral("SELECT count(*) FROM VivirozHistory WHERE ReportDate IS NULL"));
+    t.primary1 = count(db, QStringLiteral("SELECT count(*) FROM GeneralHistory WHERE ReportDate IS NULL AND SchoolClass = '1' "
+                                          "AND FlagDelete = '1'"));
+    t.primary3 = count(db, QStringLiteral("SELECT count(*) FROM GeneralHistory WHERE ReportDate IS NULL AND SchoolClass = '3' "
+                                          "AND FlagDelete = '1'"));
+    t.viviroz = count(db, QStringLiteral("SELECT count(*) FROM VivirozHistory WHERE ReportDate IS NULL AND FlagDelete = '1'"));
     return t;
 }
 

@@ -15,12 +15,12 @@ QList<SchoolRow> schoolSummary(const QString& cupCode, const QString& projectYea
     static const QString sql = QStringLiteral(
         "SELECT s.School, s.p1, s.p3, s.p6, t.t1, t.t2 FROM "
         "(SELECT IFNULL(School, '') AS School, SUM(SchoolClass = '1') AS p1, SUM(SchoolClass = '3') AS p3, "
-        "SUM(SchoolClass = '6') AS p6 FROM GeneralHistory WHERE Cup_Code = ? AND years = ? "
+        "SUM(SchoolClass = '6') AS p6 FROM GeneralHistory WHERE Cup_Code = ? AND years = ? AND FlagDelete = '1' "
         "GROUP BY IFNULL(School, '')) s "
         "LEFT JOIN (SELECT School, COUNT(*) AS t1, SUM(n) AS t2 FROM "
         "(SELECT DISTINCT IFNULL(g.School, '') AS School, g.PID, v.n FROM GeneralHistory g "
-        "JOIN (SELECT PatientPID, COUNT(*) AS n FROM VivirozHistory WHERE years = ? AND Cup_Code = ? "
-        "GROUP BY PatientPID) v ON v.PatientPID = g.PID WHERE g.Cup_Code = ?) "
+        "JOIN (SELECT PatientPID, COUNT(*) AS n FROM VivirozHistory WHERE years = ? AND Cup_Code = ? AND FlagDelete = '1' "
+        "GROUP BY PatientPID) v ON v.PatientPID = g.PID WHERE g.Cup_Code = ? AND g.FlagDelete = '1') "
         "GROUP BY School) t ON t.School = s.School "
         "ORDER BY s.School COLLATE THAI");
     QList<SchoolRow> result;

@@ -29,6 +29,15 @@ bool isProvincialOffice()
     return row && isOfficeCode(row->Cup_Code);
 }
 
+QString correctorName()
+{
+    const QString logged = RecorderName.toString().trimmed();
+    if (!logged.isEmpty())
+        return RecorderName.toString();
+    const auto row = read();
+    return row ? row->UserName : QString();
+}
+
 QString mainCaption(const Row& row)
 {
     return QStringLiteral("โปรแกรมบันทึกข้อมูลโครงการYorvent สำหรับ CUP ") + row.Cup_Name

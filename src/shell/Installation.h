@@ -28,6 +28,11 @@ bool isOfficeCode(const QString& cupCode);
 // installation counts at once. False when no row exists.
 bool isProvincialOffice();
 
+// Who corrects or withdraws a record here: the logged-in user, or, in a
+// session without login (the first one after the set-up), the set-up's
+// responsible person, so that a correction never goes unsigned.
+QString correctorName();
+
 // "โปรแกรมบันทึกข้อมูลโครงการYorvent สำหรับ CUP <unit> จังหวัด<province>"
 QString mainCaption(const Row& row);
 

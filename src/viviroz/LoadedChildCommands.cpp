@@ -69,8 +69,10 @@ Deletion deleteChild(const QString& pid, const QString& idMaskText, const Viviro
     }
 
     QList<VivirozDeletion::Table> found;
+    bool passedOn = false;
     try {
         found = deletion.tablesFound(pid);
+        passedOn = deletion.passedOn(pid);
     } catch (const Db::Error& error) {
         failed(QStringLiteral("ไม่สามารถอ่านข้อมูลของนักเรียนรายนี้ได้ ระบบยังไม่ได้ลบข้อมูล"), error);
         return Deletion::ReadFailed;
@@ -78,7 +80,7 @@ Deletion deleteChild(const QString& pid, const QString& idMaskText, const Viviro
     if (found.isEmpty())
         return Deletion::Deleted;
     // No is the default: one Enter deletes nothing.
-    if (show(VivirozDeletion::question(idMaskText), Msg::YesNo | Msg::Critical | Msg::DefaultButton2) != 6)
+    if (show(VivirozDeletion::question(idMaskText, passedOn), Msg::YesNo | Msg::Critical | Msg::DefaultButton2) != 6)
         return Deletion::Declined;
     try {
         deletion.deleteChild(pid, found);

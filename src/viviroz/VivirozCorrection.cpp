@@ -4,6 +4,8 @@
 #include "platform/MaskEdBox.h"
 #include "platform/MessageBox.h"
 #include "platform/ThaiDate.h"
+#include "shell/Installation.h"
+#include "shell/OfficeEditMarks.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
 #include "viviroz/ExaminationEntry.h"
@@ -84,6 +86,44 @@ std::optional<VivirozCorrection::Problem> VivirozCorrection::firstProblem(const 
     return std::nullopt;
 }
 
+void VivirozCorrection::writeCorrection(const QSqlDatabase& db, const char* table, const QVariant& rowid,
+                                        QStringList columns, QVariantList values, const Stamp& stamp,
+                                        const Scope& scope)
+{
+    const QString today = ThaiDate::toStorage(stamp.today);
+    if (scope.officeVersion) {
+        // The office's correction: the recorder of the record stays, the
+        // row is the office's only where it changes a value, and who
+        // corrected it signs the correction.
+        const QSqlRecord stored =
+            Db::rows(db, QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(QLatin1String(table)), {rowid}).first();
+        QStringList changed = OfficeEditMarks::changedColumns(stored, columns, values);
+        // The modification day follows the examination day: no change of its own.
+        changed.removeAll(QStringLiteral("Modify_Date"));
+        if (changed.isEmpty())
+            return;
+        const QString signer = stamp.userName.toString().trimmed().isEmpty() ? Installation::correctorName()
+                                                                              : stamp.userName.toString();
+        columns << QStringLiteral("EditPerson") << QStringLiteral("EditDate") << QStringLiteral("OfficeEditDate")
+                << QStringLiteral("OfficeEditFields");
+        values << signer << today << today
+               << OfficeEditMarks::mergedFields(stored.value(QStringLiteral("OfficeEditFields")).toString(), changed);
+    } else {
+        // The unit's correction is pending again: its next export takes it.
+        columns << QStringLiteral("EditPerson") << QStringLiteral("EditDate") << QStringLiteral("UserName")
+                << QStringLiteral("ExportFlag");
+        values << stamp.userName << today << stamp.userName << 0;
+    }
+    QStringList sets;
+    for (const QString& column : columns)
+        sets.append(column + QStringLiteral(" = ?"));
+    sets.append(QStringLiteral("FlagEdit = '0'"));
+    values.append(rowid);
+    Db::exec(db,
+             QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(QLatin1String(table), sets.join(QStringLiteral(", "))),
+             values);
+}
+
 VivirozCorrection::Scope VivirozCorrection::Scope::sealantWindow()
 {
     Scope scope;
@@ -99,6 +139,7 @@ VivirozCorrection::Scope VivirozCorrection::Scope::provincialOffice(const QVaria
     scope.writeAnswers = false;
     scope.keepSchool = false;
     scope.chartRow = loadedChartRow;
+    scope.officeVersion = true;
     return scope;
 }
 
@@ -142,9 +183,9 @@ VivirozCorrection::Outcome VivirozCorrection::correct(const ExaminationEntry& e,
         return Outcome::NoExamination;
     const QSqlRecord& stored = general.first();
 
-    QStringList sets = {QStringLiteral("PatientName = ?"), QStringLiteral("PatientAge = ?"), QStringLiteral("School = ?"),
-                        QStringLiteral("ExamDate = ?"),    QStringLiteral("PatientGender = ?"), QStringLiteral("ParentName = ?"),
-                        QStringLiteral("SchoolClass = ?"), QStringLiteral("PatientPhone = ?")};
+    QStringList sets = {QStringLiteral("PatientName"), QStringLiteral("PatientAge"), QStringLiteral("School"),
+                        QStringLiteral("ExamDate"),    QStringLiteral("PatientGender"), QStringLiteral("ParentName"),
+                        QStringLiteral("SchoolClass"), QStringLiteral("PatientPhone")};
     QVariantList values = {e.name.trimmed(), StoredValue::age(e.age), e.school.trimmed(), examDate,
                            e.male ? QStringLiteral("M") : QStringLiteral("F"), e.parentName.trimmed(), schoolClass,
                            phoneDigits(e.parentPhoneMaskText)};
@@ -152,50 +193,39 @@ VivirozCorrection::Outcome VivirozCorrection::correct(const ExaminationEntry& e,
         const auto it = e.molarMarks.find(molar);
         const bool marked = it != e.molarMarks.end() && it->second;
         const bool sealed = stored.value(QString::number(molar)).toString() == QLatin1String("2");
-        sets.append(StoredValue::toothColumn(molar) + QStringLiteral(" = ?"));
+        sets.append(StoredValue::toothColumn(molar));
         values.append(!marked ? QStringLiteral("0") : sealed ? QStringLiteral("2") : QStringLiteral("1"));
     }
-    sets << QStringLiteral("Scaling = ?") << QStringLiteral("Filling = ?") << QStringLiteral("Extraction = ?")
-         << QStringLiteral("Exam_Fname = ?") << QStringLiteral("Exam_Lname = ?") << QStringLiteral("Dent_ID = ?")
-         << QStringLiteral("S_Tel = ?") << QStringLiteral("P_Address = ?") << QStringLiteral("P_Moo = ?")
-         << QStringLiteral("P_Soi = ?") << QStringLiteral("P_Road = ?") << QStringLiteral("P_Tambon = ?")
-         << QStringLiteral("P_Amphur = ?") << QStringLiteral("P_Province = ?") << QStringLiteral("P_Zip = ?")
-         << QStringLiteral("Modify_Date = ?") << QStringLiteral("FlagEdit = '0'") << QStringLiteral("EditPerson = ?")
-         << QStringLiteral("EditDate = ?") << QStringLiteral("UserName = ?");
+    sets << QStringLiteral("Scaling") << QStringLiteral("Filling") << QStringLiteral("Extraction")
+         << QStringLiteral("Exam_Fname") << QStringLiteral("Exam_Lname") << QStringLiteral("Dent_ID")
+         << QStringLiteral("S_Tel") << QStringLiteral("P_Address") << QStringLiteral("P_Moo")
+         << QStringLiteral("P_Soi") << QStringLiteral("P_Road") << QStringLiteral("P_Tambon")
+         << QStringLiteral("P_Amphur") << QStringLiteral("P_Province") << QStringLiteral("P_Zip")
+         << QStringLiteral("Modify_Date");
     values << (e.scaling ? 1 : 0) << StoredValue::count(e.filling) << StoredValue::count(e.extraction) << StoredValue::asTypedOrEmpty(e.examFname)
            << StoredValue::asTypedOrEmpty(e.examLname) << StoredValue::asTypedOrEmpty(e.dentId) << phoneDigits(e.schoolPhoneMaskText)
            << StoredValue::asTypedOrEmpty(e.address) << StoredValue::asTypedOrEmpty(e.moo) << StoredValue::asTypedOrEmpty(e.soi) << StoredValue::asTypedOrEmpty(e.road)
            << StoredValue::asTypedOrEmpty(e.tambon) << StoredValue::asTypedOrEmpty(e.amphur) << StoredValue::asTypedOrEmpty(e.province) << StoredValue::asTypedOrEmpty(e.zip)
-           << examDate << stamp.userName << today << stamp.userName;
+           << examDate;
     if (scope.writeYears) {
-        sets << QStringLiteral("years = ?");
+        sets << QStringLiteral("years");
         values << stamp.projectYear;
     }
-    values << stored.value(0);
-    Db::exec(db, QStringLiteral("UPDATE GeneralHistory SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?"),
-             values);
+    writeCorrection(db, "GeneralHistory", stored.value(0), sets, values, stamp, scope);
 
-    QStringList examSets = {QStringLiteral("ExamDate = ?")};
+    QStringList examSets = {QStringLiteral("ExamDate")};
     QVariantList examValues = {examDate};
     for (int tooth : ToothChart::storedOrder()) {
-        examSets.append(StoredValue::toothColumn(tooth) + QStringLiteral(" = ?"));
+        examSets.append(StoredValue::toothColumn(tooth));
         const auto it = e.teeth.find(tooth);
         examValues.append(it == e.teeth.end() ? QString(QLatin1String("")) : it->second);
     }
-    examSets << QStringLiteral("UserName = ?") << QStringLiteral("FlagEdit = '0'") << QStringLiteral("EditPerson = ?")
-             << QStringLiteral("EditDate = ?");
-    examValues << stamp.userName << stamp.userName << today;
     if (scope.writeAnswers) {
-        examSets << QStringLiteral("TopicalFluoride = ?") << QStringLiteral("Food = ?") << QStringLiteral("CleanTooth = ?");
+        examSets << QStringLiteral("TopicalFluoride") << QStringLiteral("Food") << QStringLiteral("CleanTooth");
         examValues << (e.topicalFluoride ? 1 : 0) << (e.food ? 1 : 0) << (e.cleanTooth ? 1 : 0);
     }
-    if (exam) {
-        examValues << *exam;
-        Db::exec(db,
-                 QStringLiteral("UPDATE ToothExamination SET ") + examSets.join(QStringLiteral(", "))
-                     + QStringLiteral(" WHERE rowid = ?"),
-                 examValues);
-    }
+    if (exam)
+        writeCorrection(db, "ToothExamination", *exam, examSets, examValues, stamp, scope);
 
     if (scope.keepSchool)
         VivirozLists::keepSchool(db, e.school);

@@ -51,11 +51,18 @@ public:
         // window showed, or a null value when it showed none (the general
         // history alone is corrected then).
         std::optional<QVariant> chartRow;
+        // The office's correction: it keeps the record's recorder
+        // (UserName), rewrites only a row whose values change, signs it (the
+        // set-up's responsible person without a login) and records the
+        // changed columns (OfficeEditDate, OfficeEditFields). The unit's
+        // correction makes both rows pending again (ExportFlag 0).
+        bool officeVersion = false;
         static Scope sealantWindow();
         static Scope provincialOffice(const QVariant& loadedChartRow);
     };
     // Rewrites the live general history and the live examination of the
-    // grade, stamps both as corrected, in one transaction. A molar still
+    // grade, stamps them as corrected (see Scope::officeVersion), in one
+    // transaction. A molar still
     // marked keeps a stored "2" (sealed). Throws Db::Error; nothing is
     // stored then.
     Outcome correct(const ExaminationEntry& entry, const QString& currentPid, const Stamp& stamp) const;
@@ -63,6 +70,9 @@ public:
                     const Scope& scope) const;
 
 private:
+    // Writes the row's corrected columns and the correction's marks.
+    static void writeCorrection(const QSqlDatabase& db, const char* table, const QVariant& rowid,
+                                QStringList columns, QVariantList values, const Stamp& stamp, const Scope& scope);
     QSqlDatabase connection() const;
     std::optional<QSqlDatabase> m_db;
 };

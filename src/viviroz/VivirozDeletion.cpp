@@ -1,6 +1,8 @@
 #include "viviroz/VivirozDeletion.h"
 
+#include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/ThaiDate.h"
 #include "shell/ProgramState.h"
 
 namespace {
@@ -21,6 +23,31 @@ const TableSql kTables[] = {
     {VivirozDeletion::Table::Services, "SELECT 1 FROM Filling_History WHERE PID = ?", "DELETE FROM Filling_History WHERE PID = ?"},
 };
 
+// The office's withdrawal keeps the rows (FlagDelete '0'), so that a unit's
+// re-send of the same examination finds the pupil withdrawn; "FlagDelete"
+// joins the columns the office changed.
+const char* const kWithdrawSet =
+    "SET FlagDelete = '0', OfficeEditDate = ?, OfficeEditFields = CASE "
+    "WHEN OfficeEditFields IS NULL OR OfficeEditFields = '' THEN 'FlagDelete' "
+    "WHEN ',' || OfficeEditFields || ',' LIKE '%,FlagDelete,%' THEN OfficeEditFields "
+    "ELSE OfficeEditFields || ',FlagDelete' END ";
+
+QString withdrawal(VivirozDeletion::Table table)
+{
+    switch (table) {
+    case VivirozDeletion::Table::GeneralHistory:
+        return QStringLiteral("UPDATE GeneralHistory %1WHERE PID = ? AND FlagDelete = '1'").arg(QLatin1String(kWithdrawSet));
+    case VivirozDeletion::Table::ToothExamination:
+        return QStringLiteral("UPDATE ToothExamination %1WHERE PID = ? AND FlagDelete = '1'").arg(QLatin1String(kWithdrawSet));
+    case VivirozDeletion::Table::Sealing:
+        return QStringLiteral("UPDATE VivirozHistory %1WHERE PatientPID = ? AND FlagDelete = '1'")
+            .arg(QLatin1String(kWithdrawSet));
+    case VivirozDeletion::Table::Services:
+        break;
+    }
+    return QString();
+}
+
 } // namespace
 
 VivirozDeletion::Scope VivirozDeletion::Scope::sealantWindow()
@@ -30,7 +57,7 @@ VivirozDeletion::Scope VivirozDeletion::Scope::sealantWindow()
 
 VivirozDeletion::Scope VivirozDeletion::Scope::provincialOffice()
 {
-    return {{Table::GeneralHistory, Table::ToothExamination, Table::Sealing}, true};
+    return {{Table::GeneralHistory, Table::ToothExamination, Table::Sealing}, true, true};
 }
 
 VivirozDeletion::VivirozDeletion() = default;
@@ -70,13 +97,31 @@ void VivirozDeletion::deleteChild(const QString& pid, const QList<Table>& tables
 {
     const QSqlDatabase db = connection();
     Db::Transaction tx(db);
-    for (const TableSql& t : kTables)
-        if (tables.contains(t.table) && m_scope.tables.contains(t.table))
+    const QString today = ThaiDate::toStorage(Clock::today());
+    for (const TableSql& t : kTables) {
+        if (!tables.contains(t.table) || !m_scope.tables.contains(t.table))
+            continue;
+        if (m_scope.withdraws)
+            Db::exec(db, withdrawal(t.table), {today, pid});
+        else
             Db::exec(db,
                      QLatin1String(t.remove)
                          + (m_scope.liveRowsOnly ? QStringLiteral(" AND FlagDelete = '1'") : QString()),
                      {pid});
+    }
     tx.commit();
+}
+
+bool VivirozDeletion::passedOn(const QString& pid) const
+{
+    if (!m_scope.withdraws)
+        return false;
+    // The national send marks a row with its count ("1", "2", ...).
+    const QSqlDatabase db = connection();
+    const QString sent = QStringLiteral(" AND FlagDelete = '1' AND FlagEdit <> '' AND FlagEdit <> '0'");
+    return Db::exists(db, QStringLiteral("SELECT 1 FROM GeneralHistory WHERE PID = ?") + sent, {pid})
+        || Db::exists(db, QStringLiteral("SELECT 1 FROM ToothExamination WHERE PID = ?") + sent, {pid})
+        || Db::exists(db, QStringLiteral("SELECT 1 FROM VivirozHistory WHERE PatientPID = ?") + sent, {pid});
 }
 
 QString VivirozDeletion::label(Table table)
@@ -94,9 +139,13 @@ QString VivirozDeletion::label(Table table)
     return QString();
 }
 
-QString VivirozDeletion::question(const QString& shownId)
+QString VivirozDeletion::question(const QString& shownId, bool passedOn)
 {
     const QString crlf = QStringLiteral("\r\n");
+    if (passedOn)
+        return question(shownId) + crlf + crlf
+            + QStringLiteral(" ข้อมูลของนักเรียนรายนี้ได้ส่งออกให้ระดับประเทศแล้ว การลบที่ สสจ. จะไม่ยกเลิกข้อมูลที่ระดับประเทศ ") + crlf
+            + QStringLiteral("                  ข้อมูลดังกล่าวจะยังคงอยู่ที่ระดับประเทศ  ");
     return QStringLiteral("ท่านต้องการลบข้อมูลนักเรียนหมายเลขบัตรประชาชน = ") + shownId + QStringLiteral(" ใช่หรือไม่ ") + crlf
         + QStringLiteral("              กด Yes หากต้องการลบ    ") + crlf
         + QStringLiteral("              กด No หากไม่ต้องการลบ ") + crlf + crlf

@@ -106,19 +106,28 @@ protected:
         type(name);
     }
 
-    // A corrected pupil's rows: the name and chart as corrected, both rows
-    // stamped, what the unit sent otherwise kept.
-    void expectCorrected(const QString& pid, const std::map<int, QString>& chart, const QString& name)
+    // A corrected pupil's rows: the name and chart as corrected, the rows
+    // whose values changed stamped as the office's with the columns it
+    // changed ("" for a row left as it was), who examined and recorded
+    // kept, what the unit sent otherwise kept.
+    void expectCorrected(const QString& pid, const std::map<int, QString>& chart, const QString& name,
+                         const QString& historyFields, const QString& chartFields)
     {
         const QSqlRecord gh = onlyRow(QStringLiteral("GeneralHistory"), QStringLiteral("PID"), pid);
         EXPECT_EQ(gh.value("PatientName").toString(), name);
         const QSqlRecord te = onlyRow(QStringLiteral("ToothExamination"), QStringLiteral("PID"), pid);
         EXPECT_EQ(chartOf(te), chart);
-        for (const QSqlRecord& row : {gh, te}) {
-            EXPECT_EQ(row.value("FlagEdit").toString(), QStringLiteral("0"));
-            EXPECT_EQ(row.value("EditPerson").toString(), QStringLiteral("office1"));
-            EXPECT_EQ(row.value("EditDate").toString(), QStringLiteral("2026-12-12"));
-            EXPECT_EQ(row.value("UserName").toString(), QStringLiteral("office1"));
+        for (const auto& [row, fields] : {std::pair{gh, historyFields}, std::pair{te, chartFields}}) {
+            EXPECT_EQ(row.value("OfficeEditFields").toString(), fields);
+            EXPECT_EQ(row.value("FlagEdit").toString() == QLatin1String("0"), !fields.isEmpty());
+            if (!fields.isEmpty()) {
+                EXPECT_EQ(row.value("EditPerson").toString(), QStringLiteral("office1"));
+                EXPECT_EQ(row.value("EditDate").toString(), QStringLiteral("2026-12-12"));
+                EXPECT_EQ(row.value("OfficeEditDate").toString(), QStringLiteral("2026-12-12"));
+            }
+            // The unit's nurse recorded it, whoever corrected it.
+            EXPECT_EQ(row.value("UserName").toString(), QStringLiteral("nurse1"));
+            EXPECT_EQ(row.value("Cup_Code").toString(), kUnit);
         }
         // What the unit sent stays: the grade and the counts.
         EXPECT_EQ(gh.value("SchoolClass").toString(), QStringLiteral("1"));
@@ -160,7 +169,8 @@ TEST_F(SchoolYearTest, ImportedPupilsShowTheirChartAndTakeACorrection)
 
     std::map<int, QString> corrected = unitCharts[kSealed.pid];
     corrected[14] = QStringLiteral("1");
-    expectCorrected(kSealed.pid, corrected, QStringLiteral("เด็กชายสมชาย ใจดีมาก"));
+    expectCorrected(kSealed.pid, corrected, QStringLiteral("เด็กชายสมชาย ใจดีมาก"), QStringLiteral("PatientName"),
+                    QStringLiteral("14"));
     EXPECT_EQ(value(QStringLiteral("SELECT [16] FROM GeneralHistory WHERE PID = ?"), {kSealed.pid}).toString(),
               QStringLiteral("2"));
     const QSqlRecord sealing = onlyRow(QStringLiteral("VivirozHistory"), QStringLiteral("PatientPID"), kSealed.pid);
@@ -178,7 +188,7 @@ TEST_F(SchoolYearTest, ImportedPupilsShowTheirChartAndTakeACorrection)
     EXPECT_EQ(boxes().prompts(), QStringList{kCorrected});
     corrected = unitCharts[kUnsealed.pid];
     corrected[15] = QStringLiteral("B");
-    expectCorrected(kUnsealed.pid, corrected, kUnsealed.name);
+    expectCorrected(kUnsealed.pid, corrected, kUnsealed.name, QString(), QStringLiteral("15"));
 
     // Called up again, each shows what was stored.
     w = correctionOf(kSealed.pid);

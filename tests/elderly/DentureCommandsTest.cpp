@@ -7,6 +7,8 @@
 #include "elderly/DentureWindowTexts.h"
 #include "elderly/RegisterElderlyWindows.h"
 #include "elderly/frmDenture.h"
+#include "exchange/ElderlyExport.h"
+#include "platform/Cp874.h"
 #include "platform/BuddhistDateEdit.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -19,7 +21,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlRecord>
@@ -672,4 +676,90 @@ TEST_F(DentureCommandsTest, ADatabaseFailureStoresNothingAndKeepsTheEntries)
     EXPECT_EQ(rows("GeneralHistoryInsert").size(), 1);
     EXPECT_EQ(rows("ToothExamination").size(), 1);
     EXPECT_TRUE(windowOpen());
+}
+
+namespace {
+
+// The lines of the unit's F2 of the run, keyed by citizen ID, each cut at
+// its "@" separators.
+QMap<QString, QStringList> fittingLines(const QString& folder, const QString& fileName)
+{
+    QFile file(folder + QStringLiteral("/ExportDenture/") + fileName);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << fileName.toStdString();
+    QMap<QString, QStringList> lines;
+    for (const QString& line : cp874::decode(file.readAll()).split(QStringLiteral("\r\n"))) {
+        const QStringList fields = line.split(QLatin1Char('@'));
+        if (fields.size() > 40)
+            lines.insert(fields.at(0), fields);
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(DentureCommandsTest, AFittingDeletedAfterItsSendStaysWithdrawnAndTheNextF2CarriesItOnce)
+{
+    // Field 39 of an F2 line is FlagDelete.
+    constexpr int kFlagDelete = 39;
+    saveNewPerson();
+    exchange::ElderlyExport exporter(mainDb(), controlDb(), path(QStringLiteral("ExportDenture")),
+                                     path(QStringLiteral("ExportDentureHistory")));
+    exchange::ElderlyExportOptions options;
+    options.period = QStringLiteral("1");
+    options.exportDate = kToday;
+    const auto first = exporter.runUnitF2(options);
+    ASSERT_EQ(first.count, 1);
+    EXPECT_EQ(fittingLines(folder(), first.fileName).value(kPid).value(kFlagDelete), QStringLiteral("1"));
+
+    enterInIdBox(kPid);
+    boxes().clear();
+    boxes().queue(Msg::Yes);
+    w->cmdDelete_Click();
+    QApplication::processEvents();
+    ASSERT_GE(boxes().calls().size(), 1);
+    const QString question = boxes().calls().at(0).prompt;
+    EXPECT_EQ(question, Texts::deleteQuestion(kShown, true));
+    // The question speaks of this window's data, says the record was sent
+    // and that the office will withdraw it; No stays the default.
+    EXPECT_FALSE(question.contains(QStringLiteral("เคลือบหลุมร่องฟัน")));
+    EXPECT_TRUE(question.contains(QStringLiteral("ข้อมูลการใส่ฟัน")));
+    EXPECT_TRUE(question.contains(QStringLiteral("ส่งออกให้ สสจ. แล้ว")));
+    EXPECT_TRUE(question.contains(QStringLiteral("สสจ. จะยกเลิกข้อมูลนี้")));
+    EXPECT_EQ(boxes().calls().at(0).flags, Msg::YesNo | Msg::Critical | Msg::DefaultButton2);
+    EXPECT_FALSE(windowOpen());
+
+    // The row stays, withdrawn and unsent; the chart is gone.
+    const auto kept = rows("GeneralHistoryInsert");
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first().value("FlagDelete").toString(), QStringLiteral("0"));
+    EXPECT_EQ(kept.first().value("ExportFlag").toInt(), 0);
+    EXPECT_EQ(kept.first().value("DeleteDate").toString(), ThaiDate::toStorage(kToday));
+    EXPECT_TRUE(rows("ToothExamination").isEmpty());
+
+    // Out of the window: the ID is a new person again.
+    open();
+    enterInIdBox(kPid);
+    EXPECT_TRUE(edit(QStringLiteral("txtName"))->text().isEmpty());
+
+    // The next F2 carries the withdrawal, once.
+    const auto second = exporter.runUnitF2(options);
+    ASSERT_EQ(second.count, 1);
+    EXPECT_EQ(fittingLines(folder(), second.fileName).value(kPid).value(kFlagDelete), QStringLiteral("0"));
+    EXPECT_EQ(exporter.runUnitF2(options).count, 0);
+}
+
+TEST_F(DentureCommandsTest, AFittingNeverSentIsDeletedForGoodWithTheDentureQuestion)
+{
+    saveNewPerson();
+    enterInIdBox(kPid);
+    boxes().clear();
+    boxes().queue(Msg::Yes);
+    w->cmdDelete_Click();
+    QApplication::processEvents();
+    ASSERT_GE(boxes().calls().size(), 1);
+    EXPECT_EQ(boxes().calls().at(0).prompt, Texts::deleteQuestion(kShown));
+    EXPECT_FALSE(boxes().calls().at(0).prompt.contains(QStringLiteral("เคลือบหลุมร่องฟัน")));
+    EXPECT_FALSE(boxes().calls().at(0).prompt.contains(QStringLiteral("สสจ.")));
+    EXPECT_TRUE(rows("GeneralHistoryInsert").isEmpty());
+    EXPECT_TRUE(rows("ToothExamination").isEmpty());
 }

@@ -297,8 +297,14 @@ TEST_F(DentureEditCommandsTest, ACorrectionKeepsTheUnitsServiceUnitAndStampsTheO
     EXPECT_EQ(r.value("BookNumber").toString(), QStringLiteral("ร 123"));
     const QList<QSqlRecord> charts = rows("ToothExamination");
     ASSERT_EQ(charts.size(), 1);
-    EXPECT_EQ(charts.first().value("Cup_Code").toString(), kOffice);
-    EXPECT_EQ(charts.first().value("UserName").toString(), kOfficeUser);
+    // The unit examined and recorded the chart; the office only corrected it.
+    EXPECT_EQ(charts.first().value("Cup_Code").toString(), kUnit);
+    EXPECT_EQ(charts.first().value("UserName").toString(), QStringLiteral("ผู้บันทึกหน่วย"));
+    // The columns the office changed: besides the name and crown 36, the
+    // boxes this sent row left without an answer and the chart's day, which
+    // the window writes as it shows them.
+    EXPECT_EQ(charts.first().value("OfficeEditFields").toString(), QStringLiteral("ExamDate,36R"));
+    EXPECT_EQ(r.value("OfficeEditFields").toString(), QStringLiteral("Name,OralSurgery,Advise"));
     EXPECT_EQ(charts.first().value("36R").toString(), QStringLiteral("7"));
     EXPECT_EQ(charts.first().value("36C").toString(), QStringLiteral("1"));
 

@@ -342,7 +342,7 @@ TEST_F(DentureRecordsTest, ChartColumnsHoldRootInCCrownInRPerioInPAndReadBack)
     EXPECT_EQ(loaded->code(36, Family::Crown), QStringLiteral("crown36"));
 }
 
-TEST_F(DentureRecordsTest, OfficeAddsAChartWithoutUnitAndItsCorrectionWritesTheOfficeCode)
+TEST_F(DentureRecordsTest, OfficeAddsAChartWithoutUnitAndItsCorrectionKeepsWhoExamined)
 {
     const DentureRecords office(DentureRecords::provincialCorrection());
     ASSERT_EQ(office.add(someCase(), uniformChart("0"), kOffice), DentureRecords::Outcome::Stored);
@@ -353,16 +353,150 @@ TEST_F(DentureRecordsTest, OfficeAddsAChartWithoutUnitAndItsCorrectionWritesTheO
     EXPECT_EQ(chartRow().value("48P").toString(), QStringLiteral("0"));
 
     ASSERT_EQ(office.correct(someCase(), uniformChart("9"), kOffice), DentureRecords::Outcome::Stored);
-    EXPECT_EQ(chartRow().value("Cup_Code").toString(), QStringLiteral("4000X"));
+    // The office never becomes the examining unit.
+    EXPECT_TRUE(chartRow().value("Cup_Code").isNull());
     EXPECT_EQ(chartRow().value("11C").toString(), QStringLiteral("9"));
-    // The office's correction is its own version of the case and the chart.
-    EXPECT_EQ(liveCaseRow().value("OfficeEditDate").toString(), QStringLiteral("2011-08-15"));
+    // Only the chart changed: only the chart is the office's.
+    EXPECT_TRUE(liveCaseRow().value("OfficeEditDate").isNull());
     EXPECT_EQ(chartRow().value("OfficeEditDate").toString(), QStringLiteral("2011-08-15"));
 
     // The unit window's records write the unit's code into a new chart.
     ASSERT_EQ(DentureRecords().add(someCase(QStringLiteral("3100100555124")), uniformChart("0"), kUnit),
               DentureRecords::Outcome::Stored);
     EXPECT_EQ(chartRow(QStringLiteral("3100100555124")).value("Cup_Code").toString(), QStringLiteral("10701"));
+}
+
+TEST_F(DentureRecordsTest, AnOfficeCorrectionMarksOnlyTheChangedRowWithItsColumnsAndKeepsTheUnitsRecorder)
+{
+    // The unit's fitting and chart, sent and passed on.
+    ASSERT_EQ(DentureRecords().add(someCase(), uniformChart("0"), kUnit), DentureRecords::Outcome::Stored);
+    controlSql(QStringLiteral("UPDATE GeneralHistoryInsert SET ExportFlag = 1, FlagEdit = '1'"));
+    controlSql(QStringLiteral("UPDATE ToothExamination SET ExportFlag = 1, FlagEdit = '1', RecordDate = '2011-08-01'"));
+    const DentureRecords office(DentureRecords::provincialCorrection());
+
+    struct Step {
+        const char* what;
+        DentureCase fitting;
+        DentureChart chart;
+        QString caseFields;  // "<null>": the row is not the office's
+        QString caseMark;    // FlagEdit after the step
+        QString chartFields;
+        QString chartMark;
+    };
+    DentureCase olderAge = someCase();
+    olderAge.age = QStringLiteral("69");
+    DentureChart crown13 = uniformChart("0");
+    crown13.setCode(13, Family::Crown, QStringLiteral("1"));
+    DentureCase renamed = olderAge;
+    renamed.name = QStringLiteral("นางสมศรี ใจงาม");
+    renamed.dentureType = {true, true, true, false};
+    const Step steps[] = {
+        {"nothing changed", someCase(), uniformChart("0"), "<null>", "1", "<null>", "1"},
+        {"one age", olderAge, uniformChart("0"), "Age", "0", "<null>", "1"},
+        {"one tooth code", olderAge, crown13, "Age", "0", "13R", "0"},
+        {"name and kinds", renamed, crown13, "Age,Name,DentureType", "0", "13R", "0"},
+    };
+    for (const Step& step : steps) {
+        ASSERT_EQ(office.correct(step.fitting, step.chart, kOffice), DentureRecords::Outcome::Stored) << step.what;
+        const QSqlRecord c = liveCaseRow();
+        const QSqlRecord t = chartRow();
+        EXPECT_EQ(shown(c.value("OfficeEditFields")), step.caseFields) << step.what;
+        EXPECT_EQ(shown(c.value("FlagEdit")), step.caseMark) << step.what;
+        EXPECT_EQ(shown(t.value("OfficeEditFields")), step.chartFields) << step.what;
+        EXPECT_EQ(shown(t.value("FlagEdit")), step.chartMark) << step.what;
+        // Who examined stays; who corrected signs the fitting.
+        EXPECT_EQ(t.value("UserName").toString(), QStringLiteral("พยาบาลหน่วย")) << step.what;
+        EXPECT_EQ(t.value("Cup_Code").toString(), QStringLiteral("10701")) << step.what;
+        EXPECT_EQ(t.value("RecordDate").toString(), QStringLiteral("2011-08-01")) << step.what;
+        EXPECT_EQ(c.value("Cup_CodeInsert").toString(), QStringLiteral("10701")) << step.what;
+        EXPECT_EQ(c.value("ExportFlag").toInt(), 1) << step.what;
+    }
+    EXPECT_EQ(liveCaseRow().value("EditPerson").toString(), QStringLiteral("ผู้ใช้ สสจ."));
+    EXPECT_EQ(liveCaseRow().value("OfficeEditDate").toString(), QStringLiteral("2011-08-15"));
+    EXPECT_EQ(chartRow().value("EditDate").toString(), QStringLiteral("2011-08-15"));
+    EXPECT_EQ(chartRow().value("13R").toString(), QStringLiteral("1"));
+}
+
+TEST_F(DentureRecordsTest, WithoutALoginTheSetUpsResponsiblePersonSignsTheOfficesCorrectionAndWithdrawal)
+{
+    setUpInstallation(QStringLiteral("8000X"), QStringLiteral("8000"));
+    RecorderName = QVariant();
+    ASSERT_EQ(DentureRecords().add(someCase(), uniformChart("0"), kUnit), DentureRecords::Outcome::Stored);
+    const DentureRecords office(DentureRecords::provincialCorrection());
+    DentureCase corrected = someCase();
+    corrected.age = QStringLiteral("70");
+    ASSERT_EQ(office.correct(corrected, uniformChart("0"), DentureRecords::current()), DentureRecords::Outcome::Stored);
+    EXPECT_EQ(liveCaseRow().value("EditPerson").toString(), QStringLiteral("ผู้รับผิดชอบ"));
+
+    ASSERT_TRUE(office.withdraw(kPid, DentureRecords::current()));
+    EXPECT_EQ(controlValue(QStringLiteral("SELECT DeletePerson FROM GeneralHistoryInsert WHERE PID = ?"), {kPid}).toString(),
+              QStringLiteral("ผู้รับผิดชอบ"));
+}
+
+TEST_F(DentureRecordsTest, AWithdrawalOfAFittingPassedOnWaitsForTheNationalSendAndOneNeverPassedOnDoesNot)
+{
+    const DentureRecords office(DentureRecords::provincialCorrection());
+    struct Case {
+        const char* pid;
+        QVariant flagEdit;
+        QVariant officeFields;
+        QString markAfter;
+        QString fieldsAfter;
+    };
+    const Case cases[] = {
+        {"1000000000001", QVariant(), QVariant(), "<null>", "FlagDelete"},
+        {"1000000000002", QStringLiteral(""), QVariant(), "", "FlagDelete"},
+        {"1000000000003", QStringLiteral("1"), QVariant(), "0", "FlagDelete"},
+        {"1000000000004", QStringLiteral("5"), QStringLiteral("Age"), "0", "Age,FlagDelete"},
+        {"1000000000005", QStringLiteral("0"), QStringLiteral("FlagDelete,Age"), "0", "FlagDelete,Age"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(office.add(someCase(QString::fromLatin1(c.pid)), uniformChart("0"), kUnit),
+                  DentureRecords::Outcome::Stored);
+        controlSql(QStringLiteral("UPDATE GeneralHistoryInsert SET FlagEdit = ?, OfficeEditFields = ? WHERE PID = ?"),
+                   {c.flagEdit, c.officeFields, QString::fromLatin1(c.pid)});
+        ASSERT_TRUE(office.withdraw(QString::fromLatin1(c.pid), kOffice));
+        const auto row = controlRows(QStringLiteral("SELECT * FROM GeneralHistoryInsert WHERE PID = ?"),
+                                     {QString::fromLatin1(c.pid)});
+        ASSERT_EQ(row.size(), 1);
+        EXPECT_EQ(row.first().value("FlagDelete").toString(), QStringLiteral("0")) << c.pid;
+        EXPECT_EQ(shown(row.first().value("FlagEdit")), c.markAfter) << c.pid;
+        EXPECT_EQ(row.first().value("OfficeEditFields").toString(), c.fieldsAfter) << c.pid;
+        EXPECT_EQ(row.first().value("OfficeEditDate").toString(), QStringLiteral("2011-08-15")) << c.pid;
+    }
+}
+
+TEST_F(DentureRecordsTest, TheUnitsRemovalKeepsAFittingAlreadySentWithdrawnAndDeletesOneNeverSent)
+{
+    const DentureRecords unit;
+    const QString sent = QStringLiteral("1000000000011");
+    const QString unsent = QStringLiteral("1000000000012");
+    for (const QString& pid : {sent, unsent})
+        ASSERT_EQ(unit.add(someCase(pid), uniformChart("0"), kUnit), DentureRecords::Outcome::Stored);
+    controlSql(QStringLiteral("UPDATE GeneralHistoryInsert SET ExportFlag = 2, ExportDate = '2011-08-10' WHERE PID = ?"),
+               {sent});
+
+    EXPECT_TRUE(unit.removable(sent).sent);
+    EXPECT_FALSE(unit.removable(unsent).sent);
+    const DentureRecords::Removal a = unit.remove(sent, kUnit);
+    EXPECT_TRUE(a.liveCase && a.liveChart && a.sent);
+    const DentureRecords::Removal b = unit.remove(unsent, kUnit);
+    EXPECT_TRUE(b.liveCase && b.liveChart && !b.sent);
+
+    const auto kept = controlRows(QStringLiteral("SELECT * FROM GeneralHistoryInsert"));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first().value("PID").toString(), sent);
+    EXPECT_EQ(kept.first().value("FlagDelete").toString(), QStringLiteral("0"));
+    EXPECT_EQ(kept.first().value("ExportFlag").toInt(), 0);
+    EXPECT_EQ(kept.first().value("DeletePerson").toString(), QStringLiteral("พยาบาลหน่วย"));
+    EXPECT_EQ(kept.first().value("DeleteDate").toString(), QStringLiteral("2011-08-15"));
+    // The unit's own delete is no decision of the office's.
+    EXPECT_TRUE(kept.first().value("OfficeEditDate").isNull());
+    EXPECT_FALSE(unit.liveCase(sent).has_value());
+    EXPECT_FALSE(unit.removable(sent).any());
+    EXPECT_TRUE(controlRows(QStringLiteral("SELECT * FROM ToothExamination")).isEmpty());
+    // A new fitting of the same person is a new live case beside it.
+    EXPECT_EQ(unit.add(someCase(sent), uniformChart("0"), kUnit), DentureRecords::Outcome::Stored);
 }
 
 TEST_F(DentureRecordsTest, CorrectionStampsTheCaseRewritesTheChartMakesBothUnsentAndKeepsWithdrawalAndYearColumns)

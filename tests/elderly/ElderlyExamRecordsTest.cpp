@@ -1,6 +1,7 @@
 #include "ProgramFolderFixture.h"
 
 #include "elderly/ElderlyExamRecords.h"
+#include "platform/Clock.h"
 #include "platform/Database.h"
 #include "shell/ProgramState.h"
 
@@ -48,7 +49,8 @@ TEST_F(ElderlyExamRecordsTest, TableKeepsTheExportFieldOrderAndMakesNewRowsLiveA
                            "LowerPosteriorDecay", "LowerPosteriorMobility", "ServiceAccessibility", "DentureType",
                            "UpperTP", "LowerTP", "WorkingDuration", "Functionality", "Examiner", "CUP_Code", "ArtNo",
                            "ExamDate", "ExportFlag", "ExportDate", "FlagDelete", "DeletePerson", "DeleteDate",
-                           "FlagEdit", "EditPerson", "EditDate", "YEARS", "OfficeEditDate", "OfficeEditFields"}));
+                           "FlagEdit", "EditPerson", "EditDate", "YEARS", "OfficeEditDate",
+                           "OfficeEditFields"}));
 
     controlSql(QStringLiteral("INSERT INTO GeneralHistory (PID) VALUES ('3100100555123')"));
     EXPECT_EQ(controlValue(QStringLiteral("SELECT ExportFlag FROM GeneralHistory")).toInt(), 0);
@@ -124,4 +126,47 @@ TEST_F(ElderlyExamRecordsTest, ANonNumberOrAMissingTableWritesNothingAndSaysSo)
     EXPECT_THROW(ElderlyExamRecords().find(QStringLiteral("3100100555123")), Db::Error);
     EXPECT_THROW(ElderlyExamRecords().save(someExam(QStringLiteral("3100100555123")), QStringLiteral("10701")),
                  Db::Error);
+}
+
+TEST_F(ElderlyExamRecordsTest, AnOfficeCorrectionKeepsTheExaminingUnitSignsItAndRecordsTheColumnsItChanged)
+{
+    setUpInstallation(QStringLiteral("8000X"), QStringLiteral("8000"));
+    Clock::setFixed(QDateTime(QDate(2011, 8, 15), QTime(9, 0)));
+    const QString pid = QStringLiteral("3100100555123");
+    // The unit's examination as its F1 brought it, passed on to the nation.
+    ASSERT_EQ(ElderlyExamRecords().save(someExam(pid), QStringLiteral("10701")), ElderlyExamRecords::Saved::Added);
+    controlSql(QStringLiteral("UPDATE GeneralHistory SET ExportFlag = 1, FlagEdit = '1', EditPerson = NULL"));
+
+    struct Step {
+        const char* what;
+        QString age;
+        QString examiner;
+        const char* recorder; // nullptr: no login (the first session after the set-up)
+        QString fields;       // "" while the row is not the office's
+        QString mark;
+        QString editPerson;
+    };
+    const Step steps[] = {
+        {"nothing changed", QStringLiteral("72"), QStringLiteral("ทพ.ก "), "ผู้ใช้ สสจ.", "", "1", ""},
+        {"the age, without a login", QStringLiteral("73"), QStringLiteral("ทพ.ก "), nullptr, "Age", "0", "ผู้รับผิดชอบ"},
+        {"the examiner", QStringLiteral("73"), QStringLiteral("ทพ.ข"), "ผู้ใช้ สสจ.", "Age,Examiner", "0", "ผู้ใช้ สสจ."},
+    };
+    for (const Step& step : steps) {
+        RecorderName = step.recorder ? QVariant(QString::fromUtf8(step.recorder)) : QVariant();
+        ElderlyExam exam = someExam(pid);
+        exam.age = step.age;
+        exam.examiner = step.examiner;
+        EXPECT_EQ(ElderlyExamRecords().save(exam, QStringLiteral("8000X")), ElderlyExamRecords::Saved::Corrected);
+        const auto row = Db::rows(Db::connection(SystemControlConnection), QStringLiteral("SELECT * FROM GeneralHistory"));
+        ASSERT_EQ(row.size(), 1);
+        const QSqlRecord& r = row.first();
+        // The examining unit stays the unit's, never the office's code.
+        EXPECT_EQ(r.value("CUP_Code").toString(), QStringLiteral("10701")) << step.what;
+        EXPECT_EQ(r.value("OfficeEditFields").toString(), step.fields) << step.what;
+        EXPECT_EQ(r.value("FlagEdit").toString(), step.mark) << step.what;
+        EXPECT_EQ(r.value("EditPerson").toString(), step.editPerson) << step.what;
+        EXPECT_EQ(r.value("OfficeEditDate").isNull(), step.fields.isEmpty()) << step.what;
+    }
+    EXPECT_EQ(controlValue(QStringLiteral("SELECT EditDate || ' ' || OfficeEditDate FROM GeneralHistory")).toString(),
+              QStringLiteral("2011-08-15 2011-08-15"));
 }

@@ -564,10 +564,13 @@ TEST_F(ElderlyYearJourneyTest, TwoPeopleGoFromTheUnitsWindowsToTheNationalSend)
     EXPECT_EQ(text("ToothExamination", kPidA, "14C"), QStringLiteral("5"));
     EXPECT_EQ(text("ToothExamination", kPidA, "14R"), QStringLiteral("5"));
     EXPECT_EQ(text("ToothExamination", kPidA, "14P"), QStringLiteral("X"));
-    EXPECT_EQ(text("ToothExamination", kPidA, "Cup_Code"), kOffice);
-    EXPECT_EQ(text("GeneralHistoryInsert", kPidA, "FlagEdit"), QStringLiteral("0"));
-    EXPECT_EQ(text("GeneralHistoryInsert", kPidA, "EditPerson"), QStringLiteral("officer1"));
-    EXPECT_EQ(text("GeneralHistoryInsert", kPidA, "EditDate").left(10), QStringLiteral("2026-12-12"));
+    // The unit stays the examining unit; only the chart changed, so only
+    // the chart is the office's, in the column it changed.
+    EXPECT_EQ(text("ToothExamination", kPidA, "Cup_Code"), kUnit);
+    EXPECT_EQ(text("ToothExamination", kPidA, "FlagEdit"), QStringLiteral("0"));
+    EXPECT_EQ(text("ToothExamination", kPidA, "OfficeEditFields"), QStringLiteral("13R"));
+    EXPECT_EQ(text("GeneralHistoryInsert", kPidA, "FlagEdit"), QStringLiteral("null"));
+    EXPECT_EQ(text("GeneralHistoryInsert", kPidA, "OfficeEditFields"), QStringLiteral("null"));
     EXPECT_EQ(text("GeneralHistoryInsert", kPidA, "Cup_CodeInsert"), kUnit);
 
     // ---- The office withdraws B's fitting.
@@ -609,15 +612,16 @@ TEST_F(ElderlyYearJourneyTest, TwoPeopleGoFromTheUnitsWindowsToTheNationalSend)
     ASSERT_EQ(fittingA.size(), 54);
     EXPECT_EQ(fittingA.at(5), QStringLiteral("9"));
     EXPECT_EQ(fittingA.at(39), QStringLiteral("1"));
-    EXPECT_EQ(fittingA.at(45), QStringLiteral("0")); // corrected at the office
-    EXPECT_EQ(fittingA.at(47), QStringLiteral("officer1"));
+    // Its insertion goes; the fitting itself was not corrected here.
+    EXPECT_EQ(fittingA.at(45), QString());
+    EXPECT_EQ(fittingA.at(47), QString());
     const QList<QStringList> officeF3 = records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F3"));
     // A withdrawal marks the fitting only: B's chart stays live and goes too.
     EXPECT_EQ(officeF3.size(), 2);
     EXPECT_EQ(recordOf(officeF3, kPidB).value(0), kPidB);
     const QStringList sentChartA = recordOf(officeF3, kPidA);
     ASSERT_EQ(sentChartA.size(), 105);
-    EXPECT_EQ(sentChartA.at(3), kOffice);
+    EXPECT_EQ(sentChartA.at(3), kUnit);
     EXPECT_EQ(sentChartA.mid(f3Place(14), 3), (QStringList{"5", "5", "X"}));
     EXPECT_EQ(sentChartA.mid(f3Place(13), 3), (QStringList{"0", "3", "2"}));
 
@@ -775,14 +779,17 @@ TEST_F(ElderlyYearJourneyTest, TheOfficesWithdrawalHoldsWhileTheUnitsCorrections
     const QList<QStringList> nationF1 = records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F1"));
     ASSERT_EQ(nationF1.size(), 1);
     EXPECT_EQ(recordOf(nationF1, kPidA).value(3), QStringLiteral("70"));
-    EXPECT_TRUE(records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F2")).isEmpty());
+    // B's fitting, withdrawn after the first send, goes once, as withdrawn.
+    const QList<QStringList> nationF2 = records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F2"));
+    ASSERT_EQ(nationF2.size(), 1);
+    EXPECT_EQ(recordOf(nationF2, kPidB).value(39), QStringLiteral("0"));
     const QList<QStringList> nationF3 = records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F3"));
     ASSERT_EQ(nationF3.size(), 1);
     EXPECT_EQ(recordOf(nationF3, kPidB).mid(f3Place(13), 3), (QStringList{"0", "3", "2"}));
 
     // ---- The office's own corrections after passing A on: the
-    // examination, and the fitting with its chart. The next national send
-    // carries all three.
+    // examination, and a code of the chart. The next national send carries
+    // the two rows that changed; the fitting, left as it was, stays passed on.
     correctExam(kPidA, QStringLiteral("72"));
     {
         auto* w = qobject_cast<frmDenture*>(open("keyInsertEdit", "frmDentureEdit"));
@@ -804,9 +811,7 @@ TEST_F(ElderlyYearJourneyTest, TheOfficesWithdrawalHoldsWhileTheUnitsCorrections
     const QList<QStringList> thirdF1 = records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F1"));
     ASSERT_EQ(thirdF1.size(), 1);
     EXPECT_EQ(recordOf(thirdF1, kPidA).value(3), QStringLiteral("72"));
-    const QList<QStringList> thirdF2 = records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F2"));
-    ASSERT_EQ(thirdF2.size(), 1);
-    EXPECT_EQ(recordOf(thirdF2, kPidA).value(0), kPidA);
+    EXPECT_TRUE(records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F2")).isEmpty());
     const QList<QStringList> thirdF3 = records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2F3"));
     ASSERT_EQ(thirdF3.size(), 1);
     EXPECT_EQ(recordOf(thirdF3, kPidA).mid(f3Place(13), 3), (QStringList{"0", "3", "2"}));

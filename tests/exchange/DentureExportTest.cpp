@@ -149,7 +149,10 @@ TEST_F(DentureExportTest, FittingsGoWhenNewOrNewlyInsertedAndAreMarkedByTheirSta
          "1 0 2011-04-01"},
         {"never sent, corrected", {"3000000000007", 0, "", "0", "1"}, true, "1 0 2011-05-10"},
         {"never sent, plain", {"3000000000008", 0, QVariant(), QVariant(), "1"}, true, "1 null 2011-05-10"},
-        {"withdrawn, inserted", {"3000000000009", 0, "9", QVariant(), "0"}, false, "0 null null"},
+        // Deleted at the unit after its send: the withdrawal goes, once.
+        {"withdrawn, inserted", {"3000000000009", 0, "9", QVariant(), "0"}, true, "1 5 2011-05-10"},
+        {"withdrawn, the withdrawal sent", {"3000000000010", 1, QVariant(), QVariant(), "0", "2011-04-01"}, false,
+         "1 null 2011-04-01"},
     };
     for (const Case& c : cases)
         fitting(c.before);
@@ -371,8 +374,9 @@ TEST_F(DentureExportTest, TheElderlyResetMarksEveryRowUnsentAllOrNothing)
     EXPECT_EQ(column("ToothExamination", "ExportFlag || ' ' || ExportDate || ' ' || FlagEdit || ' ' || EditDate"),
               "0 2011-04-01 1 2011-04-03");
 
-    // The next presses send every live row again.
-    EXPECT_EQ(exporter().runUnitF2(options()).count, 1);
+    // The next presses send every row again: the live ones, and the fitting
+    // deleted after its send as withdrawn.
+    EXPECT_EQ(exporter().runUnitF2(options()).count, 2);
     EXPECT_EQ(exporter().runUnitF3(options()).count, 1);
     EXPECT_EQ(exporter().runUnitF1(options()).count, 1);
 }

@@ -179,8 +179,8 @@ TEST_F(CheckQueriesTest, TotalsAndAllUnitSummary)
     for (const CupSummary& row : rows)
         cells << summaryCells(row);
     ASSERT_EQ(cells.size(), 3);
-    // Withdrawn rows count here; teeth of every year, children of the year.
-    EXPECT_EQ(cells[0], (QStringList{"10701", "โรงพยาบาลบ้านนาเดิม", "5", "1", "0", "3", "6", "2.00"}));
+    // Withdrawn rows count nowhere; teeth of every year, children of the year.
+    EXPECT_EQ(cells[0], (QStringList{"10701", "โรงพยาบาลบ้านนาเดิม", "4", "1", "0", "3", "5", "1.67"}));
     EXPECT_EQ(cells[1], (QStringList{"10702", "โรงพยาบาลเขาพนม", "0", "0", "1", "1", "1", "1.00"}));
     EXPECT_EQ(cells[2], (QStringList{"10703", "โรงพยาบาลทุ่งใหญ่", "0", "0", "0", "0", "0", "0.00"}));
     EXPECT_TRUE(allCupSummary(QStringLiteral("9999"), ProjectYear).isEmpty());

@@ -230,7 +230,8 @@ TEST_F(CheckWindowsTest, AllUnitPage)
     for (int c = 1; c < 10; ++c)
         row3 << all->TextMatrix(3, c);
     EXPECT_EQ(row3, (QStringList{"3", "10703", "โรงพยาบาลทุ่งใหญ่", "0", "0", "0", "0", "0", "0.00"}));
-    EXPECT_EQ(all->TextMatrix(1, 9), QStringLiteral("2.00"));
+    // The withdrawn sealing counts nowhere: 5 teeth over 3 children.
+    EXPECT_EQ(all->TextMatrix(1, 9), QStringLiteral("1.67"));
 
     // A check leaves the page as it is.
     child<QTabWidget>(w, "SSTabShow")->setCurrentIndex(0);

@@ -50,7 +50,7 @@ protected:
                  const QString& grade = "1", const QString& years = "2554")
     {
         sql(QStringLiteral("INSERT INTO GeneralHistory (PID, Cup_Code, SchoolClass, years, Scaling, Filling, Extraction, "
-                           "[16], [26], [36], [46], FlagDelete) VALUES (?, ?, ?, ?, ?, 0, 0, ?, '0', '0', '0', '0')"),
+                           "[16], [26], [36], [46], FlagDelete) VALUES (?, ?, ?, ?, ?, 0, 0, ?, '0', '0', '0', '1')"),
             {pid, cup, grade, years, scaling ? 1 : 0, mark16});
     }
     QStringList row(qint64 rowid) const

@@ -214,12 +214,12 @@ TEST_F(PaymentWindowTest, ClosingCountsAndStampsEveryOpenRowTogether)
     const QStringList before = stamps();
     choose(QStringLiteral("กรกฏาคม"), QStringLiteral("2554"));
     press("cmdAdjust");
-    // Grade 1 of every year, unit and flag; grade 3; every sealing, withdrawn
-    // ones too. Grade 6 and the examinations are stamped but not counted.
-    EXPECT_EQ(boxes().prompts(), QStringList{closed("กรกฏาคม", "2554", 4, 3)});
+    // Grade 1 of every year and unit; grade 3; every sealing. Withdrawn rows,
+    // grade 6 and the examinations are stamped but not counted.
+    EXPECT_EQ(boxes().prompts(), QStringList{closed("กรกฏาคม", "2554", 3, 2)});
     EXPECT_EQ(boxes().calls().last().flags, Msg::OKOnly | Msg::Information);
     EXPECT_EQ(boxes().calls().last().title, QStringLiteral("ปิดงวดการออกรายงาน"));
-    EXPECT_EQ(summaryRows(), QStringList{QStringLiteral("กรกฏาคม 2554 3 1 3")});
+    EXPECT_EQ(summaryRows(), QStringList{QStringLiteral("กรกฏาคม 2554 2 1 2")});
     EXPECT_EQ(stamps(), stampsAllOpenClosedOn(QStringLiteral("2011-06-15"), before));
     EXPECT_EQ(value(QStringLiteral("SELECT ReportDate FROM GeneralHistory WHERE PID = '1000000000006'")).toString(),
               QStringLiteral("2011-01-31"));
@@ -234,14 +234,14 @@ TEST_F(PaymentWindowTest, ClosingCountsAndStampsEveryOpenRowTogether)
     EXPECT_EQ(boxes().prompts(), QStringList{kAgain});
     EXPECT_EQ(boxes().calls().last().flags, Msg::YesNo | Msg::Information | Msg::DefaultButton2);
     EXPECT_EQ(boxes().calls().last().title, QStringLiteral("คำเตือน"));
-    EXPECT_EQ(summaryRows(), QStringList{QStringLiteral("กรกฏาคม 2554 3 1 3")});
+    EXPECT_EQ(summaryRows(), QStringList{QStringLiteral("กรกฏาคม 2554 2 1 2")});
     EXPECT_TRUE(value(QStringLiteral("SELECT ReportDate FROM GeneralHistory WHERE PID = '1000000000007'")).isNull());
 
     boxes().clear();
     boxes().queue(Msg::Yes);
     press("cmdAdjust");
-    EXPECT_EQ(boxes().prompts(), (QStringList{kAgain, closed("กรกฏาคม", "2554", 1, 0, 5, 3)}));
-    EXPECT_EQ(summaryRows(), QStringList{QStringLiteral("กรกฏาคม 2554 3 2 3")});
+    EXPECT_EQ(boxes().prompts(), (QStringList{kAgain, closed("กรกฏาคม", "2554", 1, 0, 4, 2)}));
+    EXPECT_EQ(summaryRows(), QStringList{QStringLiteral("กรกฏาคม 2554 2 2 2")});
     EXPECT_EQ(value(QStringLiteral("SELECT ReportFlag || ' ' || ReportDate FROM GeneralHistory WHERE PID = '1000000000007'"))
                   .toString(),
               QStringLiteral("1 2011-06-20"));
@@ -251,7 +251,7 @@ TEST_F(PaymentWindowTest, ClosingCountsAndStampsEveryOpenRowTogether)
     choose(QStringLiteral("สิงหาคม"), QStringLiteral("2554"));
     press("cmdAdjust");
     EXPECT_EQ(boxes().prompts(), QStringList{closed("สิงหาคม", "2554", 0, 0)});
-    EXPECT_EQ(summaryRows(), (QStringList{QStringLiteral("กรกฏาคม 2554 3 2 3"), QStringLiteral("สิงหาคม 2554 0 0 0")}));
+    EXPECT_EQ(summaryRows(), (QStringList{QStringLiteral("กรกฏาคม 2554 2 2 2"), QStringLiteral("สิงหาคม 2554 0 0 0")}));
 }
 
 // A provincial office in December 2569 closes its month, then presses the

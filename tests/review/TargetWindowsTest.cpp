@@ -449,11 +449,11 @@ TEST_F(SchoolCheckTest, EachSearchShowsTheChosenUnitsOwnSchools)
     child<QComboBox>(w, "cmbCUP")->setCurrentIndex(0);
     search(w);
     // 10701: เทศบาล has pupil 1 (grade 3, one tooth sealed again), pupils
-    // 6, 7, 8 (grade 1, none sealed), and 5 (withdrawn, still counted);
-    // วัดเกาะ pupil 3 with two live teeth and a withdrawn one. The other
-    // unit's pupil at วัดเกาะ (10702) is not counted here.
-    EXPECT_EQ(rows(w), (QList<QStringList>{{"1", kTown, "4", "1", "0", "1", "1"},
-                                           {"2", kTemple, "1", "0", "0", "1", "3"}}));
+    // 6, 7, 8 (grade 1, none sealed), and 5 (withdrawn, counted nowhere);
+    // วัดเกาะ pupil 3 with two live teeth and a withdrawn one, not counted.
+    // The other unit's pupil at วัดเกาะ (10702) is not counted here.
+    EXPECT_EQ(rows(w), (QList<QStringList>{{"1", kTown, "3", "1", "0", "1", "1"},
+                                           {"2", kTemple, "1", "0", "0", "1", "2"}}));
     child<QComboBox>(w, "cmbCUP")->setCurrentIndex(1);
     search(w);
     EXPECT_EQ(rows(w), (QList<QStringList>{{"1", kTemple, "0", "0", "1", "1", "1"}}));

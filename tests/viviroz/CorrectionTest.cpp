@@ -62,7 +62,8 @@ TEST_F(CorrectionTest, RewritesBothRowsWithTheStampAndKeepsASealedMolar)
     EXPECT_EQ(gh.value("years").toString(), QStringLiteral("2554"));
     // Left as stored.
     EXPECT_EQ(gh.value("BirthDate").toString(), QStringLiteral("2002-03-04"));
-    EXPECT_EQ(gh.value("ExportFlag").toInt(), 1);
+    // Sent before: the correction goes out again with the next export.
+    EXPECT_EQ(gh.value("ExportFlag").toInt(), 0);
     EXPECT_EQ(gh.value("Cup_Code").toString(), QStringLiteral("10701"));
 
     const QSqlRecord te = onlyRow(QStringLiteral("ToothExamination"));
@@ -76,6 +77,10 @@ TEST_F(CorrectionTest, RewritesBothRowsWithTheStampAndKeepsASealedMolar)
     EXPECT_EQ(te.value("EditPerson").toString(), QStringLiteral("nurse2"));
     EXPECT_EQ(te.value("EditDate").toString(), QStringLiteral("2011-07-15"));
     EXPECT_EQ(te.value("UserName").toString(), QStringLiteral("nurse2"));
+    EXPECT_EQ(te.value("ExportFlag").toInt(), 0);
+    // A unit's own correction is no decision of the office's.
+    EXPECT_TRUE(gh.value("OfficeEditDate").isNull());
+    EXPECT_TRUE(te.value("OfficeEditDate").isNull());
     EXPECT_EQ(te.value("SchoolClass").toString(), QStringLiteral("1"));
     EXPECT_EQ(value(QStringLiteral("SELECT School FROM SchoolDetail")).toString(), QStringLiteral("โรงเรียนบ้านนา"));
 

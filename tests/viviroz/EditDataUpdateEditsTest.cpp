@@ -123,7 +123,12 @@ TEST_F(EditDataUpdateEditsTest, CorrectionRewritesTheLoadedRowsAndKeepsTheRest)
     EXPECT_EQ(general("Filling").toInt(), 0);
     EXPECT_EQ(general("FlagEdit").toString(), QStringLiteral("0"));
     EXPECT_EQ(general("EditPerson").toString(), QStringLiteral("office1"));
-    EXPECT_EQ(general("UserName").toString(), QStringLiteral("office1"));
+    // The recorder of the record stays; the correction is the office's in
+    // the columns it changed.
+    EXPECT_TRUE(general("UserName").isNull());
+    // (The stored school phone of eight digits goes back as its box holds it.)
+    EXPECT_EQ(general("OfficeEditFields").toString(), QStringLiteral("PatientName,46,Filling,Exam_Fname,S_Tel"));
+    EXPECT_EQ(general("OfficeEditDate").toString(), QStringLiteral("2011-07-15"));
     EXPECT_EQ(general("EditDate").toString(), QStringLiteral("2011-07-15"));
     EXPECT_EQ(general("ExportFlag").toString(), QStringLiteral("1"));
     EXPECT_EQ(general("years").toString(), QStringLiteral("2552"));
@@ -138,6 +143,9 @@ TEST_F(EditDataUpdateEditsTest, CorrectionRewritesTheLoadedRowsAndKeepsTheRest)
     EXPECT_EQ(chart("1", "18").toString(), QString());
     EXPECT_EQ(chart("1", "FlagEdit").toString(), QStringLiteral("0"));
     EXPECT_EQ(chart("1", "EditPerson").toString(), QStringLiteral("office1"));
+    EXPECT_TRUE(chart("1", "UserName").isNull());
+    // The chart had no examination day; it takes the one shown.
+    EXPECT_EQ(chart("1", "OfficeEditFields").toString(), QStringLiteral("ExamDate,18,11"));
     EXPECT_EQ(chart("1", "ExportFlag").toString(), QStringLiteral("1"));
     EXPECT_EQ(chart("1", "years").toString(), QStringLiteral("2552"));
     EXPECT_EQ(chart("1", "TopicalFluoride").toInt(), 1);
@@ -319,7 +327,7 @@ TEST_F(EditDataUpdateEditsTest, DeleteNoKeepsEverything)
     EXPECT_FALSE(w->isHidden());
 }
 
-TEST_F(EditDataUpdateEditsTest, DeleteYesRemovesTheLiveRowsOfTheThreeTables)
+TEST_F(EditDataUpdateEditsTest, DeleteYesWithdrawsTheLiveRowsOfTheThreeTables)
 {
     loadKnown();
     sql(QStringLiteral("INSERT INTO GeneralHistory (PID, FlagDelete) VALUES (?, '0')"), {kKnown});
@@ -341,10 +349,21 @@ TEST_F(EditDataUpdateEditsTest, DeleteYesRemovesTheLiveRowsOfTheThreeTables)
                      {kKnown})
             .toString();
     };
-    // Both grades' charts go; the rows not live and the services stay.
-    EXPECT_EQ(left(QStringLiteral("GeneralHistory"), QStringLiteral("PID")), QStringLiteral("0"));
-    EXPECT_EQ(left(QStringLiteral("ToothExamination"), QStringLiteral("PID")), QString());
-    EXPECT_EQ(left(QStringLiteral("VivirozHistory"), QStringLiteral("PatientPID")), QStringLiteral("0"));
+    // Both grades' charts go; every row stays, withdrawn, so that a unit's
+    // re-send cannot bring the pupil back; the services stay.
+    EXPECT_EQ(left(QStringLiteral("GeneralHistory"), QStringLiteral("PID")), QStringLiteral("0,0"));
+    EXPECT_EQ(left(QStringLiteral("ToothExamination"), QStringLiteral("PID")), QStringLiteral("0,0"));
+    EXPECT_EQ(left(QStringLiteral("VivirozHistory"), QStringLiteral("PatientPID")), QStringLiteral("0,0"));
+    // The withdrawals are the office's; a row withdrawn before keeps its marks.
+    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(ifnull(OfficeEditFields, 'null') || ' ' || ifnull(OfficeEditDate, "
+                                   "'null'), '|') FROM (SELECT * FROM VivirozHistory WHERE PatientPID = ? ORDER BY rowid)"),
+                    {kKnown})
+                  .toString(),
+              QStringLiteral("FlagDelete 2011-07-15|null null"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM ToothExamination WHERE PID = ? AND OfficeEditFields = 'FlagDelete'"),
+                    {kKnown})
+                  .toInt(),
+              2);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Filling_History")).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM GeneralHistory WHERE PID = ?"), {kOther}).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM ToothExamination WHERE PID = ?"), {kOther}).toInt(), 1);
@@ -375,7 +394,7 @@ TEST_F(EditDataUpdateEditsTest, DeleteAsksWheneverSomethingGoesAndRefusesAnEdite
 TEST_F(EditDataUpdateEditsTest, AFailedDeleteRemovesNothing)
 {
     loadKnown();
-    sql(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON VivirozHistory BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    sql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON VivirozHistory BEGIN SELECT RAISE(ABORT, 'locked'); END"));
     const QString before = snapshot();
     boxes().queue(6);
     remove();
