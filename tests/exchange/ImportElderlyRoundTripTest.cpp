@@ -162,8 +162,9 @@ protected:
             for (const QString& c : nulls)
                 values[columns.indexOf(c)] = QVariant();
             // The office's own mark: no unit's row holds it.
-            if (columns.contains(QStringLiteral("OfficeEditDate")))
-                values[columns.indexOf(QStringLiteral("OfficeEditDate"))] = QVariant();
+            for (const char* own : {"OfficeEditDate", "OfficeEditFields", "ImportVersion"})
+                if (columns.contains(QLatin1String(own)))
+                    values[columns.indexOf(QLatin1String(own))] = QVariant();
             sqlc(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(',')), values);
         }
     }
@@ -212,6 +213,9 @@ protected:
         QStringList diff;
         for (int i = 0; i < before.size() && i < after.size(); ++i)
             for (int c = 0; c < before[i].count(); ++c) {
+                // The version of the file a row came from is the import's own mark.
+                if (before[i].fieldName(c) == QLatin1String("ImportVersion"))
+                    continue;
                 const QVariant a = before[i].value(c);
                 const QVariant b = after[i].value(c);
                 if (a.isNull() != b.isNull() || a.toString() != b.toString())
