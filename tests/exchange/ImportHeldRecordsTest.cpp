@@ -8,6 +8,7 @@
 #include "OfficeImportFixture.h"
 
 #include "exchange/ImportD1File.h"
+#include "exchange/ImportDecision.h"
 #include "exchange/ImportD2File.h"
 #include "exchange/ImportF1File.h"
 #include "exchange/ImportF2File.h"
@@ -291,4 +292,45 @@ TEST_F(ImportHeldRecordsTest, AnElderlyRecordSentAgainReplacesTheHeldRowUnlessTh
             }
         }
     }
+}
+
+TEST_F(ImportHeldRecordsTest, SchoolLinesNotSimplyTakenAreNamedWithTheirReason)
+{
+    importD1({d1Line("1", "2/3/2554")});
+    importD2({d2Line("2/3/2554")});
+    // The office withdraws the pupil.
+    sql(QStringLiteral("UPDATE GeneralHistory SET FlagDelete = '0'"));
+
+    // The same examination again, corrected: kept withdrawn, and named.
+    ImportOutcome out = importD1({d1Line("1", "2/3/2554", QStringLiteral("ด.ญ. สมใจ ใจงาม"))});
+    EXPECT_EQ(out.summary, UnitFileImport::summaryText(ImportD1File().info(), 0, 0, 0, 1));
+    EXPECT_EQ(out.refusedNotes, QStringList{importNote(QStringLiteral("ด.ญ. สมใจ ใจงาม"), ImportReason::OfficeWithdrew)});
+    EXPECT_EQ(lastLogTotals(), QStringLiteral("0/1"));
+    EXPECT_EQ(pupil().value("PatientName").toString(), QStringLiteral("ด.ญ. สมใจ ใจดี"));
+    // The chart sent again: a duplicate, named by the pupil's held name.
+    out = importD2({d2Line("2/3/2554")});
+    EXPECT_EQ(out.refusedNotes, QStringList{importNote(QStringLiteral("ด.ญ. สมใจ ใจดี"), ImportReason::Duplicate)});
+
+    // The grade-3 re-examination is a new examination: taken, live, named.
+    out = importD1({d1Line("3", "2/5/2554")});
+    EXPECT_EQ(out.rewritten, 1);
+    EXPECT_EQ(out.refusedNotes, QStringList{importNote(QStringLiteral("ด.ญ. สมใจ ใจดี"), ImportReason::LaterGrade)});
+    EXPECT_EQ(lastLogTotals(), QStringLiteral("1/0"));
+    EXPECT_EQ(pupil().value("FlagDelete").toString(), QStringLiteral("1"));
+    EXPECT_EQ(pupil().value("SchoolClass").toString(), QStringLiteral("3"));
+
+    // A corrected chart of that grade from the unit rewrites it; the
+    // office's corrected tooth keeps its value.
+    importD2({d2Line("2/5/2554", "B")});
+    sql(QStringLiteral("UPDATE ToothExamination SET [18] = 'Z', OfficeEditDate = '2011-05-06', "
+                       "OfficeEditFields = '18' WHERE SchoolClass = '3'"));
+    QStringList corrected = d2Line("2/5/2554", "C");
+    corrected[6] = QStringLiteral("D"); // tooth 17
+    out = importD2({corrected});
+    EXPECT_EQ(out.merged, 1);
+    EXPECT_EQ(out.refusedNotes,
+              QStringList{importNote(QStringLiteral("ด.ญ. สมใจ ใจดี"), ImportReason::FieldsKept, QStringLiteral("18"))});
+    EXPECT_EQ(charts(), (QStringList{"1 2011-03-02 A", "3 2011-05-02 Z"}));
+    EXPECT_EQ(value(QStringLiteral("SELECT [17] FROM ToothExamination WHERE SchoolClass = '3'")).toString(),
+              QStringLiteral("D"));
 }
