@@ -8,6 +8,7 @@
 #include "elderly/DentureRecords.h"
 #include "elderly/ElderlyExamRecords.h"
 #include "exchange/ElderlyExport.h"
+#include "exchange/ImportDecision.h"
 #include "exchange/ImportF1File.h"
 #include "exchange/ImportF2File.h"
 #include "exchange/UnitFileImport.h"
