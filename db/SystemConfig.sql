@@ -87,7 +87,11 @@ CREATE TABLE GeneralHistory (
   -- columns it changed (separated by ","): a unit's later version of the
   -- row keeps the office's values there.
   OfficeEditDate TEXT,
-  OfficeEditFields TEXT
+  OfficeEditFields TEXT,
+  -- The version of the unit file the row was last written from (its
+  -- run day and place among the files of one name): only a later one
+  -- rewrites the row.
+  ImportVersion TEXT
 );
 CREATE INDEX GeneralHistory_PID ON GeneralHistory (PID);
 -- The review windows: a period of every unit, one unit's period, a pupil's
@@ -156,7 +160,11 @@ CREATE TABLE ToothExamination (
   -- columns it changed (separated by ","): a unit's later version of the
   -- row keeps the office's values there.
   OfficeEditDate TEXT,
-  OfficeEditFields TEXT
+  OfficeEditFields TEXT,
+  -- The version of the unit file the row was last written from (its
+  -- run day and place among the files of one name): only a later one
+  -- rewrites the row.
+  ImportVersion TEXT
 );
 CREATE INDEX ToothExamination_PID ON ToothExamination (PID, SchoolClass);
 CREATE INDEX ToothExamination_Cup_Code_ExamDate ON ToothExamination (Cup_Code, ExamDate);

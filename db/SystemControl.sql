@@ -45,7 +45,11 @@ CREATE TABLE GeneralHistory (
   OfficeEditDate TEXT,
   -- The columns the office changed, separated by ",": those keep the
   -- office's values when a unit's later version of the row comes.
-  OfficeEditFields TEXT
+  OfficeEditFields TEXT,
+  -- The version of the unit file the row was last written from (its
+  -- run day and place among the files of one name): only a later one
+  -- rewrites the row.
+  ImportVersion TEXT
 );
 CREATE INDEX GeneralHistory_PID ON GeneralHistory (PID);
 
@@ -108,7 +112,11 @@ CREATE TABLE GeneralHistoryInsert (
   OfficeEditDate TEXT,
   -- The columns the office changed, separated by ",": those keep the
   -- office's values when a unit's later version of the row comes.
-  OfficeEditFields TEXT
+  OfficeEditFields TEXT,
+  -- The version of the unit file the row was last written from (its
+  -- run day and place among the files of one name): only a later one
+  -- rewrites the row.
+  ImportVersion TEXT
 );
 CREATE INDEX GeneralHistoryInsert_PID ON GeneralHistoryInsert (PID);
 
@@ -161,7 +169,11 @@ CREATE TABLE ToothExamination (
   OfficeEditDate TEXT,
   -- The columns the office changed, separated by ",": those keep the
   -- office's values when a unit's later version of the row comes.
-  OfficeEditFields TEXT
+  OfficeEditFields TEXT,
+  -- The version of the unit file the row was last written from (its
+  -- run day and place among the files of one name): only a later one
+  -- rewrites the row.
+  ImportVersion TEXT
 );
 CREATE INDEX ToothExamination_PID ON ToothExamination (PID);
 

@@ -1,6 +1,7 @@
 #include "exchange/ImportD1File.h"
 
 #include "exchange/ImportCutters.h"
+#include "exchange/ImportF1File.h"
 
 namespace exchange {
 namespace {
@@ -44,9 +45,10 @@ const ImportReaderInfo& ImportD1File::info() const
         r.onHeld = ImportReaderInfo::OnHeld::RewriteHigherGrade;
         r.gradeColumn = QStringLiteral("SchoolClass");
         r.reopen = QStringLiteral("ReportFlag = NULL, ReportDate = NULL, FlagEdit = NULL");
-        // Withdrawn or corrected at the office (only a correction here
-        // writes EditPerson; the import never does).
-        r.officeVersion = QStringLiteral("FlagDelete = '0' OR coalesce(EditPerson, '') <> ''");
+        r.newExamination = QStringLiteral("FlagDelete = '1', EditPerson = NULL, EditDate = NULL, "
+                                          "OfficeEditDate = NULL, OfficeEditFields = NULL");
+        r.unitColumn = QStringLiteral("Cup_Code");
+        setSchoolOfficeMarks(r);
         r.gradesChartsOf = QStringLiteral("ToothExamination");
         r.yearColumn = QStringLiteral("years");
         r.importType = QStringLiteral("0");
@@ -57,6 +59,7 @@ const ImportReaderInfo& ImportD1File::info() const
         r.b3 = 29;
         r.refusedLabel = QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน ");
         r.unitWord = QStringLiteral(" ราย");
+        r.errorCaption = kPupilsCaption;
         return r;
     }();
     return i;
@@ -73,6 +76,19 @@ const QVector<ImportLayout>& ImportD1File::layouts() const
         return QVector<ImportLayout>{unit, office};
     }();
     return l;
+}
+
+QString ImportD1File::refusedNote(const QVector<QString>& fields) const
+{
+    return elderNameNote(fields.value(0).trimmed(), fields.value(2).trimmed());
+}
+
+void setSchoolOfficeMarks(ImportReaderInfo& r)
+{
+    // D lines carry no withdrawal and no corrector: FlagDelete "0" and
+    // EditPerson are the office's own, whichever build wrote them.
+    r.officeWithdrawn = QStringLiteral("FlagDelete = '0'");
+    r.officeCorrected = QStringLiteral("OfficeEditDate IS NOT NULL OR coalesce(EditPerson, '') <> ''");
 }
 
 void ImportD1File::cut(QStringView line, QVector<QString>& fields) const

@@ -16,6 +16,16 @@ public:
     const ImportReaderInfo& info() const override;
     const QVector<ImportLayout>& layouts() const override;
     void cut(QStringView line, QVector<QString>& fields) const override;
+    QString refusedNote(const QVector<QString>& fields) const override;
 };
+
+// Where the office withdrew or corrected a pupil's row (D1 and D2).
+void setSchoolOfficeMarks(ImportReaderInfo& info);
+
+// The caption of the import window's list for the school files.
+inline const QString kPupilsCaption = QStringLiteral("ชื่อนักเรียนที่นำข้อมูลเข้าไม่ได้");
+// The pupil's name for a citizen ID (the list names pupils of D2 to D4 lines).
+inline const QString kPupilNameOfPid =
+    QStringLiteral("SELECT PatientName FROM GeneralHistory WHERE PID = ?1 ORDER BY rowid DESC LIMIT 1");
 
 } // namespace exchange

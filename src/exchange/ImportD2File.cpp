@@ -1,5 +1,7 @@
 #include "exchange/ImportD2File.h"
 
+#include "exchange/ImportD1File.h"
+
 namespace exchange {
 namespace {
 
@@ -33,6 +35,13 @@ const ImportReaderInfo& ImportD2File::info() const
         r.table = QStringLiteral("ToothExamination");
         r.keyColumns = {QStringLiteral("PID")};
         r.chartOfGrade = true;
+        // A chart is one grade's: the same unit's later version rewrites it.
+        r.onHeld = ImportReaderInfo::OnHeld::Rewrite;
+        r.unitColumn = QStringLiteral("Cup_Code");
+        r.reopen = QStringLiteral("ReportFlag = NULL, ReportDate = NULL, FlagEdit = NULL");
+        setSchoolOfficeMarks(r);
+        r.nameOfPid = kPupilNameOfPid;
+        r.errorCaption = kPupilsCaption;
         r.yearColumn = QStringLiteral("years");
         r.importType = QStringLiteral("1");
         r.archiveFolder = QStringLiteral("ImportHistory");

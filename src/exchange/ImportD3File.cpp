@@ -1,5 +1,7 @@
 #include "exchange/ImportD3File.h"
 
+#include "exchange/ImportD1File.h"
+
 namespace exchange {
 
 using T = ColumnType;
@@ -17,6 +19,8 @@ void setSealedTeethTexts(ImportReaderInfo& r)
     r.b3 = 45;
     r.refusedLabel = QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน ");
     r.unitWord = QStringLiteral(" ซี่");
+    r.nameOfPid = kPupilNameOfPid;
+    r.errorCaption = kPupilsCaption;
 }
 
 const ImportReaderInfo& ImportD3File::info() const

@@ -9,6 +9,16 @@ QString elderNameNote(const QString& pid, const QString& name)
     return QStringLiteral("(ไม่มีชื่อ) เลขบัตรประชาชน ") + pid;
 }
 
+void setElderlyOfficeMarks(ImportReaderInfo& r, const QString& earlierCorrection)
+{
+    // A unit's file sends withdrawn rows only from this build on, and then
+    // the row holds the version it came with: withdrawn without one, it was
+    // the office.
+    r.officeWithdrawn = QStringLiteral("FlagDelete = '0' AND (OfficeEditDate IS NOT NULL OR ImportVersion IS NULL)");
+    r.officeCorrected =
+        QStringLiteral("OfficeEditDate IS NOT NULL OR (ImportVersion IS NULL AND (%1))").arg(earlierCorrection);
+}
+
 const ImportReaderInfo& ImportF1File::info() const
 {
     static const ImportReaderInfo i = [] {
@@ -19,9 +29,12 @@ const ImportReaderInfo& ImportF1File::info() const
         r.table = QStringLiteral("GeneralHistory");
         r.keyColumns = {QStringLiteral("PID")};
         r.onHeld = ImportReaderInfo::OnHeld::Rewrite;
-        // The office's own version stays; a rewritten row goes to the
-        // office's next run again. One row per citizen ID: the first.
-        r.officeVersion = QStringLiteral("OfficeEditDate IS NOT NULL");
+        // One row per citizen ID: the first. A rewritten row goes to the
+        // office's next run again.
+        r.unitColumn = QStringLiteral("CUP_Code");
+        setElderlyOfficeMarks(r, QStringLiteral("CUP_Code LIKE '%X'"));
+        // The office's run marks these on the rows it passes on.
+        r.notCompared << QStringLiteral("FlagEdit") << QStringLiteral("EditDate");
         // "0": waiting, and passed on as a correction ("5").
         r.reopen = QStringLiteral("FlagEdit = CASE WHEN FlagEdit IN ('1', '5') THEN '0' ELSE FlagEdit END");
         r.yearColumn = QStringLiteral("YEARS");

@@ -19,4 +19,9 @@ public:
 // the name is empty (every refused record stays visible).
 QString elderNameNote(const QString& pid, const QString& name);
 
+// Where the office withdrew or corrected an elder's row (F1 to F3): marked
+// so since OfficeEditDate, or by an earlier build's marks that no unit's
+// file brings (earlierCorrection, an SQL condition on the row).
+void setElderlyOfficeMarks(ImportReaderInfo& info, const QString& earlierCorrection);
+
 } // namespace exchange

@@ -103,9 +103,12 @@ const ImportReaderInfo& ImportF2File::info() const
         r.onError = ImportReaderInfo::OnError::Stop;
         r.onHeld = ImportReaderInfo::OnHeld::Rewrite;
         r.liveColumn = QStringLiteral("FlagDelete");
-        // The office's own version stays; a rewritten row goes to the
-        // office's next run again.
-        r.officeVersion = QStringLiteral("OfficeEditDate IS NOT NULL");
+        // A rewritten row goes to the office's next run again. An earlier
+        // build's correction left "0" (or "5" once passed on, where no
+        // insertion did), which the import never writes.
+        r.unitColumn = QStringLiteral("Cup_CodeInsert");
+        setElderlyOfficeMarks(r, QStringLiteral("FlagEdit = '0' OR (FlagEdit = '5' AND coalesce([Insert], '') <> '9')"));
+        r.notCompared << QStringLiteral("EditDate");
         r.reopen = QStringLiteral("FlagEdit = NULL");
         r.table = QStringLiteral("GeneralHistoryInsert");
         r.keyColumns = {QStringLiteral("PID")};

@@ -1,5 +1,7 @@
 #include "exchange/ImportF3File.h"
 
+#include "exchange/ImportF1File.h"
+
 namespace exchange {
 
 const QVector<int>& f3ToothOrder()
@@ -19,9 +21,11 @@ const ImportReaderInfo& ImportF3File::info() const
         r.table = QStringLiteral("ToothExamination");
         r.keyColumns = {QStringLiteral("PID")};
         r.onHeld = ImportReaderInfo::OnHeld::Rewrite;
-        // The office's own version stays; a rewritten row goes to the
-        // office's next run again. One row per citizen ID: the first.
-        r.officeVersion = QStringLiteral("OfficeEditDate IS NOT NULL");
+        // One row per citizen ID: the first. A rewritten row goes to the
+        // office's next run again. An earlier build's correction stored
+        // the office's code as the chart's unit.
+        r.unitColumn = QStringLiteral("Cup_Code");
+        setElderlyOfficeMarks(r, QStringLiteral("Cup_Code LIKE '%X'"));
         r.reopen = QStringLiteral("FlagEdit = NULL");
         r.yearColumn = QStringLiteral("YEARS");
         r.importType = QStringLiteral("5");

@@ -1,6 +1,8 @@
 #include "exchange/UnitFileImport.h"
 
 #include "exchange/ImportCutters.h"
+#include "exchange/ImportDecision.h"
+#include "exchange/ImportF1File.h"
 #include "exchange/ImportLineReader.h"
 #include "platform/Database.h"
 #include "platform/SqliteNative.h"
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
@@ -140,6 +143,16 @@ void throwIfTransactionLost(const Db::NativeStatement& st, const Db::Error& e)
         throw ImportError(QStringLiteral("ฐานข้อมูลไม่สามารถบันทึกข้อมูลต่อได้ "
                                          "ระบบยังไม่ได้นำเข้าข้อมูลจากแฟ้มนี้ แฟ้มยังอยู่ที่เดิม\r\n")
                           + e.message());
+}
+
+// The version a row gets from a file whose header names no day: it orders
+// against none.
+const QString kUnknownVersion = QStringLiteral("?");
+
+// A held value as the line's converted value reads (Null: empty).
+QString heldText(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
 }
 
 const QString kNotImported = QStringLiteral("\r\nระบบยังไม่ได้นำเข้าข้อมูลจากแฟ้มนี้ แฟ้มยังอยู่ที่เดิม");
@@ -345,12 +358,17 @@ QString UnitFileImport::lookupSql(const ImportReaderInfo& info)
         const QString order = info.liveColumn.isEmpty()
             ? QStringLiteral("rowid")
             : QStringLiteral("COALESCE(%1 = '1', 0) DESC, rowid").arg(bracket(info.liveColumn));
-        const QString office = info.officeVersion.isEmpty()
-            ? QStringLiteral("0")
-            : QStringLiteral("COALESCE(%1, 0)").arg(info.officeVersion);
-        const QString grade = info.gradeColumn.isEmpty() ? QStringLiteral("NULL") : bracket(info.gradeColumn);
-        return QStringLiteral("SELECT rowid, %1, %2 FROM %3 WHERE %4 ORDER BY %5 LIMIT 1")
-            .arg(office, grade, info.table, condition, order);
+        const auto flag = [](const QString& condition) {
+            return condition.isEmpty() ? QStringLiteral("0") : QStringLiteral("COALESCE(%1, 0)").arg(condition);
+        };
+        const auto column = [](const QString& name) { return name.isEmpty() ? QStringLiteral("NULL") : bracket(name); };
+        // 0 rowid, 1 withdrawn, 2 grade, 3 corrected, 4 the office's
+        // columns, 5 unit, 6 year, 7 version.
+        return QStringLiteral("SELECT rowid, %1, %2, %3, coalesce(OfficeEditFields, ''), %4, %5, %6 FROM %7 WHERE %8 "
+                              "ORDER BY %9 LIMIT 1")
+            .arg(flag(info.officeWithdrawn), column(info.gradeColumn), flag(info.officeCorrected),
+                 column(info.unitColumn), column(info.yearColumn), column(info.versionColumn), info.table, condition,
+                 order);
     }
     return QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(info.table, condition);
 }
@@ -364,12 +382,14 @@ QString UnitFileImport::insertSql(const ImportReaderInfo& info, const ImportLayo
         columns << bracket(info.yearColumn);
     if (info.chartOfGrade)
         columns << QStringLiteral("SchoolClass");
+    if (info.onHeld != ImportReaderInfo::OnHeld::Refuse)
+        columns << bracket(info.versionColumn);
     QStringList marks(columns.size(), QStringLiteral("?"));
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
         .arg(info.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
-QString UnitFileImport::rewriteSql(const ImportReaderInfo& info, const ImportLayout& layout)
+QString UnitFileImport::rewriteSql(const ImportReaderInfo& info, const ImportLayout& layout, bool newExamination)
 {
     QStringList sets;
     for (const ImportColumn& c : layout.columns)
@@ -377,23 +397,37 @@ QString UnitFileImport::rewriteSql(const ImportReaderInfo& info, const ImportLay
                     .arg(bracket(c.column));
     if (!info.yearColumn.isEmpty())
         sets << bracket(info.yearColumn) + QStringLiteral(" = ?");
+    sets << bracket(info.versionColumn) + QStringLiteral(" = ?");
     // Last, so that it wins over a file's value for the same column.
     if (!info.reopen.isEmpty())
         sets << info.reopen;
+    if (newExamination && !info.newExamination.isEmpty())
+        sets << info.newExamination;
     return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(info.table, sets.join(QStringLiteral(", ")));
 }
 
+QString UnitFileImport::heldValuesSql(const ImportReaderInfo& info, const ImportLayout& layout)
+{
+    QStringList columns;
+    for (const ImportColumn& c : layout.columns)
+        columns << bracket(c.column);
+    return QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns.join(QStringLiteral(", ")), info.table);
+}
+
 QString UnitFileImport::summaryText(const ImportReaderInfo& info, qint64 added, qint64 refused, qint64 rewritten,
-                                    qint64 kept)
+                                    qint64 kept, qint64 merged)
 {
     const auto blanks = [](int n) { return QString(n, QLatin1Char(' ')); };
     QString text = info.heading + blanks(25) + kCrLf + blanks(info.b1) + QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น ")
-        + QString::number(added + refused + rewritten + kept) + info.unitWord + kCrLf + blanks(info.b2)
+        + QString::number(added + refused + rewritten + kept + merged) + info.unitWord + kCrLf + blanks(info.b2)
         + QStringLiteral("ข้อมูลใช้ได้จำนวน ") + QString::number(added) + info.unitWord + kCrLf + blanks(info.b3)
         + info.refusedLabel + QString::number(refused) + info.unitWord;
     if (rewritten != 0)
         text += kCrLf + blanks(info.b3) + QStringLiteral("ปรับปรุงข้อมูลเดิมตามแฟ้มจำนวน ") + QString::number(rewritten)
             + info.unitWord;
+    if (merged != 0)
+        text += kCrLf + blanks(info.b3) + QStringLiteral("ปรับปรุงตามแฟ้มโดยคงค่าที่ สสจ. แก้ไขไว้ ")
+            + QString::number(merged) + info.unitWord;
     if (kept != 0)
         text += kCrLf + blanks(info.b3) + QStringLiteral("คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้ ") + QString::number(kept)
             + info.unitWord;
@@ -407,7 +441,7 @@ QString UnitFileImport::summaryText(const ImportReaderInfo& info, qint64 added, 
 
 QString UnitFileImport::keptNote(const QString& note)
 {
-    return note + QStringLiteral(" (คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้)");
+    return importNote(note, ImportReason::OfficeWithdrew);
 }
 
 QString UnitFileImport::copyMessageText(const QString& copyPath)
@@ -609,8 +643,11 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                 return i;
         return -1;
     };
-    std::vector<int> pidAt(layouts.size()), dayAt(layouts.size()), gradeAt(layouts.size());
+    std::vector<int> pidAt(layouts.size()), dayAt(layouts.size()), gradeAt(layouts.size()), unitAt(layouts.size());
+    // The citizen ID's field (the first key column's), the same in every layout.
+    const int pidField = layouts.isEmpty() || keyAt[0].empty() ? 0 : layouts[0].columns[keyAt[0][0]].field;
     for (int l = 0; l < layouts.size(); ++l) {
+        unitAt[l] = columnAt(l, info.unitColumn);
         pidAt[l] = columnAt(l, QStringLiteral("PID"));
         dayAt[l] = columnAt(l, QStringLiteral("ExamDate"));
         gradeAt[l] = columnAt(l, info.gradeColumn);
@@ -630,7 +667,13 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
         Db::NativeStatement lookup(target, lookupSql(info));
         std::vector<std::unique_ptr<Db::NativeStatement>> inserts(layouts.size());
         std::vector<std::unique_ptr<Db::NativeStatement>> rewrites(layouts.size());
+        std::vector<std::unique_ptr<Db::NativeStatement>> freshRewrites(layouts.size());
+        std::vector<std::unique_ptr<Db::NativeStatement>> heldStatements(layouts.size());
         const bool rewrite = info.onHeld != ImportReaderInfo::OnHeld::Refuse;
+        const HeldPolicy policy = rewrite ? HeldPolicy::LaterVersion : HeldPolicy::Refuse;
+        std::unique_ptr<Db::NativeStatement> nameOfPid;
+        if (!info.nameOfPid.isEmpty())
+            nameOfPid = std::make_unique<Db::NativeStatement>(target, info.nameOfPid);
         const QHash<QString, QVariant> defaults = columnDefaults(target, info.table);
         // A chart's grade: the pupil's general history of the same day.
         std::unique_ptr<Db::NativeStatement> gradeOfPupil;
@@ -658,10 +701,34 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
         qint64 records = 0;
         qint64 recordsBeforeTrailer = -1; // -1: no trailer line yet
         qint64 stated = -1;
+        bool sawHeader = false;
+        QString fileVersion;
+        QVector<QVariant> heldValues;
+        QString lineKey;
+        QSet<QString> writtenKeys;
+        // Who the line is: the reader's note, or the name held for the
+        // citizen ID.
+        const auto who = [&]() -> QString {
+            if (!nameOfPid)
+                return m_reader.refusedNote(fields);
+            const QString id = fields.value(pidField).trimmed();
+            nameOfPid->bindText(1, id);
+            const QString name = nameOfPid->step() ? nameOfPid->columnValue(0).toString().trimmed() : QString();
+            nameOfPid->reset();
+            return elderNameNote(id, name);
+        };
+        const auto note = [&](ImportReason reason, const QString& detail) {
+            out.refusedNotes << importNote(who(), reason, detail);
+        };
+        const auto noteMalformed = [&] {
+            ++out.malformed;
+            ++out.refused;
+            out.refusedNotes << QStringLiteral("บรรทัดที่ %1: รูปแบบข้อมูลไม่ถูกต้อง").arg(lines.lineNumber());
+        };
+        // A line the database would not look up or store: not taken.
         const auto noteRefused = [&] {
             ++out.refused;
-            if (fFile)
-                out.refusedNotes << m_reader.refusedNote(fields);
+            out.refusedNotes << who();
         };
         // The value of one column of the line as it is stored; Null where
         // the line has none or its column cannot take it.
@@ -684,6 +751,11 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
             if (lines.lineNumber() == 1 && lines.lineHasLoneBreak())
                 throw ImportError(otherLineEndsMessage(request.fileName));
             if (isSkippedLine(info.skipRule, line)) {
+                // The header names the run day that versions every line.
+                if (records == 0 && !sawHeader && !line.isEmpty() && (line.front() == u'D' || line.front() == u'F')) {
+                    sawHeader = true;
+                    fileVersion = importFileVersion(line, request.fileName);
+                }
                 if (!line.isEmpty()
                     && (info.skipRule == ImportReaderInfo::SkipRule::D ? line.front() == u'ส'
                                                                         : line.startsWith(u"ส่งข้อ"))) {
@@ -698,10 +770,7 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
             if (l < 0) {
                 // Fields lost or one too many: storing it would put values
                 // into the wrong columns.
-                ++out.malformed;
-                ++out.refused;
-                if (fFile)
-                    out.refusedNotes << QStringLiteral("บรรทัดที่ %1: รูปแบบข้อมูลไม่ถูกต้อง").arg(lines.lineNumber());
+                noteMalformed();
                 continue;
             }
             const ImportLayout& layout = layouts[l];
@@ -719,8 +788,7 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
             }
             if (!keyOk) {
                 lookup.reset();
-                ++out.malformed;
-                ++out.refused;
+                noteMalformed();
                 continue;
             }
             if (info.chartOfGrade || gradeCharts) {
@@ -750,45 +818,122 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                     continue;
                 }
             }
-            const qint64 heldRow = held && rewrite ? lookup.columnInt(0) : 0;
-            const bool officeVersion = held && rewrite && lookup.columnInt(1) != 0;
-            const QString heldGrade = held && rewrite && !info.gradeColumn.isEmpty()
-                ? lookup.columnValue(2).toString().trimmed()
-                : QString();
-            lookup.reset();
-            if (held && info.onHeld == ImportReaderInfo::OnHeld::RewriteHigherGrade) {
-                // Only a later grade's examination replaces the row: a record
-                // sent again is a duplicate.
-                valueOf(layout, gradeAt[l], value);
-                bool fileOk = false;
-                bool heldOk = false;
-                const int fileGrade = textOf(value).trimmed().toInt(&fileOk);
-                const int storedGrade = heldGrade.toInt(&heldOk);
-                if (!fileOk || !heldOk || fileGrade <= storedGrade) {
-                    noteRefused();
-                    continue;
+            // The record as this file names it: its key, and a chart's
+            // grade and day.
+            if (rewrite) {
+                lineKey.clear();
+                for (int at : keyAt[l])
+                    lineKey += fieldAt(fields, layout.columns[at].field).trimmed() + QChar(0x1f);
+                if (info.chartOfGrade)
+                    lineKey += grade + QChar(0x1f) + textOf(day);
+            }
+            HeldFacts heldFacts;
+            heldFacts.found = held;
+            heldFacts.writtenByThisFile = held && rewrite && writtenKeys.contains(lineKey);
+            LineFacts lineFacts;
+            qint64 heldRow = 0;
+            QStringList officeFields;
+            QString heldUnit;
+            QString heldYear;
+            if (held && rewrite) {
+                heldRow = lookup.columnInt(0);
+                heldFacts.officeWithdrew = lookup.columnInt(1) != 0;
+                const QString heldGrade = lookup.columnValue(2).toString().trimmed();
+                heldFacts.officeCorrected = lookup.columnInt(3) != 0;
+                for (const QString& name : lookup.columnValue(4).toString().split(u',', Qt::SkipEmptyParts))
+                    if (!name.trimmed().isEmpty())
+                        officeFields << name.trimmed();
+                heldFacts.officeFieldsKnown = !officeFields.isEmpty();
+                heldUnit = lookup.columnValue(5).toString().trimmed();
+                heldYear = lookup.columnValue(6).toString().trimmed();
+                lineFacts.versionOrder = compareImportVersions(fileVersion, lookup.columnValue(7).toString());
+                lookup.reset();
+                // An earlier build's correction stored the office's code
+                // ("...X") as the record's unit: that row's unit is unknown.
+                if (unitAt[l] >= 0 && !heldUnit.isEmpty() && !heldUnit.endsWith(u'X', Qt::CaseInsensitive)) {
+                    valueOf(layout, unitAt[l], value);
+                    QString lineUnit = textOf(value).trimmed();
+                    if (lineUnit.isEmpty())
+                        lineUnit = unitCode;
+                    heldFacts.sameUnit = lineUnit.compare(heldUnit, Qt::CaseInsensitive) == 0;
                 }
+                if (!info.yearColumn.isEmpty() && !heldYear.isEmpty())
+                    heldFacts.sameYear = heldYear == request.programmeYear;
+                if (gradeAt[l] >= 0) {
+                    valueOf(layout, gradeAt[l], value);
+                    bool lineOk = false;
+                    bool heldOk = false;
+                    const int lineGrade = textOf(value).trimmed().toInt(&lineOk);
+                    const int storedGrade = heldGrade.toInt(&heldOk);
+                    if (lineOk && heldOk) {
+                        lineFacts.grade = lineGrade;
+                        heldFacts.grade = storedGrade;
+                    }
+                }
+                // The row's values, to compare the line with and to keep
+                // where the office changed them.
+                if (!heldStatements[l])
+                    heldStatements[l] = std::make_unique<Db::NativeStatement>(target, heldValuesSql(info, layout));
+                Db::NativeStatement& values = *heldStatements[l];
+                values.bindInt(1, heldRow);
+                heldValues.clear();
+                if (values.step())
+                    for (int i = 0; i < layout.columns.size(); ++i)
+                        heldValues.append(values.columnValue(i));
+                values.reset();
+                heldFacts.identical = heldValues.size() == layout.columns.size();
+                for (int i = 0; heldFacts.identical && i < layout.columns.size(); ++i) {
+                    const ImportColumn& c = layout.columns[i];
+                    const QString& field = fieldAt(fields, c.field);
+                    if (info.notCompared.contains(c.column) || (c.onlyWhenNotEmpty && field.isEmpty()))
+                        continue;
+                    if (!convertField(c.type, field, value) || textOf(value) != heldText(heldValues[i]))
+                        heldFacts.identical = false;
+                }
+            } else {
+                lookup.reset();
             }
-            if (held && !rewrite) {
-                noteRefused();
+            const ImportVerdict verdict = decideImport(policy, heldFacts, lineFacts);
+            if (!isTaken(verdict.action)) {
+                if (verdict.action == ImportAction::Keep)
+                    ++out.kept;
+                else
+                    ++out.refused;
+                note(verdict.reason, verdict.reason == ImportReason::OtherUnit   ? heldUnit
+                                         : verdict.reason == ImportReason::OtherYear ? heldYear
+                                                                                     : QString());
                 continue;
             }
-            if (officeVersion) {
-                ++out.kept;
-                if (fFile)
-                    out.refusedNotes << keptNote(m_reader.refusedNote(fields));
-                continue;
-            }
+            // The office's changed columns that hold back a different value
+            // of the unit's.
+            QStringList keptFields;
+            if (verdict.action == ImportAction::Merge)
+                for (int i = 0; i < layout.columns.size() && i < heldValues.size(); ++i) {
+                    const ImportColumn& c = layout.columns[i];
+                    if (!officeFields.contains(c.column, Qt::CaseInsensitive))
+                        continue;
+                    const QString& field = fieldAt(fields, c.field);
+                    if (c.onlyWhenNotEmpty && field.isEmpty())
+                        continue;
+                    if (!convertField(c.type, field, value) || textOf(value) != heldText(heldValues[i]))
+                        keptFields << c.column;
+                }
 
-            auto& statements = held ? rewrites : inserts;
+            const bool newExamination = verdict.action == ImportAction::NewExamination;
+            auto& statements = !held ? inserts : newExamination ? freshRewrites : rewrites;
             if (!statements[l])
                 statements[l] = std::make_unique<Db::NativeStatement>(
-                    target, held ? rewriteSql(info, layout) : insertSql(info, layout));
+                    target, held ? rewriteSql(info, layout, newExamination) : insertSql(info, layout));
             Db::NativeStatement& write = *statements[l];
             int index = 1;
-            for (const ImportColumn& c : layout.columns) {
+            for (int i = 0; i < layout.columns.size(); ++i) {
+                const ImportColumn& c = layout.columns[i];
                 const QString& field = fieldAt(fields, c.field);
-                if (c.onlyWhenNotEmpty && field.isEmpty()) {
+                if (verdict.action == ImportAction::Merge && i < heldValues.size()
+                    && officeFields.contains(c.column, Qt::CaseInsensitive)) {
+                    // The office's value stays.
+                    bindVariant(write, index, heldValues[i]);
+                } else if (c.onlyWhenNotEmpty && field.isEmpty()) {
                     // Rewrite: Null keeps the stored value (COALESCE).
                     if (held)
                         write.bindNull(index);
@@ -812,6 +957,8 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                 else
                     write.bindText(index++, grade);
             }
+            if (rewrite)
+                write.bindText(index++, fileVersion.isEmpty() ? kUnknownVersion : fileVersion);
             if (held)
                 write.bindInt(index, heldRow);
             if (info.onError == ImportReaderInfo::OnError::Stop) {
@@ -828,10 +975,18 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                 }
             }
             write.reset();
-            if (held)
-                ++out.rewritten;
-            else
+            if (rewrite)
+                writtenKeys.insert(lineKey);
+            if (!held) {
                 ++out.added;
+            } else if (!keptFields.isEmpty()) {
+                ++out.merged;
+                note(ImportReason::FieldsKept, keptFields.join(QStringLiteral(", ")));
+            } else {
+                ++out.rewritten;
+                if (newExamination)
+                    note(ImportReason::LaterGrade, QString());
+            }
             if (gradeCharts) {
                 valueOf(layout, gradeAt[l], value);
                 const QString lineGrade = textOf(value).trimmed();
@@ -893,7 +1048,7 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                  QStringLiteral("INSERT INTO %1ImportSummary (FileName, ImportType, Cup_Code, TotalA, TotalC, "
                                 "ImportDate) VALUES (?, ?, ?, ?, ?, ?)")
                      .arg(schema),
-                 {request.fileName, info.importType, unitCode, out.added, out.refused + out.rewritten + out.kept,
+                 {request.fileName, info.importType, unitCode, out.added + out.rewritten + out.merged, out.refused + out.kept,
                   ThaiDate::toStorage(request.today)});
 
         const QString name = archiveName(archiveFolder, request.fileName);
@@ -947,8 +1102,8 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
     out.copyMessage = copyMessageText(copyPath);
     if (!out.sourceRemoved)
         out.sourceStayedMessage = sourceStayedMessage(request.fileName, sourceFile);
-    if (out.added != 0 || out.refused != 0 || out.rewritten != 0 || out.kept != 0)
-        out.summary = summaryText(info, out.added, out.refused, out.rewritten, out.kept);
+    if (out.added != 0 || out.refused != 0 || out.rewritten != 0 || out.kept != 0 || out.merged != 0)
+        out.summary = summaryText(info, out.added, out.refused, out.rewritten, out.kept, out.merged);
     return out;
 }
 

@@ -53,9 +53,10 @@ struct ImportReaderInfo {
     enum class SkipRule { D, F };         // D: "D"/"ส"; F: "F"/"ส่งข้อ"
     enum class Target { SystemConfig, SystemControl };
     enum class OnError { Stop, PassOver }; // a value that cannot be stored
-    // A record whose key is held: refused; rewritten with the file's
-    // values; or rewritten only when the file's grade is higher than the
-    // held one (a pupil re-examined in a later grade), refused otherwise.
+    // A record whose key is held: refused (Refuse), or rewritten by the
+    // same unit's later version of it (Rewrite; RewriteHigherGrade also
+    // takes a later grade's examination as a new one). What each line
+    // comes to is decided by decideImport; these say what it looks at.
     enum class OnHeld { Refuse, Rewrite, RewriteHigherGrade };
 
     SkipRule skipRule = SkipRule::D;
@@ -65,13 +66,32 @@ struct ImportReaderInfo {
     // Rewrite: of several rows of one key the one whose column holds "1"
     // (the live one) is rewritten, else the first; empty: the first.
     QString liveColumn;
-    // Rewrite: the condition on a held row that makes it the provincial
-    // office's own version (withdrawn or corrected there). The file does
-    // not overwrite such a row: it is kept, and counted so. Empty: none.
-    QString officeVersion;
+    // Rewrite: the record's unit, in the table and in every layout.
+    QString unitColumn;
+    // Rewrite: the column that holds the version of the file a row was
+    // last written from (importFileVersion).
+    QString versionColumn = QStringLiteral("ImportVersion");
+    // Rewrite: conditions on a held row that make it the provincial
+    // office's: withdrawn there (it stays withdrawn), or corrected there
+    // (its changed columns, listed in OfficeEditFields, keep the office's
+    // values; a row an earlier build corrected, whose columns are not
+    // known, is kept whole). Each also tells an earlier build's marks from
+    // those a unit's own file brought.
+    QString officeWithdrawn;
+    QString officeCorrected;
     // Rewrite: what a rewritten row gets besides the file's values (a SET
     // list), so that the office's next closing and its sends take it again.
     QString reopen;
+    // RewriteHigherGrade: what a later grade's examination sets besides
+    // (the office's marks of the earlier examination go).
+    QString newExamination;
+    // Rewrite: columns a send changes by itself (the send marks), left
+    // out when a line is compared with its row.
+    QStringList notCompared{QStringLiteral("ExportFlag"), QStringLiteral("ExportDate")};
+    // The import window's note of a line names the person by the reader's
+    // refusedNote; where this statement is set, by the name it finds for
+    // the citizen ID (bound first), else by the citizen ID.
+    QString nameOfPid;
     // RewriteHigherGrade: the column of the grade, in the table and in
     // every layout.
     QString gradeColumn;
@@ -97,7 +117,7 @@ struct ImportReaderInfo {
     int b1 = 0, b2 = 0, b3 = 0;  // blanks before the summary's count lines
     QString refusedLabel;
     QString unitWord;
-    QString errorCaption;        // F files: the caption above the refused list
+    QString errorCaption;        // the caption above the list of lines not taken as they were
     // The trailer line: these words, the number of records, " ราย".
     QString trailerWords = QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น ");
 };
@@ -109,7 +129,8 @@ public:
     virtual const QVector<ImportLayout>& layouts() const = 0;
     // Cuts a record line into its fields (fields is emptied first).
     virtual void cut(QStringView line, QVector<QString>& fields) const;
-    // F files: the line of the refused list for a record already held.
+    // Who a line is, for the import window's list: the name, else the
+    // citizen ID.
     virtual QString refusedNote(const QVector<QString>& fields) const;
 };
 
@@ -125,12 +146,15 @@ struct ImportRequest {
 
 struct ImportOutcome {
     qint64 added = 0;
-    qint64 refused = 0;  // held already and not rewritten, or a line no layout allows
-    qint64 rewritten = 0; // held rows the file's values replaced
+    qint64 refused = 0;  // not taken: a duplicate, older, another unit's or year's, or a line no layout allows
+    qint64 rewritten = 0; // held rows the file's later version replaced
+    qint64 merged = 0;    // held rows that took the later version but kept the office's changed fields
     qint64 kept = 0;      // held rows kept as the provincial office withdrew or corrected them
     qint64 malformed = 0;
     QString summary;     // empty when the file held no record
-    QStringList refusedNotes; // F files
+    // Every line not simply added or rewritten, and every later grade's
+    // examination: who, and what became of it.
+    QStringList refusedNotes;
     bool fFile = false;
     QString errorCaption;
     QString archivedPath;
@@ -162,13 +186,16 @@ public:
     // The look-up statement of a reader (one row of the key, through its index).
     static QString lookupSql(const ImportReaderInfo& info);
     static QString insertSql(const ImportReaderInfo& info, const ImportLayout& layout);
-    // Rewrite: the row of the rowid bound last gets the layout's columns.
-    static QString rewriteSql(const ImportReaderInfo& info, const ImportLayout& layout);
+    // Rewrite: the row of the rowid bound last gets the layout's columns
+    // (a new examination: and the reader's newExamination).
+    static QString rewriteSql(const ImportReaderInfo& info, const ImportLayout& layout, bool newExamination = false);
+    // The held row's values of the layout's columns, by rowid.
+    static QString heldValuesSql(const ImportReaderInfo& info, const ImportLayout& layout);
     // The summary message's text.
     // Lines for rewritten and kept records follow the refused line only
     // when there are any.
     static QString summaryText(const ImportReaderInfo& info, qint64 added, qint64 refused, qint64 rewritten = 0,
-                               qint64 kept = 0);
+                               qint64 kept = 0, qint64 merged = 0);
     // The refused list's note of a record kept as the office has it.
     static QString keptNote(const QString& note);
     static QString copyMessageText(const QString& copyPath);

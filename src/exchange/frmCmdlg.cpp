@@ -190,7 +190,8 @@ void frmCmdlg::runReader(const exchange::ImportReader& reader)
         ui->txtRemark->moveCursor(QTextCursor::End);
         ui->txtRemark->insertPlainText(request.fileName + QLatin1Char('\n'));
     }
-    if (outcome.fFile && !outcome.refusedNotes.isEmpty()) {
+    // Every kind names the lines it did not simply add or rewrite.
+    if (!outcome.refusedNotes.isEmpty()) {
         if (!outcome.errorCaption.isEmpty())
             ui->lblError->setText(outcome.errorCaption);
         ui->lblError->show();

@@ -120,6 +120,9 @@ const QStringList& officeEditStatements()
         QStringLiteral("ALTER TABLE GeneralHistory ADD COLUMN OfficeEditFields TEXT"),
         QStringLiteral("ALTER TABLE GeneralHistoryInsert ADD COLUMN OfficeEditFields TEXT"),
         QStringLiteral("ALTER TABLE ToothExamination ADD COLUMN OfficeEditFields TEXT"),
+        QStringLiteral("ALTER TABLE GeneralHistory ADD COLUMN ImportVersion TEXT"),
+        QStringLiteral("ALTER TABLE GeneralHistoryInsert ADD COLUMN ImportVersion TEXT"),
+        QStringLiteral("ALTER TABLE ToothExamination ADD COLUMN ImportVersion TEXT"),
     };
     return statements;
 }
@@ -134,6 +137,8 @@ const QStringList& schoolOfficeEditStatements()
         QStringLiteral("ALTER TABLE ToothExamination ADD COLUMN OfficeEditFields TEXT"),
         QStringLiteral("ALTER TABLE VivirozHistory ADD COLUMN OfficeEditDate TEXT"),
         QStringLiteral("ALTER TABLE VivirozHistory ADD COLUMN OfficeEditFields TEXT"),
+        QStringLiteral("ALTER TABLE GeneralHistory ADD COLUMN ImportVersion TEXT"),
+        QStringLiteral("ALTER TABLE ToothExamination ADD COLUMN ImportVersion TEXT"),
     };
     return statements;
 }

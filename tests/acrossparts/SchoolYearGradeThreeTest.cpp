@@ -193,6 +193,16 @@ TEST_F(SchoolYearGradeThreeTest, AGradeThreeReexaminationReachesTheOfficeItsNext
     // Each chart as the unit saved it.
     EXPECT_EQ(chartOf(onlyGrade("3")), unitGradeThree);
     EXPECT_EQ(chartOf(onlyGrade("1")), unitGradeOne);
+    // December's files again, late: the grade-1 line is older than the
+    // pupil's row, the grade-1 chart a duplicate; nothing changes.
+    EXPECT_EQ(importAtOffice(december),
+              (QStringList{UnitFileImport::summaryText(d1, 0, 1), UnitFileImport::summaryText(d2, 0, 1)}));
+    EXPECT_EQ(table(QStringLiteral("SELECT SchoolClass, ExamDate, ReportDate, FlagEdit, ExportFlag FROM GeneralHistory")),
+              (Rows{{"3", "2027-01-11", "<null>", "<null>", "1"}}));
+    EXPECT_EQ(table(QStringLiteral("SELECT SchoolClass, ExamDate, ReportDate, FlagEdit FROM ToothExamination "
+                                   "ORDER BY rowid")),
+              (Rows{{"1", "2026-12-12", "2026-12-12", "1"}, {"3", "2027-01-11", "<null>", "<null>"}}));
+    EXPECT_EQ(chartOf(onlyGrade("3")), unitGradeThree);
     // The office's correction window shows the pupil as re-examined.
     {
         frmEditDataUpdate* w = correctionOf(kPupil.pid);

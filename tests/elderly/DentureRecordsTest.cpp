@@ -161,14 +161,14 @@ TEST_F(DentureRecordsTest, TablesKeepTheirColumnOrderAndNewRowsAreLiveUnsentAndN
                            "DentistInsertName", "Cup_CodeInsert", "ClinicNameInsert", "RecordDate", "RefundType",
                            "ExportFlag", "ExportDate", "FlagDelete", "DeletePerson", "DeleteDate", "EditPerson",
                            "EditDate", "FlagEdit", "YEARS", "BirthDate", "BookNumber", "ReceiveDate",
-                           "OfficeEditDate", "OfficeEditFields"}));
+                           "OfficeEditDate", "OfficeEditFields", "ImportVersion"}));
     QStringList chartColumns{"PID", "ExamDate", "UserName", "Cup_Code", "RecordDate"};
     for (const char* letter : {"C", "R", "P"})
         for (int quadrant = 1; quadrant <= 4; ++quadrant)
             for (int place = 1; place <= 8; ++place)
                 chartColumns.append(QString::number(quadrant * 10 + place) + QLatin1String(letter));
     chartColumns << "FlagDelete" << "ExportFlag" << "ExportDate" << "FlagEdit" << "EditDate" << "YEARS"
-                 << "OfficeEditDate" << "OfficeEditFields";
+                 << "OfficeEditDate" << "OfficeEditFields" << "ImportVersion";
     EXPECT_EQ(columnsOf("ToothExamination"), chartColumns);
     for (const char* table : {"GeneralHistoryInsert", "ToothExamination"})
         EXPECT_EQ(controlValue(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
@@ -186,7 +186,7 @@ TEST_F(DentureRecordsTest, TablesKeepTheirColumnOrderAndNewRowsAreLiveUnsentAndN
 
     const QSet<QString> unwrittenCase{"Sex",      "Insert",   "ExportDate", "DeletePerson", "DeleteDate", "EditPerson",
                                       "EditDate", "FlagEdit", "YEARS",      "BirthDate",    "BookNumber", "ReceiveDate",
-                                      "OfficeEditDate", "OfficeEditFields"};
+                                      "OfficeEditDate", "OfficeEditFields", "ImportVersion"};
     const QSqlRecord row = liveCaseRow();
     ASSERT_FALSE(row.isEmpty());
     for (int i = 0; i < row.count(); ++i) {
@@ -199,7 +199,8 @@ TEST_F(DentureRecordsTest, TablesKeepTheirColumnOrderAndNewRowsAreLiveUnsentAndN
     EXPECT_EQ(row.value("FlagDelete").toString(), QStringLiteral("1"));
     EXPECT_EQ(row.value("ExportFlag").toInt(), 0);
 
-    const QSet<QString> unwrittenChart{"ExportDate", "FlagEdit", "EditDate", "YEARS", "OfficeEditDate", "OfficeEditFields"};
+    const QSet<QString> unwrittenChart{"ExportDate", "FlagEdit", "EditDate", "YEARS", "OfficeEditDate",
+                                       "OfficeEditFields", "ImportVersion"};
     const QSqlRecord chart = chartRow();
     ASSERT_FALSE(chart.isEmpty());
     for (int i = 0; i < chart.count(); ++i) {

@@ -50,7 +50,7 @@ TEST_F(ElderlyExamRecordsTest, TableKeepsTheExportFieldOrderAndMakesNewRowsLiveA
                            "UpperTP", "LowerTP", "WorkingDuration", "Functionality", "Examiner", "CUP_Code", "ArtNo",
                            "ExamDate", "ExportFlag", "ExportDate", "FlagDelete", "DeletePerson", "DeleteDate",
                            "FlagEdit", "EditPerson", "EditDate", "YEARS", "OfficeEditDate",
-                           "OfficeEditFields"}));
+                           "OfficeEditFields", "ImportVersion"}));
 
     controlSql(QStringLiteral("INSERT INTO GeneralHistory (PID) VALUES ('3100100555123')"));
     EXPECT_EQ(controlValue(QStringLiteral("SELECT ExportFlag FROM GeneralHistory")).toInt(), 0);

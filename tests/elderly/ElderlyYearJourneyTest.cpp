@@ -36,6 +36,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using Row = DentureToothCodes::Row;
 using DentureToothCodes::gridOrder;
 
@@ -351,6 +353,14 @@ protected:
     }
 
     // ------------------------------------------------------------ office
+
+    // Files as the file dialog lists them: by name, character by character
+    // ("...F1" above "..._1F1").
+    static QStringList listedOrder(QStringList names)
+    {
+        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a < b; });
+        return names;
+    }
 
     // Returns the summary shown.
     QString import(const QString& name)
@@ -752,10 +762,14 @@ TEST_F(ElderlyYearJourneyTest, TheOfficesWithdrawalHoldsWhileTheUnitsCorrections
     ASSERT_EQ(resentF3.size(), 1);
     EXPECT_EQ(recordOf(resentF3, kPidB).mid(f3Place(13), 3), (QStringList{"0", "3", "2"}));
 
-    // ---- The office takes the second files in: A's examination and B's
-    // chart are rewritten; B's fitting keeps the office's withdrawal.
+    // ---- The office takes the unit's files in as its file dialog lists
+    // them: the second files, then the day's earlier ones ("_1"). A's
+    // examination and B's chart are rewritten; B's fitting keeps the
+    // office's withdrawal; the earlier files are older than every row.
     becomeOffice();
-    for (const QString& name : {f1, f2, f3}) {
+    const QStringList listed = listedOrder({kUnitStem + "2_1F1", kUnitStem + "2_1F2", kUnitStem + "2_1F3", f1, f2, f3});
+    ASSERT_EQ(listed.mid(0, 3), (QStringList{f1, f2, f3}));
+    for (const QString& name : listed.mid(0, 3)) {
         const QString summary = import(name);
         // Each line counted as what happened to it, none as refused.
         EXPECT_TRUE(summary.contains(QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 0 ราย"))
@@ -764,6 +778,14 @@ TEST_F(ElderlyYearJourneyTest, TheOfficesWithdrawalHoldsWhileTheUnitsCorrections
         EXPECT_TRUE(summary.contains(name == f2 ? QStringLiteral("คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้ 1 ราย")
                                                 : QStringLiteral("ปรับปรุงข้อมูลเดิมตามแฟ้มจำนวน 1 ราย")))
             << summary.toStdString();
+    }
+    for (const QString& name : listed.mid(3)) {
+        const QString summary = import(name);
+        EXPECT_TRUE(summary.contains(QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 2 ราย"))
+                    || summary.contains(QStringLiteral("ข้อมูลนำเข้าซ้ำจำนวน 2 ราย")))
+            << summary.toStdString();
+        EXPECT_TRUE(summary.contains(QStringLiteral("ข้อมูลใช้ได้จำนวน 0 ราย"))) << summary.toStdString();
+        EXPECT_FALSE(summary.contains(QStringLiteral("ปรับปรุง"))) << summary.toStdString();
     }
     EXPECT_EQ(text("GeneralHistory", kPidA, "Age"), QStringLiteral("70"));
     EXPECT_EQ(text("ToothExamination", kPidB, "13R"), QStringLiteral("3"));

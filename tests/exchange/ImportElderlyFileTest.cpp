@@ -1,6 +1,7 @@
 #include "ElderlyFileSupport.h"
 #include "OfficeImportFixture.h"
 
+#include "exchange/ImportDecision.h"
 #include "exchange/ImportF1File.h"
 #include "exchange/ImportF2File.h"
 #include "exchange/ImportF3File.h"
@@ -104,8 +105,9 @@ protected:
 
 TEST_F(ImportElderlyFileTest, F1StoresEachFieldInItsColumnAndRewritesHeldIds)
 {
-    sqlc(QStringLiteral("INSERT INTO GeneralHistory (PID, Name, FlagDelete, YEARS) VALUES ('3000000000003', 'เดิม', '0', "
-                       "'2550')"));
+    // Withdrawn by the unit's own earlier line (it holds that file's version).
+    sqlc(QStringLiteral("INSERT INTO GeneralHistory (PID, Name, FlagDelete, YEARS, ImportVersion) VALUES "
+                       "('3000000000003', 'เดิม', '0', '2554', '20110501-9999')"));
     // A record beginning "ส" that is no trailer.
     QStringList first = f1Fields(QStringLiteral("ส000000000001"));
     first[26] = QStringLiteral("2");
@@ -128,14 +130,15 @@ TEST_F(ImportElderlyFileTest, F1StoresEachFieldInItsColumnAndRewritesHeldIds)
     const ImportOutcome out = import(ImportF1File(), kF1Name, bytes);
 
     EXPECT_EQ(out.added, 3);
-    EXPECT_EQ(out.refused, 0);
-    EXPECT_EQ(out.rewritten, 2);
-    EXPECT_EQ(out.summary, summary(QStringLiteral("นำเข้าข้อมูลการตรวจสุขภาพฟันผู้สูงอายุ(ตรวจเชิงรุก)เรียบร้อย"),
-                                   QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน "), 3, 0, 2));
-    // Rewritten records were imported: none is listed as refused.
-    EXPECT_TRUE(out.refusedNotes.isEmpty());
+    EXPECT_EQ(out.refused, 1);
+    EXPECT_EQ(out.rewritten, 1);
+    EXPECT_EQ(out.summary, UnitFileImport::summaryText(ImportF1File().info(), 3, 1, 1));
+    // Rewritten records were imported: only the second line of one ID in
+    // the file is listed.
+    EXPECT_EQ(out.refusedNotes,
+              QStringList{importNote(QStringLiteral("นางซ้ำ ในแฟ้ม"), ImportReason::SameFile)});
     EXPECT_EQ(out.errorCaption, QStringLiteral("ชื่อผู้สูงอายุที่นำข้อมูลเข้าไม่ได้"));
-    EXPECT_EQ(lastLog(), kF1Name + "|3|10701|3|2|2011-05-10");
+    EXPECT_EQ(lastLog(), kF1Name + "|3|10701|4|1|2011-05-10");
     EXPECT_EQ(readAll(path("ImportDentureHistory/" + kF1Name)), bytes);
     EXPECT_FALSE(QFile::exists(importPath(kF1Name)));
 
@@ -161,10 +164,10 @@ TEST_F(ImportElderlyFileTest, F1StoresEachFieldInItsColumnAndRewritesHeldIds)
     };
     for (const auto& [column, expected] : second)
         EXPECT_EQ(quoted("GeneralHistory", "1000000000004", column), QString::fromUtf8(expected)) << column;
-    // Added by one line, rewritten by the next.
-    EXPECT_EQ(quoted("GeneralHistory", "1000000000002", "Name"), "'นางซ้ำ ในแฟ้ม'");
+    // Added by one line; the next line of the ID in the same file is no later version.
+    EXPECT_EQ(quoted("GeneralHistory", "1000000000002", "Name"), "'นางสมศรี มีสุข'");
     EXPECT_EQ(valuec("SELECT count(*) FROM GeneralHistory WHERE PID = '1000000000002'"), 1);
-    // The held elder takes the unit's values, its withdrawal mark included.
+    // The held elder takes the unit's later values, its withdrawal mark included.
     EXPECT_EQ(quoted("GeneralHistory", "3000000000003", "Name"), "''");
     EXPECT_EQ(quoted("GeneralHistory", "3000000000003", "FlagDelete"), "'1'");
     EXPECT_EQ(quoted("GeneralHistory", "3000000000003", "YEARS"), "'2554'");
@@ -219,10 +222,10 @@ TEST_F(ImportElderlyFileTest, F2RewritesTheLiveRowOfAHeldIdAndKeepsWhatItDoesNot
     // One elder withdrawn and fitted again; another only withdrawn, twice.
     sqlc(QStringLiteral("INSERT INTO GeneralHistoryInsert (PID, Name, FlagDelete, DeleteDate, FlagEdit, EditDate, "
                        "ImpressionDate, YEARS) VALUES ('1000000000001', 'ถอนแล้ว', '0', '2011-01-01', '2', "
-                       "'2011-02-02', '2011-01-05', '2553')"));
+                       "'2011-02-02', '2011-01-05', '2554')"));
     sqlc(QStringLiteral("INSERT INTO GeneralHistoryInsert (PID, Name, FlagDelete, DeleteDate, FlagEdit, EditDate, "
                        "ImpressionDate, YEARS) VALUES ('1000000000001', 'ยังอยู่', '1', '2011-03-03', '3', "
-                       "'2011-04-04', '2011-04-01', '2553')"));
+                       "'2011-04-04', '2011-04-01', '2554')"));
     sqlc(QStringLiteral("INSERT INTO GeneralHistoryInsert (PID, Name, FlagDelete) VALUES ('1000000000002', 'แรก', "
                        "'0'), ('1000000000002', 'สอง', '0')"));
     QStringList live = f2UnitFields("1000000000001", {"1", "", "", "", "ผู้แก้ใหม่", ""});
@@ -238,13 +241,16 @@ TEST_F(ImportElderlyFileTest, F2RewritesTheLiveRowOfAHeldIdAndKeepsWhatItDoesNot
     const ImportOutcome out = import(ImportF2File(), kF2Name, bytes);
 
     EXPECT_EQ(out.added, 1);
-    EXPECT_EQ(out.refused, 0);
-    EXPECT_EQ(out.rewritten, 3);
-    EXPECT_EQ(out.summary, summary(QStringLiteral("นำเข้าข้อมูลการใส่ฟัน(ตรวจเชิงรับ)เรียบร้อย"),
-                                   QStringLiteral("ข้อมูลนำเข้าซ้ำจำนวน "), 1, 0, 3));
-    // Rewritten records were imported: none is listed as refused.
-    EXPECT_TRUE(out.refusedNotes.isEmpty());
-    EXPECT_EQ(lastLog(), kF2Name + "|4|10701|1|3|2011-05-10");
+    EXPECT_EQ(out.refused, 1);
+    EXPECT_EQ(out.rewritten, 1);
+    EXPECT_EQ(out.kept, 1);
+    EXPECT_EQ(out.summary, UnitFileImport::summaryText(ImportF2File().info(), 1, 1, 1, 1));
+    // Rewritten records were imported: the kept one and the second line of
+    // one ID are listed.
+    EXPECT_EQ(out.refusedNotes,
+              (QStringList{UnitFileImport::keptNote(QStringLiteral("ชื่อจากแฟ้ม")),
+                           importNote(elderNameNote(QStringLiteral("1000000000003"), QString()), ImportReason::SameFile)}));
+    EXPECT_EQ(lastLog(), kF2Name + "|4|10701|2|2|2011-05-10");
     EXPECT_EQ(readAll(path("ImportDentureHistory/" + kF2Name)), bytes);
 
     const QString rows = QStringLiteral(
@@ -256,20 +262,22 @@ TEST_F(ImportElderlyFileTest, F2RewritesTheLiveRowOfAHeldIdAndKeepsWhatItDoesNot
     // its run, which a rewritten row loses (it goes in the next run); the
     // withdrawn row is untouched.
     EXPECT_EQ(valuec(rows, {"1000000000001"}),
-              "ถอนแล้ว:0:'2011-01-01':'2':'2011-02-02':'2011-01-05':NULL:'2553' | "
+              "ถอนแล้ว:0:'2011-01-01':'2':'2011-02-02':'2011-01-05':NULL:'2554' | "
               "ชื่อใหม่:1:'2011-03-03':NULL:'2011-04-04':'2011-04-01':'ผู้แก้ใหม่':'2554'");
-    // No live row: the first.
+    // No live row, withdrawn at the office by an earlier build (no
+    // version): it stays withdrawn.
     EXPECT_EQ(valuec(rows, {"1000000000002"}),
-              "ชื่อจากแฟ้ม:1:NULL:NULL:NULL:'2011-05-05':'':'2554' | สอง:0:NULL:NULL:NULL:NULL:NULL:NULL");
-    // Added by the first line, rewritten by the second.
-    EXPECT_EQ(valuec("SELECT count(*) || ':' || quote(Name) || ':' || ExportFlag FROM GeneralHistoryInsert "
-                    "WHERE PID = '1000000000003'"),
-              "1:'':2");
+              "แรก:0:NULL:NULL:NULL:NULL:NULL:NULL | สอง:0:NULL:NULL:NULL:NULL:NULL:NULL");
+    // Added by the first line; the second of the file is no later version.
+    EXPECT_EQ(valuec("SELECT count(*) || ':' || (Name <> '') FROM GeneralHistoryInsert WHERE PID = '1000000000003'"),
+              "1:1");
 }
 
 TEST_F(ImportElderlyFileTest, F3StoresTheChartInToothOrderAndRewritesHeldIds)
 {
-    sqlc(QStringLiteral("INSERT INTO ToothExamination (PID, FlagDelete, YEARS) VALUES ('3000000000003', '0', '2550')"));
+    // Withdrawn by the unit's own earlier line (it holds that file's version).
+    sqlc(QStringLiteral("INSERT INTO ToothExamination (PID, FlagDelete, YEARS, ImportVersion) VALUES ('3000000000003', "
+                       "'0', '2554', '20110501-9999')"));
     QStringList passed = f3Fields("1000000000002");
     passed[1] = QStringLiteral("31/2/2554"); // no such day: left empty
     passed[101] = QStringLiteral("x");       // no number: the default
@@ -281,13 +289,12 @@ TEST_F(ImportElderlyFileTest, F3StoresTheChartInToothOrderAndRewritesHeldIds)
     const ImportOutcome out = import(ImportF3File(), kF3Name, bytes);
 
     EXPECT_EQ(out.added, 3);
-    EXPECT_EQ(out.refused, 0);
-    EXPECT_EQ(out.rewritten, 2);
-    EXPECT_EQ(out.summary, summary(QStringLiteral("นำเข้าข้อมูลผลการตรวจฟันเชิงรับเรียบร้อย"),
-                                   QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน "), 3, 0, 2));
-    EXPECT_TRUE(out.refusedNotes.isEmpty());
+    EXPECT_EQ(out.refused, 1);
+    EXPECT_EQ(out.rewritten, 1);
+    EXPECT_EQ(out.summary, UnitFileImport::summaryText(ImportF3File().info(), 3, 1, 1));
+    EXPECT_EQ(out.refusedNotes, QStringList{importNote(QStringLiteral("1000000000001"), ImportReason::SameFile)});
     EXPECT_EQ(out.errorCaption, QStringLiteral("หมายเลขบัตรประชาชนที่นำเข้าไม่สำเร็จ"));
-    EXPECT_EQ(lastLog(), kF3Name + "|5|10701|3|2|2011-05-10");
+    EXPECT_EQ(lastLog(), kF3Name + "|5|10701|4|1|2011-05-10");
     EXPECT_EQ(readAll(path("ImportDentureHistory/" + kF3Name)), bytes);
 
     const std::pair<const char*, const char*> columns[] = {

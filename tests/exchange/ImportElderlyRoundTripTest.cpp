@@ -161,10 +161,10 @@ protected:
             }
             for (const QString& c : nulls)
                 values[columns.indexOf(c)] = QVariant();
-            // The office's own marks: no unit's row holds them.
-            for (const QString& office : {QStringLiteral("OfficeEditDate"), QStringLiteral("OfficeEditFields")})
-                if (columns.contains(office))
-                    values[columns.indexOf(office)] = QVariant();
+            // The office's own mark: no unit's row holds it.
+            for (const char* own : {"OfficeEditDate", "OfficeEditFields", "ImportVersion"})
+                if (columns.contains(QLatin1String(own)))
+                    values[columns.indexOf(QLatin1String(own))] = QVariant();
             sqlc(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(',')), values);
         }
     }
@@ -213,6 +213,9 @@ protected:
         QStringList diff;
         for (int i = 0; i < before.size() && i < after.size(); ++i)
             for (int c = 0; c < before[i].count(); ++c) {
+                // The version of the file a row came from is the import's own mark.
+                if (before[i].fieldName(c) == QLatin1String("ImportVersion"))
+                    continue;
                 const QVariant a = before[i].value(c);
                 const QVariant b = after[i].value(c);
                 if (a.isNull() != b.isNull() || a.toString() != b.toString())

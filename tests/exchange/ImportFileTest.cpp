@@ -1,6 +1,7 @@
 #include "ImportTestSupport.h"
 #include "OfficeImportFixture.h"
 
+#include "exchange/ImportDecision.h"
 #include "exchange/ImportD1File.h"
 #include "exchange/UnitFileImport.h"
 #include "platform/Clock.h"
@@ -374,7 +375,8 @@ TEST_F(ImportFileTest, AnFReaderStoresIntoSystemControlAndLogsIntoSystemConfig)
     EXPECT_EQ(out.added, 2);
     EXPECT_EQ(out.refused, 2);
     EXPECT_TRUE(out.fFile);
-    EXPECT_EQ(out.refusedNotes, QStringList({"นางสาม", "บรรทัดที่ 6: รูปแบบข้อมูลไม่ถูกต้อง"}));
+    EXPECT_EQ(out.refusedNotes, QStringList({importNote(QStringLiteral("นางสาม"), ImportReason::HeldAlready),
+                                             "บรรทัดที่ 6: รูปแบบข้อมูลไม่ถูกต้อง"}));
     EXPECT_EQ(out.errorCaption, "รายชื่อที่นำเข้าไม่ได้");
     EXPECT_EQ(out.summary, QStringLiteral("นำเข้าข้อมูลทดสอบเรียบร้อย") + blanks(25) + kCrLf + blanks(41)
                                + QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น 4 ราย") + kCrLf + blanks(49)

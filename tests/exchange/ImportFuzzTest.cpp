@@ -279,7 +279,7 @@ TEST_F(ImportFuzzFiles, RandomUnitFilesAreImportedWholeOrNotAtAll)
                 EXPECT_EQ(value(count).toLongLong(), before + out.added);
                 EXPECT_EQ(value(QStringLiteral("SELECT TotalA || '/' || TotalC FROM ImportSummary ORDER BY rowid "
                                                "DESC LIMIT 1")),
-                          QStringLiteral("%1/%2").arg(out.added).arg(out.refused + out.rewritten + out.kept));
+                          QStringLiteral("%1/%2").arg(out.added + out.rewritten + out.merged).arg(out.refused + out.kept));
                 EXPECT_FALSE(QFile::exists(path(name)));
             } catch (const ImportError& e) {
                 // Only the readers that stop may fail on a line; any may
@@ -331,7 +331,7 @@ TEST_F(ImportFuzzFiles, RandomElderlyFilesAreImportedWholeOrNotAtAll)
             EXPECT_EQ(rowCount(), before + out.added);
             EXPECT_EQ(value(QStringLiteral("SELECT TotalA || '/' || TotalC FROM ImportSummary ORDER BY rowid DESC "
                                            "LIMIT 1")),
-                      QStringLiteral("%1/%2").arg(out.added).arg(out.refused + out.rewritten + out.kept));
+                      QStringLiteral("%1/%2").arg(out.added + out.rewritten + out.merged).arg(out.refused + out.kept));
             // Imported lines, rewritten ones too, are not listed.
             EXPECT_EQ(out.refusedNotes.size(), out.refused + out.kept);
             EXPECT_FALSE(QFile::exists(path(name)));

@@ -8,6 +8,7 @@
 #include "OfficeImportFixture.h"
 
 #include "exchange/ImportD1File.h"
+#include "exchange/ImportDecision.h"
 #include "exchange/ImportD2File.h"
 #include "exchange/ImportF1File.h"
 #include "exchange/ImportF2File.h"
@@ -113,19 +114,25 @@ TEST_F(ImportHeldRecordsTest, AD1LineOfALaterGradeRewritesThePupilUnlessItIsASen
     const Case cases[] = {
         {"grade 1 re-examined in grade 3", "1", "3", "", Case::Rewritten},
         {"grade 3 examined in grade 6", "3", "6", "", Case::Rewritten},
-        {"grade 1 sent again", "1", "1", "", Case::Refused},
+        {"grade 1 corrected at the unit and sent again", "1", "1", "", Case::Rewritten},
         {"a grade-1 line after grade 3", "3", "1", "", Case::Refused},
-        {"a stored row without a grade", "", "3", "", Case::Refused},
-        {"withdrawn at the office", "1", "3", "FlagDelete = '0'", Case::Kept},
-        {"corrected at the office", "1", "3", "FlagEdit = '0', EditPerson = 'office1'", Case::Kept},
+        {"another unit's pupil", "1", "1", "Cup_Code = '10702'", Case::Refused},
+        {"last year's pupil", "1", "1", "years = '2553'", Case::Refused},
+        {"withdrawn at the office", "1", "1", "FlagDelete = '0'", Case::Kept},
+        {"corrected at the office by an earlier build", "1", "1", "FlagEdit = '0', EditPerson = 'office1'", Case::Kept},
+        // A later grade is a new examination, whatever became of the earlier one.
+        {"withdrawn at the office, re-examined in grade 3", "1", "3", "FlagDelete = '0'", Case::Rewritten},
+        {"corrected at the office, re-examined in grade 3", "1", "3",
+         "FlagEdit = '0', EditPerson = 'office1', OfficeEditDate = '2011-05-03', OfficeEditFields = 'PatientName'",
+         Case::Rewritten},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sql(QStringLiteral("DELETE FROM GeneralHistory"));
         // Closed in April and sent to the national level.
         sql(QStringLiteral("INSERT INTO GeneralHistory (PID, PatientName, SchoolClass, ExamDate, years, FlagDelete, "
-                           "ReportFlag, ReportDate, FlagEdit, EditDate) VALUES (?, 'เดิม', ?, '2011-03-02', '2554', '1', "
-                           "'1', '2011-04-30', '1', '2011-05-01')"),
+                           "ReportFlag, ReportDate, FlagEdit, EditDate, Cup_Code) VALUES (?, 'เดิม', ?, '2011-03-02', "
+                           "'2554', '1', '1', '2011-04-30', '1', '2011-05-01', '10701')"),
             {kPid, c.stored});
         if (!c.officeSets.isEmpty())
             sql(QStringLiteral("UPDATE GeneralHistory SET ") + c.officeSets);
@@ -135,7 +142,8 @@ TEST_F(ImportHeldRecordsTest, AD1LineOfALaterGradeRewritesThePupilUnlessItIsASen
         const QSqlRecord after = pupil();
         const ImportReaderInfo& info = ImportD1File().info();
         EXPECT_EQ(out.added, 0);
-        EXPECT_EQ(lastLogTotals(), QStringLiteral("0/1"));
+        // A rewritten line is taken.
+        EXPECT_EQ(lastLogTotals(), c.expect == Case::Rewritten ? QStringLiteral("1/0") : QStringLiteral("0/1"));
         if (c.expect == Case::Rewritten) {
             EXPECT_EQ(out.summary, UnitFileImport::summaryText(info, 0, 0, 1, 0));
             EXPECT_EQ(after.value("SchoolClass").toString(), c.file);
@@ -146,6 +154,12 @@ TEST_F(ImportHeldRecordsTest, AD1LineOfALaterGradeRewritesThePupilUnlessItIsASen
             EXPECT_TRUE(after.value("ReportFlag").isNull());
             EXPECT_TRUE(after.value("ReportDate").isNull());
             EXPECT_TRUE(after.value("FlagEdit").isNull());
+            // A new examination is live, and no longer the office's.
+            EXPECT_EQ(after.value("FlagDelete").toString(), QStringLiteral("1"));
+            if (c.stored != c.file) {
+                EXPECT_TRUE(after.value("EditPerson").isNull());
+                EXPECT_TRUE(after.value("OfficeEditFields").isNull());
+            }
         } else {
             EXPECT_EQ(out.summary, c.expect == Case::Kept ? UnitFileImport::summaryText(info, 0, 0, 0, 1)
                                                           : UnitFileImport::summaryText(info, 0, 1, 0, 0));
@@ -154,10 +168,11 @@ TEST_F(ImportHeldRecordsTest, AD1LineOfALaterGradeRewritesThePupilUnlessItIsASen
         }
     }
     // The summary names each kind of line.
-    const QString text = UnitFileImport::summaryText(ImportD1File().info(), 2, 1, 3, 4);
-    EXPECT_TRUE(text.contains(QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น 10 ราย")));
+    const QString text = UnitFileImport::summaryText(ImportD1File().info(), 2, 1, 3, 4, 5);
+    EXPECT_TRUE(text.contains(QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น 15 ราย")));
     EXPECT_TRUE(text.contains(QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 1 ราย")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n") + QString(29, u' ') + QStringLiteral("ปรับปรุงข้อมูลเดิมตามแฟ้มจำนวน 3 ราย\r\n")
+                              + QString(29, u' ') + QStringLiteral("ปรับปรุงตามแฟ้มโดยคงค่าที่ สสจ. แก้ไขไว้ 5 ราย\r\n")
                               + QString(29, u' ') + QStringLiteral("คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้ 4 ราย")));
 }
 
@@ -179,10 +194,11 @@ TEST_F(ImportHeldRecordsTest, AChartIsHeldPerGradeWhicheverOfD1AndD2ComesFirst)
     EXPECT_EQ(charts(), (QStringList{"1 2011-03-02 A", "3 2011-05-02 B"}));
 
     // Both sends again (a copy, or an export reset at the unit): duplicates.
-    out = importD2({d2Line("2/3/2554", "X"), d2Line("2/5/2554", "Y")});
+    out = importD2({d2Line("2/3/2554", "A"), d2Line("2/5/2554", "B")});
     EXPECT_EQ(out.added, 0);
     EXPECT_EQ(out.refused, 2);
     EXPECT_EQ(out.summary, UnitFileImport::summaryText(ImportD2File().info(), 0, 2));
+    // The earlier grade's line is older than the pupil's row.
     out = importD1({d1Line("1", "2/3/2554")});
     EXPECT_EQ(out.refused, 1);
     EXPECT_EQ(pupil().value("SchoolClass").toString(), QStringLiteral("3"));
@@ -201,7 +217,7 @@ TEST_F(ImportHeldRecordsTest, AD2ThatComesBeforeItsD1GetsItsGradeFromTheD1)
     EXPECT_EQ(out.added, 1);
     EXPECT_EQ(charts(), (QStringList{"- 2011-03-02 A", "- 2011-05-02 B"}));
     // The same chart again is a duplicate though.
-    out = importD2({d2Line("2/5/2554", "C")});
+    out = importD2({d2Line("2/5/2554", "B")});
     EXPECT_EQ(out.refused, 1);
 
     // Its D1 line gives that day's chart its grade, and only that one.
@@ -209,7 +225,7 @@ TEST_F(ImportHeldRecordsTest, AD2ThatComesBeforeItsD1GetsItsGradeFromTheD1)
     EXPECT_EQ(out.rewritten, 1);
     EXPECT_EQ(charts(), (QStringList{"- 2011-03-02 A", "3 2011-05-02 B"}));
     // The grade-1 chart without a grade is still the grade-1 send's.
-    out = importD2({d2Line("2/3/2554", "X")});
+    out = importD2({d2Line("2/3/2554", "A")});
     EXPECT_EQ(out.refused, 1);
     EXPECT_EQ(charts(), (QStringList{"- 2011-03-02 A", "3 2011-05-02 B"}));
 }
@@ -257,7 +273,7 @@ TEST_F(ImportHeldRecordsTest, AnElderlyRecordSentAgainReplacesTheHeldRowUnlessTh
             ASSERT_EQ(row.size(), 1);
             EXPECT_EQ(out.added, 0);
             EXPECT_EQ(out.refused, 0);
-            EXPECT_EQ(lastLogTotals(), QStringLiteral("0/1"));
+            EXPECT_EQ(lastLogTotals(), officeVersion ? QStringLiteral("0/1") : QStringLiteral("1/0"));
             if (officeVersion) {
                 EXPECT_EQ(out.kept, 1);
                 EXPECT_EQ(out.summary, UnitFileImport::summaryText(k.reader.info(), 0, 0, 0, 1));
@@ -276,4 +292,45 @@ TEST_F(ImportHeldRecordsTest, AnElderlyRecordSentAgainReplacesTheHeldRowUnlessTh
             }
         }
     }
+}
+
+TEST_F(ImportHeldRecordsTest, SchoolLinesNotSimplyTakenAreNamedWithTheirReason)
+{
+    importD1({d1Line("1", "2/3/2554")});
+    importD2({d2Line("2/3/2554")});
+    // The office withdraws the pupil.
+    sql(QStringLiteral("UPDATE GeneralHistory SET FlagDelete = '0'"));
+
+    // The same examination again, corrected: kept withdrawn, and named.
+    ImportOutcome out = importD1({d1Line("1", "2/3/2554", QStringLiteral("ด.ญ. สมใจ ใจงาม"))});
+    EXPECT_EQ(out.summary, UnitFileImport::summaryText(ImportD1File().info(), 0, 0, 0, 1));
+    EXPECT_EQ(out.refusedNotes, QStringList{importNote(QStringLiteral("ด.ญ. สมใจ ใจงาม"), ImportReason::OfficeWithdrew)});
+    EXPECT_EQ(lastLogTotals(), QStringLiteral("0/1"));
+    EXPECT_EQ(pupil().value("PatientName").toString(), QStringLiteral("ด.ญ. สมใจ ใจดี"));
+    // The chart sent again: a duplicate, named by the pupil's held name.
+    out = importD2({d2Line("2/3/2554")});
+    EXPECT_EQ(out.refusedNotes, QStringList{importNote(QStringLiteral("ด.ญ. สมใจ ใจดี"), ImportReason::Duplicate)});
+
+    // The grade-3 re-examination is a new examination: taken, live, named.
+    out = importD1({d1Line("3", "2/5/2554")});
+    EXPECT_EQ(out.rewritten, 1);
+    EXPECT_EQ(out.refusedNotes, QStringList{importNote(QStringLiteral("ด.ญ. สมใจ ใจดี"), ImportReason::LaterGrade)});
+    EXPECT_EQ(lastLogTotals(), QStringLiteral("1/0"));
+    EXPECT_EQ(pupil().value("FlagDelete").toString(), QStringLiteral("1"));
+    EXPECT_EQ(pupil().value("SchoolClass").toString(), QStringLiteral("3"));
+
+    // A corrected chart of that grade from the unit rewrites it; the
+    // office's corrected tooth keeps its value.
+    importD2({d2Line("2/5/2554", "B")});
+    sql(QStringLiteral("UPDATE ToothExamination SET [18] = 'Z', OfficeEditDate = '2011-05-06', "
+                       "OfficeEditFields = '18' WHERE SchoolClass = '3'"));
+    QStringList corrected = d2Line("2/5/2554", "C");
+    corrected[6] = QStringLiteral("D"); // tooth 17
+    out = importD2({corrected});
+    EXPECT_EQ(out.merged, 1);
+    EXPECT_EQ(out.refusedNotes,
+              QStringList{importNote(QStringLiteral("ด.ญ. สมใจ ใจดี"), ImportReason::FieldsKept, QStringLiteral("18"))});
+    EXPECT_EQ(charts(), (QStringList{"1 2011-03-02 A", "3 2011-05-02 Z"}));
+    EXPECT_EQ(value(QStringLiteral("SELECT [17] FROM ToothExamination WHERE SchoolClass = '3'")).toString(),
+              QStringLiteral("D"));
 }

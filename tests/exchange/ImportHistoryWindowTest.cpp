@@ -214,7 +214,8 @@ TEST_F(ImportHistoryWindowTest, AFileImportedThroughTheImportWindowIsListedWithT
     const QString file = path(QStringLiteral("Import/") + name);
     ASSERT_TRUE(writeFile(file, fileBytes({d1Header(), record(d1Fields("1000000000001")),
                                            record(d1Fields("1000000000002")), d1Trailer(2)})));
-    sql("INSERT INTO GeneralHistory (PID) VALUES ('1000000000002')");
+    // Another unit's pupil: the line is refused.
+    sql("INSERT INTO GeneralHistory (PID, Cup_Code) VALUES ('1000000000002', '10702')");
     Cmdlg::setChooser([&](Cmdlg::Kind, Cmdlg::DialogRecord& r) {
         Cmdlg::fillChosen(r, {file});
         return true;

@@ -132,6 +132,8 @@ TEST_F(ImportToothFilesTest, D2ColumnsYesNoAndExportCountAndTheExaminationAsKey)
     expected["ExportDate"] = "'2011-05-04'";
     expected["years"] = "'2554'";
     expected["FlagDelete"] = "'1'";
+    // The file's run day, and the latest file of its name.
+    expected["ImportVersion"] = "'20110504-9999'";
     EXPECT_EQ(show(row("ToothExamination", "PID = '1000000000001'")), show(expected));
 
     const QMap<QString, QString> two = row("ToothExamination", "PID = '1000000000002'");
@@ -210,8 +212,10 @@ TEST_F(ImportToothFilesTest, TheFileKindsFindTheirReadersAndLookUpThroughAnIndex
             UnitFileImport::lookupSql(reader->info()).replace(QRegularExpression(QStringLiteral("\\?\\d+")), "'1'");
         const QList<QSqlRecord> plan = Db::rows(mainDb(), QStringLiteral("EXPLAIN QUERY PLAN ") + lookup);
         ASSERT_FALSE(plan.isEmpty());
-        EXPECT_TRUE(plan.last().value("detail").toString().contains(QLatin1String("INDEX ") + index))
-            << plan.last().value("detail").toString().toStdString();
+        QStringList steps;
+        for (const QSqlRecord& step : plan)
+            steps << step.value("detail").toString();
+        EXPECT_TRUE(steps.join(QLatin1Char('\n')).contains(QLatin1String("INDEX ") + index)) << steps.join(' ').toStdString();
     }
 }
 

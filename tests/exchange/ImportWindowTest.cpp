@@ -2,6 +2,7 @@
 #include "ProgramFolderFixture.h"
 #include "ReadOnlyPath.h"
 
+#include "exchange/ImportDecision.h"
 #include "exchange/ImportReaders.h"
 #include "exchange/RegisterExchangeWindows.h"
 #include "exchange/frmCmdlg.h"
@@ -238,7 +239,8 @@ TEST_F(ImportWindowTest, AnFFileGoesTheFWay)
     EXPECT_FALSE(child<QLabel>(w, "lblError")->isHidden());
     EXPECT_EQ(child<QLabel>(w, "lblError")->text(), QStringLiteral("ชื่อผู้สูงอายุที่นำข้อมูลเข้าไม่ได้"));
     EXPECT_FALSE(child<QPlainTextEdit>(w, "txtError")->isHidden());
-    EXPECT_EQ(child<QPlainTextEdit>(w, "txtError")->toPlainText(), QStringLiteral("นางสอง\n"));
+    EXPECT_EQ(child<QPlainTextEdit>(w, "txtError")->toPlainText(),
+              importNote(QStringLiteral("นางสอง"), ImportReason::HeldAlready) + QLatin1Char('\n'));
     EXPECT_EQ(value("SELECT ImportType || TotalA || TotalC FROM ImportSummary"), "311");
 
     // Choosing the next file clears the refused list.

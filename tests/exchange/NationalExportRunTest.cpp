@@ -574,8 +574,9 @@ TEST_F(NationalExportRunTest, AnOfficeReadsTheThreeFilesBackColumnByColumn)
     const QMap<QString, QString> back = snapshot();
     EXPECT_EQ(back.keys(), office.keys());
     QMap<QString, std::pair<QString, QString>> differences;
+    // The version of the file a row came from is the import's own mark.
     for (auto it = office.begin(); it != office.end(); ++it)
-        if (it.value() != back.value(it.key()))
+        if (it.value() != back.value(it.key()) && !it.key().endsWith(QLatin1String("ImportVersion")))
             differences[it.key()] = {it.value(), back.value(it.key())};
     for (auto it = differences.begin(); it != differences.end(); ++it)
         EXPECT_EQ(it.value(), expected.value(it.key()))

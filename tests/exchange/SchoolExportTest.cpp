@@ -483,8 +483,9 @@ TEST_F(SchoolExportTest, AnOfficeReadsTheD1FileBackColumnByColumn)
     // Every column comes back; these differ, and why.
     const QMap<QString, QString> back = quotedRow();
     QMap<QString, std::pair<QString, QString>> differences;
+    // The version of the file a row came from is the import's own mark.
     for (const QString& c : columns)
-        if (unit.value(c) != back.value(c))
+        if (unit.value(c) != back.value(c) && c != QLatin1String("ImportVersion"))
             differences[c] = {unit.value(c), back.value(c)};
     const QMap<QString, std::pair<QString, QString>> expected = {
         // The writer trims D1 values and leaves out CR LF, a lone CR and
@@ -617,7 +618,7 @@ TEST_F(SchoolExportTest, AnOfficeReadsTheD2ToD4FilesBackColumnByColumnAndACopyIs
                      t == 2 ? "1" : std::get<2>(tables[t])); // the office's own plan items: all of them
         EXPECT_EQ(back.keys(), unit[t].keys()) << std::get<0>(tables[t]);
         for (auto it = unit[t].begin(); it != unit[t].end(); ++it)
-            if (it.value() != back.value(it.key()))
+            if (it.value() != back.value(it.key()) && !it.key().endsWith(QLatin1String("ImportVersion")))
                 differences[it.key()] = {it.value(), back.value(it.key())};
     }
     for (auto it = differences.begin(); it != differences.end(); ++it)

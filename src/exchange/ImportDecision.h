@@ -1,0 +1,82 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// What becomes of one line of a unit file at the office: added, rewritten,
+// merged with the office's own changes, kept as the office has it, or
+// refused, and why. Every file kind asks here; the readers only describe
+// their layouts and the facts this needs.
+namespace exchange {
+
+enum class ImportAction {
+    Add,            // a new row
+    Rewrite,        // the held row takes the line's values
+    NewExamination, // a later grade: the held row takes the line as a new examination
+    Merge,          // the line's values, but the office's changed fields keep the office's
+    Keep,           // the office's row stays as it is
+    Refuse,         // nothing written
+};
+
+enum class ImportReason {
+    None,
+    Duplicate,      // the line holds what the row holds
+    Older,          // an earlier version than the row holds
+    OtherUnit,      // the row is another unit's record
+    OtherYear,      // the row is of another programme year
+    HeldAlready,    // the kind never rewrites a held row
+    OfficeWithdrew, // the office withdrew the row
+    OfficeCorrected,// the office corrected the row, its fields unknown
+    FieldsKept,     // merged: the office's changed fields keep its values
+    LaterGrade,     // a later grade's examination, taken as new
+    SameFile,       // an earlier line of the same file wrote the row
+};
+
+// How a kind treats a line whose record is held.
+enum class HeldPolicy {
+    Refuse,        // every held record refuses the line
+    LaterVersion,  // the same unit's later version of the same record rewrites it
+};
+
+// What the import knows of the held row (found is false: none).
+struct HeldFacts {
+    bool found = false;
+    bool sameUnit = true;
+    bool sameYear = true;
+    bool officeWithdrew = false;
+    bool officeCorrected = false;
+    bool officeFieldsKnown = false; // which columns the office changed
+    bool identical = false;         // the line's values equal the row's
+    bool writtenByThisFile = false; // an earlier line of the file added or rewrote it
+    int grade = -1;                 // -1: the kind has none, or unknown
+};
+
+struct LineFacts {
+    int versionOrder = 0; // against the held row: <0 older, 0 same or unknown, >0 later
+    int grade = -1;
+};
+
+struct ImportVerdict {
+    ImportAction action = ImportAction::Add;
+    ImportReason reason = ImportReason::None;
+    bool operator==(const ImportVerdict&) const = default;
+};
+
+ImportVerdict decideImport(HeldPolicy policy, const HeldFacts& held, const LineFacts& line);
+
+// Whether the verdict stores the line (counted as taken).
+bool isTaken(ImportAction action);
+
+// A file's version, for every line of it: the run day its header line
+// carries ("yyyyMMdd" after the fifth "||"), then its place among the
+// files of one name and day (a name that was set aside at the unit as
+// "..._1D1", "..._2D1" is the first, second earlier file; the name without
+// is the latest). Empty when the header carries no day.
+QString importFileVersion(const QString& headerLine, const QString& fileName);
+
+// Orders two versions: <0 a before b, 0 the same or either unknown (empty), >0 after.
+int compareImportVersions(const QString& a, const QString& b);
+
+// The import window's note of a line: who, then why.
+QString importNote(const QString& who, ImportReason reason, const QString& detail = QString());
+
+} // namespace exchange

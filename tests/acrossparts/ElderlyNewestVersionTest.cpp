@@ -1,0 +1,406 @@
+// An elder's records carried by the program's own files from a unit to its
+// office, in every order: the office keeps the newest version of each
+// record, refuses older and repeated files and other units' and years'
+// lines without touching its rows, keeps its own withdrawals and its
+// corrected fields, and names every line it did not simply take.
+#include "ProgramFolderFixture.h"
+
+#include "elderly/DentureRecords.h"
+#include "elderly/ElderlyExamRecords.h"
+#include "exchange/ElderlyExport.h"
+#include "exchange/ImportDecision.h"
+#include "exchange/ImportF1File.h"
+#include "exchange/ImportF2File.h"
+#include "exchange/UnitFileImport.h"
+#include "platform/Clock.h"
+#include "platform/Cp874.h"
+#include "platform/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlRecord>
+
+using namespace exchange;
+
+namespace {
+
+const QDateTime kFirstDay(QDate(2026, 12, 12), QTime(10, 0));
+const QDateTime kNextDay(QDate(2026, 12, 13), QTime(9, 0));
+const QString kOffice = QStringLiteral("8000X");
+
+struct Elder {
+    QString pid;
+    QString name;
+};
+const Elder kElders[] = {
+    {QStringLiteral("3100100777018"), QStringLiteral("นางสายใจ ดีงาม")},
+    {QStringLiteral("3100100777026"), QStringLiteral("นายสมปอง ใจดี")},
+    {QStringLiteral("3100100777034"), QStringLiteral("นางบุญมา สุขใจ")},
+};
+
+ElderlyExam examination(const Elder& elder, int age, const QString& artNo = QStringLiteral("12345"))
+{
+    ElderlyExam e;
+    e.pid = elder.pid;
+    e.name = elder.name;
+    e.gender = 1;
+    e.age = QString::number(age);
+    for (size_t i = 0; i < e.counts.size(); ++i)
+        e.counts[i] = QString::number(i % 4);
+    e.dentureType[1] = true;
+    e.functionality = true;
+    e.service[0] = true;
+    e.examiner = QStringLiteral("ทพญ.สุดา ใจงาม");
+    e.artNo = artNo;
+    e.examDate = QDate(2026, 12, 10);
+    return e;
+}
+
+DentureCase fitting(const Elder& elder, const QString& unit)
+{
+    DentureCase c;
+    c.pid = elder.pid;
+    c.name = elder.name;
+    c.gender = 1;
+    c.age = QStringLiteral("71");
+    c.examDate = QDate(2026, 12, 10);
+    c.disease = QStringLiteral("เบาหวาน");
+    c.dentureStatusUpper = QStringLiteral("0");
+    c.dentureStatusLower = QStringLiteral("0");
+    c.dentureNeedUpper = QStringLiteral("1");
+    c.dentureNeedLower = QStringLiteral("1");
+    c.dentureType[1] = true;
+    c.refundType[1] = true;
+    c.budget = QStringLiteral("UC");
+    c.impressionDate = QDate(2026, 12, 10);
+    c.insertDate = QDate(2026, 12, 11);
+    c.dentistInsertCode = QStringLiteral("54321");
+    c.dentistInsertName = QStringLiteral("ทพ.สมชาย");
+    c.cupCodeInsert = unit;
+    c.clinicNameInsert = QStringLiteral("รพ.ท่าศาลา");
+    return c;
+}
+
+DentureChart chart()
+{
+    DentureChart ch;
+    for (int tooth : DentureChart::teeth()) {
+        ch.setCode(tooth, DentureChart::Family::Root, QStringLiteral("0"));
+        ch.setCode(tooth, DentureChart::Family::Crown, QStringLiteral("1"));
+        ch.setCode(tooth, DentureChart::Family::Perio, QStringLiteral("2"));
+    }
+    return ch;
+}
+
+// The name a unit gives the earlier file of a name it sends again.
+QString setAside(const QString& name, int n)
+{
+    return name.left(name.size() - 2) + QLatin1Char('_') + QString::number(n) + name.right(2);
+}
+
+} // namespace
+
+class ElderlyNewestVersionTest : public ProgramFolderFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Clock::setFixed(kFirstDay);
+        asUnit();
+    }
+
+    void asUnit(const QString& unit = QStringLiteral("10701"))
+    {
+        useInstallation(folder(), unit, QStringLiteral("8000"), QStringLiteral("nurse1"));
+    }
+    void asOffice() { useInstallation(officeFolder(), kOffice, QStringLiteral("8000"), QStringLiteral("officer1")); }
+
+    QString exportF1()
+    {
+        ElderlyExport run(mainDb(), controlDb(), path(QStringLiteral("ExportDenture")),
+                          path(QStringLiteral("ExportDentureHistory")));
+        ElderlyExportOptions o;
+        o.period = QStringLiteral("1");
+        o.exportDate = Clock::today();
+        return run.runUnitF1(o).fileName;
+    }
+    QString exportF2()
+    {
+        ElderlyExport run(mainDb(), controlDb(), path(QStringLiteral("ExportDenture")),
+                          path(QStringLiteral("ExportDentureHistory")));
+        ElderlyExportOptions o;
+        o.period = QStringLiteral("1");
+        o.exportDate = Clock::today();
+        return run.runUnitF2(o).fileName;
+    }
+
+    // A unit's file, under the name it has at the unit, into the office's
+    // Import folder (as chosen) and through the office's import.
+    ImportOutcome importAtOffice(const ImportReader& reader, const QString& name, const QString& chosen = QString(),
+                                 const QString& year = QStringLiteral("2569"))
+    {
+        const QString as = chosen.isEmpty() ? name : chosen;
+        const QString target = QDir(officeFolder()).filePath(QStringLiteral("Import/") + as);
+        EXPECT_TRUE(QFile::copy(QDir(folder()).filePath(QStringLiteral("ExportDenture/") + name), target))
+            << name.toStdString();
+        UnitFileImport run(reader, mainDb(), controlDb());
+        ImportRequest r;
+        r.path = target;
+        r.fileName = as;
+        r.programFolder = officeFolder();
+        r.programmeYear = year;
+        r.today = Clock::today();
+        return run.run(r);
+    }
+
+    // Each elder's age at the office, in the elders' order.
+    QStringList ages() const
+    {
+        QStringList out;
+        for (const Elder& e : kElders) {
+            const auto age = Db::scalar(controlDb(), QStringLiteral("SELECT Age FROM GeneralHistory WHERE PID = ?"),
+                                        {e.pid});
+            out << (age ? age->toString() : QStringLiteral("-"));
+        }
+        return out;
+    }
+    QList<QSqlRecord> rows(const char* table) const
+    {
+        return Db::rows(controlDb(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
+    }
+    QString logTotals() const
+    {
+        return Db::scalar(mainDb(), QStringLiteral("SELECT TotalA || '/' || TotalC FROM ImportSummary ORDER BY "
+                                                   "rowid DESC LIMIT 1"))
+            ->toString();
+    }
+
+    // The unit's two sends of one day: ages 68, 72, 70, then corrected to
+    // 69, 73, 71. Returns the name of the later file; the earlier one is
+    // set aside as its "_1".
+    QString twoSendsOfOneDay()
+    {
+        const int first[] = {68, 72, 70};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(ElderlyExamRecords().save(examination(kElders[i], first[i]), QStringLiteral("10701")),
+                      ElderlyExamRecords::Saved::Added);
+        const QString earlier = exportF1();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(ElderlyExamRecords().save(examination(kElders[i], first[i] + 1), QStringLiteral("10701")),
+                      ElderlyExamRecords::Saved::Corrected);
+        const QString later = exportF1();
+        EXPECT_EQ(later, earlier);
+        EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("ExportDenture/") + setAside(later, 1))));
+        return later;
+    }
+
+    static QStringList notes(ImportReason reason, const QString& detail = QString())
+    {
+        QStringList out;
+        for (const Elder& e : kElders)
+            out << importNote(e.name, reason, detail);
+        return out;
+    }
+};
+
+TEST_F(ElderlyNewestVersionTest, TheNewerFileFirstThenTheOlderOneAndACopyLeaveTheNewestVersionAndItsSendMarks)
+{
+    const QString later = twoSendsOfOneDay();
+    asOffice();
+    const ImportF1File f1;
+    // The file dialog lists the later file above its "_1".
+    ImportOutcome out = importAtOffice(f1, later);
+    EXPECT_EQ(out.added, 3);
+    EXPECT_EQ(ages(), (QStringList{"69", "73", "71"}));
+    // Passed on to the nation: the rows' send marks.
+    Db::exec(controlDb(), QStringLiteral("UPDATE GeneralHistory SET FlagEdit = '1', EditDate = '2026-12-12'"));
+
+    out = importAtOffice(f1, setAside(later, 1));
+    EXPECT_EQ(out.refused, 3);
+    EXPECT_EQ(out.rewritten, 0);
+    EXPECT_EQ(out.summary, UnitFileImport::summaryText(f1.info(), 0, 3));
+    EXPECT_EQ(out.refusedNotes, notes(ImportReason::Older));
+    EXPECT_EQ(logTotals(), QStringLiteral("0/3"));
+    EXPECT_EQ(ages(), (QStringList{"69", "73", "71"}));
+
+    // The later file again under a name of its own: every line a duplicate.
+    out = importAtOffice(f1, later, QStringLiteral("สำเนา") + later);
+    EXPECT_EQ(out.summary, UnitFileImport::summaryText(f1.info(), 0, 3));
+    EXPECT_EQ(out.refusedNotes, notes(ImportReason::Duplicate));
+    for (const QSqlRecord& r : rows("GeneralHistory")) {
+        EXPECT_EQ(r.value("FlagEdit").toString(), QStringLiteral("1"));
+        EXPECT_EQ(r.value("EditDate").toString(), QStringLiteral("2026-12-12"));
+    }
+}
+
+TEST_F(ElderlyNewestVersionTest, TheOlderFileFirstIsRewrittenByTheNewerOne)
+{
+    const QString later = twoSendsOfOneDay();
+    asOffice();
+    const ImportF1File f1;
+    EXPECT_EQ(importAtOffice(f1, setAside(later, 1)).added, 3);
+    EXPECT_EQ(ages(), (QStringList{"68", "72", "70"}));
+    const ImportOutcome out = importAtOffice(f1, later);
+    EXPECT_EQ(out.rewritten, 3);
+    EXPECT_EQ(out.summary, UnitFileImport::summaryText(f1.info(), 0, 0, 3));
+    EXPECT_TRUE(out.refusedNotes.isEmpty());
+    // Rewritten lines are taken.
+    EXPECT_EQ(logTotals(), QStringLiteral("3/0"));
+    EXPECT_EQ(ages(), (QStringList{"69", "73", "71"}));
+}
+
+TEST_F(ElderlyNewestVersionTest, AnotherUnitsOrAnotherYearsLineLeavesTheHeldRecord)
+{
+    const Elder& elder = kElders[0];
+    asUnit(QStringLiteral("10702"));
+    ASSERT_EQ(ElderlyExamRecords().save(examination(elder, 70), QStringLiteral("10702")),
+              ElderlyExamRecords::Saved::Added);
+    const QString lastYear = exportF1();
+    asOffice();
+    const ImportF1File f1;
+    EXPECT_EQ(importAtOffice(f1, lastYear, QString(), QStringLiteral("2568")).added, 1);
+
+    // Next year unit 10701 examines the same elder.
+    Clock::setFixed(kNextDay);
+    asUnit(QStringLiteral("10701"));
+    Db::exec(controlDb(), QStringLiteral("DELETE FROM GeneralHistory"));
+    ASSERT_EQ(ElderlyExamRecords().save(examination(elder, 71), QStringLiteral("10701")),
+              ElderlyExamRecords::Saved::Added);
+    const QString thisYear = exportF1();
+    asOffice();
+    ImportOutcome out = importAtOffice(f1, thisYear);
+    EXPECT_EQ(out.summary, UnitFileImport::summaryText(f1.info(), 0, 1));
+    EXPECT_EQ(out.refusedNotes,
+              QStringList{importNote(elder.name, ImportReason::OtherYear, QStringLiteral("2568"))});
+    // The same file taken in the held record's year: another unit's.
+    const QString again = thisYear.left(thisYear.size() - 2) + QStringLiteral("aF1");
+    out = importAtOffice(f1, thisYear, again, QStringLiteral("2568"));
+    EXPECT_EQ(out.refusedNotes,
+              QStringList{importNote(elder.name, ImportReason::OtherUnit, QStringLiteral("10702"))});
+    const QList<QSqlRecord> held = rows("GeneralHistory");
+    ASSERT_EQ(held.size(), 1);
+    EXPECT_EQ(held[0].value("Age").toString(), QStringLiteral("70"));
+    EXPECT_EQ(held[0].value("CUP_Code").toString(), QStringLiteral("10702"));
+    EXPECT_EQ(held[0].value("YEARS").toString(), QStringLiteral("2568"));
+}
+
+TEST_F(ElderlyNewestVersionTest, TheOfficesCorrectedFieldStaysAndTheUnitsLaterCorrectionOfAnotherFieldIsTaken)
+{
+    const Elder& elder = kElders[0];
+    ASSERT_EQ(ElderlyExamRecords().save(examination(elder, 70), QStringLiteral("10701")),
+              ElderlyExamRecords::Saved::Added);
+    const QString first = exportF1();
+    asOffice();
+    const ImportF1File f1;
+    EXPECT_EQ(importAtOffice(f1, first).added, 1);
+    // The office corrects the age, as its correction window records it.
+    Db::exec(controlDb(), QStringLiteral("UPDATE GeneralHistory SET Age = 72, FlagEdit = '0', OfficeEditDate = "
+                                         "'2026-12-12', OfficeEditFields = 'Age'"));
+
+    // The next day the unit corrects the art number and sends again.
+    Clock::setFixed(kNextDay);
+    asUnit();
+    ASSERT_EQ(ElderlyExamRecords().save(examination(elder, 70, QStringLiteral("54321")), QStringLiteral("10701")),
+              ElderlyExamRecords::Saved::Corrected);
+    const QString second = exportF1();
+    asOffice();
+    ImportOutcome out = importAtOffice(f1, second);
+    EXPECT_EQ(out.merged, 1);
+    EXPECT_EQ(out.summary, UnitFileImport::summaryText(f1.info(), 0, 0, 0, 0, 1));
+    EXPECT_EQ(out.refusedNotes,
+              QStringList{importNote(elder.name, ImportReason::FieldsKept, QStringLiteral("Age"))});
+    EXPECT_EQ(logTotals(), QStringLiteral("1/0"));
+    QSqlRecord row = rows("GeneralHistory").value(0);
+    EXPECT_EQ(row.value("Age").toString(), QStringLiteral("72"));
+    EXPECT_EQ(row.value("ArtNo").toString(), QStringLiteral("54321"));
+    EXPECT_EQ(row.value("OfficeEditFields").toString(), QStringLiteral("Age"));
+
+    // The first send, late: older than the row.
+    out = importAtOffice(f1, first, QStringLiteral("x") + first);
+    EXPECT_EQ(out.refusedNotes, QStringList{importNote(elder.name, ImportReason::Older)});
+    row = rows("GeneralHistory").value(0);
+    EXPECT_EQ(row.value("Age").toString(), QStringLiteral("72"));
+    EXPECT_EQ(row.value("ArtNo").toString(), QStringLiteral("54321"));
+}
+
+TEST_F(ElderlyNewestVersionTest, RowsAnEarlierBuildWithdrewOrCorrectedAtTheOfficeStayTheOffices)
+{
+    const int first[] = {68, 72, 70};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(ElderlyExamRecords().save(examination(kElders[i], first[i]), QStringLiteral("10701")),
+                  ElderlyExamRecords::Saved::Added);
+    ASSERT_FALSE(exportF1().isEmpty());
+    asOffice();
+    const ImportF1File f1;
+    // The rows as an earlier build left them: no version; the first
+    // withdrawn at the office, the second corrected there (which stored the
+    // office's code), the third as imported.
+    Db::exec(controlDb(), QStringLiteral("DELETE FROM GeneralHistory"));
+    for (int i = 0; i < 3; ++i)
+        Db::exec(controlDb(),
+                 QStringLiteral("INSERT INTO GeneralHistory (PID, Name, Age, CUP_Code, FlagDelete, FlagEdit, YEARS) "
+                                "VALUES (?, ?, ?, ?, ?, '1', '2569')"),
+                 {kElders[i].pid, kElders[i].name, first[i], i == 1 ? kOffice : QStringLiteral("10701"),
+                  i == 0 ? QStringLiteral("0") : QStringLiteral("1")});
+
+    Clock::setFixed(kNextDay);
+    asUnit();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(ElderlyExamRecords().save(examination(kElders[i], first[i] + 1), QStringLiteral("10701")),
+                  ElderlyExamRecords::Saved::Corrected);
+    const QString second = exportF1();
+    asOffice();
+    const ImportOutcome out = importAtOffice(f1, second);
+    EXPECT_EQ(out.summary, UnitFileImport::summaryText(f1.info(), 0, 0, 1, 2));
+    EXPECT_EQ(out.refusedNotes, (QStringList{importNote(kElders[0].name, ImportReason::OfficeWithdrew),
+                                             importNote(kElders[1].name, ImportReason::OfficeCorrected)}));
+    EXPECT_EQ(ages(), (QStringList{"68", "72", "71"}));
+    EXPECT_EQ(rows("GeneralHistory").value(0).value("FlagDelete").toString(), QStringLiteral("0"));
+}
+
+TEST_F(ElderlyNewestVersionTest, AUnitsWithdrawalOfASentFittingWithdrawsTheOfficesRowAndOffersItOnAgain)
+{
+    const Elder& elder = kElders[0];
+    ASSERT_EQ(DentureRecords().add(fitting(elder, QStringLiteral("10701")), chart(), DentureRecords::current()),
+              DentureRecords::Outcome::Stored);
+    const QString sent = exportF2();
+    ASSERT_FALSE(sent.isEmpty());
+    asOffice();
+    const ImportF2File f2;
+    EXPECT_EQ(importAtOffice(f2, sent).added, 1);
+    // Passed on to the nation.
+    Db::exec(controlDb(), QStringLiteral("UPDATE GeneralHistoryInsert SET FlagEdit = '1'"));
+
+    // The unit's next day's file carries the fitting withdrawn ("0"), as
+    // its send of a withdrawal writes it.
+    QFile file(path(QStringLiteral("ExportDenture/") + sent));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList lines = cp874::decode(file.readAll()).split(QStringLiteral("\r\n"));
+    file.close();
+    lines[0].replace(QStringLiteral("||20261212"), QStringLiteral("||20261213"));
+    QStringList pieces = lines[1].split(QLatin1Char('@'));
+    ASSERT_EQ(pieces.size(), 52);
+    ASSERT_EQ(pieces[39], QStringLiteral("1"));
+    pieces[39] = QStringLiteral("0");
+    lines[1] = pieces.join(QLatin1Char('@'));
+    const QString withdrawal = sent.left(sent.size() - 4) + QStringLiteral("13F2");
+    QFile out(path(QStringLiteral("ExportDenture/") + withdrawal));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(cp874::encode(lines.join(QStringLiteral("\r\n"))));
+    out.close();
+
+    const ImportOutcome taken = importAtOffice(f2, withdrawal);
+    EXPECT_EQ(taken.rewritten, 1);
+    const QList<QSqlRecord> held = rows("GeneralHistoryInsert");
+    ASSERT_EQ(held.size(), 1);
+    EXPECT_EQ(held[0].value("FlagDelete").toString(), QStringLiteral("0"));
+    // Waiting for the office's next national run again.
+    EXPECT_TRUE(held[0].value("FlagEdit").toString().isEmpty());
+
+    // The earlier file, late, does not bring the fitting back.
+    const ImportOutcome late = importAtOffice(f2, sent, setAside(sent, 1));
+    EXPECT_EQ(late.refused, 1);
+    EXPECT_EQ(rows("GeneralHistoryInsert").value(0).value("FlagDelete").toString(), QStringLiteral("0"));
+}
