@@ -34,6 +34,10 @@ const Case kCases[] = {
      {ImportAction::Refuse, ImportReason::OtherYear}},
     {[](HeldPolicy, const HeldFacts& h, const LineFacts&) { return !h.sameUnit; },
      {ImportAction::Refuse, ImportReason::OtherUnit}},
+    // A line that repeats the row is a duplicate whichever file brought it
+    // (a file imported twice, or under its set-aside name).
+    {[](HeldPolicy, const HeldFacts& h, const LineFacts&) { return h.identical && !h.officeWithdrew; },
+     {ImportAction::Refuse, ImportReason::Duplicate}},
     {[](HeldPolicy, const HeldFacts&, const LineFacts& l) { return l.versionOrder < 0; },
      {ImportAction::Refuse, ImportReason::Older}},
     // A withdrawn row stays withdrawn, also against a line that repeats it.
