@@ -133,7 +133,10 @@ bool copyClosed(const QString& source, const QString& target, QString* error)
 bool sameContent(const QString& source, const QString& copy)
 {
     try {
+        // Both files are read whole, once: through the small cache.
+        Db::readWholeFileLean(Db::connection(source));
         const QSqlDatabase db = Db::connection(copy);
+        Db::readWholeFileLean(db);
         const auto check = Db::scalar(db, QStringLiteral("PRAGMA quick_check"));
         if (!check || check->toString() != QLatin1String("ok"))
             return false;
@@ -157,7 +160,10 @@ bool compactInPlace(const QString& source, const QString& workFile, QString* err
     if (!removeWithSideFiles(workFile))
         return fail(QStringLiteral("ลบแฟ้ม %1 ที่ค้างอยู่ไม่ได้").arg(QDir::toNativeSeparators(workFile)));
     try {
-        Db::exec(Db::connection(source), QStringLiteral("VACUUM INTO ?"), {QFileInfo(workFile).absoluteFilePath()});
+        // The copy reads the whole file once: no mapping, a small cache.
+        const QSqlDatabase db = Db::connection(source);
+        Db::readWholeFileLean(db);
+        Db::exec(db, QStringLiteral("VACUUM INTO ?"), {QFileInfo(workFile).absoluteFilePath()});
     } catch (const Db::Error& e) {
         Db::close(source);
         return fail(e.message());
