@@ -16,7 +16,9 @@
 // every class (by school, by ID): the press to the report ready, the report
 // to a PDF, the press to the preview shown with its first page drawn, the
 // count of the remaining pages and the leaf to the last page, each with the
-// peak memory it adds; and frmOperate's check of the whole year. Last, each
+// peak memory it adds; beside it the same preview with the keys sorted whole
+// before the first page (the way of a print whose keys no index streams);
+// and frmOperate's check of the whole year. Last, each
 // figure's growth from the first size to four times it.
 // Usage: ReviewBench [pupils] [prints|windows] [once] [nopdf] [pragma ...]
 //   pupils  the first size (100000); the second is four times it
@@ -441,6 +443,23 @@ void measure(int pupils, const Options& options)
                         "", firstPage, shownPages, counting, lastPage, press.cpu, pressKb / 1024.0, pages);
             GrowthFigures::note("sealant print " + sort + " press to first page shown", firstPage);
             GrowthFigures::note("sealant print " + sort + " all pages counted", counting);
+            // The same preview with the print's keys sorted whole before its
+            // first page, as a print without an index to stream them does.
+            review::PrintQuery sorted = print;
+            sorted.streamSql.clear();
+            sorted.namesSql.clear();
+            frmReportS whole;
+            whole.resize(900, 700);
+            const double wholeFirst = timed([&] {
+                whole.Report = review::fillReport(sorted);
+                whole.ViewReport();
+            });
+            const double wholeRest = timed([&] { whole.countAllPages(); });
+            std::printf("  %-10s keys sorted whole first: first page laid out %9.1f ms, the rest counted in %8.1f ms "
+                        "(%d pages)\n",
+                        "", wholeFirst, wholeRest, whole.pageCount());
+            GrowthFigures::note("sealant print " + sort + " keys sorted whole: first page laid out", wholeFirst);
+            GrowthFigures::note("sealant print " + sort + " keys sorted whole: all pages counted", wholeRest);
         }
     }
     {
