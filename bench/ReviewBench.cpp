@@ -20,7 +20,7 @@
 // before the first page (the way of a print whose keys no index streams);
 // and frmOperate's check of the whole year. Last, each
 // figure's growth from the first size to four times it.
-// Usage: ReviewBench [pupils] [prints|windows] [once] [nopdf] [pragma ...]
+// Usage: ReviewBench [pupils] [prints|windows] [once] [nopdf] [noprintindexes] [pragma ...]
 //   pupils  the first size (100000); the second is four times it
 //   prints  the print figures only, on a fresh heap, so that their memory
 //           figures stand alone; windows: the windows without the prints
@@ -28,6 +28,9 @@
 //           four times a province)
 //   pragma  PRAGMA statements run on the connection after it opens (to try
 //           another page cache: "cache_size=-65536")
+//   noprintindexes  the file without the two indexes that stream the
+//           sealant print, to compare the windows' figures without them
+//           (with "windows": the streamed print needs them)
 #include "support/GrowthFigures.h"
 #include "support/ProcessMeter.h"
 #include "support/PupilGenerator.h"
@@ -170,6 +173,7 @@ struct Options {
     bool printsOnly = false;
     bool windowsOnly = false;
     bool pdf = true;
+    bool printIndexes = true;
     QStringList pragmas;
 };
 
@@ -195,6 +199,9 @@ void measure(int pupils, const Options& options)
     ProvinceCode = QStringLiteral("9900");
     ProjectYear = set.years;
     Msg::setResponder(sayMessage);
+    if (!options.printIndexes)
+        for (const char* index : {"GeneralHistory_School", "VivirozHistory_PupilOrder"})
+            Db::exec(Db::connection(SystemConfigConnection), QStringLiteral("DROP INDEX IF EXISTS ") + QLatin1String(index));
     const double gen = timed([&] { generatePupils(Db::connection(SystemConfigConnection), set); });
     // A fresh connection, as the program has after its start-up, with what
     // the page cache was left holding by the generation dropped.
@@ -502,6 +509,8 @@ int main(int argc, char** argv)
             options.pdf = false;
         else if (arg == "once")
             once = true;
+        else if (arg == "noprintindexes")
+            options.printIndexes = false;
         else
             options.pragmas << QString::fromLocal8Bit(arg);
     }

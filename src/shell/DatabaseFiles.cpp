@@ -133,10 +133,7 @@ bool copyClosed(const QString& source, const QString& target, QString* error)
 bool sameContent(const QString& source, const QString& copy)
 {
     try {
-        // Both files are read whole, once: through the small cache.
-        Db::readWholeFileLean(Db::connection(source));
         const QSqlDatabase db = Db::connection(copy);
-        Db::readWholeFileLean(db);
         const auto check = Db::scalar(db, QStringLiteral("PRAGMA quick_check"));
         if (!check || check->toString() != QLatin1String("ok"))
             return false;
@@ -168,7 +165,13 @@ bool compactInPlace(const QString& source, const QString& workFile, QString* err
         Db::close(source);
         return fail(e.message());
     }
-    const bool sound = sameContent(source, workFile);
+    // The check reads both files whole, once, as the copy did.
+    bool sound = false;
+    try {
+        Db::readWholeFileLean(Db::connection(workFile));
+        sound = sameContent(source, workFile);
+    } catch (const Db::Error&) {
+    }
     Db::close(workFile);
     Db::close(source);
     if (!sound)
