@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -74,6 +75,9 @@ void run(int pupils)
     set.fillings = true;
     const double gen = timed([&] { generatePupils(Db::connection(SystemConfigConnection), set); });
     Db::closeAll();
+    // The generator's memory goes back to the system, so that the process
+    // starts from about what the program has before its start-up.
+    malloc_trim(0);
     const qint64 size = QFileInfo(dir.filePath(QStringLiteral("SystemConfig"))).size();
     std::printf("pupils %d, SystemConfig %.1f MB (generated in %.0f ms)\n", pupils, size / 1048576.0, gen);
 
@@ -119,12 +123,13 @@ void run(int pupils)
                     round + 1, s, peaks.back(), a, s / a);
     }
     std::printf("  median: start-up %.1f ms, anchor %.1f ms, ratio %.2f; peak resident during the start %.1f MB "
-                "(goal: at most 150 MB)\n",
-                median(starts), median(anchors), median(ratios), median(peaks));
+                "(goal: at most 150 MB), %.1f MB above the resident size before it\n",
+                median(starts), median(anchors), median(ratios), median(peaks), median(peaks) - before / 1024.0);
     GrowthFigures::note("whole start-up (median)", median(starts));
     GrowthFigures::note("anchor (median)", median(anchors));
     // Not a time: megabytes, shown in the same table.
-    GrowthFigures::note("peak resident during the start, MB (median)", median(peaks));
+    GrowthFigures::note("peak resident during the start (median)", median(peaks), "MB");
+    GrowthFigures::note("added to the resident size by the start (median)", median(peaks) - before / 1024.0, "MB");
     std::fflush(stdout);
 }
 
