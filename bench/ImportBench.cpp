@@ -255,14 +255,18 @@ QString fileScript(const Kind& k, const ImportReader& reader, const QString& sta
     // An examination's grade: the pupil's general history of that day,
     // looked up once per line ('' where none); the chart is held when one
     // of that grade, or one without a grade of that day, is.
+    // The line's day and grade are worked out once per line, as the
+    // program does: the lines with them are materialized first.
+    QString lined;
     QString source = QStringLiteral("%1 AS s").arg(stage);
     if (info.chartOfGrade) {
-        source = QStringLiteral("(SELECT s.*, coalesce(trim((SELECT g.SchoolClass FROM GeneralHistory AS g WHERE "
-                                "g.PID = %2 AND g.ExamDate IS %3 LIMIT 1)), '') AS grade FROM %1 AS s WHERE %4) AS s")
-                     .arg(stage, converted(QStringLiteral("PID")), converted(QStringLiteral("ExamDate")), records);
-        where << QStringLiteral("(CASE WHEN s.grade = '' THEN t.ExamDate IS %1 ELSE t.SchoolClass = s.grade OR "
-                                "(coalesce(t.SchoolClass, '') = '' AND t.ExamDate IS %1) END)")
-                     .arg(converted(QStringLiteral("ExamDate")));
+        lined = QStringLiteral("WITH graded AS MATERIALIZED (SELECT s.*, %2 AS anchorDay, coalesce(trim((SELECT "
+                               "g.SchoolClass FROM GeneralHistory AS g WHERE g.PID = %3 AND g.ExamDate IS %2 LIMIT 1)), "
+                               "'') AS grade FROM %1 AS s WHERE %4) ")
+                    .arg(stage, converted(QStringLiteral("ExamDate")), converted(QStringLiteral("PID")), records);
+        source = QStringLiteral("graded AS s");
+        where << QStringLiteral("(CASE WHEN s.grade = '' THEN t.ExamDate IS s.anchorDay ELSE t.SchoolClass = s.grade OR "
+                                "(coalesce(t.SchoolClass, '') = '' AND t.ExamDate IS s.anchorDay) END)");
         columns << QStringLiteral("SchoolClass");
         values << QStringLiteral("nullif(s.grade, '')");
     }
@@ -270,19 +274,20 @@ QString fileScript(const Kind& k, const ImportReader& reader, const QString& sta
     // that have none.
     QString gradeCharts;
     if (!info.gradesChartsOf.isEmpty())
-        gradeCharts = QStringLiteral("UPDATE %1 AS t SET SchoolClass = x.grade FROM (SELECT %2 AS pid, %3 AS day, "
-                                     "trim(%4) AS grade FROM %5 AS s WHERE %6) AS x WHERE x.grade <> '' AND "
-                                     "t.PID = x.pid AND t.ExamDate IS x.day AND coalesce(t.SchoolClass, '') = '';\n")
+        gradeCharts = QStringLiteral("WITH x AS MATERIALIZED (SELECT %2 AS pid, %3 AS day, trim(%4) AS grade FROM %5 "
+                                     "AS s WHERE %6) UPDATE %1 AS t SET SchoolClass = x.grade FROM x WHERE x.grade <> '' "
+                                     "AND t.PID = x.pid AND t.ExamDate IS x.day AND coalesce(t.SchoolClass, '') = '';\n")
                           .arg(info.gradesChartsOf, converted(QStringLiteral("PID")),
                                converted(QStringLiteral("ExamDate")), converted(info.gradeColumn), stage, records);
     return QStringLiteral("BEGIN;\nDELETE FROM %1;\n.import '{path}' %1\n"
-                          "INSERT INTO %2 (%3) SELECT %4 FROM %9 WHERE %5 AND NOT EXISTS "
+                          "{lined}INSERT INTO %2 (%3) SELECT %4 FROM %9 WHERE %5 AND NOT EXISTS "
                           "(SELECT 1 FROM %2 AS t WHERE %6);\n"
                           "INSERT INTO ImportSummary (FileName, ImportType, Cup_Code, TotalA, TotalC, ImportDate) "
                           "SELECT '{name}', %7, substr('{name}', 8, 5), changes(), count(*) - changes(), '2011-05-10' "
                           "FROM %1 AS s WHERE %5;\n%8SELECT writefile('{archive}.part', readfile('{path}'));\nCOMMIT;\n")
         .arg(stage, info.table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), records,
-             where.join(QStringLiteral(" AND ")), quoted(info.importType), gradeCharts, source);
+             where.join(QStringLiteral(" AND ")), quoted(info.importType), gradeCharts, source)
+        .replace(QStringLiteral("{lined}"), lined);
 }
 
 // The anchor that does the program's work (see the top of the file).
@@ -340,14 +345,15 @@ void runFullAnchor(const QDir& folder, const QList<Kind>& kinds, const QList<QSt
                       QStringLiteral("SELECT (SELECT count(*) FROM GeneralHistory) || ' ' || (SELECT count(*) FROM "
                                      "ToothExamination) || ' ' || (SELECT count(*) FROM VivirozHistory) || ' ' || "
                                      "(SELECT count(*) FROM Filling_History) || ' ' || (SELECT sum(TotalA) FROM "
-                                     "ImportSummary) || ' ' || (SELECT count(*) FROM ImportSummary)")});
+                                     "ImportSummary) || ' ' || (SELECT count(*) FROM ImportSummary) || ' ' || (SELECT "
+                                     "count(*) FROM ToothExamination WHERE SchoolClass IS NOT NULL)")});
     check.waitForFinished(-1);
     std::printf("anchor: per file (in UTF-8, converted once beforehand, untimed) .import into a staging table, one "
                 "transaction converting every field as its column type does, key look-up and insert into the same "
                 "tables with the same indexes, the grade of each D2 line from its general history, the grading "
                 "of a D1 line's charts, log row and archive copy; per kind the copies put on disk, renamed, files "
                 "removed\n"
-                "anchor result (rows D1 D2 D3 D4, added, log rows): %s\n",
+                "anchor result (rows D1 D2 D3 D4, added, log rows, graded charts): %s\n",
                 check.readAllStandardOutput().trimmed().constData());
     std::printf("anchor: %.2f s wall, %.2f s processor (tools)\n", seconds, childCpu);
     std::printf("ratio: import / anchor = %.2f (goal: at most 1.2)\n", importSeconds / seconds);
@@ -442,7 +448,10 @@ void measure(int units, int pupils)
                     static_cast<long long>(refused), seconds, cpuMs() / 1e3 - cpuBefore);
         GrowthFigures::note("import " + kinds[k].kind.suffix.toUtf8(), seconds * 1000);
     }
-    std::printf("total import: %.2f s; peak memory %ld MB\n", total, peakKb() / 1024);
+    std::printf("total import: %.2f s; peak memory %ld MB; %lld graded charts\n", total, peakKb() / 1024,
+                Db::scalar(Db::connection(SystemConfigConnection),
+                           QStringLiteral("SELECT count(*) FROM ToothExamination WHERE SchoolClass IS NOT NULL"))
+                    ->toLongLong());
     GrowthFigures::note("total import", total * 1000);
     Db::closeAll();
     runFullAnchor(folder, kinds, names, total);
