@@ -107,12 +107,15 @@ void run(int pupils)
 
     // The whole start and the anchor in turn, so that both see the same
     // disk and cache.
-    std::vector<double> ratios, starts, anchors, peaks;
+    std::vector<double> ratios, starts, anchors, peaks, added;
     for (int round = 0; round < 3; ++round) {
         const double a = anchor(dir.path());
-        resetPeakKb();
+        // The anchor's freed heap goes back too: the peak is the start's.
+        malloc_trim(0);
+        const long atStart = resetPeakKb();
         const double s = timed([] { Startup::Main(); });
         peaks.push_back(peakKb() / 1024.0);
+        added.push_back((peakKb() - atStart) / 1024.0);
         Db::closeAll();
         emptyBackups(dir.path());
         anchors.push_back(a);
@@ -124,12 +127,12 @@ void run(int pupils)
     }
     std::printf("  median: start-up %.1f ms, anchor %.1f ms, ratio %.2f; peak resident during the start %.1f MB "
                 "(goal: at most 150 MB), %.1f MB above the resident size before it\n",
-                median(starts), median(anchors), median(ratios), median(peaks), median(peaks) - before / 1024.0);
+                median(starts), median(anchors), median(ratios), median(peaks), median(added));
     GrowthFigures::note("whole start-up (median)", median(starts));
     GrowthFigures::note("anchor (median)", median(anchors));
     // Not a time: megabytes, shown in the same table.
     GrowthFigures::note("peak resident during the start (median)", median(peaks), "MB");
-    GrowthFigures::note("added to the resident size by the start (median)", median(peaks) - before / 1024.0, "MB");
+    GrowthFigures::note("added to the resident size by the start (median)", median(added), "MB");
     std::fflush(stdout);
 }
 
