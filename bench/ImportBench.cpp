@@ -292,7 +292,7 @@ QString fileScript(const Kind& k, const ImportReader& reader, const QString& sta
 
 // The anchor that does the program's work (see the top of the file).
 void runFullAnchor(const QDir& folder, const QList<Kind>& kinds, const QList<QStringList>& names,
-                   double importSeconds)
+                   double importSeconds, double importCpu)
 {
     const QString cli = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (cli.isEmpty()) {
@@ -356,8 +356,10 @@ void runFullAnchor(const QDir& folder, const QList<Kind>& kinds, const QList<QSt
                 "anchor result (rows D1 D2 D3 D4, added, log rows, graded charts): %s\n",
                 check.readAllStandardOutput().trimmed().constData());
     std::printf("anchor: %.2f s wall, %.2f s processor (tools)\n", seconds, childCpu);
-    std::printf("ratio: import / anchor = %.2f (goal: at most 1.2)\n", importSeconds / seconds);
+    std::printf("ratio: import / anchor = %.2f (goal: at most 1.2); processor time: %.2f\n", importSeconds / seconds,
+                importCpu / childCpu);
     GrowthFigures::note("anchor", seconds * 1000);
+    GrowthFigures::note("anchor (processor)", childCpu * 1000);
 }
 
 // Every figure of one size, in its own program folder.
@@ -423,6 +425,7 @@ void measure(int units, int pupils)
                 timer.elapsed() / 1000.0);
 
     double total = 0;
+    double totalCpu = 0;
     for (int k = 0; k < kinds.size(); ++k) {
         qint64 added = 0, refused = 0;
         const double cpuBefore = cpuMs() / 1e3;
@@ -443,6 +446,7 @@ void measure(int units, int pupils)
         }
         const double seconds = timer.elapsed() / 1000.0;
         total += seconds;
+        totalCpu += cpuMs() / 1e3 - cpuBefore;
         std::printf("%s: %d files, %lld lines added, %lld refused: %.2f s wall, %.2f s processor\n",
                     qPrintable(kinds[k].kind.suffix), units, static_cast<long long>(added),
                     static_cast<long long>(refused), seconds, cpuMs() / 1e3 - cpuBefore);
@@ -453,8 +457,10 @@ void measure(int units, int pupils)
                            QStringLiteral("SELECT count(*) FROM ToothExamination WHERE SchoolClass IS NOT NULL"))
                     ->toLongLong());
     GrowthFigures::note("total import", total * 1000);
+    GrowthFigures::note("total import (processor)", totalCpu * 1000);
+    std::printf("total import processor time: %.2f s\n", totalCpu);
     Db::closeAll();
-    runFullAnchor(folder, kinds, names, total);
+    runFullAnchor(folder, kinds, names, total, totalCpu);
     runBareAnchor(folder, kinds, recordFiles, total);
     Db::closeAll();
 }
