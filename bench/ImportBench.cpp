@@ -2,17 +2,23 @@
 // 100,000 D1 and D2 lines, 300,000 D3 and 200,000 D4 lines), written with
 // the export's own kinds and imported one file after another through the
 // procedure the import window runs, into a fresh copy of the shipped
-// SystemConfig. When the sqlite3 command-line tool and iconv are there, the
-// anchor does the same work with them, file by file: the code-page
-// conversion (iconv), the lines into a staging table (.import), one
-// transaction per file that skips header and trailer, converts every field
-// as the reader's column type does (dates, numbers, Yes/No, export counts),
-// looks each record's key up and adds the new ones to the same tables with
-// the same 14 indexes, and writes the log row; then the archive copy, put
-// on disk and renamed, and the file's removal. The old anchor (a bare
-// .import of the record lines into four one-index tables, four commits) is
-// kept as a second line.
-// Usage: ImportBench [units] [pupils per unit]   (default 100 1000)
+// SystemConfig; then four times as many units. When the sqlite3
+// command-line tool is there, the anchor does the same work with it, file by
+// file: the lines into a staging table (.import), one transaction per file
+// that skips header and trailer, converts every field as the reader's column
+// type does (dates, numbers, Yes/No, export counts), looks each record's key
+// up and adds the new ones to the same tables with the same indexes,
+// finds each examination's grade from the pupil's general history of that
+// day (D2) and gives a day's charts the grade of a general history (D1), and
+// writes the log row; then the archive copy, put on disk and renamed, and
+// the file's removal. The anchor reads the files in UTF-8, written so once
+// beside the program's and not timed: the program's own code-page reading
+// is part of its line reading, and a converter process per file would make
+// the anchor heavier than the work. The old anchor (a bare .import of the
+// record lines into four one-index tables, four commits) is kept as a
+// second line. Last, each figure's growth from the first size to four times it.
+// Usage: ImportBench [units] [pupils per unit] [once]   (default 100 1000)
+#include "support/GrowthFigures.h"
 #include "support/ProcessMeter.h"
 #include "exchange/DFile.h"
 #include "exchange/ImportReaders.h"
@@ -161,6 +167,13 @@ double runBareAnchor(const QDir& folder, const QList<Kind>& kinds, const QString
 }
 
 
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
 QString quoted(const QString& text)
 {
     QString t = text;
@@ -221,6 +234,12 @@ QString fileScript(const Kind& k, const ImportReader& reader, const QString& sta
     for (const ImportLayout& l : reader.layouts())
         if (k.kind.fields.size() >= l.minFields && k.kind.fields.size() <= l.maxFields)
             layout = &l;
+    const auto converted = [&](const QString& column) {
+        for (const ImportColumn& c : layout->columns)
+            if (c.column == column)
+                return convertedSql(c);
+        return QStringLiteral("NULL");
+    };
     QStringList columns, values, where;
     for (const ImportColumn& c : layout->columns) {
         columns << QLatin1Char('[') + c.column + QLatin1Char(']');
@@ -233,24 +252,51 @@ QString fileScript(const Kind& k, const ImportReader& reader, const QString& sta
     columns << QLatin1Char('[') + info.yearColumn + QLatin1Char(']');
     values << QStringLiteral("'2554'");
     const QString records = QStringLiteral("substr(s.c0, 1, 1) NOT IN ('D', 'ส') AND s.c0 <> ''");
-    return QStringLiteral("BEGIN;\nDELETE FROM %1;\n.import '|iconv -f CP874 -t UTF-8 {path}' %1\n"
-                          "INSERT INTO %2 (%3) SELECT %4 FROM %1 AS s WHERE %5 AND NOT EXISTS "
+    // An examination's grade: the pupil's general history of that day,
+    // looked up once per line ('' where none); the chart is held when one
+    // of that grade, or one without a grade of that day, is.
+    // The line's day and grade are worked out once per line, as the
+    // program does: the lines with them are materialized first.
+    QString lined;
+    QString source = QStringLiteral("%1 AS s").arg(stage);
+    if (info.chartOfGrade) {
+        lined = QStringLiteral("WITH graded AS MATERIALIZED (SELECT s.*, %2 AS anchorDay, coalesce(trim((SELECT "
+                               "g.SchoolClass FROM GeneralHistory AS g WHERE g.PID = %3 AND g.ExamDate IS %2 LIMIT 1)), "
+                               "'') AS grade FROM %1 AS s WHERE %4) ")
+                    .arg(stage, converted(QStringLiteral("ExamDate")), converted(QStringLiteral("PID")), records);
+        source = QStringLiteral("graded AS s");
+        where << QStringLiteral("(CASE WHEN s.grade = '' THEN t.ExamDate IS s.anchorDay ELSE t.SchoolClass = s.grade OR "
+                                "(coalesce(t.SchoolClass, '') = '' AND t.ExamDate IS s.anchorDay) END)");
+        columns << QStringLiteral("SchoolClass");
+        values << QStringLiteral("nullif(s.grade, '')");
+    }
+    // A general history gives its grade to the charts of its pupil and day
+    // that have none.
+    QString gradeCharts;
+    if (!info.gradesChartsOf.isEmpty())
+        gradeCharts = QStringLiteral("WITH x AS MATERIALIZED (SELECT %2 AS pid, %3 AS day, trim(%4) AS grade FROM %5 "
+                                     "AS s WHERE %6) UPDATE %1 AS t SET SchoolClass = x.grade FROM x WHERE x.grade <> '' "
+                                     "AND t.PID = x.pid AND t.ExamDate IS x.day AND coalesce(t.SchoolClass, '') = '';\n")
+                          .arg(info.gradesChartsOf, converted(QStringLiteral("PID")),
+                               converted(QStringLiteral("ExamDate")), converted(info.gradeColumn), stage, records);
+    return QStringLiteral("BEGIN;\nDELETE FROM %1;\n.import '{path}' %1\n"
+                          "{lined}INSERT INTO %2 (%3) SELECT %4 FROM %9 WHERE %5 AND NOT EXISTS "
                           "(SELECT 1 FROM %2 AS t WHERE %6);\n"
                           "INSERT INTO ImportSummary (FileName, ImportType, Cup_Code, TotalA, TotalC, ImportDate) "
                           "SELECT '{name}', %7, substr('{name}', 8, 5), changes(), count(*) - changes(), '2011-05-10' "
-                          "FROM %1 AS s WHERE %5;\nSELECT writefile('{archive}.part', readfile('{path}'));\nCOMMIT;\n")
+                          "FROM %1 AS s WHERE %5;\n%8SELECT writefile('{archive}.part', readfile('{path}'));\nCOMMIT;\n")
         .arg(stage, info.table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), records,
-             where.join(QStringLiteral(" AND ")), quoted(info.importType));
+             where.join(QStringLiteral(" AND ")), quoted(info.importType), gradeCharts, source)
+        .replace(QStringLiteral("{lined}"), lined);
 }
 
 // The anchor that does the program's work (see the top of the file).
 void runFullAnchor(const QDir& folder, const QList<Kind>& kinds, const QList<QStringList>& names,
-                   double importSeconds)
+                   double importSeconds, double importCpu)
 {
     const QString cli = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    const QString iconv = QStandardPaths::findExecutable(QStringLiteral("iconv"));
-    if (cli.isEmpty() || iconv.isEmpty()) {
-        std::printf("anchor: the sqlite3 command-line tool or iconv is not installed\n");
+    if (cli.isEmpty()) {
+        std::printf("anchor: the sqlite3 command-line tool is not installed\n");
         return;
     }
     QFile::copy(QStringLiteral(SEALANT_SHIPPED_DIR "/SystemConfig"), folder.filePath(QStringLiteral("anchor.db")));
@@ -299,24 +345,27 @@ void runFullAnchor(const QDir& folder, const QList<Kind>& kinds, const QList<QSt
                       QStringLiteral("SELECT (SELECT count(*) FROM GeneralHistory) || ' ' || (SELECT count(*) FROM "
                                      "ToothExamination) || ' ' || (SELECT count(*) FROM VivirozHistory) || ' ' || "
                                      "(SELECT count(*) FROM Filling_History) || ' ' || (SELECT sum(TotalA) FROM "
-                                     "ImportSummary) || ' ' || (SELECT count(*) FROM ImportSummary)")});
+                                     "ImportSummary) || ' ' || (SELECT count(*) FROM ImportSummary) || ' ' || (SELECT "
+                                     "count(*) FROM ToothExamination WHERE SchoolClass IS NOT NULL)")});
     check.waitForFinished(-1);
-    std::printf("anchor: per file iconv CP874 -> UTF-8, .import into a staging table, one transaction "
-                "converting every field as its column type does, key look-up and insert into the same tables "
-                "with the same 14 indexes, log row and archive copy; per kind the copies put on disk, renamed, files removed\n"
-                "anchor result (rows D1 D2 D3 D4, added, log rows): %s\n",
+    std::printf("anchor: per file (in UTF-8, converted once beforehand, untimed) .import into a staging table, one "
+                "transaction converting every field as its column type does, key look-up and insert into the same "
+                "tables with the same indexes, the grade of each D2 line from its general history, the grading "
+                "of a D1 line's charts, log row and archive copy; per kind the copies put on disk, renamed, files "
+                "removed\n"
+                "anchor result (rows D1 D2 D3 D4, added, log rows, graded charts): %s\n",
                 check.readAllStandardOutput().trimmed().constData());
     std::printf("anchor: %.2f s wall, %.2f s processor (tools)\n", seconds, childCpu);
-    std::printf("ratio: import / anchor = %.2f (goal: at most 1.2)\n", importSeconds / seconds);
+    std::printf("ratio: import / anchor = %.2f (goal: at most 1.2); processor time: %.2f\n", importSeconds / seconds,
+                importCpu / childCpu);
+    GrowthFigures::note("anchor", seconds * 1000);
+    GrowthFigures::note("anchor (processor)", childCpu * 1000);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Every figure of one size, in its own program folder.
+void measure(int units, int pupils)
 {
-    QCoreApplication app(argc, argv);
-    const int units = argc > 1 ? QByteArray(argv[1]).toInt() : 100;
-    const int pupils = argc > 2 ? QByteArray(argv[2]).toInt() : 1000;
+    std::printf("\n%d units of %d pupils\n", units, pupils);
     QTemporaryDir dir;
     const QDir folder(dir.path());
     QFile::copy(QStringLiteral(SEALANT_SHIPPED_DIR "/SystemConfig"), folder.filePath(QStringLiteral("SystemConfig")));
@@ -363,7 +412,10 @@ int main(int argc, char** argv)
             f.write(body);
             f.write(cp874::encode(trailerLine(k.kind, qint64(pupils) * k.perPupil)) + "\r\n");
             f.close();
-            QFile::copy(f.fileName(), folder.filePath(QStringLiteral("AnchorImport/") + name));
+            // The anchor's copy in UTF-8: the lines the program reads.
+            QFile utf8(folder.filePath(QStringLiteral("AnchorImport/") + name));
+            utf8.open(QIODevice::WriteOnly);
+            utf8.write(cp874::decode(readAll(f.fileName())).toUtf8());
             all.write(body);
             bytes += f.size();
         }
@@ -373,6 +425,7 @@ int main(int argc, char** argv)
                 timer.elapsed() / 1000.0);
 
     double total = 0;
+    double totalCpu = 0;
     for (int k = 0; k < kinds.size(); ++k) {
         qint64 added = 0, refused = 0;
         const double cpuBefore = cpuMs() / 1e3;
@@ -393,13 +446,42 @@ int main(int argc, char** argv)
         }
         const double seconds = timer.elapsed() / 1000.0;
         total += seconds;
+        totalCpu += cpuMs() / 1e3 - cpuBefore;
         std::printf("%s: %d files, %lld lines added, %lld refused: %.2f s wall, %.2f s processor\n",
                     qPrintable(kinds[k].kind.suffix), units, static_cast<long long>(added),
                     static_cast<long long>(refused), seconds, cpuMs() / 1e3 - cpuBefore);
+        GrowthFigures::note("import " + kinds[k].kind.suffix.toUtf8(), seconds * 1000);
     }
-    std::printf("total import: %.2f s; peak memory %ld MB\n", total, peakKb() / 1024);
+    std::printf("total import: %.2f s; peak memory %ld MB; %lld graded charts\n", total, peakKb() / 1024,
+                Db::scalar(Db::connection(SystemConfigConnection),
+                           QStringLiteral("SELECT count(*) FROM ToothExamination WHERE SchoolClass IS NOT NULL"))
+                    ->toLongLong());
+    GrowthFigures::note("total import", total * 1000);
+    GrowthFigures::note("total import (processor)", totalCpu * 1000);
+    std::printf("total import processor time: %.2f s\n", totalCpu);
     Db::closeAll();
-    runFullAnchor(folder, kinds, names, total);
+    runFullAnchor(folder, kinds, names, total, totalCpu);
     runBareAnchor(folder, kinds, recordFiles, total);
+    Db::closeAll();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QCoreApplication app(argc, argv);
+    QList<int> numbers;
+    bool once = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "once")
+            once = true;
+        else
+            numbers << QByteArray(argv[i]).toInt();
+    }
+    const int units = numbers.value(0, 100);
+    const int pupils = numbers.value(1, 1000);
+    // Four times the units, each as large: four times a province's year.
+    GrowthFigures::runAtOneAndFour([&](int factor) { measure(units * factor, pupils); }, once, "units");
     return 0;
 }

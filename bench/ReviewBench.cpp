@@ -16,9 +16,11 @@
 // every class (by school, by ID): the press to the report ready, the report
 // to a PDF, the press to the preview shown with its first page drawn, the
 // count of the remaining pages and the leaf to the last page, each with the
-// peak memory it adds; and frmOperate's check of the whole year. Last, each
+// peak memory it adds; beside it the same preview with the keys sorted whole
+// before the first page (the way of a print whose keys no index streams);
+// and frmOperate's check of the whole year. Last, each
 // figure's growth from the first size to four times it.
-// Usage: ReviewBench [pupils] [prints|windows] [once] [nopdf] [pragma ...]
+// Usage: ReviewBench [pupils] [prints|windows] [once] [nopdf] [noprintindexes] [pragma ...]
 //   pupils  the first size (100000); the second is four times it
 //   prints  the print figures only, on a fresh heap, so that their memory
 //           figures stand alone; windows: the windows without the prints
@@ -26,6 +28,9 @@
 //           four times a province)
 //   pragma  PRAGMA statements run on the connection after it opens (to try
 //           another page cache: "cache_size=-65536")
+//   noprintindexes  the file without the two indexes that stream the
+//           sealant print, to compare the windows' figures without them
+//           (with "windows": the streamed print needs them)
 #include "support/GrowthFigures.h"
 #include "support/ProcessMeter.h"
 #include "support/PupilGenerator.h"
@@ -168,6 +173,7 @@ struct Options {
     bool printsOnly = false;
     bool windowsOnly = false;
     bool pdf = true;
+    bool printIndexes = true;
     QStringList pragmas;
 };
 
@@ -193,6 +199,9 @@ void measure(int pupils, const Options& options)
     ProvinceCode = QStringLiteral("9900");
     ProjectYear = set.years;
     Msg::setResponder(sayMessage);
+    if (!options.printIndexes)
+        for (const char* index : {"GeneralHistory_School", "VivirozHistory_PupilOrder"})
+            Db::exec(Db::connection(SystemConfigConnection), QStringLiteral("DROP INDEX IF EXISTS ") + QLatin1String(index));
     const double gen = timed([&] { generatePupils(Db::connection(SystemConfigConnection), set); });
     // A fresh connection, as the program has after its start-up, with what
     // the page cache was left holding by the generation dropped.
@@ -409,6 +418,27 @@ void measure(int pupils, const Options& options)
                 GrowthFigures::note("sealant print " + sort + " PDF (cpu)", written.cpu);
             report.reset();
             QFile::remove(pdf);
+            // First the same preview with the print's keys sorted whole
+            // before its first page, as a print without an index to stream
+            // them does. Going first, it is the one that brings the file's
+            // pages into memory, which helps the streamed preview after it.
+            {
+                review::PrintQuery sorted = print;
+                sorted.streamSql.clear();
+                sorted.namesSql.clear();
+                frmReportS whole;
+                whole.resize(900, 700);
+                const double wholeFirst = timed([&] {
+                    whole.Report = review::fillReport(sorted);
+                    whole.ViewReport();
+                });
+                const double wholeRest = timed([&] { whole.countAllPages(); });
+                std::printf("  %-10s keys sorted whole first: first page laid out %9.1f ms, the rest counted in %8.1f ms "
+                            "(%d pages)\n",
+                            "", wholeFirst, wholeRest, whole.pageCount());
+                GrowthFigures::note("sealant print " + sort + " keys sorted whole: first page laid out", wholeFirst);
+                GrowthFigures::note("sealant print " + sort + " keys sorted whole: all pages counted", wholeRest);
+            }
             // The press itself, up to the preview shown with its first page
             // drawn on the screen; then the user leafs to the last page.
             double firstPage = 0;
@@ -483,6 +513,8 @@ int main(int argc, char** argv)
             options.pdf = false;
         else if (arg == "once")
             once = true;
+        else if (arg == "noprintindexes")
+            options.printIndexes = false;
         else
             options.pragmas << QString::fromLocal8Bit(arg);
     }

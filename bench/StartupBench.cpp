@@ -4,8 +4,11 @@
 // minute on the same file: VACUUM INTO a new file in the same folder and
 // PRAGMA quick_check of that file, which is the least a safe compaction
 // does. The start adds the upgrade statements, the backup copy, the row
-// counts of both files and the rename.
-// Usage: StartupBench [pupils ...]   (default 100000 400000)
+// counts of both files and the rename. Each start also gives the peak
+// resident size of the process while it runs (what a task manager shows),
+// and the figures' growth from the first size to four times it.
+// Usage: StartupBench [pupils] [once]   (default 100000, then 400000)
+#include "support/GrowthFigures.h"
 #include "support/ProcessMeter.h"
 #include "support/PupilGenerator.h"
 
@@ -23,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -71,10 +75,14 @@ void run(int pupils)
     set.fillings = true;
     const double gen = timed([&] { generatePupils(Db::connection(SystemConfigConnection), set); });
     Db::closeAll();
+    // The generator's memory goes back to the system, so that the process
+    // starts from about what the program has before its start-up.
+    malloc_trim(0);
     const qint64 size = QFileInfo(dir.filePath(QStringLiteral("SystemConfig"))).size();
     std::printf("pupils %d, SystemConfig %.1f MB (generated in %.0f ms)\n", pupils, size / 1048576.0, gen);
 
     // The steps once, each on its own.
+    const long before = statusKb("VmRSS:");
     const double upgrade = timed([] {
         if (!Startup::TableExists(QStringLiteral("DentistDetail")))
             Startup::CreateDentistDetail();
@@ -83,7 +91,9 @@ void run(int pupils)
         Startup::AddYearColumns();
     });
     const double backup = timed([] { Startup::BackupSystemConfig(); });
+    resetPeakKb();
     const double compact = timed([] { Startup::CompactSystemConfig(); });
+    const long compactPeak = peakKb();
     const double schema = timed([] { ShippedSchema::createMissingInProgramDatabases(); });
     Db::closeAll();
     emptyBackups(dir.path());
@@ -91,23 +101,38 @@ void run(int pupils)
     std::printf("  backup copy:                                     %8.1f ms\n", backup);
     std::printf("  compaction (VACUUM INTO, checks, rename):        %8.1f ms\n", compact);
     std::printf("  shipped schemas, nothing missing:                %8.1f ms\n", schema);
+    std::printf("  resident before the start %.1f MB; peak during the compaction %.1f MB\n", before / 1024.0,
+                compactPeak / 1024.0);
+    GrowthFigures::note("compaction", compact);
 
     // The whole start and the anchor in turn, so that both see the same
     // disk and cache.
-    std::vector<double> ratios, starts, anchors;
+    std::vector<double> ratios, starts, anchors, peaks, added;
     for (int round = 0; round < 3; ++round) {
         const double a = anchor(dir.path());
+        // The anchor's freed heap goes back too: the peak is the start's.
+        malloc_trim(0);
+        const long atStart = resetPeakKb();
         const double s = timed([] { Startup::Main(); });
+        peaks.push_back(peakKb() / 1024.0);
+        added.push_back((peakKb() - atStart) / 1024.0);
         Db::closeAll();
         emptyBackups(dir.path());
         anchors.push_back(a);
         starts.push_back(s);
         ratios.push_back(s / a);
-        std::printf("  round %d: whole start-up (Main) %8.1f ms, VACUUM INTO + quick_check %8.1f ms, ratio %.2f\n",
-                    round + 1, s, a, s / a);
+        std::printf("  round %d: whole start-up (Main) %8.1f ms (peak resident %.1f MB), VACUUM INTO + quick_check "
+                    "%8.1f ms, ratio %.2f\n",
+                    round + 1, s, peaks.back(), a, s / a);
     }
-    std::printf("  median: start-up %.1f ms, anchor %.1f ms, ratio %.2f\n", median(starts), median(anchors),
-                median(ratios));
+    std::printf("  median: start-up %.1f ms, anchor %.1f ms, ratio %.2f; peak resident during the start %.1f MB "
+                "(goal: at most 150 MB), %.1f MB above the resident size before it\n",
+                median(starts), median(anchors), median(ratios), median(peaks), median(added));
+    GrowthFigures::note("whole start-up (median)", median(starts));
+    GrowthFigures::note("anchor (median)", median(anchors));
+    // Not a time: megabytes, shown in the same table.
+    GrowthFigures::note("peak resident during the start (median)", median(peaks), "MB");
+    GrowthFigures::note("added to the resident size by the start (median)", median(added), "MB");
     std::fflush(stdout);
 }
 
@@ -115,13 +140,16 @@ void run(int pupils)
 
 int main(int argc, char** argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QCoreApplication app(argc, argv);
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(QString::fromLocal8Bit(argv[i]).toInt());
-    if (sizes.empty())
-        sizes = {100000, 400000};
-    for (int pupils : sizes)
-        run(pupils);
+    int pupils = 100000;
+    bool once = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "once")
+            once = true;
+        else
+            pupils = QString::fromLocal8Bit(argv[i]).toInt();
+    }
+    GrowthFigures::runAtOneAndFour([&](int factor) { run(pupils * factor); }, once, "pupils");
     return 0;
 }

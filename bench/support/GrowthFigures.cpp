@@ -7,15 +7,20 @@
 namespace GrowthFigures {
 namespace {
 
-using Figures = std::vector<std::pair<QByteArray, double>>;
+struct Figure {
+    QByteArray name;
+    double value;
+    const char* unit;
+};
+using Figures = std::vector<Figure>;
 Figures* g_figures = nullptr;
 
 } // namespace
 
-void note(const QByteArray& name, double ms)
+void note(const QByteArray& name, double ms, const char* unit)
 {
     if (g_figures)
-        g_figures->emplace_back(name, ms);
+        g_figures->push_back({name, ms, unit});
 }
 
 void runAtOneAndFour(const std::function<void(int factor)>& measure, bool once, const char* what)
@@ -33,11 +38,11 @@ void runAtOneAndFour(const std::function<void(int factor)>& measure, bool once, 
     g_figures = nullptr;
     std::printf("\nload average %.1f\ngrowth for four times the %s (a linear step: 4.0; n log n: about 4.5):\n",
                 loadAverage(), what);
-    for (const auto& [name, small] : first)
-        for (const auto& [other, large] : fourTimes)
-            if (other == name) {
-                std::printf("  %-62s %9.1f -> %9.1f ms  x %5.2f\n", name.constData(), small, large,
-                            small > 0 ? large / small : 0.0);
+    for (const Figure& small : first)
+        for (const Figure& large : fourTimes)
+            if (large.name == small.name) {
+                std::printf("  %-62s %9.1f -> %9.1f %-2s  x %5.2f\n", small.name.constData(), small.value, large.value,
+                            small.unit, small.value > 0 ? large.value / small.value : 0.0);
                 break;
             }
 }

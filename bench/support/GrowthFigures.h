@@ -11,7 +11,8 @@
 namespace GrowthFigures {
 
 // Keeps a figure of the size being measured; outside a run it is dropped.
-void note(const QByteArray& name, double ms);
+// A figure that is not a time names its unit ("MB").
+void note(const QByteArray& name, double ms, const char* unit = "ms");
 
 // Runs measure(1), then, unless once, measure(4), each after the load
 // average, and prints every figure noted at both sizes with its growth;

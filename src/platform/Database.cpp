@@ -38,6 +38,8 @@ QString describe(const QSqlError& e)
 // Page cache and file mapping of each connection.
 constexpr qint64 kCacheKb = 64 * 1024;
 constexpr qint64 kMappedBytes = qint64(1) << 30;
+// SQLite's own default: enough for a pass that reads each page once.
+constexpr qint64 kLeanCacheKb = 2000;
 
 QString resolve(const QString& connectionStringOrPath)
 {
@@ -120,6 +122,15 @@ QSqlDatabase connection(const QString& connectionStringOrPath)
     }
     open.insert(key, name);
     return db;
+}
+
+void readWholeFileLean(const QSqlDatabase& db)
+{
+    // A mapping made before is given up at once; the cache keeps only what
+    // it holds within the new size.
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA mmap_size=0"));
+    pragma.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kLeanCacheKb));
 }
 
 void close(const QString& connectionStringOrPath)

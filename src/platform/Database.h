@@ -41,6 +41,13 @@ QString dataSource(const QString& connectionString);
 // path). Throws Error when the file is missing or cannot be opened.
 QSqlDatabase connection(const QString& connectionStringOrPath);
 
+// Sets an open connection to read through SQLite's small default cache and
+// no file mapping, until it is closed: for a pass over a whole file (a
+// compaction, its check), whose pages are read once, so that the process
+// does not grow by the file's size while it runs. The windows' connections
+// keep the mapping and the larger cache that their repeated reads need.
+void readWholeFileLean(const QSqlDatabase& db);
+
 // Closes the program's connection to one file (before a copy or compaction).
 void close(const QString& connectionStringOrPath);
 void closeAll();

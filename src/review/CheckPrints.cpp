@@ -99,7 +99,7 @@ void sortByThaiName(Rpt::Report& report, const QString& field)
             names << v.toString();
         }
     }
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return Db::compareThai(a, b) < 0; });
+    std::sort(names.begin(), names.end(), thaiNameBefore);
     for (int i = 0; i < names.size(); ++i)
         rankOf[names.at(i)] = i;
     std::vector<int> rank(size_t(rows.size()));
@@ -163,13 +163,36 @@ PrintQuery unitSealant(const Period& period, const ClassAndOrder& choice, const 
     // The general histories are read in file order and each pupil's teeth
     // found by the pupil's ID: through the year's index instead, a year's
     // rows would be fetched one by one, several times slower.
-    return keyedPrint(QStringLiteral("Viviroz"), sealantColumns(),
-                      QStringLiteral("FROM GeneralHistory g NOT INDEXED CROSS JOIN VivirozHistory v ON v.PatientPID = g.PID "
-                                     "WHERE v.FlagDelete = '1'%1 AND g.years = ? AND %2 ORDER BY v.PatientPID, v.rowid, g.rowid")
-                          .arg(classCondition(choice, QStringLiteral("g.SchoolClass")),
-                               period.condition(QStringLiteral("v.VivirozDate"))),
-                      classParam(choice) + QVariantList{projectYear} + period.params(), schoolOrder(choice),
-                      QStringLiteral("g.rowid, v.rowid"), joinedRow(sealantColumns(), QStringLiteral("VivirozHistory v")));
+    const QString where = QStringLiteral("WHERE v.FlagDelete = '1'%1 AND g.years = ? AND %2")
+                              .arg(classCondition(choice, QStringLiteral("g.SchoolClass")),
+                                   period.condition(QStringLiteral("v.VivirozDate")));
+    const QString order = QStringLiteral(" ORDER BY v.PatientPID, v.rowid, g.rowid");
+    const QVariantList params = classParam(choice) + QVariantList{projectYear} + period.params();
+    PrintQuery print = keyedPrint(
+        QStringLiteral("Viviroz"), sealantColumns(),
+        QStringLiteral("FROM GeneralHistory g NOT INDEXED CROSS JOIN VivirozHistory v ON v.PatientPID = g.PID ")
+            + where + order,
+        params, schoolOrder(choice), QStringLiteral("g.rowid, v.rowid"),
+        joinedRow(sealantColumns(), QStringLiteral("VivirozHistory v")));
+    // The preview's first page comes from the first rows, which a whole
+    // year's sort would keep waiting: by ID the teeth are read in the
+    // order of the pupils' index (by ID, then as recorded) and each tooth's
+    // general histories in theirs; by school one school after another in
+    // Thai order, through the schools' index, each school's rows sorted
+    // alone.
+    if (choice.bySchool) {
+        const QString name = QString::number(params.size() + 1);
+        print.streamSql = QStringLiteral("SELECT g.rowid, v.rowid FROM GeneralHistory g INDEXED BY GeneralHistory_School "
+                                         "CROSS JOIN VivirozHistory v ON v.PatientPID = g.PID ")
+            + where + QStringLiteral(" AND g.School IS ?%1 AND g.School IS ?%1 COLLATE BINARY").arg(name) + order;
+        // Each text once, by its own letters, as the Thai order tells them.
+        print.namesSql = QStringLiteral("SELECT DISTINCT School COLLATE BINARY FROM GeneralHistory");
+    } else {
+        print.streamSql = QStringLiteral("SELECT g.rowid, v.rowid FROM VivirozHistory v INDEXED BY VivirozHistory_PupilOrder "
+                                         "CROSS JOIN GeneralHistory g INDEXED BY GeneralHistory_PID ON v.PatientPID = g.PID ")
+            + where + order;
+    }
+    return print;
 }
 
 } // namespace
@@ -231,7 +254,8 @@ std::shared_ptr<Rpt::Report> fillReport(const PrintQuery& print)
     if (print.keyCount > 0) {
         report->setSource(std::make_shared<KeyedPrintRows>(KeyedQuery{SystemConfigConnection, print.params, print.keySql,
                                                                        print.keyCount, !print.thaiOrder.isEmpty(),
-                                                                       print.orderedSql, print.rowSql, print.scanSql}));
+                                                                       print.orderedSql, print.rowSql, print.scanSql,
+                                                                       print.streamSql, print.namesSql}));
         return report;
     }
     report->setDataSource(Db::connection(SystemConfigConnection), print.sql, print.params);

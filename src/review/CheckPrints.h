@@ -39,6 +39,11 @@ struct PrintQuery {
     QString orderedSql;
     QString rowSql;
     QString scanSql;
+    // Optional: keySql's rows in printing order as an index gives them, so
+    // that a preview's first page needs no sort of the whole print; with a
+    // Thai order the rows of one of namesSql's values (see KeyedQuery).
+    QString streamSql;
+    QString namesSql;
 };
 
 // frmChecking: every unit's live rows of the programme year in the period,

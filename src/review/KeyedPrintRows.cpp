@@ -55,6 +55,14 @@ private:
 
 } // namespace
 
+bool thaiNameBefore(const QString& a, const QString& b)
+{
+    const int c = Db::compareThai(a, b);
+    return c != 0 ? c < 0 : a < b;
+}
+
+KeyedPrintRows::~KeyedPrintRows() = default;
+
 KeyedPrintRows::KeyedPrintRows(KeyedQuery query)
     : m_query(std::move(query))
 {
@@ -63,6 +71,11 @@ KeyedPrintRows::KeyedPrintRows(KeyedQuery query)
     const QSqlDatabase db = Db::connection(m_query.connection);
     Db::NativeStatement keys(db, m_query.keySql);
     Db::NativeStatement ordered(db, m_query.orderedSql);
+    for (const QString& optional : {m_query.streamSql, m_query.namesSql}) {
+        if (!optional.isEmpty()) {
+            const Db::NativeStatement prepared(db, optional);
+        }
+    }
     // The printed columns' names, from the row statement itself.
     Db::NativeStatement row(db, m_query.rowSql);
     for (int c = 0; c < row.columnCount(); ++c)
@@ -80,10 +93,93 @@ int KeyedPrintRows::place(int id) const
     return m_provisional && id >= 0 && size_t(id) < m_place.size() ? m_place[size_t(id)] : id;
 }
 
+int KeyedPrintRows::knownRows(int rows) const
+{
+    if (m_query.streamSql.isEmpty())
+        loadKeys();
+    else if (!m_loaded)
+        streamKeys(rows);
+    return int(m_keys.size() / size_t(m_query.keyCount));
+}
+
+QList<QVariant> KeyedPrintRows::orderedNames() const
+{
+    Db::NativeStatement names(Db::connection(m_query.connection), m_query.namesSql);
+    bool none = false;
+    QStringList texts;
+    while (names.step()) {
+        if (names.columnType(0) == Db::NativeStatement::Type::Null)
+            none = true;
+        else
+            texts << QString::fromUtf8(names.columnUtf8(0));
+    }
+    std::sort(texts.begin(), texts.end(), thaiNameBefore);
+    QList<QVariant> ordered;
+    // No name first, as the database sorts it.
+    if (none)
+        ordered << QVariant();
+    for (const QString& text : texts)
+        ordered << QVariant(text);
+    return ordered;
+}
+
+void KeyedPrintRows::streamKeys(int rows) const
+{
+    const size_t width = size_t(m_query.keyCount);
+    const int nameParam = int(m_query.params.size()) + 1;
+    if (!m_streamStarted) {
+        m_streamStarted = true;
+        if (m_query.thaiOrder)
+            m_streamNames = orderedNames();
+        m_stream = std::make_unique<Db::NativeStatement>(Db::connection(m_query.connection), m_query.streamSql);
+        if (!m_query.thaiOrder)
+            bind(*m_stream, m_query.params);
+        m_streamBound = !m_query.thaiOrder;
+    }
+    bool done = false;
+    while (!done && m_keys.size() / width < size_t(rows)) {
+        if (!m_streamBound) {
+            // The next name's rows, in the query's order.
+            if (m_streamNames.isEmpty()) {
+                done = true;
+                break;
+            }
+            const QVariant name = m_streamNames.takeFirst();
+            m_stream->reset();
+            bind(*m_stream, m_query.params);
+            if (name.isNull())
+                m_stream->bindNull(nameParam);
+            else
+                m_stream->bindText(nameParam, name.toString());
+            m_streamBound = true;
+        }
+        if (!m_stream->step()) {
+            m_streamBound = false;
+            done = !m_query.thaiOrder;
+            continue;
+        }
+        for (size_t k = 0; k < width; ++k)
+            m_keys.push_back(m_stream->columnType(int(k)) == Db::NativeStatement::Type::Null ? kNoRow
+                                                                                              : m_stream->columnInt(int(k)));
+    }
+    if (!done)
+        return;
+    // Every key is read, in printing order: the statement lets go of the file.
+    m_stream.reset();
+    m_place.resize(m_keys.size() / width);
+    for (size_t p = 0; p < m_place.size(); ++p)
+        m_place[p] = int(p);
+    m_loaded = true;
+}
+
 void KeyedPrintRows::loadKeys() const
 {
     if (m_loaded)
         return;
+    if (!m_query.streamSql.isEmpty()) {
+        streamKeys(std::numeric_limits<int>::max());
+        return;
+    }
     Db::NativeStatement keys(Db::connection(m_query.connection), m_query.keySql);
     bind(keys, m_query.params);
     Gathered gathered;
@@ -127,8 +223,7 @@ void KeyedPrintRows::order(Gathered& gathered) const
         std::vector<int> byName(size_t(names.size()));
         for (size_t i = 0; i < byName.size(); ++i)
             byName[i] = int(i);
-        std::sort(byName.begin(), byName.end(),
-                  [&](int a, int b) { return Db::compareThai(names.at(a), names.at(b)) < 0; });
+        std::sort(byName.begin(), byName.end(), [&](int a, int b) { return thaiNameBefore(names.at(a), names.at(b)); });
         std::vector<int> rank(byName.size());
         for (size_t r = 0; r < byName.size(); ++r)
             rank[size_t(byName[r])] = int(r);
@@ -153,7 +248,7 @@ QList<QVariantList> KeyedPrintRows::read(int first, int n) const
 {
     QList<QVariantList> out;
     const int width = m_query.keyCount;
-    const int end = qMin(first + n, count());
+    const int end = qMin(first + n, knownRows(first + n));
     if (first < 0 || first >= end)
         return out;
     out.reserve(end - first);
@@ -185,6 +280,9 @@ QList<QVariantList> KeyedPrintRows::read(int first, int n) const
 void KeyedPrintRows::scan(const std::function<void(int, const QVariantList&)>& take) const
 {
     m_provisional = false;
+    // Keys partly streamed are read to the end first.
+    if (m_streamStarted)
+        loadKeys();
     if (!m_loaded) {
         // The first reading learns the keys as it goes: each row is handed
         // with its place in the query, its printing place known at the end.

@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace Db {
@@ -18,6 +19,11 @@ class NativeStatement;
 // print keeps each row's rowids in printing order, and a page's rows are
 // read by those rowids when the page is laid out.
 namespace review {
+
+// Thai order of two names, and among names that it does not tell apart
+// (Latin letters of another case) the order of their texts, so that every
+// reading of a print puts them alike.
+bool thaiNameBefore(const QString& a, const QString& b);
 
 struct KeyedQuery {
     QString connection;
@@ -35,6 +41,14 @@ struct KeyedQuery {
     QString rowSql;
     // The same rows in any order: the rowids, then the printed columns.
     QString scanSql;
+    // Optional: the key query's rows in printing order as an index gives
+    // them, without a sort of the whole print, so that the first rows come
+    // at once. With a Thai order it gives the rows of one value of the Thai
+    // order column, bound as its last parameter (Null for the rows without
+    // one), and namesSql lists every value the rows may hold (more do no
+    // harm).
+    QString streamSql;
+    QString namesSql;
 };
 
 class KeyedPrintRows : public Rpt::RowSource {
@@ -42,10 +56,16 @@ public:
     // Reads nothing yet; throws Db::Error when a statement cannot be
     // prepared.
     explicit KeyedPrintRows(KeyedQuery query);
+    ~KeyedPrintRows() override;
 
     QStringList fields() const override { return m_fields; }
     // Runs the key query unless a scan has learnt the keys.
     int count() const override;
+    // With a stream query, reads the keys in printing order as far as
+    // asked; otherwise all of them.
+    int knownRows(int rows) const override;
+    bool allKnown() const override { return m_loaded; }
+    bool streams() const override { return !m_query.streamSql.isEmpty(); }
     QList<QVariantList> read(int first, int n) const override;
     // The first scan reads the whole print once in the query's order and
     // learns the keys with it; later ones read it unsorted, each row handed
@@ -60,6 +80,10 @@ private:
         QStringList names;
     };
     void loadKeys() const;
+    // Steps the stream query until `rows` keys are known or none are left.
+    void streamKeys(int rows) const;
+    // The values of the Thai order column in printing order (Null first).
+    QList<QVariant> orderedNames() const;
     void gather(const Db::NativeStatement& statement, Gathered& gathered) const;
     // Puts the keys gathered in query order into printing order.
     void order(Gathered& gathered) const;
@@ -72,6 +96,13 @@ private:
     // The printing place of the key query's n-th row.
     mutable std::vector<int> m_place;
     mutable bool m_loaded = false;
+    // The stream query while keys are still to come, and with a Thai order
+    // the names whose rows follow.
+    mutable std::unique_ptr<Db::NativeStatement> m_stream;
+    mutable QList<QVariant> m_streamNames;
+    mutable bool m_streamStarted = false;
+    // The stream query has its values bound and rows may follow.
+    mutable bool m_streamBound = false;
     // The last scan handed the rows' places in the query, not in print.
     mutable bool m_provisional = false;
 };

@@ -157,12 +157,21 @@ bool compactInPlace(const QString& source, const QString& workFile, QString* err
     if (!removeWithSideFiles(workFile))
         return fail(QStringLiteral("ลบแฟ้ม %1 ที่ค้างอยู่ไม่ได้").arg(QDir::toNativeSeparators(workFile)));
     try {
-        Db::exec(Db::connection(source), QStringLiteral("VACUUM INTO ?"), {QFileInfo(workFile).absoluteFilePath()});
+        // The copy reads the whole file once: no mapping, a small cache.
+        const QSqlDatabase db = Db::connection(source);
+        Db::readWholeFileLean(db);
+        Db::exec(db, QStringLiteral("VACUUM INTO ?"), {QFileInfo(workFile).absoluteFilePath()});
     } catch (const Db::Error& e) {
         Db::close(source);
         return fail(e.message());
     }
-    const bool sound = sameContent(source, workFile);
+    // The check reads both files whole, once, as the copy did.
+    bool sound = false;
+    try {
+        Db::readWholeFileLean(Db::connection(workFile));
+        sound = sameContent(source, workFile);
+    } catch (const Db::Error&) {
+    }
     Db::close(workFile);
     Db::close(source);
     if (!sound)

@@ -18,7 +18,8 @@ bool removeWithSideFiles(const QString& path);
 bool copyClosed(const QString& source, const QString& target, QString* error = nullptr);
 
 // Whether a file is a sound database holding the same tables and row counts
-// as another.
+// as another. It reads both whole: a caller that closes them afterwards may
+// first set their connections to read lean (Db::readWholeFileLean).
 bool sameContent(const QString& source, const QString& copy);
 
 // Compacts source into workFile (VACUUM INTO), checks the copy (sound, the

@@ -127,7 +127,14 @@ Outcome compact(const QString& database, const QString& backup, BackupName kind,
     step(30);
     if (!DatabaseFiles::copyClosed(database, backupPath))
         return failed(QStringLiteral("ไม่สามารถสำรองข้อมูลไปยังไฟล์ %1 ได้").arg(QDir::toNativeSeparators(backupPath)));
-    const bool backupSound = DatabaseFiles::sameContent(database, backupPath);
+    bool backupSound = false;
+    try {
+        // Both are read whole once and closed: no mapping, a small cache.
+        Db::readWholeFileLean(Db::connection(database));
+        Db::readWholeFileLean(Db::connection(backupPath));
+        backupSound = DatabaseFiles::sameContent(database, backupPath);
+    } catch (const Db::Error&) {
+    }
     Db::close(backupPath);
     Db::close(database);
     if (!backupSound)

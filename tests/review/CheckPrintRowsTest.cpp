@@ -3,6 +3,8 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportRenderer.h"
 #include "review/CheckPrints.h"
+#include "review/KeyedPrintRows.h"
+#include "shell/ProgramState.h"
 
 #include <QPdfWriter>
 
@@ -19,8 +21,12 @@ protected:
         for (int i = 0; i < 400; ++i) {
             const QByteArray pid = QStringLiteral("2%1").arg(i * 7919 % 400, 12, 10, QLatin1Char('0')).toLatin1();
             const QByteArray day = QStringLiteral("2011-05-%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')).toLatin1();
-            const QString school = i % 9 == 0 ? QString() : i % 3 == 0 ? kTemple : i % 3 == 1 ? kTown
-                                                                       : QStringLiteral("โรงเรียนบ้านนา %1").arg(i % 5);
+            // Two Latin names that the Thai order does not tell apart.
+            const QString school = i % 9 == 0 ? QString() : i % 11 == 1 ? QStringLiteral("School A")
+                : i % 11 == 2                                       ? QStringLiteral("SCHOOL A")
+                : i % 3 == 0                                        ? kTemple
+                : i % 3 == 1                                        ? kTown
+                                                                    : QStringLiteral("โรงเรียนบ้านนา %1").arg(i % 5);
             pupil(pid.constData(), "10701", day.constData(), school, i % 2 ? "1" : "3");
             exam(pid.constData(), "10701", day.constData());
             sealed(pid.constData(), "10701", day.constData(), "16", "1");
@@ -97,5 +103,36 @@ TEST_F(CheckPrintRowsTest, PrintsReadByRowidListAndPageTheRowsTheyHeld)
             EXPECT_EQ(pages.endLine(page), heldPages.endLine(page)) << page;
         EXPECT_EQ(cells(*laidOut), cells(*held));
         EXPECT_LE(laidOut->rowsHeld(), Rpt::Report::kBlockRows * Rpt::Report::kBlocksHeld);
+
+        // As the preview counts: the pages as the rows come, a few lines at
+        // a time; once all are counted they break and end as above.
+        const std::shared_ptr<Rpt::Report> shown = review::fillReport(keyed);
+        Rpt::Renderer::Pages shownPages(*shown, &writer, Rpt::Renderer::Pages::Counting::AsMeasured);
+        shownPages.measurePages(1);
+        while (!shownPages.measureMore(1000)) {
+        }
+        ASSERT_EQ(shownPages.count(), heldPages.count());
+        for (int page = 0; page < shownPages.count(); ++page) {
+            EXPECT_EQ(shownPages.firstLine(page), heldPages.firstLine(page)) << page;
+            EXPECT_EQ(shownPages.endLine(page), heldPages.endLine(page)) << page;
+        }
+        EXPECT_EQ(cells(*shown), cells(*held));
+
+        if (keyed.streamSql.isEmpty())
+            continue;
+        // A streaming print knows its first rows, in printing order,
+        // without reading the rest.
+        const review::KeyedPrintRows rows(review::KeyedQuery{SystemConfigConnection, keyed.params, keyed.keySql,
+                                                             keyed.keyCount, !keyed.thaiOrder.isEmpty(), keyed.orderedSql,
+                                                             keyed.rowSql, keyed.scanSql, keyed.streamSql, keyed.namesSql});
+        ASSERT_GT(held->rowCount(), 10);
+        EXPECT_EQ(rows.knownRows(10), 10);
+        EXPECT_FALSE(rows.allKnown());
+        const QList<QVariantList> first = rows.read(0, 10);
+        ASSERT_EQ(first.size(), 10);
+        for (int r = 0; r < 10; ++r)
+            EXPECT_EQ(first.at(r), held->rows().at(r)) << r;
+        EXPECT_EQ(rows.count(), held->rowCount());
+        EXPECT_TRUE(rows.allKnown());
     }
 }

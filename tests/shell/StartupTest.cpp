@@ -330,8 +330,11 @@ TEST_F(StartupTest, CompactionRenamesTheCheckedCopyIntoPlace)
     EXPECT_FALSE(QFile::exists(work));
     EXPECT_FALSE(QFile::exists(work + QStringLiteral("-journal")));
     EXPECT_TRUE(DatabaseFiles::sameContent(beforeCompaction, configFile()));
-    // The program's connection reopens on the new file.
+    // The program's connection reopens on the new file, with the mapping
+    // and the cache that the compaction's own reading went without.
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Big")).toInt(), 3);
+    EXPECT_GT(value(QStringLiteral("PRAGMA mmap_size")).toLongLong(), 0);
+    EXPECT_EQ(value(QStringLiteral("PRAGMA cache_size")).toLongLong(), -64 * 1024);
 }
 
 TEST_F(StartupTest, MissingSystemConfigStopsTheStartAndCreatesNothing)

@@ -90,7 +90,8 @@ const QVariantList& Report::rowAt(int row) const
     const int first = row - row % kBlockRows;
     Block block{first, {}};
     try {
-        block.rows = m_source->read(first, qMin(kBlockRows, rowCount() - first));
+        // A streaming source need not know its last row to read this block.
+        block.rows = m_source->read(first, qMin(kBlockRows, m_source->knownRows(first + kBlockRows) - first));
     } catch (const Db::Error& e) {
         // Drawn while a page is painted, where nothing can be asked: the
         // lines print blank rather than end the program.
@@ -395,6 +396,52 @@ Lines Report::lines() const
     if (m_def.hasTotals())
         keep(totalBand(Band::GrandTotal, 0, m_def.totalLabel, all, facts));
     return out;
+}
+
+bool Report::linesFollowRows() const
+{
+    if (!m_source || !m_source->streams() || !m_def.groups.isEmpty() || m_def.columns.isEmpty())
+        return false;
+    // A count is known at the last row; a sum would need every row first.
+    for (const Column& c : m_def.columns)
+        if (!c.total.isEmpty() && c.total != QLatin1String("count"))
+            return false;
+    return true;
+}
+
+Lines Report::openLines() const
+{
+    if (!linesFollowRows())
+        return lines();
+    Lines out = cellFormats();
+    out.complete = false;
+    return out;
+}
+
+bool Report::growLines(Lines& out, int size) const
+{
+    if (out.complete)
+        return true;
+    // One detail line per row, in row order; then, as lines() ends them,
+    // the grand total or the line that says there are no rows.
+    const int known = m_source->knownRows(size);
+    for (int r = out.size(); r < known; ++r)
+        out.entries.append({Band::Detail, 0, r});
+    if (!m_source->allKnown())
+        return false;
+    const int rows = out.size();
+    if (rows == 0) {
+        out.entries.append({Band::NoData, 0, int(out.kept.size())});
+        out.kept.append(Band{Band::NoData, 0, QStringLiteral("ไม่มีข้อมูล"), {}});
+    } else if (m_def.hasTotals()) {
+        QList<int> all(rows);
+        for (int i = 0; i < rows; ++i)
+            all[i] = i;
+        out.entries.append({Band::GrandTotal, 0, int(out.kept.size())});
+        out.kept.append(totalBand(Band::GrandTotal, 0, m_def.totalLabel, all, readFacts()));
+    }
+    out.complete = true;
+    return true;
 }
 
 Band Report::band(const Lines& lines, int i) const

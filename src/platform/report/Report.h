@@ -40,6 +40,8 @@ struct Lines {
     // Dates as printed, by the stored text: a year has few days and reading
     // a date is dear.
     mutable QList<QHash<QString, QString>> dates;
+    // False while lines are still to come (Report::growLines).
+    bool complete = true;
 
     int size() const { return int(entries.size()); }
 };
@@ -97,6 +99,13 @@ public:
     double total(const QString& field) const;
     QList<Band> bands() const;
     Lines lines() const;
+    // The lines as the rows become known, for a report whose lines follow
+    // its rows one for one (no groups, no sums) and whose source streams
+    // them: its first page needs only its first rows. Otherwise lines().
+    Lines openLines() const;
+    // Adds lines until `lines` holds at least `size` or is complete; the
+    // lines are then those of lines(). True once complete.
+    bool growLines(Lines& lines, int size) const;
     // What formatting a row's cells needs (lines() without its lines), for
     // cells met before the lines are known.
     Lines cellFormats() const;
@@ -123,6 +132,7 @@ private:
     Band totalBand(Band::Kind kind, int level, const QString& label, const QList<int>& rows, const Facts& facts) const;
     QString groupHeading(int level, int row) const;
     const QVariantList& rowAt(int row) const;
+    bool linesFollowRows() const;
 
     Definition m_def;
     QStringList m_fields;

@@ -437,7 +437,7 @@ struct Pages::Private {
         return aheadHeight;
     }
 
-    bool counted() const { return nextLine >= lines.size(); }
+    bool counted() const { return lines.complete && nextLine >= lines.size(); }
 
     int known() const { return counted() ? int(pages.size()) : int(pages.size()) - 1; }
 
@@ -446,6 +446,10 @@ struct Pages::Private {
     // has its heading repeated there.
     void breakLines(int until)
     {
+        // Lines still to come are read as far as the one after the last
+        // placed here, which decides whether a heading stays with it.
+        if (!lines.complete)
+            report.growLines(lines, until + 1);
         const int n = lines.size();
         until = qMin(until, n);
         for (int i = nextLine; i < until; ++i) {
@@ -475,7 +479,7 @@ struct Pages::Private {
             }
             nextLine = i + 1;
         }
-        if (nextLine >= n)
+        if (counted())
             aheadLine = -1;
     }
 };
@@ -488,7 +492,9 @@ Pages::Pages(const Report& report, QPaintDevice* device, Counting counting)
         d->lines = report.lines();
         d->breakLines(d->lines.size());
     } else {
-        d->lines = report.lines();
+        // A report whose rows stream is laid out as they come: its first
+        // page waits for its first rows only.
+        d->lines = report.openLines();
     }
 }
 

@@ -16,7 +16,22 @@ public:
     virtual ~RowSource() = default;
 
     virtual QStringList fields() const = 0;
+    // Every row: a source that streams its rows reads on to the end.
     virtual int count() const = 0;
+    // A source that streams its rows in report order knows them as it
+    // reads: it reads on until at least `rows` rows are known or all are,
+    // and returns how many it knows. One that knows them all at once
+    // answers count().
+    virtual int knownRows(int rows) const
+    {
+        Q_UNUSED(rows);
+        return count();
+    }
+    // Whether knownRows() has reached the last row.
+    virtual bool allKnown() const { return true; }
+    // Whether the rows can come a few at a time in report order, without
+    // reading them all first.
+    virtual bool streams() const { return false; }
     // Rows first .. first + n - 1 in report order, one value per field.
     // Throws Db::Error.
     virtual QList<QVariantList> read(int first, int n) const = 0;
