@@ -45,7 +45,7 @@ QString lineFaultNote(qint64 lineNumber, const LineFault& fault);
 
 // A file with more damaged lines than this is refused whole: a few can be
 // a unit's slip, more mean the file was damaged on its way.
-constexpr int kMostDamagedLines = 3;
+constexpr int kMostDamagedLines = 5;
 
 // The refusal of a damaged file; lines: the numbers of its damaged lines.
 QString damagedFileMessage(const QString& fileName, const QVector<qint64>& lines);

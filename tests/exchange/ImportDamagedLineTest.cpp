@@ -161,6 +161,11 @@ TEST(ImportDamagedLine, NoLayoutTakesALineWhoseValuesSitOnePlaceOff)
                     EXPECT_NE(f.kind, LineFault::Kind::None) << what;
                     continue;
                 }
+                // An office's F2 line that lost a field of its first 39 has
+                // the piece count of the older line without `Insert` and
+                // values of its kinds: told apart by nothing it holds.
+                if (QLatin1String(k.name) == QLatin1String("F2") && layouts[l].minFields == 53)
+                    continue;
                 const QMap<QString, QString> read = storedValues(layouts[l], fields);
                 for (auto it = read.begin(); it != read.end(); ++it)
                     EXPECT_EQ(it.value().toStdString(),
@@ -239,7 +244,13 @@ TEST_F(ImportDamagedFileTest, ALineThatDoesNotFitIsNamedAndTheOthersAreStored)
              QStringLiteral("บรรทัดที่ 3: เลขบัตรประชาชน \"123456789012x\" ไม่ใช่ตัวเลข 13 หลัก")},
             {lostOne, QStringLiteral("บรรทัดที่ 3: ")},
         };
-        for (const Case& c : cases) {
+        QVector<Case> all = cases;
+        // A record line of an F file that begins "ส" is no trailer: it is
+        // read, and refused for its ID.
+        if (k.name[0] == 'F')
+            all.append({k.fields(QStringLiteral("ส000000000001")),
+                        QStringLiteral("บรรทัดที่ 3: เลขบัตรประชาชน \"ส000000000001\" ไม่ใช่ตัวเลข 13 หลัก")});
+        for (const Case& c : all) {
             const std::string what = std::string(k.name) + " " + c.line.value(0).toStdString() + " "
                 + std::to_string(c.line.size());
             Db::exec(db(k), QStringLiteral("DELETE FROM %1").arg(k.table));
@@ -296,10 +307,13 @@ TEST_F(ImportDamagedFileTest, ManyDamagedLinesRefuseTheWholeFile)
     for (const Kind& k : {kinds()[0], kinds()[7]}) {
         const std::unique_ptr<ImportReader> reader = k.reader();
         QList<QStringList> records;
-        for (int i = 0; i < 6; ++i) {
+        QVector<qint64> damagedLines;
+        for (int i = 0; i < kMostDamagedLines + 3; ++i) {
             QStringList r = k.fields(QStringLiteral("10000000000%1").arg(i + 10));
-            if (i >= 1 && i <= kMostDamagedLines + 1)
+            if (i >= 1 && i <= kMostDamagedLines + 1) {
                 r.removeAt(3);
+                damagedLines << i + 2;
+            }
             records << r;
         }
         const QString name = QStringLiteral("Damaged") + QLatin1String(k.name);
@@ -308,7 +322,7 @@ TEST_F(ImportDamagedFileTest, ManyDamagedLinesRefuseTheWholeFile)
             import(*reader, name, bytes);
             ADD_FAILURE() << k.name << ": imported";
         } catch (const ImportError& e) {
-            EXPECT_EQ(e.message(), damagedFileMessage(name, {3, 4, 5, 6})) << k.name;
+            EXPECT_EQ(e.message(), damagedFileMessage(name, damagedLines)) << k.name;
         }
         EXPECT_EQ(rows(k), 0) << k.name;
         EXPECT_EQ(value("SELECT count(*) FROM ImportSummary"), 0) << k.name;
@@ -319,14 +333,14 @@ TEST_F(ImportDamagedFileTest, ManyDamagedLinesRefuseTheWholeFile)
     // A few damaged lines are refused one by one.
     const Kind k = kinds()[1];
     QList<QStringList> records;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kMostDamagedLines + 2; ++i) {
         QStringList r = d2Line(QStringLiteral("10000000000%1").arg(i + 10));
         if (i < kMostDamagedLines)
             r.removeAt(7);
         records << r;
     }
     const ImportOutcome out = import(*k.reader(), QStringLiteral("FewD2"), file(k, records));
-    EXPECT_EQ(out.added, 5 - kMostDamagedLines);
+    EXPECT_EQ(out.added, 2);
     EXPECT_EQ(out.malformed, kMostDamagedLines);
     EXPECT_EQ(out.refusedNotes.size(), kMostDamagedLines);
 }
