@@ -236,7 +236,7 @@ TEST_F(ImportDamagedFileTest, ALineThatDoesNotFitIsNamedAndTheOthersAreStored)
             QString note;
         };
         QStringList lostOne = k.fields(QStringLiteral("1000000000001"));
-        lostOne.removeAt(lostOne.size() / 2);
+        lostOne.removeAt(lostOne.size() - 3);
         const QVector<Case> cases{
             {k.fields(QString()), QStringLiteral("บรรทัดที่ 3: ไม่มีเลขบัตรประชาชน")},
             {k.fields(QStringLiteral("12345")), QStringLiteral("บรรทัดที่ 3: เลขบัตรประชาชน \"12345\" ไม่ใช่ตัวเลข 13 หลัก")},
