@@ -33,7 +33,7 @@ bool allDigits(QStringView s)
 
 bool isChartCode(QStringView s)
 {
-    if (s.size() > 2)
+    if (s.size() > 3)
         return false;
     for (QChar c : s)
         if (!c.isLetterOrNumber())
@@ -110,9 +110,9 @@ bool fieldFits(FieldCheck check, ColumnType type, QStringView field)
     case FieldCheck::DentureCrown:
     case FieldCheck::DenturePerio:
         // A chart box holds one code (a first molar's root box two). Rows
-        // brought in by earlier imports may hold codes the chart no longer
-        // offers, so any short code of letters and digits is taken; a date,
-        // a stamp or a name is none.
+        // brought in by earlier imports or other programs may hold codes
+        // the chart does not offer, so any short code of letters and digits
+        // is taken; a date, an export stamp or a name is none.
         return isChartCode(s);
     case FieldCheck::Grade:
         return oneOf(s, u"136");
