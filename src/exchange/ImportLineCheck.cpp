@@ -131,8 +131,12 @@ bool fieldFits(FieldCheck check, ColumnType type, QStringView field)
 
 bool lineFits(const ImportLayout& layout, const QVector<QString>& fields, LineFault& fault)
 {
+    static const QString none;
     for (const ImportColumn& c : layout.columns) {
-        static const QString none;
+        // Text takes anything: most columns cost nothing here.
+        if (c.check == FieldCheck::ByType
+            && (c.type == ColumnType::Text || c.type == ColumnType::TrimmedText || c.type == ColumnType::FirstFive))
+            continue;
         const QString& field = c.field < fields.size() ? fields[c.field] : none;
         if (fieldFits(c.check, c.type, field))
             continue;
