@@ -75,48 +75,73 @@ bool parseWholeNumber(QStringView text, qint64& out)
     return true;
 }
 
-bool parseThaiDateToStorage(QStringView text, QString& out)
+namespace {
+
+// The parts of a Thai short date with an optional time of day.
+struct ThaiDateParts {
+    int year = 0, month = 0, day = 0; // Christian era
+    bool hasTime = false;
+    int hh = 0, mm = 0, ss = 0;
+};
+
+bool parseThaiDate(QStringView text, ThaiDateParts& p)
 {
     const QStringView s = trimmed(text);
     qsizetype pos = 0;
-    int d = 0, m = 0, y = 0;
-    if (!readDigits(s, pos, 2, d) || pos >= s.size() || s.at(pos++) != u'/')
+    int y = 0;
+    if (!readDigits(s, pos, 2, p.day) || pos >= s.size() || s.at(pos++) != u'/')
         return false;
-    if (!readDigits(s, pos, 2, m) || pos >= s.size() || s.at(pos++) != u'/')
+    if (!readDigits(s, pos, 2, p.month) || pos >= s.size() || s.at(pos++) != u'/')
         return false;
     if (readDigits(s, pos, 4, y) != 4 || y < kEarliestThaiYear)
         return false;
-    const int cy = y - 543;
-    if (!QDate::isValid(cy, m, d))
+    p.year = y - 543;
+    if (!QDate::isValid(p.year, p.month, p.day))
         return false;
-    out.clear();
-    out.reserve(19);
-    appendPadded(out, cy, 4);
-    out += u'-';
-    appendPadded(out, m, 2);
-    out += u'-';
-    appendPadded(out, d, 2);
-    if (pos == s.size())
+    p.hasTime = pos < s.size();
+    if (!p.hasTime)
         return true;
     if (s.at(pos++) != kBlank)
         return false;
-    int hh = 0, mm = 0, ss = 0;
-    if (!readDigits(s, pos, 2, hh) || pos >= s.size() || s.at(pos++) != u':')
+    if (!readDigits(s, pos, 2, p.hh) || pos >= s.size() || s.at(pos++) != u':')
         return false;
-    if (readDigits(s, pos, 2, mm) != 2)
+    if (readDigits(s, pos, 2, p.mm) != 2)
         return false;
     if (pos < s.size()) {
-        if (s.at(pos++) != u':' || readDigits(s, pos, 2, ss) != 2 || pos != s.size())
+        if (s.at(pos++) != u':' || readDigits(s, pos, 2, p.ss) != 2 || pos != s.size())
             return false;
     }
-    if (!QTime::isValid(hh, mm, ss))
+    return QTime::isValid(p.hh, p.mm, p.ss);
+}
+
+} // namespace
+
+bool isThaiDate(QStringView text)
+{
+    ThaiDateParts p;
+    return parseThaiDate(text, p);
+}
+
+bool parseThaiDateToStorage(QStringView text, QString& out)
+{
+    ThaiDateParts p;
+    if (!parseThaiDate(text, p))
         return false;
+    out.clear();
+    out.reserve(19);
+    appendPadded(out, p.year, 4);
+    out += u'-';
+    appendPadded(out, p.month, 2);
+    out += u'-';
+    appendPadded(out, p.day, 2);
+    if (!p.hasTime)
+        return true;
     out += kBlank;
-    appendPadded(out, hh, 2);
+    appendPadded(out, p.hh, 2);
     out += u':';
-    appendPadded(out, mm, 2);
+    appendPadded(out, p.mm, 2);
     out += u':';
-    appendPadded(out, ss, 2);
+    appendPadded(out, p.ss, 2);
     return true;
 }
 

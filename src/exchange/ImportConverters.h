@@ -19,6 +19,24 @@ enum class ColumnType {
     SentCount,   // the sender's export count as sent; empty counts as sent once (1)
 };
 
+// What a field must hold, beyond what its column type takes, before its
+// line is stored: a damaged line (a field lost or one too many) shows as
+// values that do not fit their columns.
+enum class FieldCheck : quint8 {
+    ByType,       // only what the column type takes (text: anything)
+    CitizenId,    // 13 digits
+    MolarMark,    // a first or second permanent molar's mark: "0", "1", "2" or empty
+    ChartTooth,   // a box of the school examination chart: a short code, or empty
+    Grade,        // "1", "3", "6" or empty
+    Flag,         // one digit, or empty
+    PermanentTooth, // a permanent tooth's number (11..48), or empty
+    DentureRoot,  // a box of the elderly chart's root row: a short code, or empty
+    DentureCrown, // ... of its crown row
+    DenturePerio, // ... of its periodontal row
+    Empty,        // a field the writer always leaves empty
+    Date,         // a Thai short date, or empty (a field no column takes)
+};
+
 // A converted value. Text is a view: into the field itself where the
 // value is the field or part of it, else into `buffer` (dates); it is good
 // while both live and stay unchanged.
@@ -36,5 +54,7 @@ bool convertField(ColumnType type, QStringView field, ImportValue& out);
 bool parseWholeNumber(QStringView text, qint64& out);
 // "2/5/2554" -> "2011-05-02"; "2/5/2554 10:15:30" -> "2011-05-02 10:15:30".
 bool parseThaiDateToStorage(QStringView text, QString& out);
+// Whether parseThaiDateToStorage takes the text; builds nothing.
+bool isThaiDate(QStringView text);
 
 } // namespace exchange

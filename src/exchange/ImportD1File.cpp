@@ -7,20 +7,21 @@ namespace exchange {
 namespace {
 
 using T = ColumnType;
+using C = FieldCheck;
 
 // Fields 0 to 35, the same in both layouts.
 QVector<ImportColumn> commonColumns()
 {
     return {
-        {"PID", 0, T::TrimmedText},        {"RecordDate", 1, T::Date},       {"PatientName", 2, T::TrimmedText},
+        {"PID", 0, T::TrimmedText, false, C::CitizenId},        {"RecordDate", 1, T::Date},       {"PatientName", 2, T::TrimmedText},
         {"PatientAge", 3, T::Integer},     {"BirthDate", 4, T::Date},        {"PatientGender", 5, T::TrimmedText},
-        {"School", 6, T::TrimmedText},     {"SchoolCode", 7, T::TrimmedText}, {"SchoolClass", 8, T::TrimmedText},
+        {"School", 6, T::TrimmedText},     {"SchoolCode", 7, T::TrimmedText}, {"SchoolClass", 8, T::TrimmedText, false, C::Grade},
         {"S_Tel", 9, T::TrimmedText},      {"P_Address", 10, T::TrimmedText}, {"P_Moo", 11, T::TrimmedText},
         {"P_Soi", 12, T::TrimmedText},     {"P_Road", 13, T::TrimmedText},   {"P_Tambon", 14, T::TrimmedText},
         {"P_Amphur", 15, T::TrimmedText},  {"P_Province", 16, T::TrimmedText}, {"P_Zip", 17, T::TrimmedText},
         {"ExamDate", 18, T::Date},         {"ParentName", 19, T::TrimmedText}, {"PatientPhone", 20, T::TrimmedText},
-        {"16", 21, T::Text},               {"26", 22, T::Text},              {"36", 23, T::Text},
-        {"46", 24, T::Text},               {"Scaling", 25, T::YesNo},        {"Filling", 26, T::Integer},
+        {"16", 21, T::Text, false, C::MolarMark},               {"26", 22, T::Text, false, C::MolarMark},              {"36", 23, T::Text, false, C::MolarMark},
+        {"46", 24, T::Text, false, C::MolarMark},               {"Scaling", 25, T::YesNo},        {"Filling", 26, T::Integer},
         {"Extraction", 27, T::Integer},    {"Exam_Fname", 28, T::TrimmedText}, {"Exam_Lname", 29, T::TrimmedText},
         {"CUP_ID", 30, T::TrimmedText},    {"Dent_ID", 31, T::TrimmedText},  {"Modify_Date", 32, T::Date},
         {"Modify_By", 33, T::TrimmedText}, {"UserName", 34, T::TrimmedText}, {"Cup_Code", 35, T::Text},
@@ -70,7 +71,10 @@ const QVector<ImportLayout>& ImportD1File::layouts() const
     static const QVector<ImportLayout> l = [] {
         // A unit's export: 43 fields, the export stamp (42) not read.
         ImportLayout unit{42, 43, commonColumns()};
-        unit.columns += {{"17", 38, T::Text}, {"27", 39, T::Text}, {"37", 40, T::Text}, {"47", 41, T::Text}};
+        unit.columns += {{"17", 38, T::Text, false, C::MolarMark},
+                         {"27", 39, T::Text, false, C::MolarMark},
+                         {"37", 40, T::Text, false, C::MolarMark},
+                         {"47", 41, T::Text, false, C::MolarMark}};
         // A provincial office's export: 39 fields, the stamp (38) not read.
         ImportLayout office{38, 39, commonColumns()};
         return QVector<ImportLayout>{unit, office};

@@ -12,14 +12,14 @@ using T = ColumnType;
 QVector<ImportColumn> commonColumns()
 {
     QVector<ImportColumn> c{
-        {"PID", 0, T::Text}, {"ExamDate", 1, T::Date}, {"UserName", 2, T::Text},
+        {"PID", 0, T::Text, false, FieldCheck::CitizenId}, {"ExamDate", 1, T::Date}, {"UserName", 2, T::Text},
         {"Cup_Code", 3, T::Text}, {"RecordDate", 4, T::Date},
     };
     const int teeth[] = {18, 17, 16, 15, 14, 13, 12, 11, 21, 22, 23, 24, 25, 26, 27, 28,
                          38, 37, 36, 35, 34, 33, 32, 31, 41, 42, 43, 44, 45, 46, 47, 48};
     int field = 5;
     for (int tooth : teeth)
-        c.append({QString::number(tooth), field++, T::Text});
+        c.append({QString::number(tooth), field++, T::Text, false, FieldCheck::ChartTooth});
     return c;
 }
 

@@ -41,9 +41,9 @@ const QVector<ImportLayout>& ImportD3File::layouts() const
     // 15 fields, the export stamp (14) not read; units and offices alike.
     static const QVector<ImportLayout> l{
         {14, 15,
-         {{"PatientPID", 0, T::Text},
+         {{"PatientPID", 0, T::Text, false, FieldCheck::CitizenId},
           {"ArtID", 1, T::Text},
-          {"ToothNumber", 2, T::Text},
+          {"ToothNumber", 2, T::Text, false, FieldCheck::PermanentTooth},
           {"DentistName", 3, T::Text},
           {"PermitNo", 4, T::Text},
           {"ClinicName", 5, T::Text},

@@ -44,13 +44,15 @@ const QVector<ImportLayout>& ImportD4File::layouts() const
         ImportLayout layout{24, 26, {}};
         const QStringList head{"PID", "Cup_Code", "SchoolClass", "Operate_Date", "Operator"};
         for (int f = 0; f < head.size(); ++f)
-            layout.columns.append({head[f], f, f == 3 ? T::Date : T::Text});
+            layout.columns.append({head[f], f, f == 3 ? T::Date : T::Text, false,
+                                   f == 0 ? FieldCheck::CitizenId : f == 2 ? FieldCheck::Grade : FieldCheck::ByType});
         const QStringList& compared = comparedColumns();
         for (int f = 5; f <= 8; ++f)
             layout.columns.append({compared[f - 5], f, T::Text});
         layout.columns.append({QStringLiteral("CompleteDate"), 9, T::Date});
         for (int f = 10; f <= 23; ++f)
             layout.columns.append({compared[f - 6], f, T::Text});
+        layout.unstored = {{24, FieldCheck::Date, QStringLiteral("ExportDay")}};
         return QVector<ImportLayout>{layout};
     }();
     return l;

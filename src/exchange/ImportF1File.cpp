@@ -58,7 +58,7 @@ const QVector<ImportLayout>& ImportF1File::layouts() const
     // 36 fields as written; the export day (34) and stamp (35) are not read.
     static const QVector<ImportLayout> l{{34, 36,
         {
-            {"PID", 0, T::Text},
+            {"PID", 0, T::Text, false, FieldCheck::CitizenId},
             {"Name", 1, T::Text},
             {"Gender", 2, T::Text},
             {"Age", 3, T::Integer},
@@ -86,13 +86,14 @@ const QVector<ImportLayout>& ImportF1File::layouts() const
             {"ExamDate", 25, T::Date, true},
             {"ExportFlag", 26, T::SentCount},
             {"ExportDate", 27, T::Date, true},
-            {"FlagDelete", 28, T::Text},
+            {"FlagDelete", 28, T::Text, false, FieldCheck::Flag},
             {"DeletePerson", 29, T::Text},
             {"DeleteDate", 30, T::Date, true},
-            {"FlagEdit", 31, T::Text},
+            {"FlagEdit", 31, T::Text, false, FieldCheck::Flag},
             {"EditPerson", 32, T::Text},
             {"EditDate", 33, T::Date, true},
-        }}};
+        },
+        {{34, FieldCheck::Date, QStringLiteral("ExportDay")}}}};
     return l;
 }
 

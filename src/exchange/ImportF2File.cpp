@@ -11,7 +11,7 @@ using T = ColumnType;
 QVector<ImportColumn> leadingColumns(bool withInsert)
 {
     QVector<ImportColumn> c{
-        {"PID", 0, T::Text},
+        {"PID", 0, T::Text, false, FieldCheck::CitizenId},
         {"Name", 1, T::Text},
         {"Sex", 2, T::Text},
         {"Age", 3, T::Text},
@@ -64,7 +64,7 @@ ImportLayout layout(int pieces, bool withInsert, int flagDelete, int deletePerso
 {
     ImportLayout l{pieces, pieces, leadingColumns(withInsert)};
     l.columns += {
-        {"FlagDelete", flagDelete, T::Text},
+        {"FlagDelete", flagDelete, T::Text, false, FieldCheck::Flag},
         {"DeletePerson", deletePerson, T::Text},
         {"EditPerson", editPerson, T::Text},
         {"EditDate", editDate, T::Date, true},
@@ -132,12 +132,24 @@ const QVector<ImportLayout>& ImportF2File::layouts() const
 {
     // By pieces: the places of FlagDelete, DeletePerson, EditPerson and
     // EditDate. DeleteDate and FlagEdit are never read.
-    static const QVector<ImportLayout> l{
-        layout(47, true, 39, 40, 42, 43),
-        layout(52, true, 39, 41, 45, 47),
-        layout(53, false, 38, 39, 41, 42),
-        layout(54, true, 39, 41, 47, 49),
-    };
+    static const QVector<ImportLayout> l = [] {
+        ImportLayout unit = layout(52, true, 39, 41, 45, 47);
+        ImportLayout office = layout(54, true, 39, 41, 47, 49);
+        // What the unit's and the office's writers put in the places no
+        // column takes: empty places between the values, the delete day,
+        // the office's edit flag, the export day, and nothing after the
+        // last "@".
+        const auto empty = [](int field) { return UnstoredField{field, FieldCheck::Empty, QString()}; };
+        unit.unstored = {empty(40), empty(42), empty(44), empty(46), empty(48), empty(51),
+                         {43, FieldCheck::Date, QStringLiteral("DeleteDate")},
+                         {49, FieldCheck::Date, QStringLiteral("ExportDay")}};
+        office.unstored = {empty(40), empty(42), empty(44), empty(46), empty(48), empty(50), empty(53),
+                           {43, FieldCheck::Date, QStringLiteral("DeleteDate")},
+                           {45, FieldCheck::Flag, QStringLiteral("FlagEdit")},
+                           {51, FieldCheck::Date, QStringLiteral("ExportDay")}};
+        return QVector<ImportLayout>{layout(47, true, 39, 40, 42, 43), unit, layout(53, false, 38, 39, 41, 42),
+                                     office};
+    }();
     return l;
 }
 

@@ -48,7 +48,7 @@ const QVector<ImportLayout>& ImportF3File::layouts() const
     static const QVector<ImportLayout> l = [] {
         // 104 fields as written; the stamp (103) is not read.
         ImportLayout f{103, 104,
-                       {{"PID", 0, T::Text},
+                       {{"PID", 0, T::Text, false, FieldCheck::CitizenId},
                         {"ExamDate", 1, T::Date},
                         {"UserName", 2, T::Text},
                         {"Cup_Code", 3, T::Text},
@@ -56,8 +56,13 @@ const QVector<ImportLayout>& ImportF3File::layouts() const
         int field = 5;
         for (int tooth : f3ToothOrder())
             for (QChar code : {u'C', u'R', u'P'}) {
+                // C root, R crown, P periodontal, as the chart stores them.
+                const FieldCheck check = code == u'C'   ? FieldCheck::DentureRoot
+                                         : code == u'R' ? FieldCheck::DentureCrown
+                                                        : FieldCheck::DenturePerio;
                 // The writer puts a blank after the last code (48P).
-                f.columns.append({QString::number(tooth) + code, field, field == 100 ? T::TrimmedText : T::Text});
+                f.columns.append(
+                    {QString::number(tooth) + code, field, field == 100 ? T::TrimmedText : T::Text, false, check});
                 ++field;
             }
         f.columns += {{"ExportFlag", 101, T::SentCount}, {"ExportDate", 102, T::Date, true}};

@@ -3,6 +3,7 @@
 #include "exchange/ImportCutters.h"
 #include "exchange/ImportDecision.h"
 #include "exchange/ImportF1File.h"
+#include "exchange/ImportLineCheck.h"
 #include "exchange/ImportLineReader.h"
 #include "platform/Database.h"
 #include "platform/SqliteNative.h"
@@ -128,6 +129,19 @@ QString badValue(qint64 line, const ImportColumn& c, const QString& text)
         .arg(line)
         .arg(c.field + 1)
         .arg(c.column, text);
+}
+
+// A line whose values do not fit its layout is refused with its reason;
+// a file with more than a few such lines is damaged and refused whole.
+void refuseDamagedLine(ImportOutcome& out, QVector<qint64>& damaged, qint64 line, const LineFault& fault,
+                       const QString& fileName)
+{
+    ++out.malformed;
+    ++out.refused;
+    out.refusedNotes << lineFaultNote(line, fault);
+    damaged << line;
+    if (damaged.size() > kMostDamagedLines)
+        throw ImportError(damagedFileMessage(fileName, damaged));
 }
 
 // A reader that passes over a refused row goes on only while the file's
@@ -742,6 +756,7 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                 : v.kind == ImportValue::Kind::Integer ? QString::number(v.number)
                                                        : QString();
         };
+        QVector<qint64> damagedLines;
         try {
         while (lines.next(line)) {
             if (request.tick && lines.lineNumber() % 2000 == 0)
@@ -766,11 +781,13 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
             }
             ++records;
             m_reader.cut(line, fields);
-            const int l = layoutForFieldCount(layouts, fields.size());
+            LineFault fault;
+            const int l = layoutForLine(layouts, fields, fault);
             if (l < 0) {
-                // Fields lost or one too many: storing it would put values
-                // into the wrong columns.
-                noteMalformed();
+                // Fields lost or one too many, or values that do not fit
+                // their columns: storing it would put values into the
+                // wrong columns.
+                refuseDamagedLine(out, damagedLines, lines.lineNumber(), fault, request.fileName);
                 continue;
             }
             const ImportLayout& layout = layouts[l];

@@ -38,6 +38,16 @@ struct ImportColumn {
     // An empty field leaves the column alone: a new row gets the column's
     // default, a rewritten row keeps its value.
     bool onlyWhenNotEmpty = false;
+    // What the field must hold besides what its type takes.
+    FieldCheck check = FieldCheck::ByType;
+};
+
+// A field the layout stores nowhere whose value is still known (the export
+// day, a field the writer leaves empty): checked like a stored one.
+struct UnstoredField {
+    int field = 0;
+    FieldCheck check = FieldCheck::Empty;
+    QString name; // shown when it does not fit
 };
 
 // One form of record line a reader accepts: the number of fields from
@@ -46,6 +56,8 @@ struct ImportLayout {
     int minFields = 0;
     int maxFields = 0;
     QVector<ImportColumn> columns;
+    // Checked where the line has them.
+    QVector<UnstoredField> unstored;
 };
 
 // What tells the readers apart (the rest is this procedure).

@@ -108,8 +108,7 @@ TEST_F(ImportElderlyFileTest, F1StoresEachFieldInItsColumnAndRewritesHeldIds)
     // Withdrawn by the unit's own earlier line (it holds that file's version).
     sqlc(QStringLiteral("INSERT INTO GeneralHistory (PID, Name, FlagDelete, YEARS, ImportVersion) VALUES "
                        "('3000000000003', 'เดิม', '0', '2554', '20110501-9999')"));
-    // A record beginning "ส" that is no trailer.
-    QStringList first = f1Fields(QStringLiteral("ส000000000001"));
+    QStringList first = f1Fields(QStringLiteral("1000000000001"));
     first[26] = QStringLiteral("2");
     first[27] = QStringLiteral("4/5/2554");
     first[29] = QStringLiteral("ผู้ลบ");
@@ -143,7 +142,7 @@ TEST_F(ImportElderlyFileTest, F1StoresEachFieldInItsColumnAndRewritesHeldIds)
     EXPECT_FALSE(QFile::exists(importPath(kF1Name)));
 
     const std::pair<const char*, const char*> columns[] = {
-        {"PID", "'ส000000000001'"}, {"Name", "'นางสมศรี มีสุข'"}, {"Gender", "'1'"}, {"Age", "67"},
+        {"PID", "'1000000000001'"}, {"Name", "'นางสมศรี มีสุข'"}, {"Gender", "'1'"}, {"Age", "67"},
         {"UpperAnteriorTotal", "6"}, {"UpperAnteriorDecay", "1"}, {"UpperAnteriorMobility", "0"},
         {"LowerAnteriorTotal", "6"}, {"LowerAnteriorDecay", "0"}, {"LowerAnteriorMobility", "1"},
         {"UpperPosteriorTotal", "8"}, {"UpperPosteriorDecay", "2"}, {"UpperPosteriorMobility", "0"},
@@ -155,7 +154,7 @@ TEST_F(ImportElderlyFileTest, F1StoresEachFieldInItsColumnAndRewritesHeldIds)
         {"EditPerson", "'ผู้แก้'"}, {"EditDate", "'2011-05-07 09:05:00'"}, {"YEARS", "'2554'"},
     };
     for (const auto& [column, expected] : columns)
-        EXPECT_EQ(quoted("GeneralHistory", "ส000000000001", column), QString::fromUtf8(expected)) << column;
+        EXPECT_EQ(quoted("GeneralHistory", "1000000000001", column), QString::fromUtf8(expected)) << column;
 
     // Empty dates stay Null; an empty count is one send.
     const std::pair<const char*, const char*> second[] = {
@@ -279,8 +278,7 @@ TEST_F(ImportElderlyFileTest, F3StoresTheChartInToothOrderAndRewritesHeldIds)
     sqlc(QStringLiteral("INSERT INTO ToothExamination (PID, FlagDelete, YEARS, ImportVersion) VALUES ('3000000000003', "
                        "'0', '2554', '20110501-9999')"));
     QStringList passed = f3Fields("1000000000002");
-    passed[1] = QStringLiteral("31/2/2554"); // no such day: left empty
-    passed[101] = QStringLiteral("x");       // no number: the default
+    passed[1] = QStringLiteral("31/2/2554"); // no such day: the line is refused
     passed[102] = QStringLiteral("4/5/2554");
     QStringList emptyFlag = f3Fields("1000000000004");
     emptyFlag[101].clear();
@@ -288,13 +286,15 @@ TEST_F(ImportElderlyFileTest, F3StoresTheChartInToothOrderAndRewritesHeldIds)
         file("F3", {f3Fields("1000000000001"), f3Fields("3000000000003"), passed, f3Fields("1000000000001"), emptyFlag});
     const ImportOutcome out = import(ImportF3File(), kF3Name, bytes);
 
-    EXPECT_EQ(out.added, 3);
-    EXPECT_EQ(out.refused, 1);
+    EXPECT_EQ(out.added, 2);
+    EXPECT_EQ(out.refused, 2);
     EXPECT_EQ(out.rewritten, 1);
-    EXPECT_EQ(out.summary, UnitFileImport::summaryText(ImportF3File().info(), 3, 1, 1));
-    EXPECT_EQ(out.refusedNotes, QStringList{importNote(QStringLiteral("1000000000001"), ImportReason::SameFile)});
+    EXPECT_EQ(out.summary, UnitFileImport::summaryText(ImportF3File().info(), 2, 2, 1));
+    EXPECT_EQ(out.refusedNotes,
+              (QStringList{QStringLiteral("บรรทัดที่ 4: ข้อมูลช่องที่ 2 (ExamDate) ไม่ตรงตามรูปแบบของแฟ้ม: \"31/2/2554\""),
+                           importNote(QStringLiteral("1000000000001"), ImportReason::SameFile)}));
     EXPECT_EQ(out.errorCaption, QStringLiteral("หมายเลขบัตรประชาชนที่นำเข้าไม่สำเร็จ"));
-    EXPECT_EQ(lastLog(), kF3Name + "|5|10701|4|1|2011-05-10");
+    EXPECT_EQ(lastLog(), kF3Name + "|5|10701|3|2|2011-05-10");
     EXPECT_EQ(readAll(path("ImportDentureHistory/" + kF3Name)), bytes);
 
     const std::pair<const char*, const char*> columns[] = {
@@ -315,10 +315,8 @@ TEST_F(ImportElderlyFileTest, F3StoresTheChartInToothOrderAndRewritesHeldIds)
                 << tooth << code;
             ++k;
         }
-    // Passed over: the column keeps its default, the row is stored.
-    EXPECT_EQ(quoted("ToothExamination", "1000000000002", "ExamDate"), "NULL");
-    EXPECT_EQ(quoted("ToothExamination", "1000000000002", "ExportFlag"), "0");
-    EXPECT_EQ(quoted("ToothExamination", "1000000000002", "ExportDate"), "'2011-05-04'");
+    // A value its column cannot take never reaches it: the line is refused.
+    EXPECT_EQ(valuec("SELECT count(*) FROM ToothExamination WHERE PID = '1000000000002'"), 0);
     EXPECT_EQ(quoted("ToothExamination", "1000000000004", "ExportFlag"), "1");
     // The held chart takes the file's codes; F3 carries no withdrawal mark.
     EXPECT_EQ(quoted("ToothExamination", "3000000000003", "18C"), "'5'");
@@ -354,26 +352,24 @@ TEST_F(ImportElderlyFileTest, MalformedLinesAreRefusedListedAndNeverStored)
         EXPECT_EQ(out.added, 1);
         EXPECT_EQ(out.refused, 1);
         EXPECT_EQ(out.malformed, 1);
-        EXPECT_EQ(out.refusedNotes, QStringList({QStringLiteral("บรรทัดที่ 3: รูปแบบข้อมูลไม่ถูกต้อง")}));
+        ASSERT_EQ(out.refusedNotes.size(), 1);
+        EXPECT_EQ(out.refusedNotes[0],
+                  QStringLiteral("บรรทัดที่ 3: มีข้อมูล %1 ช่อง ไม่ตรงตามรูปแบบของแฟ้ม (ข้อมูลขาดหรือเกินไป)")
+                      .arg(c.kind == QLatin1String("F2") ? c.bad.size() + 1 : c.bad.size()));
         EXPECT_EQ(valuec(QStringLiteral("SELECT group_concat(PID) FROM ") + c.table), "1000000000001");
         QFile::remove(path("ImportDentureHistory/" + c.name));
     }
 }
 
-TEST_F(ImportElderlyFileTest, AnUnreadableF1DateStoresNothingAndLeavesTheFile)
+TEST_F(ImportElderlyFileTest, AnUnreadableF1DateRefusesItsLineNamingTheField)
 {
     QStringList bad = f1Fields("1000000000002");
     bad[25] = QStringLiteral("2/13/2554");
-    try {
-        import(ImportF1File(), kF1Name, file("F1", {f1Fields("1000000000001"), bad}));
-        FAIL() << "no error";
-    } catch (const ImportError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("ข้อมูลไม่ถูกต้อง บรรทัดที่ 3 ช่องที่ 26 (ExamDate): \"2/13/2554\""));
-    }
-    EXPECT_EQ(count("GeneralHistory"), 0);
-    EXPECT_EQ(count("ImportSummary"), 0);
-    EXPECT_TRUE(QFile::exists(importPath(kF1Name)));
-    EXPECT_TRUE(QDir(path("ImportDentureHistory")).isEmpty());
+    const ImportOutcome out = import(ImportF1File(), kF1Name, file("F1", {f1Fields("1000000000001"), bad}));
+    EXPECT_EQ(out.added, 1);
+    EXPECT_EQ(out.refusedNotes,
+              QStringList{QStringLiteral("บรรทัดที่ 3: ข้อมูลช่องที่ 26 (ExamDate) ไม่ตรงตามรูปแบบของแฟ้ม: \"2/13/2554\"")});
+    EXPECT_EQ(valuec("SELECT group_concat(PID) FROM GeneralHistory"), "1000000000001");
 }
 
 TEST_F(ImportElderlyFileTest, AFileOfHeaderAndTrailerOnlyIsLoggedAndArchived)

@@ -147,6 +147,8 @@ protected:
                     values << QStringLiteral("2553");
                 else if (c == "FlagDelete")
                     values << QStringLiteral("1");
+                else if (c == "FlagEdit")
+                    values << QString::number(n + 4);
                 else if (c == "ExportFlag" || (table == "GeneralHistory" && c != "Name" && c != "Gender"
                                                 && !c.contains("Service") && c != "DentureType" && c != "Examiner"
                                                 && c != "CUP_Code" && c != "ArtNo" && !c.contains("Person")
@@ -256,24 +258,24 @@ TEST_F(ImportElderlyRoundTripTest, WrittenRowsComeBackColumnByColumn)
                         "F2unit Soi: NULL -> ",
                         // F2 carries DeleteDate and FlagEdit, but never stores them.
                         "F2unit DeleteDate: 2011-04-01 -> NULL",
-                        "F2unit FlagEdit: ค่า FlagEdit 1 -> NULL",
+                        "F2unit FlagEdit: 5 -> NULL",
                         "F2unit YEARS: 2553 -> 2554",
                         "F2unit DeleteDate: 2011-04-02 -> NULL",
-                        "F2unit FlagEdit: ค่า FlagEdit 2 -> NULL",
+                        "F2unit FlagEdit: 6 -> NULL",
                         "F2unit DeleteDate: 2011-04-03 -> NULL",
-                        "F2unit FlagEdit: ค่า FlagEdit 3 -> NULL",
+                        "F2unit FlagEdit: 7 -> NULL",
                         "F2office DeleteDate: 2011-04-01 -> NULL",
-                        "F2office FlagEdit: ค่า FlagEdit 1 -> NULL",
+                        "F2office FlagEdit: 5 -> NULL",
                         "F2office YEARS: 2553 -> 2554",
                         "F2office DeleteDate: 2011-04-02 -> NULL",
-                        "F2office FlagEdit: ค่า FlagEdit 2 -> NULL",
+                        "F2office FlagEdit: 6 -> NULL",
                         "F2office DeleteDate: 2011-04-03 -> NULL",
-                        "F2office FlagEdit: ค่า FlagEdit 3 -> NULL",
+                        "F2office FlagEdit: 7 -> NULL",
                         "F3 48P: NULL -> ",
                         // F3 carries no flags: the table's defaults.
-                        "F3 FlagEdit: ค่า FlagEdit 1 -> NULL",
+                        "F3 FlagEdit: 5 -> NULL",
                         "F3 YEARS: 2553 -> 2554",
-                        "F3 FlagEdit: ค่า FlagEdit 2 -> NULL",
+                        "F3 FlagEdit: 6 -> NULL",
                         "F3 FlagDelete: 0 -> 1",
                         "F3 FlagEdit: 1 -> NULL",
                     }))

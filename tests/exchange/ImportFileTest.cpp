@@ -248,28 +248,22 @@ TEST_F(ImportFileTest, LinesNoLayoutAllowsAreRefusedAndNeverStored)
     EXPECT_EQ(value("SELECT TotalC FROM ImportSummary"), 5);
 }
 
-TEST_F(ImportFileTest, ABadValueStopsTheFileAndNothingOfItStays)
+TEST_F(ImportFileTest, ABadValueRefusesItsLineNamingTheField)
 {
     QStringList bad = d1Fields(QStringLiteral("1000000000022"));
     bad[18] = QStringLiteral("31/2/2554");
-    const QByteArray bytes = fileBytes({d1Header(), record(d1Fields(QStringLiteral("1000000000021"))), record(bad),
-                                        d1Trailer(2)});
-    try {
-        import(ImportD1File(), kName, bytes);
-        FAIL() << "not stopped";
-    } catch (const ImportError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("ข้อมูลไม่ถูกต้อง บรรทัดที่ 3 ช่องที่ 19 (ExamDate): \"31/2/2554\""));
-    }
-    EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory"), 0);
-    EXPECT_EQ(logCount(), 0);
-    EXPECT_EQ(readAll(importPath(kName)), bytes);
-    EXPECT_TRUE(QDir(path("ImportHistory")).isEmpty());
-
-    // A number the column cannot hold stops it the same way.
+    // A number the column cannot hold is refused the same way.
     QStringList age = d1Fields(QStringLiteral("1000000000023"));
     age[3] = QStringLiteral("7 ปี");
-    EXPECT_THROW(importD1({record(age)}, kName + "xD1"), ImportError);
-    EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory"), 0);
+    const QByteArray bytes = fileBytes({d1Header(), record(d1Fields(QStringLiteral("1000000000021"))), record(bad),
+                                        record(age), d1Trailer(3)});
+    const ImportOutcome out = import(ImportD1File(), kName, bytes);
+    EXPECT_EQ(out.added, 1);
+    EXPECT_EQ(out.refused, 2);
+    EXPECT_EQ(out.refusedNotes,
+              QStringList({QStringLiteral("บรรทัดที่ 3: ข้อมูลช่องที่ 19 (ExamDate) ไม่ตรงตามรูปแบบของแฟ้ม: \"31/2/2554\""),
+                           QStringLiteral("บรรทัดที่ 4: ข้อมูลช่องที่ 4 (PatientAge) ไม่ตรงตามรูปแบบของแฟ้ม: \"7 ปี\"")}));
+    EXPECT_EQ(value("SELECT group_concat(PID) FROM GeneralHistory"), "1000000000021");
 }
 
 TEST_F(ImportFileTest, ADatabaseFailureHalfWayStoresNothing)
@@ -363,7 +357,7 @@ TEST_F(ImportFileTest, AnFReaderStoresIntoSystemControlAndLogsIntoSystemConfig)
     const QByteArray bytes = fileBytes({
         QStringLiteral("F1 10701||8000"),
         QStringLiteral("1@นายหนึ่ง@61@2/5/2554@"),
-        QStringLiteral("2@นางสอง@อายุ@2/5/2554@x@"), // passed over: Age left unset
+        QStringLiteral("2@นางสอง@อายุ@2/5/2554@x@"), // no age: refused
         QStringLiteral("3@นางสาม@70@@"),              // held
         QStringLiteral("Fine@@@@"),                   // F: skipped
         QStringLiteral("4@@"),                        // malformed
@@ -372,24 +366,26 @@ TEST_F(ImportFileTest, AnFReaderStoresIntoSystemControlAndLogsIntoSystemConfig)
     StubFReader reader;
     const ImportOutcome out = import(reader, name, bytes);
 
-    EXPECT_EQ(out.added, 2);
-    EXPECT_EQ(out.refused, 2);
+    EXPECT_EQ(out.added, 1);
+    EXPECT_EQ(out.refused, 3);
     EXPECT_TRUE(out.fFile);
-    EXPECT_EQ(out.refusedNotes, QStringList({importNote(QStringLiteral("นางสาม"), ImportReason::HeldAlready),
-                                             "บรรทัดที่ 6: รูปแบบข้อมูลไม่ถูกต้อง"}));
+    EXPECT_EQ(out.refusedNotes,
+              QStringList({"บรรทัดที่ 3: ข้อมูลช่องที่ 3 (Age) ไม่ตรงตามรูปแบบของแฟ้ม: \"อายุ\"",
+                           importNote(QStringLiteral("นางสาม"), ImportReason::HeldAlready),
+                           "บรรทัดที่ 6: มีข้อมูล 2 ช่อง ไม่ตรงตามรูปแบบของแฟ้ม (ข้อมูลขาดหรือเกินไป)"}));
     EXPECT_EQ(out.errorCaption, "รายชื่อที่นำเข้าไม่ได้");
     EXPECT_EQ(out.summary, QStringLiteral("นำเข้าข้อมูลทดสอบเรียบร้อย") + blanks(25) + kCrLf + blanks(41)
                                + QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น 4 ราย") + kCrLf + blanks(49)
-                               + QStringLiteral("ข้อมูลใช้ได้จำนวน 2 ราย") + kCrLf + blanks(29)
-                               + QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 2 ราย") + kCrLf + " " + kCrLf
+                               + QStringLiteral("ข้อมูลใช้ได้จำนวน 1 ราย") + kCrLf + blanks(29)
+                               + QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 3 ราย") + kCrLf + " " + kCrLf
                                + QStringLiteral(" หมายเหตุ: ข้อมูลที่ใช้ไม่ได้เนื่องจากซ้ำกับข้อมูลที่มีอยู่แล้วในฐานข้อมูล "
                                                 "ซึ่งหน่วยบริการอาจจะส่งมาแล้วก่อนหน้านี้")
                                + blanks(15));
     EXPECT_EQ(Db::scalar(controlDb(), QStringLiteral("SELECT group_concat(PID || ':' || quote(Age) || ':' || YEARS, ' ') "
                                                      "FROM StubElders WHERE YEARS IS NOT NULL"))
                   ->toString(),
-              "1:61:2554 2:NULL:2554");
-    EXPECT_EQ(value("SELECT ImportType || Cup_Code || TotalA || TotalC FROM ImportSummary"), "31070122");
+              "1:61:2554");
+    EXPECT_EQ(value("SELECT ImportType || Cup_Code || TotalA || TotalC FROM ImportSummary"), "31070113");
     EXPECT_EQ(readAll(path("ImportDentureHistory/" + name)), bytes);
     EXPECT_TRUE(QDir(path("ImportHistory")).isEmpty());
 }

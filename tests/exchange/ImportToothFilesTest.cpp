@@ -155,23 +155,19 @@ TEST_F(ImportToothFilesTest, D2ColumnsYesNoAndExportCountAndTheExaminationAsKey)
     EXPECT_EQ(count("ToothExamination"), 5);
 }
 
-TEST_F(ImportToothFilesTest, D2StopsOnAValueItCannotStoreAndLeavesNothing)
+TEST_F(ImportToothFilesTest, D2RefusesALineWithAValueItCannotStoreNamingTheField)
 {
     QStringList bad = d2Fields(QStringLiteral("1000000000002"));
     bad[38] = "Maybe";
     const QString name = kBase + "D2";
-    try {
+    const ImportOutcome out =
         import(ImportD2File(), name,
                {dHeader("D2", "ToothExamination"), record(d2Fields(QStringLiteral("1000000000001"))), record(bad),
                 QStringLiteral("ส่งข้อมูลทั้งสิ้น 2 ราย")});
-        FAIL() << "not stopped";
-    } catch (const ImportError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("ข้อมูลไม่ถูกต้อง บรรทัดที่ 3 ช่องที่ 39 (Food): \"Maybe\""));
-    }
-    EXPECT_EQ(count("ToothExamination"), 0);
-    EXPECT_EQ(count("ImportSummary"), 0);
-    EXPECT_TRUE(QFile::exists(importPath(name)));
-    EXPECT_TRUE(QDir(path("ImportHistory")).isEmpty());
+    EXPECT_EQ(out.added, 1);
+    EXPECT_EQ(out.refusedNotes,
+              QStringList{QStringLiteral("บรรทัดที่ 3: ข้อมูลช่องที่ 39 (Food) ไม่ตรงตามรูปแบบของแฟ้ม: \"Maybe\"")});
+    EXPECT_EQ(value("SELECT group_concat(PID) FROM ToothExamination"), "1000000000001");
 }
 
 TEST_F(ImportToothFilesTest, AFileOfHeaderAndTrailerOnlyIsLoggedAndArchivedWithoutSummary)
@@ -315,7 +311,7 @@ TEST_F(ImportToothFilesTest, D4DuplicateRuleComparesTheGivenPlanAndDoneColumnsOn
               "ฟัน'ผุ2011-05-04");
 }
 
-TEST_F(ImportToothFilesTest, D3AndD4PassOverABadDateAndARefusedRowAndGoOn)
+TEST_F(ImportToothFilesTest, D3AndD4RefuseABadDatePassOverARefusedRowAndGoOn)
 {
     struct Case {
         std::unique_ptr<ImportReader> reader;
@@ -339,13 +335,15 @@ TEST_F(ImportToothFilesTest, D3AndD4PassOverABadDateAndARefusedRowAndGoOn)
         const ImportOutcome out = import(*c.reader, name,
                                          {dHeader("D3", c.table), record(badDate), record(c.fields("1000000000002")),
                                           record(c.fields("1000000000003")), QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น 3 ราย")});
-        EXPECT_EQ(out.added, 2);
-        EXPECT_EQ(out.refused, 1);
-        EXPECT_EQ(lastLog(), name + "|2|10701|2|1|2011-05-10");
+        // The bad date never reaches its column: its line is refused.
+        EXPECT_EQ(out.added, 1);
+        EXPECT_EQ(out.refused, 2);
+        EXPECT_EQ(out.malformed, 1);
+        EXPECT_EQ(lastLog(), name + "|2|10701|1|2|2011-05-10");
         EXPECT_EQ(value(QStringLiteral("SELECT group_concat(%1 || '=' || quote(%2), ',') FROM (SELECT * FROM %3 "
                                        "ORDER BY rowid)")
                             .arg(c.pidColumn, c.dateColumn, c.table)),
-                  "1000000000001=NULL,1000000000003='2011-05-03'");
+                  "1000000000003='2011-05-03'");
 
         // A failure that ends the transaction fails the whole file.
         sql(QStringLiteral("DROP TRIGGER Refuse"));
@@ -358,7 +356,7 @@ TEST_F(ImportToothFilesTest, D3AndD4PassOverABadDateAndARefusedRowAndGoOn)
                              record(c.fields("1000000000005")), record(c.fields("1000000000006")),
                              QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น 3 ราย")}),
                      ImportError);
-        EXPECT_EQ(count(c.table), 2);
+        EXPECT_EQ(count(c.table), 1);
         EXPECT_EQ(count("ImportSummary"), 1);
         EXPECT_TRUE(QFile::exists(importPath(second)));
         // Nothing is left open: the next import of the file goes through.

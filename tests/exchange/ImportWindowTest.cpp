@@ -5,6 +5,7 @@
 #include "exchange/ImportDecision.h"
 #include "exchange/ImportReaders.h"
 #include "exchange/RegisterExchangeWindows.h"
+#include "exchange/ImportLineCheck.h"
 #include "exchange/frmCmdlg.h"
 #include "platform/Clock.h"
 #include "platform/Cmdlg.h"
@@ -198,17 +199,24 @@ TEST_F(ImportWindowTest, AnImportShowsItsMessagesInOrderAndMovesTheFile)
     EXPECT_EQ(child<QPlainTextEdit>(w, "txtRemark")->toPlainText(), kName + "\n");
 }
 
-TEST_F(ImportWindowTest, ABadDateLeavesNoRowNoLogAndTheFileInPlace)
+TEST_F(ImportWindowTest, ADamagedFileLeavesNoRowNoLogAndTheFileInPlace)
 {
-    QStringList bad = d1Fields("1000000000002");
-    bad[1] = QStringLiteral("4/13/2554");
-    ASSERT_TRUE(writeFile(importPath(kName), fileBytes({d1Header(), record(d1Fields("1000000000001")), record(bad)})));
+    // More lines with a date no calendar has than a file may hold.
+    QStringList lines{d1Header(), record(d1Fields("1000000000001"))};
+    QVector<qint64> damaged;
+    for (int i = 0; i <= kMostDamagedLines; ++i) {
+        QStringList bad = d1Fields(QStringLiteral("10000000000%1").arg(i + 10));
+        bad[1] = QStringLiteral("4/13/2554");
+        lines << record(bad);
+        damaged << i + 3;
+    }
+    lines << d1Trailer(kMostDamagedLines + 2);
+    ASSERT_TRUE(writeFile(importPath(kName), fileBytes(lines)));
     frmCmdlg* w = open();
     choose(w, importPath(kName));
     clickImport(w);
     ASSERT_EQ(boxes().calls().size(), 1);
-    EXPECT_EQ(boxes().last(),
-              QStringLiteral("มีข้อผิดพลาดเกิดขึ้น\r\nข้อมูลไม่ถูกต้อง บรรทัดที่ 3 ช่องที่ 2 (RecordDate): \"4/13/2554\""));
+    EXPECT_EQ(boxes().last(), QStringLiteral("มีข้อผิดพลาดเกิดขึ้น\r\n") + damagedFileMessage(kName, damaged));
     EXPECT_EQ(boxes().calls().at(0).flags, Msg::OKOnly | Msg::Critical);
     EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory"), 0);
     EXPECT_EQ(logCount(), 0);

@@ -1,0 +1,346 @@
+// A damaged record line never puts a value into a wrong column: every
+// reader is fed lines that lost a field at every place, gained one at
+// every place, or carry no proper citizen ID. Each such line is refused
+// with its line number and reason, or (where what it lost is a field no
+// column takes) read exactly as the whole line is. A file with more than a
+// few such lines is refused whole.
+#include "ElderlyFileSupport.h"
+#include "ImportTestSupport.h"
+#include "OfficeImportFixture.h"
+
+#include "exchange/ImportD1File.h"
+#include "exchange/ImportD2File.h"
+#include "exchange/ImportD3File.h"
+#include "exchange/ImportD4File.h"
+#include "exchange/ImportF1File.h"
+#include "exchange/ImportF2File.h"
+#include "exchange/ImportF3File.h"
+#include "exchange/ImportLineCheck.h"
+#include "exchange/UnitFileImport.h"
+#include "platform/Database.h"
+
+#include <QFile>
+#include <QMap>
+
+#include <functional>
+#include <memory>
+
+using namespace exchange;
+using namespace importtest;
+
+namespace {
+
+const QString kPid = QStringLiteral("1234567890123");
+
+// A pupil's chart as the examination window stores it: every code of the
+// school chart's list, in turn.
+QStringList d2Line(const QString& pid)
+{
+    static const QString codes = QStringLiteral("0123456ABCDEFG89");
+    QStringList f{pid, "2/5/2554", "admin", "10701", "2/5/2554 8:00:00"};
+    for (int i = 0; i < 32; ++i)
+        f << QString(codes.at(i % codes.size()));
+    f << "True" << "False" << "True" << "False" << "0" << "4/5/2554" << "201105043";
+    return f;
+}
+
+// An elder's chart as the denture window stores it: root, crown and
+// periodontal codes from their lists, in turn; the writer's blank after
+// the last one.
+QStringList f3Line(const QString& pid)
+{
+    static const QStringList root{"0", "1", "2", "3", "4", "5", "7", "8", "9"};
+    static const QStringList crown{"0", "1", "2", "3", "5", "7", "9"};
+    static const QStringList perio{"0", "1", "2", "3", "4", "9", "X"};
+    QStringList f{pid, "2/5/2554", "admin", "10701", "2/5/2554 8:00:00"};
+    for (int t = 0; t < 32; ++t)
+        f << root[t % root.size()] << crown[(t + 1) % crown.size()] << perio[(t + 2) % perio.size()];
+    f[100] += QLatin1Char(' ');
+    f << "2" << "" << "25545201";
+    return f;
+}
+
+struct Kind {
+    const char* name;
+    std::function<std::unique_ptr<ImportReader>()> reader;
+    std::function<QStringList(const QString& pid)> fields;
+    QString header;
+    QString trailer; // %1: the count
+    QString table;
+    bool control;    // the elderly programme's database
+};
+
+QVector<Kind> kinds()
+{
+    const QString dTrailer = QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น %1 ราย");
+    const QString d2Trailer = QStringLiteral("ส่งข้อมูลทั้งสิ้น %1 ราย");
+    F2Tail office;
+    office.flagEdit = QStringLiteral("0");
+    return {
+        {"D1", [] { return std::make_unique<ImportD1File>(); }, d1Fields, d1Header(), dTrailer, "GeneralHistory",
+         false},
+        {"D2", [] { return std::make_unique<ImportD2File>(); }, d2Line, dHeader("D2", "ToothExamination"), d2Trailer,
+         "ToothExamination", false},
+        {"D3", [] { return std::make_unique<ImportD3File>(); },
+         [](const QString& pid) { return d3Fields(pid, QStringLiteral("16")); }, dHeader("D3", "VivirozHistory"),
+         dTrailer, "VivirozHistory", false},
+        {"D4", [] { return std::make_unique<ImportD4File>(); }, d4Fields, dHeader("D3", "Filling_History"), dTrailer,
+         "Filling_History", false},
+        {"F1", [] { return std::make_unique<ImportF1File>(); }, [](const QString& pid) { return f1Fields(pid); },
+         fHeader("F1"), fTrailer("F1", 0).replace(QLatin1String(" 0 "), QLatin1String(" %1 ")), "GeneralHistory",
+         true},
+        {"F2", [] { return std::make_unique<ImportF2File>(); },
+         [](const QString& pid) { return f2UnitFields(pid); }, fHeader("F2"),
+         fTrailer("F2", 0).replace(QLatin1String(" 0 "), QLatin1String(" %1 ")), "GeneralHistoryInsert", true},
+        {"F2", [] { return std::make_unique<ImportF2File>(); },
+         [office](const QString& pid) { return f2OfficeFields(pid, office); }, fHeader("F2"),
+         fTrailer("F2", 0).replace(QLatin1String(" 0 "), QLatin1String(" %1 ")), "GeneralHistoryInsert", true},
+        {"F3", [] { return std::make_unique<ImportF3File>(); }, f3Line, fHeader("F3"),
+         fTrailer("F3", 0).replace(QLatin1String(" 0 "), QLatin1String(" %1 ")), "ToothExamination", true},
+    };
+}
+
+// The fields of a record line as its reader cuts them.
+QVector<QString> cut(const ImportReader& reader, const QStringList& fields)
+{
+    QVector<QString> out;
+    reader.cut(record(fields), out);
+    return out;
+}
+
+// What each column of the line's layout would be stored as.
+QMap<QString, QString> storedValues(const ImportLayout& layout, const QVector<QString>& fields)
+{
+    QMap<QString, QString> out;
+    for (const ImportColumn& c : layout.columns) {
+        ImportValue v;
+        const QString field = fields.value(c.field);
+        if (!convertField(c.type, field, v))
+            out.insert(c.column, QStringLiteral("<not stored>"));
+        else if (v.kind == ImportValue::Kind::Integer)
+            out.insert(c.column, QString::number(v.number));
+        else
+            out.insert(c.column, v.kind == ImportValue::Kind::Null ? QStringLiteral("<null>") : v.text.toString());
+    }
+    return out;
+}
+
+} // namespace
+
+// Every place a field can be lost or gained, for every reader: the line
+// is refused, or every column it fills gets the value the whole line
+// gives it.
+TEST(ImportDamagedLine, NoLayoutTakesALineWhoseValuesSitOnePlaceOff)
+{
+    for (const Kind& k : kinds()) {
+        const std::unique_ptr<ImportReader> reader = k.reader();
+        const QVector<ImportLayout>& layouts = reader->layouts();
+        const QStringList whole = k.fields(kPid);
+        LineFault fault;
+        const int wholeLayout = layoutForLine(layouts, cut(*reader, whole), fault);
+        ASSERT_GE(wholeLayout, 0) << k.name << ": " << lineFaultNote(2, fault).toStdString();
+        const QMap<QString, QString> expected = storedValues(layouts[wholeLayout], cut(*reader, whole));
+
+        for (int at = 0; at <= whole.size(); ++at) {
+            QVector<QStringList> damaged;
+            if (at < whole.size()) {
+                QStringList lost = whole;
+                lost.removeAt(at);
+                damaged << lost;
+            }
+            QStringList gained = whole;
+            gained.insert(at, QStringLiteral("9"));
+            damaged << gained;
+            for (const QStringList& line : damaged) {
+                const std::string what = std::string(k.name) + (line.size() < whole.size() ? " lost " : " gained ")
+                    + std::to_string(at);
+                const QVector<QString> fields = cut(*reader, line);
+                LineFault f;
+                const int l = layoutForLine(layouts, fields, f);
+                if (l < 0) {
+                    EXPECT_NE(f.kind, LineFault::Kind::None) << what;
+                    continue;
+                }
+                // An office's F2 line that lost a field of its first 39 has
+                // the piece count of the older line without `Insert` and
+                // values of its kinds: told apart by nothing it holds.
+                if (QLatin1String(k.name) == QLatin1String("F2") && layouts[l].minFields == 53)
+                    continue;
+                const QMap<QString, QString> read = storedValues(layouts[l], fields);
+                for (auto it = read.begin(); it != read.end(); ++it)
+                    EXPECT_EQ(it.value().toStdString(),
+                              expected.value(it.key(), QStringLiteral("<no column>")).toStdString())
+                        << what << " layout " << l << ": column " << it.key().toStdString();
+            }
+        }
+    }
+}
+
+// What the readers' own writers leave in a field passes: blanks, a dash
+// in a text, empty dates, numbers and codes.
+TEST(ImportDamagedLine, EmptyAndBlankFieldsFit)
+{
+    for (const Kind& k : kinds()) {
+        const std::unique_ptr<ImportReader> reader = k.reader();
+        for (const ImportLayout& layout : reader->layouts())
+            for (const ImportColumn& c : layout.columns) {
+                if (c.check == FieldCheck::CitizenId)
+                    continue;
+                for (const char* text : {"", " ", "   "})
+                    EXPECT_TRUE(fieldFits(c.check, c.type, QString::fromLatin1(text)))
+                        << k.name << " " << c.column.toStdString() << " \"" << text << "\"";
+                if (c.type == ColumnType::Text || c.type == ColumnType::TrimmedText)
+                    if (c.check == FieldCheck::ByType)
+                        EXPECT_TRUE(fieldFits(c.check, c.type, QStringLiteral("-"))) << c.column.toStdString();
+            }
+    }
+    EXPECT_TRUE(fieldFits(FieldCheck::DentureRoot, ColumnType::Text, QStringLiteral("12"))); // a first molar's root
+    EXPECT_TRUE(fieldFits(FieldCheck::ChartTooth, ColumnType::Text, QStringLiteral("b")));
+    EXPECT_FALSE(fieldFits(FieldCheck::ChartTooth, ColumnType::Text, QStringLiteral("4/5/2554")));
+    EXPECT_FALSE(fieldFits(FieldCheck::DenturePerio, ColumnType::Text, QStringLiteral("25545201")));
+    EXPECT_FALSE(fieldFits(FieldCheck::MolarMark, ColumnType::Text, QStringLiteral("201109022")));
+    EXPECT_FALSE(fieldFits(FieldCheck::Grade, ColumnType::Text, QStringLiteral("2")));
+    EXPECT_FALSE(fieldFits(FieldCheck::Flag, ColumnType::Text, QStringLiteral("4/5/2554")));
+}
+
+class ImportDamagedFileTest : public OfficeImportFixture {
+protected:
+    QSqlDatabase db(const Kind& k) const { return k.control ? controlDb() : mainDb(); }
+
+    qint64 rows(const Kind& k) const
+    {
+        return Db::scalar(db(k), QStringLiteral("SELECT count(*) FROM %1").arg(k.table))->toLongLong();
+    }
+
+    QByteArray file(const Kind& k, const QList<QStringList>& records) const
+    {
+        QStringList lines{k.header};
+        for (const QStringList& r : records)
+            lines << record(r);
+        if (QString(k.name).startsWith(QLatin1Char('F')))
+            lines << QString();
+        lines << k.trailer.arg(records.size());
+        return fileBytes(lines);
+    }
+};
+
+// A damaged line of a file is refused and named with its line and field or
+// its missing ID; the file's other lines are stored.
+TEST_F(ImportDamagedFileTest, ALineThatDoesNotFitIsNamedAndTheOthersAreStored)
+{
+    int n = 0;
+    for (const Kind& k : kinds()) {
+        const std::unique_ptr<ImportReader> reader = k.reader();
+        struct Case {
+            QStringList line;
+            QString note;
+        };
+        QStringList lostOne = k.fields(QStringLiteral("1000000000001"));
+        lostOne.removeAt(lostOne.size() - 3);
+        const QVector<Case> cases{
+            {k.fields(QString()), QStringLiteral("บรรทัดที่ 3: ไม่มีเลขบัตรประชาชน")},
+            {k.fields(QStringLiteral("12345")), QStringLiteral("บรรทัดที่ 3: เลขบัตรประชาชน \"12345\" ไม่ใช่ตัวเลข 13 หลัก")},
+            {k.fields(QStringLiteral("123456789012x")),
+             QStringLiteral("บรรทัดที่ 3: เลขบัตรประชาชน \"123456789012x\" ไม่ใช่ตัวเลข 13 หลัก")},
+            {lostOne, QStringLiteral("บรรทัดที่ 3: ")},
+        };
+        QVector<Case> all = cases;
+        // A record line of an F file that begins "ส" is no trailer: it is
+        // read, and refused for its ID.
+        if (k.name[0] == 'F')
+            all.append({k.fields(QStringLiteral("ส000000000001")),
+                        QStringLiteral("บรรทัดที่ 3: เลขบัตรประชาชน \"ส000000000001\" ไม่ใช่ตัวเลข 13 หลัก")});
+        for (const Case& c : all) {
+            const std::string what = std::string(k.name) + " " + c.line.value(0).toStdString() + " "
+                + std::to_string(c.line.size());
+            Db::exec(db(k), QStringLiteral("DELETE FROM %1").arg(k.table));
+            const QString name = QStringLiteral("Case%1").arg(++n) + QLatin1String(k.name);
+            const QStringList other = k.fields(QStringLiteral("3000000000003"));
+            ImportOutcome out;
+            try {
+                out = import(*reader, name, file(k, {other, c.line}));
+            } catch (const ImportError& e) {
+                ADD_FAILURE() << what << ": " << e.message().toStdString();
+                continue;
+            }
+            EXPECT_EQ(out.added, 1) << what;
+            EXPECT_EQ(out.refused, 1) << what;
+            EXPECT_EQ(out.malformed, 1) << what;
+            ASSERT_EQ(out.refusedNotes.size(), 1) << what;
+            EXPECT_TRUE(out.refusedNotes[0].startsWith(c.note)) << what << ": " << out.refusedNotes[0].toStdString();
+            EXPECT_EQ(rows(k), 1) << what;
+        }
+    }
+}
+
+// The issue's own line: a D1 line that lost one of the second molars
+// would put the export stamp into [47].
+TEST_F(ImportDamagedFileTest, AD1LineThatLostASecondMolarNamesTheStampInItsPlace)
+{
+    const Kind k = kinds()[0];
+    const std::unique_ptr<ImportReader> reader = k.reader();
+    QStringList line = d1Fields(kPid);
+    line.removeAt(39);
+    const ImportOutcome out = import(*reader, QStringLiteral("StampD1"), file(k, {line}));
+    EXPECT_EQ(out.added, 0);
+    EXPECT_EQ(out.rewritten, 0);
+    ASSERT_EQ(out.refusedNotes.size(), 1);
+    EXPECT_EQ(out.refusedNotes[0], QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ 42 (47) ไม่ตรงตามรูปแบบของแฟ้ม: \"201105043\""));
+    EXPECT_EQ(rows(k), 0);
+
+    // An F1 line that lost FlagDelete.
+    const Kind f1 = kinds()[4];
+    QStringList elder = f1Fields(kPid);
+    elder.removeAt(28);
+    const ImportOutcome outF1 = import(*f1.reader(), QStringLiteral("FlagF1"), file(f1, {elder}));
+    EXPECT_EQ(outF1.added, 0);
+    ASSERT_EQ(outF1.refusedNotes.size(), 1);
+    EXPECT_TRUE(outF1.refusedNotes[0].startsWith(QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ ")))
+        << outF1.refusedNotes[0].toStdString();
+    EXPECT_EQ(rows(f1), 0);
+}
+
+// More damaged lines than a few: nothing of the file is stored or logged,
+// it stays in Import, and the message names the lines.
+TEST_F(ImportDamagedFileTest, ManyDamagedLinesRefuseTheWholeFile)
+{
+    for (const Kind& k : {kinds()[0], kinds()[7]}) {
+        const std::unique_ptr<ImportReader> reader = k.reader();
+        QList<QStringList> records;
+        QVector<qint64> damagedLines;
+        for (int i = 0; i < kMostDamagedLines + 3; ++i) {
+            QStringList r = k.fields(QStringLiteral("10000000000%1").arg(i + 10));
+            if (i >= 1 && i <= kMostDamagedLines + 1) {
+                r.removeAt(3);
+                damagedLines << i + 2;
+            }
+            records << r;
+        }
+        const QString name = QStringLiteral("Damaged") + QLatin1String(k.name);
+        const QByteArray bytes = file(k, records);
+        try {
+            import(*reader, name, bytes);
+            ADD_FAILURE() << k.name << ": imported";
+        } catch (const ImportError& e) {
+            EXPECT_EQ(e.message(), damagedFileMessage(name, damagedLines)) << k.name;
+        }
+        EXPECT_EQ(rows(k), 0) << k.name;
+        EXPECT_EQ(value("SELECT count(*) FROM ImportSummary"), 0) << k.name;
+        QFile f(importPath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << k.name;
+        EXPECT_EQ(f.readAll(), bytes) << k.name;
+    }
+    // A few damaged lines are refused one by one.
+    const Kind k = kinds()[1];
+    QList<QStringList> records;
+    for (int i = 0; i < kMostDamagedLines + 2; ++i) {
+        QStringList r = d2Line(QStringLiteral("10000000000%1").arg(i + 10));
+        if (i < kMostDamagedLines)
+            r.removeAt(7);
+        records << r;
+    }
+    const ImportOutcome out = import(*k.reader(), QStringLiteral("FewD2"), file(k, records));
+    EXPECT_EQ(out.added, 2);
+    EXPECT_EQ(out.malformed, kMostDamagedLines);
+    EXPECT_EQ(out.refusedNotes.size(), kMostDamagedLines);
+}
