@@ -3,6 +3,7 @@
 // record, refuses older and repeated files and other units' and years'
 // lines without touching its rows, keeps its own withdrawals and its
 // corrected fields, and names every line it did not simply take.
+#include "ElderlySamples.h"
 #include "ProgramFolderFixture.h"
 
 #include "elderly/DentureRecords.h"
@@ -40,56 +41,12 @@ const Elder kElders[] = {
 
 ElderlyExam examination(const Elder& elder, int age, const QString& artNo = QStringLiteral("12345"))
 {
-    ElderlyExam e;
-    e.pid = elder.pid;
-    e.name = elder.name;
-    e.gender = 1;
-    e.age = QString::number(age);
-    for (size_t i = 0; i < e.counts.size(); ++i)
-        e.counts[i] = QString::number(i % 4);
-    e.dentureType[1] = true;
-    e.functionality = true;
-    e.service[0] = true;
-    e.examiner = QStringLiteral("ทพญ.สุดา ใจงาม");
-    e.artNo = artNo;
-    e.examDate = QDate(2026, 12, 10);
-    return e;
+    return acrossparts::sampleExamination(elder.pid, elder.name, QString::number(age), artNo);
 }
 
 DentureCase fitting(const Elder& elder, const QString& unit)
 {
-    DentureCase c;
-    c.pid = elder.pid;
-    c.name = elder.name;
-    c.gender = 1;
-    c.age = QStringLiteral("71");
-    c.examDate = QDate(2026, 12, 10);
-    c.disease = QStringLiteral("เบาหวาน");
-    c.dentureStatusUpper = QStringLiteral("0");
-    c.dentureStatusLower = QStringLiteral("0");
-    c.dentureNeedUpper = QStringLiteral("1");
-    c.dentureNeedLower = QStringLiteral("1");
-    c.dentureType[1] = true;
-    c.refundType[1] = true;
-    c.budget = QStringLiteral("UC");
-    c.impressionDate = QDate(2026, 12, 10);
-    c.insertDate = QDate(2026, 12, 11);
-    c.dentistInsertCode = QStringLiteral("54321");
-    c.dentistInsertName = QStringLiteral("ทพ.สมชาย");
-    c.cupCodeInsert = unit;
-    c.clinicNameInsert = QStringLiteral("รพ.ท่าศาลา");
-    return c;
-}
-
-DentureChart chart()
-{
-    DentureChart ch;
-    for (int tooth : DentureChart::teeth()) {
-        ch.setCode(tooth, DentureChart::Family::Root, QStringLiteral("0"));
-        ch.setCode(tooth, DentureChart::Family::Crown, QStringLiteral("1"));
-        ch.setCode(tooth, DentureChart::Family::Perio, QStringLiteral("2"));
-    }
-    return ch;
+    return acrossparts::sampleFitting(elder.pid, elder.name, unit);
 }
 
 // The name a unit gives the earlier file of a name it sends again.
@@ -363,7 +320,7 @@ TEST_F(ElderlyNewestVersionTest, RowsAnEarlierBuildWithdrewOrCorrectedAtTheOffic
 TEST_F(ElderlyNewestVersionTest, AUnitsWithdrawalOfASentFittingWithdrawsTheOfficesRowAndOffersItOnAgain)
 {
     const Elder& elder = kElders[0];
-    ASSERT_EQ(DentureRecords().add(fitting(elder, QStringLiteral("10701")), chart(), DentureRecords::current()),
+    ASSERT_EQ(DentureRecords().add(fitting(elder, QStringLiteral("10701")), acrossparts::sampleChart(), DentureRecords::current()),
               DentureRecords::Outcome::Stored);
     const QString sent = exportF2();
     ASSERT_FALSE(sent.isEmpty());

@@ -4,6 +4,7 @@
 // window. The corrected examination and chart replace the office's rows
 // (and go to the office's next run again); the fitting the office withdrew
 // stays withdrawn; the summaries say which line did what.
+#include "ElderlySamples.h"
 #include "ProgramFolderFixture.h"
 
 #include "elderly/DentureRecords.h"
@@ -47,57 +48,17 @@ const QString kName = QStringLiteral("นางสายใจ ดีงาม")
 
 ElderlyExam examination(const QString& age)
 {
-    ElderlyExam e;
-    e.pid = kPid;
-    e.name = kName;
-    e.gender = 1;
-    e.age = age;
-    for (size_t i = 0; i < e.counts.size(); ++i)
-        e.counts[i] = QString::number(i % 4);
-    e.dentureType[1] = true;
-    e.functionality = true;
-    e.service[0] = true;
-    e.examiner = QStringLiteral("ทพญ.สุดา ใจงาม");
-    e.artNo = QStringLiteral("12345");
-    e.examDate = QDate(2026, 12, 10);
-    return e;
+    return acrossparts::sampleExamination(kPid, kName, age);
 }
 
 DentureCase fitting(const QString& disease)
 {
-    DentureCase c;
-    c.pid = kPid;
-    c.name = kName;
-    c.gender = 1;
-    c.age = QStringLiteral("71");
-    c.examDate = QDate(2026, 12, 10);
-    c.disease = disease;
-    c.dentureStatusUpper = QStringLiteral("0");
-    c.dentureStatusLower = QStringLiteral("0");
-    c.dentureNeedUpper = QStringLiteral("1");
-    c.dentureNeedLower = QStringLiteral("1");
-    c.dentureType[1] = true;
-    c.refundType[1] = true;
-    c.budget = QStringLiteral("UC");
-    c.impressionDate = QDate(2026, 12, 10);
-    c.insertDate = QDate(2026, 12, 11);
-    c.dentistInsertCode = QStringLiteral("54321");
-    c.dentistInsertName = QStringLiteral("ทพ.สมชาย");
-    c.cupCodeInsert = kUnit;
-    c.clinicNameInsert = QStringLiteral("รพ.ท่าศาลา");
-    return c;
+    return acrossparts::sampleFitting(kPid, kName, kUnit, disease);
 }
 
 DentureChart chart(const QString& root18)
 {
-    DentureChart ch;
-    for (int tooth : DentureChart::teeth()) {
-        ch.setCode(tooth, DentureChart::Family::Root, QStringLiteral("0"));
-        ch.setCode(tooth, DentureChart::Family::Crown, QStringLiteral("1"));
-        ch.setCode(tooth, DentureChart::Family::Perio, QStringLiteral("2"));
-    }
-    ch.setCode(18, DentureChart::Family::Root, root18);
-    return ch;
+    return acrossparts::sampleChart(root18);
 }
 
 } // namespace
