@@ -1,5 +1,6 @@
 #include "exchange/ImportDecision.h"
 
+#include <QDate>
 #include <QRegularExpression>
 
 namespace exchange {
@@ -72,7 +73,58 @@ bool isTaken(ImportAction action)
         || action == ImportAction::Merge;
 }
 
-QString importFileVersion(const QString& headerLine, const QString& fileName)
+namespace {
+
+// The hour and minute ("HHmm") a school file's name carries after the
+// run day's digits (year, month and day unpadded), "0000" where it cannot
+// be read. Unpadded, three digits read two ways ("115": 1:15 or 11:05);
+// the two-digit hour is taken then, as runs are made by day.
+QString nameTime(const QString& fileName, const QDate& day)
+{
+    static const QString none = QStringLiteral("0000");
+    QString base = fileName.left(qMax<qsizetype>(0, fileName.size() - 2));
+    static const QRegularExpression setAsideTail(QStringLiteral("_\\d{1,4}$"));
+    base.remove(setAsideTail);
+    const QString dayDigits = QString::number(day.year()) + QString::number(day.month()) + QString::number(day.day());
+    const qsizetype at = base.lastIndexOf(dayDigits);
+    if (at < 0)
+        return none;
+    const QString rest = base.mid(at + dayDigits.size());
+    if (rest.size() < 2 || rest.size() > 4)
+        return none;
+    for (QChar c : rest)
+        if (!c.isDigit())
+            return none;
+    const auto valid = [](int h, int m) { return h <= 23 && m <= 59; };
+    int hour = -1;
+    int minute = -1;
+    if (rest.size() == 2) {
+        hour = rest.left(1).toInt();
+        minute = rest.mid(1).toInt();
+    } else if (rest.size() == 4) {
+        hour = rest.left(2).toInt();
+        minute = rest.mid(2).toInt();
+    } else {
+        const int twoDigitHour = rest.left(2).toInt();
+        const int oneDigitMinute = rest.mid(2).toInt();
+        const int oneDigitHour = rest.left(1).toInt();
+        const int twoDigitMinute = rest.mid(1).toInt();
+        if (twoDigitHour >= 10 && valid(twoDigitHour, oneDigitMinute)) {
+            hour = twoDigitHour;
+            minute = oneDigitMinute;
+        } else if (twoDigitMinute >= 10) {
+            hour = oneDigitHour;
+            minute = twoDigitMinute;
+        }
+    }
+    if (hour < 0 || !valid(hour, minute))
+        return none;
+    return QStringLiteral("%1%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString importFileVersion(const QString& headerLine, const QString& fileName, bool nameHasTime)
 {
     const QStringList parts = headerLine.split(QStringLiteral("||"));
     if (parts.size() < 6)
@@ -86,7 +138,9 @@ QString importFileVersion(const QString& headerLine, const QString& fileName)
     static const QRegularExpression setAside(QStringLiteral("_(\\d{1,4})..$"));
     const QRegularExpressionMatch m = setAside.match(fileName);
     const QString place = m.hasMatch() ? m.captured(1).rightJustified(4, QLatin1Char('0')) : kLatest;
-    return day + QLatin1Char('-') + place;
+    const QDate date = QDate::fromString(day, QStringLiteral("yyyyMMdd"));
+    const QString time = nameHasTime && date.isValid() ? nameTime(fileName, date) : QStringLiteral("0000");
+    return day + QLatin1Char('-') + time + QLatin1Char('-') + place;
 }
 
 int compareImportVersions(const QString& a, const QString& b)

@@ -67,11 +67,13 @@ ImportVerdict decideImport(HeldPolicy policy, const HeldFacts& held, const LineF
 bool isTaken(ImportAction action);
 
 // A file's version, for every line of it: the run day its header line
-// carries ("yyyyMMdd" after the fifth "||"), then its place among the
-// files of one name and day (a name that was set aside at the unit as
-// "..._1D1", "..._2D1" is the first, second earlier file; the name without
-// is the latest). Empty when the header carries no day.
-QString importFileVersion(const QString& headerLine, const QString& fileName);
+// carries ("yyyyMMdd" after the fifth "||"), then the run's hour and minute
+// where the file's name carries them (school files: the day's digits
+// followed by the hour and minute, unpadded), then its place among the
+// files of one name (a name that was set aside at the unit as "..._1D1",
+// "..._2D1" is the first, second earlier file; the name without is the
+// latest). Empty when the header carries no day.
+QString importFileVersion(const QString& headerLine, const QString& fileName, bool nameHasTime = false);
 
 // Orders two versions: <0 a before b, 0 the same or either unknown (empty), >0 after.
 int compareImportVersions(const QString& a, const QString& b);

@@ -769,7 +769,8 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                 // The header names the run day that versions every line.
                 if (records == 0 && !sawHeader && !line.isEmpty() && (line.front() == u'D' || line.front() == u'F')) {
                     sawHeader = true;
-                    fileVersion = importFileVersion(line, request.fileName);
+                    fileVersion = importFileVersion(line, request.fileName,
+                                                    info.skipRule == ImportReaderInfo::SkipRule::D);
                 }
                 if (!line.isEmpty()
                     && (info.skipRule == ImportReaderInfo::SkipRule::D ? line.front() == u'ส'

@@ -127,3 +127,30 @@ TEST(ImportDecisionTest, AFilesVersionIsItsRunDayThenItsPlaceAmongFilesOfOneName
     EXPECT_EQ(compareImportVersions(QStringLiteral("?"), latest), 0);
     EXPECT_EQ(compareImportVersions(QString(), latest), 0);
 }
+
+TEST(ImportDecisionTest, SchoolFilesOfOneDayAreOrderedByTheRunsMinuteInTheirNames)
+{
+    // Names carry the day and the run's hour and minute unpadded: a send of
+    // the afternoon is listed above one of the morning and must still win.
+    const QString header = QStringLiteral("D110701||8000||รพ.||จังหวัด||ผู้รับผิดชอบ||20110504GeneralHistory");
+    const auto version = [&](const char* name) { return importFileVersion(header, QLatin1String(name), true); };
+    struct Row {
+        const char* earlier;
+        const char* later;
+    };
+    const Row rows[] = {
+        {"Viviroz107018000120115496D1", "Viviroz10701800012011541430D1"},     // 9:06, 14:30
+        {"Viviroz10701800012011541430_1D1", "Viviroz10701800012011541430D1"}, // set aside in one minute
+        {"Viviroz107018000120115496D1", "Viviroz10701800012011541430_1D1"},
+        {"Viviroz1070180001201154959D1", "Viviroz1070180001201154115D1"},    // 9:59, 11:05
+        {"Viviroz1070180001201154115D1", "Viviroz1070180001201154130D1"},    // 11:05, 13:00
+        {"Viviroz1070180001201154105D2", "Viviroz10701800012011541010D2"},   // 10:05, 10:10
+    };
+    for (const Row& r : rows)
+        EXPECT_LT(compareImportVersions(version(r.earlier), version(r.later)), 0) << r.earlier << " " << r.later;
+    EXPECT_EQ(version("Viviroz10701800012011541430D1"), QStringLiteral("20110504-1430-9999"));
+    // A name without a readable time orders by day and place only.
+    EXPECT_EQ(version("other_2D1"), QStringLiteral("20110504-0000-0002"));
+    EXPECT_EQ(importFileVersion(header, QStringLiteral("Viviroz10701800012011541430D1")),
+              QStringLiteral("20110504-0000-9999"));
+}

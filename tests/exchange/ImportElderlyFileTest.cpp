@@ -107,7 +107,7 @@ TEST_F(ImportElderlyFileTest, F1StoresEachFieldInItsColumnAndRewritesHeldIds)
 {
     // Withdrawn by the unit's own earlier line (it holds that file's version).
     sqlc(QStringLiteral("INSERT INTO GeneralHistory (PID, Name, FlagDelete, YEARS, ImportVersion) VALUES "
-                       "('3000000000003', 'เดิม', '0', '2554', '20110501-9999')"));
+                       "('3000000000003', 'เดิม', '0', '2554', '20110501-0000-9999')"));
     QStringList first = f1Fields(QStringLiteral("1000000000001"));
     first[26] = QStringLiteral("2");
     first[27] = QStringLiteral("4/5/2554");
@@ -276,7 +276,7 @@ TEST_F(ImportElderlyFileTest, F3StoresTheChartInToothOrderAndRewritesHeldIds)
 {
     // Withdrawn by the unit's own earlier line (it holds that file's version).
     sqlc(QStringLiteral("INSERT INTO ToothExamination (PID, FlagDelete, YEARS, ImportVersion) VALUES ('3000000000003', "
-                       "'0', '2554', '20110501-9999')"));
+                       "'0', '2554', '20110501-0000-9999')"));
     QStringList passed = f3Fields("1000000000002");
     passed[1] = QStringLiteral("31/2/2554"); // no such day: the line is refused
     passed[102] = QStringLiteral("4/5/2554");

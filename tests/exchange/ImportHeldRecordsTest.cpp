@@ -334,3 +334,30 @@ TEST_F(ImportHeldRecordsTest, SchoolLinesNotSimplyTakenAreNamedWithTheirReason)
     EXPECT_EQ(value(QStringLiteral("SELECT [17] FROM ToothExamination WHERE SchoolClass = '3'")).toString(),
               QStringLiteral("D"));
 }
+
+TEST_F(ImportHeldRecordsTest, TwoSchoolSendsOfOneDayKeepTheAfternoonsValuesInEitherOrder)
+{
+    // The file dialog lists the 14:30 send above the 9:06 one.
+    const QString morning = QStringLiteral("Viviroz107018000120115496D1");
+    const QString afternoon = QStringLiteral("Viviroz10701800012011541430D1");
+    const QStringList before = d1Line("1", "2/5/2554");
+    const QStringList corrected = d1Line("1", "2/5/2554", QStringLiteral("ด.ญ. สมใจ ใจงาม"));
+    const auto d1 = [](const QStringList& line) {
+        return dFile(QStringLiteral("D1"), QStringLiteral("GeneralHistory"), {line});
+    };
+
+    EXPECT_EQ(import(ImportD1File(), afternoon, d1(corrected)).added, 1);
+    ImportOutcome out = import(ImportD1File(), morning, d1(before));
+    EXPECT_EQ(out.refused, 1);
+    EXPECT_EQ(out.refusedNotes, QStringList{importNote(QStringLiteral("ด.ญ. สมใจ ใจดี"), ImportReason::Older)});
+    EXPECT_EQ(pupil().value("PatientName").toString(), QStringLiteral("ด.ญ. สมใจ ใจงาม"));
+
+    // Oldest first: the afternoon's send rewrites, and a copy of it
+    // imported again under its set-aside name is a duplicate.
+    sql(QStringLiteral("DELETE FROM GeneralHistory"));
+    EXPECT_EQ(import(ImportD1File(), morning, d1(before)).added, 1);
+    EXPECT_EQ(import(ImportD1File(), afternoon, d1(corrected)).rewritten, 1);
+    out = import(ImportD1File(), QStringLiteral("Viviroz10701800012011541430_1D1"), d1(corrected));
+    EXPECT_EQ(out.refusedNotes, QStringList{importNote(QStringLiteral("ด.ญ. สมใจ ใจงาม"), ImportReason::Duplicate)});
+    EXPECT_EQ(pupil().value("PatientName").toString(), QStringLiteral("ด.ญ. สมใจ ใจงาม"));
+}

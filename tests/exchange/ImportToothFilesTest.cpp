@@ -133,7 +133,7 @@ TEST_F(ImportToothFilesTest, D2ColumnsYesNoAndExportCountAndTheExaminationAsKey)
     expected["years"] = "'2554'";
     expected["FlagDelete"] = "'1'";
     // The file's run day, and the latest file of its name.
-    expected["ImportVersion"] = "'20110504-9999'";
+    expected["ImportVersion"] = "'20110504-1005-9999'";
     EXPECT_EQ(show(row("ToothExamination", "PID = '1000000000001'")), show(expected));
 
     const QMap<QString, QString> two = row("ToothExamination", "PID = '1000000000002'");
