@@ -361,3 +361,37 @@ TEST_F(ElderlyNewestVersionTest, AUnitsWithdrawalOfASentFittingWithdrawsTheOffic
     EXPECT_EQ(late.refused, 1);
     EXPECT_EQ(rows("GeneralHistoryInsert").value(0).value("FlagDelete").toString(), QStringLiteral("0"));
 }
+
+TEST_F(ElderlyNewestVersionTest, AFittingTheUnitDeletesAfterItsSendIsWithdrawnAtTheOfficeByTheUnitsNextFile)
+{
+    const Elder& elder = kElders[1];
+    ASSERT_EQ(DentureRecords().add(fitting(elder, QStringLiteral("10701")), acrossparts::sampleChart(),
+                                   DentureRecords::current()),
+              DentureRecords::Outcome::Stored);
+    const QString sent = exportF2();
+    ASSERT_FALSE(sent.isEmpty());
+    asOffice();
+    const ImportF2File f2;
+    EXPECT_EQ(importAtOffice(f2, sent).added, 1);
+
+    // The next day the unit deletes the sent fitting and sends again.
+    Clock::setFixed(kNextDay);
+    asUnit();
+    ASSERT_TRUE(DentureRecords().removable(elder.pid).sent);
+    DentureRecords().remove(elder.pid, DentureRecords::current());
+    const QString withdrawal = exportF2();
+    ASSERT_FALSE(withdrawal.isEmpty());
+    ASSERT_NE(withdrawal, sent);
+
+    asOffice();
+    const ImportOutcome taken = importAtOffice(f2, withdrawal);
+    EXPECT_EQ(taken.rewritten, 1);
+    EXPECT_EQ(taken.refused, 0);
+    const QList<QSqlRecord> held = rows("GeneralHistoryInsert");
+    ASSERT_EQ(held.size(), 1);
+    EXPECT_EQ(held[0].value("FlagDelete").toString(), QStringLiteral("0"));
+    // The first day's file imported again changes nothing.
+    const ImportOutcome late = importAtOffice(f2, sent, QStringLiteral("again") + sent);
+    EXPECT_EQ(late.rewritten + late.added, 0);
+    EXPECT_EQ(rows("GeneralHistoryInsert").value(0).value("FlagDelete").toString(), QStringLiteral("0"));
+}
