@@ -161,4 +161,17 @@ TEST_F(SchoolChangesAfterSendTest, APupilTheOfficeDeletesAfterPassingItOnStaysWi
     boxes().clear();
     typeId(again, QStringLiteral("MaskEdBoxID"), kPupil.pid);
     EXPECT_FALSE(boxes().last().startsWith(kOnFile.arg(dashed(kPupil.pid))));
+
+    // The unit's files of that examination come again: the pupil stays
+    // withdrawn, its lines counted as kept, and nothing counts it.
+    const QStringList summaries = importAtOffice(files);
+    ASSERT_FALSE(summaries.isEmpty());
+    EXPECT_TRUE(summaries.first().contains(QStringLiteral("คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้ 1 ราย")))
+        << summaries.first().toStdString();
+    for (const char* table : {"GeneralHistory", "ToothExamination"})
+        EXPECT_EQ(onlyRow(QLatin1String(table), QStringLiteral("PID"), kPupil.pid).value("FlagDelete").toString(),
+                  QStringLiteral("0"))
+            << table;
+    EXPECT_EQ(review::ReportingPeriod::openCounts(mainDb()).primary1, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GeneralHistory WHERE ") + next.where, next.params), 0);
 }
