@@ -6,20 +6,21 @@
 #include <limits>
 
 namespace exchange {
-namespace {
 
-const QChar kBlank(u' ');
-
-QStringView trimmed(QStringView s)
+QStringView trimmedBlanks(QStringView s)
 {
     qsizetype b = 0;
     qsizetype e = s.size();
-    while (b < e && s.at(b) == kBlank)
+    while (b < e && s.at(b) == u' ')
         ++b;
-    while (e > b && s.at(e - 1) == kBlank)
+    while (e > b && s.at(e - 1) == u' ')
         --e;
     return s.mid(b, e - b);
 }
+
+namespace {
+
+const QChar kBlank(u' ');
 
 // Digits from pos; the number of digits read (0 when none or too many).
 int readDigits(QStringView s, qsizetype& pos, int maxDigits, int& value)
@@ -51,7 +52,7 @@ constexpr int kEarliestThaiYear = 2400;
 
 bool parseWholeNumber(QStringView text, qint64& out)
 {
-    const QStringView s = trimmed(text);
+    const QStringView s = trimmedBlanks(text);
     if (s.isEmpty())
         return false;
     qsizetype i = 0;
@@ -86,7 +87,7 @@ struct ThaiDateParts {
 
 bool parseThaiDate(QStringView text, ThaiDateParts& p)
 {
-    const QStringView s = trimmed(text);
+    const QStringView s = trimmedBlanks(text);
     qsizetype pos = 0;
     int y = 0;
     if (!readDigits(s, pos, 2, p.day) || pos >= s.size() || s.at(pos++) != u'/')
@@ -156,7 +157,7 @@ bool convertField(ColumnType type, QStringView field, ImportValue& out)
         return true;
     case ColumnType::TrimmedText:
         out.kind = ImportValue::Kind::Text;
-        out.text = trimmed(field);
+        out.text = trimmedBlanks(field);
         return true;
     case ColumnType::FirstFive:
         out.kind = ImportValue::Kind::Text;
@@ -165,7 +166,7 @@ bool convertField(ColumnType type, QStringView field, ImportValue& out)
     default:
         break;
     }
-    const QStringView s = trimmed(field);
+    const QStringView s = trimmedBlanks(field);
     if (s.isEmpty()) {
         if (type == ColumnType::ExportCount || type == ColumnType::SentCount) {
             // A re-sent row that never had a count: as the unit's own

@@ -7,6 +7,9 @@
 // files of a hundred thousand lines.
 namespace exchange {
 
+// The field without its leading and trailing blanks (spaces only).
+QStringView trimmedBlanks(QStringView s);
+
 // How a column takes its field.
 enum class ColumnType {
     Text,        // as cut, blanks kept

@@ -77,13 +77,7 @@ ImportLayout layout(int pieces, bool withInsert, int flagDelete, int deletePerso
 void splitF2Line(QStringView line, QVector<QString>& pieces)
 {
     pieces.clear();
-    qsizetype from = 0;
-    qsizetype to = line.size();
-    while (from < to && line.at(from) == u' ')
-        ++from;
-    while (to > from && line.at(to - 1) == u' ')
-        --to;
-    const QStringView s = line.sliced(from, to - from);
+    const QStringView s = trimmedBlanks(line);
     qsizetype start = 0;
     for (qsizetype i = 0; i < s.size(); ++i) {
         if (s.at(i) == u'@') {

@@ -7,17 +7,6 @@
 namespace exchange {
 namespace {
 
-QStringView trimmedBlanks(QStringView s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b) == u' ')
-        ++b;
-    while (e > b && s.at(e - 1) == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';

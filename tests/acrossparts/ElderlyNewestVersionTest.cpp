@@ -74,24 +74,19 @@ protected:
     }
     void asOffice() { useInstallation(officeFolder(), kOffice, QStringLiteral("8000"), QStringLiteral("officer1")); }
 
-    QString exportF1()
+    // The unit's run of one kind today, for period 1; returns the file's name.
+    using Run = ElderlyExportResult (ElderlyExport::*)(const ElderlyExportOptions&);
+    QString exportToday(Run kind)
     {
         ElderlyExport run(mainDb(), controlDb(), path(QStringLiteral("ExportDenture")),
                           path(QStringLiteral("ExportDentureHistory")));
         ElderlyExportOptions o;
         o.period = QStringLiteral("1");
         o.exportDate = Clock::today();
-        return run.runUnitF1(o).fileName;
+        return (run.*kind)(o).fileName;
     }
-    QString exportF2()
-    {
-        ElderlyExport run(mainDb(), controlDb(), path(QStringLiteral("ExportDenture")),
-                          path(QStringLiteral("ExportDentureHistory")));
-        ElderlyExportOptions o;
-        o.period = QStringLiteral("1");
-        o.exportDate = Clock::today();
-        return run.runUnitF2(o).fileName;
-    }
+    QString exportF1() { return exportToday(&ElderlyExport::runUnitF1); }
+    QString exportF2() { return exportToday(&ElderlyExport::runUnitF2); }
 
     // A unit's file, under the name it has at the unit, into the office's
     // Import folder (as chosen) and through the office's import.
