@@ -28,9 +28,9 @@
 //           four times a province)
 //   pragma  PRAGMA statements run on the connection after it opens (to try
 //           another page cache: "cache_size=-65536")
-//   noprintindexes  the file without the two indexes that stream the
-//           sealant print, to compare the windows' figures without them
-//           (with "windows": the streamed print needs them)
+//   noprintindexes  the file without the index that streams the
+//           sealant print by school, to compare the windows' figures without it
+//           (with "windows": the streamed print needs it)
 #include "support/GrowthFigures.h"
 #include "support/ProcessMeter.h"
 #include "support/PupilGenerator.h"
@@ -200,7 +200,7 @@ void measure(int pupils, const Options& options)
     ProjectYear = set.years;
     Msg::setResponder(sayMessage);
     if (!options.printIndexes)
-        for (const char* index : {"GeneralHistory_School", "VivirozHistory_PupilOrder"})
+        for (const char* index : {"GeneralHistory_SchoolName"})
             Db::exec(Db::connection(SystemConfigConnection), QStringLiteral("DROP INDEX IF EXISTS ") + QLatin1String(index));
     const double gen = timed([&] { generatePupils(Db::connection(SystemConfigConnection), set); });
     // A fresh connection, as the program has after its start-up, with what

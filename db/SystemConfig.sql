@@ -103,8 +103,9 @@ CREATE INDEX GeneralHistory_PID_School ON GeneralHistory (PID, School, SchoolCla
 -- examination day, read from the index alone.
 CREATE INDEX GeneralHistory_PID_ExamDate ON GeneralHistory (PID, ExamDate, SchoolClass);
 CREATE INDEX GeneralHistory_years_Cup_Code ON GeneralHistory (years, Cup_Code, SchoolClass);
--- A print by school read one school at a time, from the index alone.
-CREATE INDEX GeneralHistory_School ON GeneralHistory (School, years, SchoolClass, PID);
+-- A print by school read one school at a time. By the name's own letters,
+-- which compare faster than without case: every imported pupil adds a key.
+CREATE INDEX GeneralHistory_SchoolName ON GeneralHistory (School COLLATE BINARY);
 CREATE TABLE ToothExamination (
   PID TEXT COLLATE NOCASE,
   ExamDate TEXT,
@@ -203,9 +204,6 @@ CREATE INDEX VivirozHistory_Cup_Code_VivirozDate ON VivirozHistory (Cup_Code, Vi
 CREATE INDEX VivirozHistory_years_Cup_Code ON VivirozHistory (years, Cup_Code, PatientPID);
 CREATE INDEX VivirozHistory_years_FlagDelete ON VivirozHistory (years, FlagDelete, Cup_Code, PatientPID);
 CREATE INDEX VivirozHistory_ArtID ON VivirozHistory (ArtID);
--- The sealed teeth by pupil and then as recorded: a print by ID reads them
--- in its order without sorting a year's.
-CREATE INDEX VivirozHistory_PupilOrder ON VivirozHistory (PatientPID);
 CREATE TABLE Filling_History (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   PID TEXT COLLATE NOCASE,

@@ -79,13 +79,14 @@ void setFault(LineFault& fault, LineFault::Kind kind, int field, const QString& 
 
 } // namespace
 
-bool fieldFits(FieldCheck check, ColumnType type, QStringView field)
+namespace {
+
+// What the check asks of the field beyond what its column type takes.
+bool checkTakes(FieldCheck check, QStringView field)
 {
-    if (!typeTakes(type, field))
-        return false;
-    const QStringView s = trimmedBlanks(field);
     if (check == FieldCheck::ByType)
         return true;
+    const QStringView s = trimmedBlanks(field);
     if (check == FieldCheck::CitizenId)
         return s.size() == 13 && allDigits(s);
     if (s.isEmpty())
@@ -118,17 +119,34 @@ bool fieldFits(FieldCheck check, ColumnType type, QStringView field)
     }
 }
 
-bool lineFits(const ImportLayout& layout, const QVector<QString>& fields, LineFault& fault)
+} // namespace
+
+bool fieldFits(FieldCheck check, ColumnType type, QStringView field)
+{
+    return typeTakes(type, field) && checkTakes(check, field);
+}
+
+bool lineFits(const ImportLayout& layout, const QVector<QString>& fields, LineFault& fault,
+              std::vector<ImportValue>* values)
 {
     static const QString none;
-    for (const ImportColumn& c : layout.columns) {
-        // Text takes anything: most columns cost nothing here.
-        if (c.check == FieldCheck::ByType
-            && (c.type == ColumnType::Text || c.type == ColumnType::TrimmedText || c.type == ColumnType::FirstFive))
-            continue;
+    if (values)
+        values->resize(size_t(layout.columns.size()));
+    for (qsizetype i = 0; i < layout.columns.size(); ++i) {
+        const ImportColumn& c = layout.columns[i];
         const QString& field = c.field < fields.size() ? fields[c.field] : none;
-        if (fieldFits(c.check, c.type, field))
-            continue;
+        if (values) {
+            // The conversion the line is stored with is the type's check.
+            if (convertField(c.type, field, (*values)[size_t(i)]) && checkTakes(c.check, field))
+                continue;
+        } else {
+            // Text takes anything: most columns cost nothing here.
+            if (c.check == FieldCheck::ByType
+                && (c.type == ColumnType::Text || c.type == ColumnType::TrimmedText || c.type == ColumnType::FirstFive))
+                continue;
+            if (fieldFits(c.check, c.type, field))
+                continue;
+        }
         if (c.check == FieldCheck::CitizenId)
             setFault(fault, trimmedBlanks(field).isEmpty() ? LineFault::Kind::NoCitizenId : LineFault::Kind::BadCitizenId,
                      c.field, c.column, fields);
@@ -145,7 +163,8 @@ bool lineFits(const ImportLayout& layout, const QVector<QString>& fields, LineFa
     return true;
 }
 
-int layoutForLine(const QVector<ImportLayout>& layouts, const QVector<QString>& fields, LineFault& fault)
+int layoutForLine(const QVector<ImportLayout>& layouts, const QVector<QString>& fields, LineFault& fault,
+                  std::vector<ImportValue>* values)
 {
     bool counted = false;
     LineFault first;
@@ -153,7 +172,7 @@ int layoutForLine(const QVector<ImportLayout>& layouts, const QVector<QString>& 
         if (fields.size() < layouts[l].minFields || fields.size() > layouts[l].maxFields)
             continue;
         LineFault f;
-        if (lineFits(layouts[l], fields, f))
+        if (lineFits(layouts[l], fields, f, values))
             return l;
         if (!counted)
             first = f;

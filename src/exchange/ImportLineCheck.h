@@ -5,6 +5,8 @@
 #include <QStringView>
 #include <QVector>
 
+#include <vector>
+
 // Whether a record line's values fit the layout its field count points to,
 // before anything of it is stored. A line that lost a field (or gained
 // one) can still have a field count some layout allows; its values then
@@ -33,12 +35,17 @@ struct LineFault {
 bool fieldFits(FieldCheck check, ColumnType type, QStringView field);
 
 // Whether every field of the line fits the layout; else the first that
-// does not (the citizen ID first of all).
-bool lineFits(const ImportLayout& layout, const QVector<QString>& fields, LineFault& fault);
+// does not (the citizen ID first of all). With values, each column's
+// converted value, in the layout's column order, as the line is stored
+// (views into the fields: good while they stay unchanged).
+bool lineFits(const ImportLayout& layout, const QVector<QString>& fields, LineFault& fault,
+              std::vector<ImportValue>* values = nullptr);
 
 // The layout the line is read with: the first whose field count matches
-// and whose checks the line passes; -1 with the fault otherwise.
-int layoutForLine(const QVector<ImportLayout>& layouts, const QVector<QString>& fields, LineFault& fault);
+// and whose checks the line passes; -1 with the fault otherwise. With
+// values, the columns' converted values of the layout returned.
+int layoutForLine(const QVector<ImportLayout>& layouts, const QVector<QString>& fields, LineFault& fault,
+                  std::vector<ImportValue>* values = nullptr);
 
 // The refused list's line for a refused line (Thai).
 QString lineFaultNote(qint64 lineNumber, const LineFault& fault);

@@ -123,14 +123,6 @@ QHash<QString, QVariant> columnDefaults(const QSqlDatabase& db, const QString& t
     return out;
 }
 
-QString badValue(qint64 line, const ImportColumn& c, const QString& text)
-{
-    return QStringLiteral("ข้อมูลไม่ถูกต้อง บรรทัดที่ %1 ช่องที่ %2 (%3): \"%4\"")
-        .arg(line)
-        .arg(c.field + 1)
-        .arg(c.column, text);
-}
-
 // A line whose values do not fit its layout is refused with its reason;
 // a file with more than a few such lines is damaged and refused whole.
 void refuseDamagedLine(ImportOutcome& out, QVector<qint64>& damaged, qint64 line, const LineFault& fault,
@@ -162,6 +154,19 @@ void throwIfTransactionLost(const Db::NativeStatement& st, const Db::Error& e)
 // The version a row gets from a file whose header names no day: it orders
 // against none.
 const QString kUnknownVersion = QStringLiteral("?");
+
+// The held row of a line's record that the import decides about.
+struct HeldRow {
+    qint64 rowid = 0;
+    bool live = false;
+    bool withdrawn = false;
+    bool corrected = false;
+    QString grade;
+    QString officeFields;
+    QString unit;
+    QString year;
+    QString version;
+};
 
 // A held value as the line's converted value reads (Null: empty).
 QString heldText(const QVariant& v)
@@ -367,22 +372,20 @@ QString UnitFileImport::lookupSql(const ImportReaderInfo& info)
     }
     const QString condition = where.join(QStringLiteral(" AND "));
     if (info.onHeld != ImportReaderInfo::OnHeld::Refuse) {
-        // The live row first, so that a withdrawn row beside it is never
-        // the one rewritten; otherwise the first row.
-        const QString order = info.liveColumn.isEmpty()
-            ? QStringLiteral("rowid")
-            : QStringLiteral("COALESCE(%1 = '1', 0) DESC, rowid").arg(bracket(info.liveColumn));
         const auto flag = [](const QString& condition) {
             return condition.isEmpty() ? QStringLiteral("0") : QStringLiteral("COALESCE(%1, 0)").arg(condition);
         };
         const auto column = [](const QString& name) { return name.isEmpty() ? QStringLiteral("NULL") : bracket(name); };
+        // Every row of the key (few: one, seldom two), in no order: the
+        // import picks the row, so that no look-up sorts.
         // 0 rowid, 1 withdrawn, 2 grade, 3 corrected, 4 the office's
-        // columns, 5 unit, 6 year, 7 version.
-        return QStringLiteral("SELECT rowid, %1, %2, %3, coalesce(OfficeEditFields, ''), %4, %5, %6 FROM %7 WHERE %8 "
-                              "ORDER BY %9 LIMIT 1")
+        // columns, 5 unit, 6 year, 7 version, 8 live.
+        return QStringLiteral("SELECT rowid, %1, %2, %3, coalesce(OfficeEditFields, ''), %4, %5, %6, %7 FROM %8 WHERE %9")
             .arg(flag(info.officeWithdrawn), column(info.gradeColumn), flag(info.officeCorrected),
-                 column(info.unitColumn), column(info.yearColumn), column(info.versionColumn), info.table, condition,
-                 order);
+                 column(info.unitColumn), column(info.yearColumn), column(info.versionColumn),
+                 info.liveColumn.isEmpty() ? QStringLiteral("0")
+                                           : QStringLiteral("COALESCE(%1 = '1', 0)").arg(bracket(info.liveColumn)),
+                 info.table, condition);
     }
     return QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(info.table, condition);
 }
@@ -734,23 +737,17 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
         const auto note = [&](ImportReason reason, const QString& detail) {
             out.refusedNotes << importNote(who(), reason, detail);
         };
-        const auto noteMalformed = [&] {
-            ++out.malformed;
-            ++out.refused;
-            out.refusedNotes << QStringLiteral("บรรทัดที่ %1: รูปแบบข้อมูลไม่ถูกต้อง").arg(lines.lineNumber());
-        };
         // A line the database would not look up or store: not taken.
         const auto noteRefused = [&] {
             ++out.refused;
             out.refusedNotes << who();
         };
-        // The value of one column of the line as it is stored; Null where
-        // the line has none or its column cannot take it.
-        const auto valueOf = [&fields](const ImportLayout& layout, int at, ImportValue& v) {
-            v = ImportValue{};
-            if (at >= 0)
-                convertField(layout.columns[at].type, fieldAt(fields, layout.columns[at].field), v);
-        };
+        // Each column's value as the line is stored, converted once by the
+        // line's check.
+        std::vector<ImportValue> values;
+        // The value of one column of the line (Null where the reader asks
+        // for a column the layout lacks).
+        const auto valueOf = [&values](int at, ImportValue& v) { v = at >= 0 ? values[size_t(at)] : ImportValue{}; };
         const auto textOf = [](const ImportValue& v) {
             return v.kind == ImportValue::Kind::Text      ? v.text.toString()
                 : v.kind == ImportValue::Kind::Integer ? QString::number(v.number)
@@ -783,7 +780,7 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
             ++records;
             m_reader.cut(line, fields);
             LineFault fault;
-            const int l = layoutForLine(layouts, fields, fault);
+            const int l = layoutForLine(layouts, fields, fault, &values);
             if (l < 0) {
                 // Fields lost or one too many, or values that do not fit
                 // their columns: storing it would put values into the
@@ -793,25 +790,11 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
             }
             const ImportLayout& layout = layouts[l];
 
-            bool keyOk = true;
-            for (size_t k = 0; k < keyAt[l].size(); ++k) {
-                const ImportColumn& c = layout.columns[keyAt[l][k]];
-                if (!convertField(c.type, fieldAt(fields, c.field), value)) {
-                    if (info.onError == ImportReaderInfo::OnError::Stop)
-                        throw ImportError(badValue(lines.lineNumber(), c, fieldAt(fields, c.field)));
-                    keyOk = false;
-                    break;
-                }
-                bind(lookup, int(k) + 1, value);
-            }
-            if (!keyOk) {
-                lookup.reset();
-                noteMalformed();
-                continue;
-            }
+            for (size_t k = 0; k < keyAt[l].size(); ++k)
+                bind(lookup, int(k) + 1, values[size_t(keyAt[l][k])]);
             if (info.chartOfGrade || gradeCharts) {
-                valueOf(layout, pidAt[l], pid);
-                valueOf(layout, dayAt[l], day);
+                valueOf(pidAt[l], pid);
+                valueOf(dayAt[l], day);
             }
             if (info.chartOfGrade) {
                 bind(*gradeOfPupil, 1, pid);
@@ -823,11 +806,36 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                 bind(lookup, n + 2, day);
             }
             bool held = false;
+            // The row a later version rewrites: the live one, so that a
+            // withdrawn row beside it is never the one; else the first.
+            HeldRow heldRow;
+            const auto lookUp = [&] {
+                if (!rewrite) {
+                    held = lookup.step();
+                    return;
+                }
+                while (lookup.step()) {
+                    const qint64 rowid = lookup.columnInt(0);
+                    const bool live = lookup.columnInt(8) != 0;
+                    if (held && (heldRow.live > live || (heldRow.live == live && heldRow.rowid < rowid)))
+                        continue;
+                    held = true;
+                    heldRow.rowid = rowid;
+                    heldRow.live = live;
+                    heldRow.withdrawn = lookup.columnInt(1) != 0;
+                    heldRow.grade = lookup.columnValue(2).toString().trimmed();
+                    heldRow.corrected = lookup.columnInt(3) != 0;
+                    heldRow.officeFields = lookup.columnValue(4).toString();
+                    heldRow.unit = lookup.columnValue(5).toString().trimmed();
+                    heldRow.year = lookup.columnValue(6).toString().trimmed();
+                    heldRow.version = lookup.columnValue(7).toString();
+                }
+            };
             if (info.onError == ImportReaderInfo::OnError::Stop) {
-                held = lookup.step();
+                lookUp();
             } else {
                 try {
-                    held = lookup.step();
+                    lookUp();
                 } catch (const Db::Error& e) {
                     lookup.reset();
                     throwIfTransactionLost(lookup, e);
@@ -849,27 +857,23 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
             heldFacts.found = held;
             heldFacts.writtenByThisFile = held && rewrite && writtenKeys.contains(lineKey);
             LineFacts lineFacts;
-            qint64 heldRow = 0;
             QStringList officeFields;
-            QString heldUnit;
-            QString heldYear;
+            const QString& heldUnit = heldRow.unit;
+            const QString& heldYear = heldRow.year;
+            lookup.reset();
             if (held && rewrite) {
-                heldRow = lookup.columnInt(0);
-                heldFacts.officeWithdrew = lookup.columnInt(1) != 0;
-                const QString heldGrade = lookup.columnValue(2).toString().trimmed();
-                heldFacts.officeCorrected = lookup.columnInt(3) != 0;
-                for (const QString& name : lookup.columnValue(4).toString().split(u',', Qt::SkipEmptyParts))
+                heldFacts.officeWithdrew = heldRow.withdrawn;
+                const QString& heldGrade = heldRow.grade;
+                heldFacts.officeCorrected = heldRow.corrected;
+                for (const QString& name : heldRow.officeFields.split(u',', Qt::SkipEmptyParts))
                     if (!name.trimmed().isEmpty())
                         officeFields << name.trimmed();
                 heldFacts.officeFieldsKnown = !officeFields.isEmpty();
-                heldUnit = lookup.columnValue(5).toString().trimmed();
-                heldYear = lookup.columnValue(6).toString().trimmed();
-                lineFacts.versionOrder = compareImportVersions(fileVersion, lookup.columnValue(7).toString());
-                lookup.reset();
+                lineFacts.versionOrder = compareImportVersions(fileVersion, heldRow.version);
                 // An earlier build's correction stored the office's code
                 // ("...X") as the record's unit: that row's unit is unknown.
                 if (unitAt[l] >= 0 && !heldUnit.isEmpty() && !heldUnit.endsWith(u'X', Qt::CaseInsensitive)) {
-                    valueOf(layout, unitAt[l], value);
+                    valueOf(unitAt[l], value);
                     QString lineUnit = textOf(value).trimmed();
                     if (lineUnit.isEmpty())
                         lineUnit = unitCode;
@@ -878,7 +882,7 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                 if (!info.yearColumn.isEmpty() && !heldYear.isEmpty())
                     heldFacts.sameYear = heldYear == request.programmeYear;
                 if (gradeAt[l] >= 0) {
-                    valueOf(layout, gradeAt[l], value);
+                    valueOf(gradeAt[l], value);
                     bool lineOk = false;
                     bool heldOk = false;
                     const int lineGrade = textOf(value).trimmed().toInt(&lineOk);
@@ -892,24 +896,22 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                 // where the office changed them.
                 if (!heldStatements[l])
                     heldStatements[l] = std::make_unique<Db::NativeStatement>(target, heldValuesSql(info, layout));
-                Db::NativeStatement& values = *heldStatements[l];
-                values.bindInt(1, heldRow);
+                Db::NativeStatement& stored = *heldStatements[l];
+                stored.bindInt(1, heldRow.rowid);
                 heldValues.clear();
-                if (values.step())
+                if (stored.step())
                     for (int i = 0; i < layout.columns.size(); ++i)
-                        heldValues.append(values.columnValue(i));
-                values.reset();
+                        heldValues.append(stored.columnValue(i));
+                stored.reset();
                 heldFacts.identical = heldValues.size() == layout.columns.size();
                 for (int i = 0; heldFacts.identical && i < layout.columns.size(); ++i) {
                     const ImportColumn& c = layout.columns[i];
                     const QString& field = fieldAt(fields, c.field);
                     if (info.notCompared.contains(c.column) || (c.onlyWhenNotEmpty && field.isEmpty()))
                         continue;
-                    if (!convertField(c.type, field, value) || textOf(value) != heldText(heldValues[i]))
+                    if (textOf(values[size_t(i)]) != heldText(heldValues[i]))
                         heldFacts.identical = false;
                 }
-            } else {
-                lookup.reset();
             }
             const ImportVerdict verdict = decideImport(policy, heldFacts, lineFacts);
             if (!isTaken(verdict.action)) {
@@ -933,7 +935,7 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                     const QString& field = fieldAt(fields, c.field);
                     if (c.onlyWhenNotEmpty && field.isEmpty())
                         continue;
-                    if (!convertField(c.type, field, value) || textOf(value) != heldText(heldValues[i]))
+                    if (textOf(values[size_t(i)]) != heldText(heldValues[i]))
                         keptFields << c.column;
                 }
 
@@ -957,13 +959,8 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                         write.bindNull(index);
                     else
                         bindVariant(write, index, defaults.value(c.column.toLower()));
-                } else if (convertField(c.type, field, value)) {
-                    bind(write, index, value);
-                } else if (info.onError == ImportReaderInfo::OnError::Stop) {
-                    throw ImportError(badValue(lines.lineNumber(), c, field));
                 } else {
-                    // Passed over: the column keeps what a new row gets.
-                    bindVariant(write, index, defaults.value(c.column.toLower()));
+                    bind(write, index, values[size_t(i)]);
                 }
                 ++index;
             }
@@ -978,7 +975,7 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
             if (rewrite)
                 write.bindText(index++, fileVersion.isEmpty() ? kUnknownVersion : fileVersion);
             if (held)
-                write.bindInt(index, heldRow);
+                write.bindInt(index, heldRow.rowid);
             if (info.onError == ImportReaderInfo::OnError::Stop) {
                 write.step();
             } else {
@@ -1006,7 +1003,7 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                     note(ImportReason::LaterGrade, QString());
             }
             if (gradeCharts) {
-                valueOf(layout, gradeAt[l], value);
+                valueOf(gradeAt[l], value);
                 const QString lineGrade = textOf(value).trimmed();
                 if (!lineGrade.isEmpty() && pid.kind != ImportValue::Kind::Null) {
                     gradeCharts->bindText(1, lineGrade);

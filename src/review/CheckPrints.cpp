@@ -176,19 +176,18 @@ PrintQuery unitSealant(const Period& period, const ClassAndOrder& choice, const 
         joinedRow(sealantColumns(), QStringLiteral("VivirozHistory v")));
     // The preview's first page comes from the first rows, which a whole
     // year's sort would keep waiting: by ID the teeth are read in the
-    // order of the pupils' index (by ID, then as recorded) and each tooth's
-    // general histories in theirs; by school one school after another in
-    // Thai order, through the schools' index, each school's rows sorted
-    // alone.
+    // order of the pupils' index, each pupil's few rows sorted alone; by
+    // school one school after another in Thai order, through the index of
+    // the schools' names, each school's rows sorted alone.
     if (choice.bySchool) {
         const QString name = QString::number(params.size() + 1);
-        print.streamSql = QStringLiteral("SELECT g.rowid, v.rowid FROM GeneralHistory g INDEXED BY GeneralHistory_School "
+        print.streamSql = QStringLiteral("SELECT g.rowid, v.rowid FROM GeneralHistory g INDEXED BY GeneralHistory_SchoolName "
                                          "CROSS JOIN VivirozHistory v ON v.PatientPID = g.PID ")
             + where + QStringLiteral(" AND g.School IS ?%1 AND g.School IS ?%1 COLLATE BINARY").arg(name) + order;
         // Each text once, by its own letters, as the Thai order tells them.
         print.namesSql = QStringLiteral("SELECT DISTINCT School COLLATE BINARY FROM GeneralHistory");
     } else {
-        print.streamSql = QStringLiteral("SELECT g.rowid, v.rowid FROM VivirozHistory v INDEXED BY VivirozHistory_PupilOrder "
+        print.streamSql = QStringLiteral("SELECT g.rowid, v.rowid FROM VivirozHistory v INDEXED BY VivirozHistory_PatientPID "
                                          "CROSS JOIN GeneralHistory g INDEXED BY GeneralHistory_PID ON v.PatientPID = g.PID ")
             + where + order;
     }

@@ -143,6 +143,17 @@ const QStringList& schoolOfficeEditStatements()
     return statements;
 }
 
+// Indexes an earlier build made that no statement uses any more: each
+// would still cost every row an import adds.
+const QStringList& replacedIndexStatements()
+{
+    static const QStringList statements = {
+        QStringLiteral("DROP INDEX IF EXISTS GeneralHistory_School"),
+        QStringLiteral("DROP INDEX IF EXISTS VivirozHistory_PupilOrder"),
+    };
+    return statements;
+}
+
 void AddOfficeEditColumns()
 {
     runIgnoringFailures(officeEditStatements(), SystemControlConnection);
@@ -298,6 +309,7 @@ QStringList Main(const FileFinisher& finishMore)
                         + QStringLiteral("\r\nโปรแกรมจะทำงานต่อด้วยฐานข้อมูลเดิมที่ยังไม่ได้บีบอัด ข้อมูลไม่สูญหาย");
     AddYearColumns();
     AddOfficeEditColumns();
+    runIgnoringFailures(replacedIndexStatements());
     QList<StagedFileLog::KeptFile> kept;
     QStringList stuck = RemoveUnfinishedExportFiles(&kept);
     if (!kept.isEmpty())

@@ -212,6 +212,8 @@ TEST_F(ImportToothFilesTest, TheFileKindsFindTheirReadersAndLookUpThroughAnIndex
         for (const QSqlRecord& step : plan)
             steps << step.value("detail").toString();
         EXPECT_TRUE(steps.join(QLatin1Char('\n')).contains(QLatin1String("INDEX ") + index)) << steps.join(' ').toStdString();
+        // A look-up per line sorts nothing.
+        EXPECT_FALSE(steps.join(QLatin1Char('\n')).contains(QLatin1String("TEMP B-TREE"))) << steps.join(' ').toStdString();
     }
 }
 

@@ -160,7 +160,10 @@ TEST_F(StartupTest, OlderFileIsUpgradedAndASecondStartChangesNothing)
                        "ExportFlag INTEGER DEFAULT 0, FlagDelete %1);"
                        "CREATE TABLE VivirozHistory (PatientPID %1, ArtID %1, ToothNumber %1, VivirozDate TEXT, Cup_Code %1, "
                        "ExportFlag INTEGER DEFAULT 0, FlagDelete %1);"
-                       "CREATE TABLE Accpid (PID %1);")
+                       "CREATE TABLE Accpid (PID %1);"
+                       // Indexes of an earlier build that no statement uses now.
+                       "CREATE INDEX GeneralHistory_School ON GeneralHistory (School, SchoolClass, PID);"
+                       "CREATE INDEX VivirozHistory_PupilOrder ON VivirozHistory (PatientPID);")
             .arg(T));
 
     Startup::Main();
@@ -192,6 +195,8 @@ TEST_F(StartupTest, OlderFileIsUpgradedAndASecondStartChangesNothing)
     for (const QString& object : objectsOf(shipped))
         EXPECT_TRUE(objects.contains(object)) << object.toStdString();
     Db::close(shipped);
+    for (const char* dropped : {"index generalhistory_school", "index vivirozhistory_pupilorder"})
+        EXPECT_FALSE(objects.contains(QLatin1String(dropped))) << dropped;
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) || '/' || GeneralMaxNumber FROM MaxNumber")).toString(), QStringLiteral("1/0"));
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM BasicData")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM CupDetail")).toInt(), 2); // its row and the default unit
