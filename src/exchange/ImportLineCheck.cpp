@@ -86,7 +86,8 @@ bool checkTakes(FieldCheck check, QStringView field)
 {
     if (check == FieldCheck::ByType)
         return true;
-    const QStringView s = trimmedBlanks(field);
+    // Most checked fields hold one character: nothing to trim.
+    const QStringView s = field.size() == 1 && field.front() != u' ' ? field : trimmedBlanks(field);
     if (check == FieldCheck::CitizenId)
         return s.size() == 13 && allDigits(s);
     if (s.isEmpty())
@@ -137,7 +138,8 @@ bool lineFits(const ImportLayout& layout, const QVector<QString>& fields, LineFa
         const QString& field = c.field < fields.size() ? fields[c.field] : none;
         if (values) {
             // The conversion the line is stored with is the type's check.
-            if (convertField(c.type, field, (*values)[size_t(i)]) && checkTakes(c.check, field))
+            if (convertField(c.type, field, (*values)[size_t(i)])
+                && (c.check == FieldCheck::ByType || checkTakes(c.check, field)))
                 continue;
         } else {
             // Text takes anything: most columns cost nothing here.
