@@ -163,13 +163,24 @@ int NativeStatement::parameterCount() const
     return sqlite3_bind_parameter_count(m_stmt);
 }
 
+namespace {
+
+// Apart from the check, so that the check itself stays small enough to
+// inline: the import runs it for every value it binds.
+[[noreturn]] void throwStatementError(sqlite3* db, const QString& sql, int rc, const char* what)
+{
+    throw Error(QStringLiteral("คำสั่งฐานข้อมูลผิดพลาด (%1): %2\r\n%3")
+                    .arg(QLatin1String(what), QString::fromUtf8(sqlite3_errmsg(db)), sql),
+                rc);
+}
+
+} // namespace
+
 void NativeStatement::check(int rc, const char* what) const
 {
-    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE)
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) [[likely]]
         return;
-    throw Error(QStringLiteral("คำสั่งฐานข้อมูลผิดพลาด (%1): %2\r\n%3")
-                    .arg(QLatin1String(what), QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql),
-                rc);
+    throwStatementError(m_db, m_sql, rc, what);
 }
 
 void NativeStatement::bindNull(int index)
