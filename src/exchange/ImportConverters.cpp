@@ -36,12 +36,14 @@ int readDigits(QStringView s, qsizetype& pos, int maxDigits, int& value)
     return n;
 }
 
-void appendPadded(QString& out, int value, int width)
+// A part of a date written in place with its leading zeros; every part
+// the parser takes fits its width.
+void putDigits(QChar* at, int value, int width)
 {
-    QString digits = QString::number(value);
-    if (digits.size() < width)
-        out += QString(width - digits.size(), u'0');
-    out += digits;
+    for (int i = width - 1; i >= 0; --i) {
+        at[i] = QChar(char16_t(u'0' + value % 10));
+        value /= 10;
+    }
 }
 
 // The earliest Buddhist-era year taken for a date: a smaller one is a
@@ -128,21 +130,23 @@ bool parseThaiDateToStorage(QStringView text, QString& out)
     ThaiDateParts p;
     if (!parseThaiDate(text, p))
         return false;
-    out.clear();
-    out.reserve(19);
-    appendPadded(out, p.year, 4);
-    out += u'-';
-    appendPadded(out, p.month, 2);
-    out += u'-';
-    appendPadded(out, p.day, 2);
-    if (!p.hasTime)
-        return true;
-    out += kBlank;
-    appendPadded(out, p.hh, 2);
-    out += u':';
-    appendPadded(out, p.mm, 2);
-    out += u':';
-    appendPadded(out, p.ss, 2);
+    // Written into the text's own buffer, which a column's value keeps
+    // from one line to the next: no allocation per date.
+    out.resize(p.hasTime ? 19 : 10);
+    QChar* d = out.data();
+    putDigits(d, p.year, 4);
+    d[4] = u'-';
+    putDigits(d + 5, p.month, 2);
+    d[7] = u'-';
+    putDigits(d + 8, p.day, 2);
+    if (p.hasTime) {
+        d[10] = kBlank;
+        putDigits(d + 11, p.hh, 2);
+        d[13] = u':';
+        putDigits(d + 14, p.mm, 2);
+        d[16] = u':';
+        putDigits(d + 17, p.ss, 2);
+    }
     return true;
 }
 
