@@ -7,7 +7,7 @@
 
 namespace exchange {
 
-QStringView trimmedBlanks(QStringView s)
+QStringView trimBlanksAtEnds(QStringView s)
 {
     qsizetype b = 0;
     qsizetype e = s.size();

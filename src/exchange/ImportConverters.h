@@ -7,8 +7,16 @@
 // files of a hundred thousand lines.
 namespace exchange {
 
+QStringView trimBlanksAtEnds(QStringView s);
+
 // The field without its leading and trailing blanks (spaces only).
-QStringView trimmedBlanks(QStringView s);
+// Inline: most fields have none, and the import asks for every field.
+inline QStringView trimmedBlanks(QStringView s)
+{
+    if (s.isEmpty() || (s.front() != u' ' && s.back() != u' '))
+        return s;
+    return trimBlanksAtEnds(s);
+}
 
 // How a column takes its field.
 enum class ColumnType {

@@ -847,11 +847,21 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
             // The record as this file names it: its key, and a chart's
             // grade and day.
             if (rewrite) {
-                lineKey.clear();
-                for (int at : keyAt[l])
-                    lineKey += fieldAt(fields, layout.columns[at].field).trimmed() + QChar(0x1f);
-                if (info.chartOfGrade)
-                    lineKey += grade + QChar(0x1f) + textOf(day);
+                // Its key values as looked up, without a string per part.
+                lineKey.resize(0);
+                for (int at : keyAt[l]) {
+                    const ImportValue& v = values[size_t(at)];
+                    if (v.kind == ImportValue::Kind::Integer)
+                        lineKey += QString::number(v.number);
+                    else
+                        lineKey += v.text;
+                    lineKey += QChar(0x1f);
+                }
+                if (info.chartOfGrade) {
+                    lineKey += grade;
+                    lineKey += QChar(0x1f);
+                    lineKey += day.text;
+                }
             }
             HeldFacts heldFacts;
             heldFacts.found = held;

@@ -163,24 +163,13 @@ int NativeStatement::parameterCount() const
     return sqlite3_bind_parameter_count(m_stmt);
 }
 
-namespace {
+static_assert(SQLITE_OK == 0 && SQLITE_ROW == 100 && SQLITE_DONE == 101, "the codes the inline check lets pass");
 
-// Apart from the check, so that the check itself stays small enough to
-// inline: the import runs it for every value it binds.
-[[noreturn]] void throwStatementError(sqlite3* db, const QString& sql, int rc, const char* what)
+void NativeStatement::fail(int rc, const char* what) const
 {
     throw Error(QStringLiteral("คำสั่งฐานข้อมูลผิดพลาด (%1): %2\r\n%3")
-                    .arg(QLatin1String(what), QString::fromUtf8(sqlite3_errmsg(db)), sql),
+                    .arg(QLatin1String(what), QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql),
                 rc);
-}
-
-} // namespace
-
-void NativeStatement::check(int rc, const char* what) const
-{
-    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) [[likely]]
-        return;
-    throwStatementError(m_db, m_sql, rc, what);
 }
 
 void NativeStatement::bindNull(int index)

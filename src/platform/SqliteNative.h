@@ -94,7 +94,14 @@ public:
     QVariant columnValue(int column) const;
 
 private:
-    void check(int rc, const char* what) const;
+    // Throws unless the result is success, a row or the end (SQLite's
+    // codes 0, 100 and 101). Inline: the import checks every value it binds.
+    void check(int rc, const char* what) const
+    {
+        if (rc != 0 && rc != 100 && rc != 101) [[unlikely]]
+            fail(rc, what);
+    }
+    [[noreturn]] void fail(int rc, const char* what) const;
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
