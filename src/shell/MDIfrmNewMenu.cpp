@@ -1,6 +1,7 @@
 #include "shell/MDIfrmNewMenu.h"
 
 #include "platform/Clock.h"
+#include "platform/MenuBarKeys.h"
 #include "platform/MessageBox.h"
 #include "platform/ThaiDate.h"
 #include "shell/Installation.h"
@@ -97,6 +98,8 @@ void MDIfrmNewMenu::buildMenu()
         if (item.icon)
             action->setIcon(icon);
     }
+
+    new MenuBarKeys(bar);
 
     m_version = new QLabel(QStringLiteral("V4.50"), bar);
     m_version->setObjectName(QStringLiteral("Label1"));

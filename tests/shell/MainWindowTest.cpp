@@ -8,6 +8,7 @@
 #include "shell/SharedRoutines.h"
 #include "shell/WindowRegistry.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -15,6 +16,7 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -274,6 +276,34 @@ TEST_F(MainWindowTest, StatusBarVersionLabelAndAbout)
     QTest::mouseClick(label, Qt::LeftButton);
     QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_EQ(created["frmAbout"], 1);
+}
+
+TEST_F(MainWindowTest, F10OrAltAloneOpensTheFirstTitleAndAltWithAKeyDoesNot)
+{
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QMenuBar* bar = window->menuBar();
+    QWidget* w = window.get();
+    // Whether the keys opened the first title's list; it is closed again.
+    const auto opens = [&](const std::function<void()>& keys) {
+        keys();
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        const bool opened = bar->activeAction() == bar->actions().first() && popup == bar->actions().first()->menu();
+        if (popup)
+            popup->close();
+        return opened;
+    };
+    EXPECT_TRUE(opens([&] { QTest::keyClick(w, Qt::Key_F10); }));
+    EXPECT_TRUE(opens([&] {
+        QTest::keyPress(w, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(w, Qt::Key_Alt);
+    }));
+    EXPECT_FALSE(opens([&] {
+        QTest::keyPress(w, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyClick(w, Qt::Key_S, Qt::AltModifier);
+        QTest::keyRelease(w, Qt::Key_Alt);
+    }));
+    EXPECT_FALSE(opens([&] { QTest::keyClick(w, Qt::Key_F10, Qt::ShiftModifier); }));
 }
 
 TEST_F(MainWindowTest, FirstStartWithSetUpCompletedRunsWithoutLogin)
