@@ -23,12 +23,6 @@ namespace {
 const QString kD1 = QStringLiteral("Viviroz107018000120115495D1");
 const QString kF1 = QStringLiteral("Denture1070180001201155F1");
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);

@@ -28,12 +28,6 @@ QString blanks(int n)
     return QString(n, QLatin1Char(' '));
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 QString summary(const QString& heading, const QString& refusedLabel, int added, int refused, int rewritten = 0)
 {
     return heading + blanks(25) + kCrLf + blanks(41)

@@ -25,12 +25,6 @@ const QString kD3 = QStringLiteral("Viviroz107018000120115495D3");
 const QString kF1 = QStringLiteral("Denture1070180001201155F1");
 const QString kNotImported = QStringLiteral("ระบบยังไม่ได้นำเข้าข้อมูลจากแฟ้มนี้ แฟ้มยังอยู่ที่เดิม");
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 QString pid(int i)
 {
     return QStringLiteral("1%1").arg(i, 12, 10, QLatin1Char('0'));

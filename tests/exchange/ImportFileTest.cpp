@@ -24,12 +24,6 @@ QString blanks(int n)
     return QString(n, QLatin1Char(' '));
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 // A reader of the F side, as the elderly readers will plug in: its own
 // table in SystemControl, the common cutting, the name as refused note.
 class StubFReader : public ImportReader {

@@ -29,12 +29,6 @@ const QString kD2 = QStringLiteral("Viviroz107018000120115495D2");
 const QString kF1 = QStringLiteral("Denture1070180001201155F1");
 const QString kF3 = QStringLiteral("Denture1070180001201155F3");
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 QByteArray d1File(int records, int trailer)
 {
     QStringList lines{d1Header()};

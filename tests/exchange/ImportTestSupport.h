@@ -19,6 +19,13 @@ inline QByteArray fileBytes(const QStringList& lines)
     return out;
 }
 
+// A file's bytes, or "<missing>" when it cannot be read.
+inline QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
 inline QString record(const QStringList& fields)
 {
     return fields.join(QLatin1Char('@')) + QLatin1Char('@');
