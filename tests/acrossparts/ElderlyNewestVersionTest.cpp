@@ -88,6 +88,21 @@ protected:
     QString exportF1() { return exportToday(&ElderlyExport::runUnitF1); }
     QString exportF2() { return exportToday(&ElderlyExport::runUnitF2); }
 
+    // An elder's fitting stored at the unit, sent in the unit's F2 and
+    // taken at the office; returns the file's name (the office's
+    // installation is in use on return).
+    QString fittingSentAndTaken(const Elder& elder)
+    {
+        EXPECT_EQ(DentureRecords().add(fitting(elder, QStringLiteral("10701")), acrossparts::sampleChart(),
+                                       DentureRecords::current()),
+                  DentureRecords::Outcome::Stored);
+        const QString sent = exportF2();
+        EXPECT_FALSE(sent.isEmpty());
+        asOffice();
+        EXPECT_EQ(importAtOffice(ImportF2File(), sent).added, 1);
+        return sent;
+    }
+
     // A unit's file, under the name it has at the unit, into the office's
     // Import folder (as chosen) and through the office's import.
     ImportOutcome importAtOffice(const ImportReader& reader, const QString& name, const QString& chosen = QString(),
@@ -315,13 +330,9 @@ TEST_F(ElderlyNewestVersionTest, RowsAnEarlierBuildWithdrewOrCorrectedAtTheOffic
 TEST_F(ElderlyNewestVersionTest, AUnitsWithdrawalOfASentFittingWithdrawsTheOfficesRowAndOffersItOnAgain)
 {
     const Elder& elder = kElders[0];
-    ASSERT_EQ(DentureRecords().add(fitting(elder, QStringLiteral("10701")), acrossparts::sampleChart(), DentureRecords::current()),
-              DentureRecords::Outcome::Stored);
-    const QString sent = exportF2();
+    const QString sent = fittingSentAndTaken(elder);
     ASSERT_FALSE(sent.isEmpty());
-    asOffice();
     const ImportF2File f2;
-    EXPECT_EQ(importAtOffice(f2, sent).added, 1);
     // Passed on to the nation.
     Db::exec(controlDb(), QStringLiteral("UPDATE GeneralHistoryInsert SET FlagEdit = '1'"));
 
@@ -360,14 +371,9 @@ TEST_F(ElderlyNewestVersionTest, AUnitsWithdrawalOfASentFittingWithdrawsTheOffic
 TEST_F(ElderlyNewestVersionTest, AFittingTheUnitDeletesAfterItsSendIsWithdrawnAtTheOfficeByTheUnitsNextFile)
 {
     const Elder& elder = kElders[1];
-    ASSERT_EQ(DentureRecords().add(fitting(elder, QStringLiteral("10701")), acrossparts::sampleChart(),
-                                   DentureRecords::current()),
-              DentureRecords::Outcome::Stored);
-    const QString sent = exportF2();
+    const QString sent = fittingSentAndTaken(elder);
     ASSERT_FALSE(sent.isEmpty());
-    asOffice();
     const ImportF2File f2;
-    EXPECT_EQ(importAtOffice(f2, sent).added, 1);
 
     // The next day the unit deletes the sent fitting and sends again.
     Clock::setFixed(kNextDay);
