@@ -49,6 +49,7 @@ const ImportReaderInfo& ImportD1File::info() const
         r.newExamination = QStringLiteral("FlagDelete = '1', EditPerson = NULL, EditDate = NULL, "
                                           "OfficeEditDate = NULL, OfficeEditFields = NULL");
         r.unitColumn = QStringLiteral("Cup_Code");
+        r.dayColumn = QStringLiteral("ExamDate");
         setSchoolOfficeMarks(r);
         r.gradesChartsOf = QStringLiteral("ToothExamination");
         r.yearColumn = QStringLiteral("years");

@@ -27,5 +27,9 @@ inline const QString kPupilsCaption = QStringLiteral("ชื่อนักเ�
 // The pupil's name for a citizen ID (the list names pupils of D2 to D4 lines).
 inline const QString kPupilNameOfPid =
     QStringLiteral("SELECT PatientName FROM GeneralHistory WHERE PID = ?1 ORDER BY rowid DESC LIMIT 1");
+// The pupil of a chart, sealing or plan line: its unit, whether the office
+// withdrew it, its examination day.
+inline const QString kPupilOfPid = QStringLiteral(
+    "SELECT Cup_Code, coalesce(FlagDelete = '0', 0), ExamDate FROM GeneralHistory WHERE PID = ?1");
 
 } // namespace exchange

@@ -38,6 +38,8 @@ const ImportReaderInfo& ImportD2File::info() const
         // A chart is one grade's: the same unit's later version rewrites it.
         r.onHeld = ImportReaderInfo::OnHeld::Rewrite;
         r.unitColumn = QStringLiteral("Cup_Code");
+        r.dayColumn = QStringLiteral("ExamDate");
+        r.personOf = kPupilOfPid;
         r.reopen = QStringLiteral("ReportFlag = NULL, ReportDate = NULL, FlagEdit = NULL");
         setSchoolOfficeMarks(r);
         r.nameOfPid = kPupilNameOfPid;

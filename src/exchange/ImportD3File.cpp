@@ -21,6 +21,9 @@ void setSealedTeethTexts(ImportReaderInfo& r)
     r.unitWord = QStringLiteral(" ซี่");
     r.nameOfPid = kPupilNameOfPid;
     r.errorCaption = kPupilsCaption;
+    // Sealings and plans go with their pupil.
+    r.unitColumn = QStringLiteral("Cup_Code");
+    r.personOf = kPupilOfPid;
 }
 
 const ImportReaderInfo& ImportD3File::info() const

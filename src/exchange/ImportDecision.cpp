@@ -18,6 +18,14 @@ bool gradesKnown(const HeldFacts& h, const LineFacts& l)
 
 // First match wins; the last case always applies.
 const Case kCases[] = {
+    // A chart, sealing or plan goes with its pupil, as the pupil's own
+    // line would.
+    {[](HeldPolicy, const HeldFacts& h, const LineFacts&) { return h.personWithdrawn; },
+     {ImportAction::Keep, ImportReason::OfficeWithdrew}},
+    {[](HeldPolicy, const HeldFacts& h, const LineFacts&) { return h.personOtherUnit; },
+     {ImportAction::Refuse, ImportReason::OtherUnit}},
+    {[](HeldPolicy, const HeldFacts& h, const LineFacts&) { return h.personOtherYear; },
+     {ImportAction::Refuse, ImportReason::OtherYear}},
     {[](HeldPolicy, const HeldFacts& h, const LineFacts&) { return !h.found; },
      {ImportAction::Add, ImportReason::None}},
     {[](HeldPolicy p, const HeldFacts&, const LineFacts&) { return p == HeldPolicy::Refuse; },
@@ -65,6 +73,19 @@ ImportVerdict decideImport(HeldPolicy policy, const HeldFacts& held, const LineF
         if (c.applies(policy, held, line))
             return c.verdict;
     return {};
+}
+
+int programmeYearOfDay(QStringView day)
+{
+    if (day.size() < 7 || day.at(4) != u'-')
+        return 0;
+    bool yearOk = false;
+    bool monthOk = false;
+    const int year = day.left(4).toInt(&yearOk);
+    const int month = day.mid(5, 2).toInt(&monthOk);
+    if (!yearOk || !monthOk || month < 1 || month > 12)
+        return 0;
+    return (month >= 10 ? year + 1 : year) + 543;
 }
 
 bool isTaken(ImportAction action)

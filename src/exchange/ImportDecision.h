@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // What becomes of one line of a unit file at the office: added, rewritten,
 // merged with the office's own changes, kept as the office has it, or
@@ -48,6 +49,16 @@ struct HeldFacts {
     bool identical = false;         // the line's values equal the row's
     bool writtenByThisFile = false; // an earlier line of the file added or rewrote it
     int grade = -1;                 // -1: the kind has none, or unknown
+    // A line of a child table: its person as held (a chart's or sealing's
+    // pupil). A person the file's unit does not hold, or the office
+    // withdrew, or of another programme year, takes the line with it.
+    bool personHeld = false;
+    bool personOtherUnit = false;
+    bool personWithdrawn = false;
+    bool personOtherYear = false;
+    // Named in the note: the unit or programme year that holds the record.
+    QString otherUnit;
+    QString otherYear;
 };
 
 struct LineFacts {
@@ -62,6 +73,10 @@ struct ImportVerdict {
 };
 
 ImportVerdict decideImport(HeldPolicy policy, const HeldFacts& held, const LineFacts& line);
+
+// The programme year (Buddhist era, from October to September) of a
+// stored day ("yyyy-MM-dd..."), or 0 when the text holds none.
+int programmeYearOfDay(QStringView day);
 
 // Whether the verdict stores the line (counted as taken).
 bool isTaken(ImportAction action);

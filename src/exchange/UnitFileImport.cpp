@@ -4,6 +4,7 @@
 #include "exchange/ImportDecision.h"
 #include "exchange/ImportF1File.h"
 #include "exchange/ImportLineCheck.h"
+#include "exchange/ImportLinePass.h"
 #include "exchange/ImportLineReader.h"
 #include "platform/Database.h"
 #include "platform/SqliteNative.h"
@@ -71,107 +72,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 QString bracket(const QString& column)
 {
     return QLatin1Char('[') + column + QLatin1Char(']');
-}
-
-void bind(Db::NativeStatement& st, int index, const ImportValue& v)
-{
-    switch (v.kind) {
-    case ImportValue::Kind::Null:
-        st.bindNull(index);
-        break;
-    case ImportValue::Kind::Text:
-        st.bindText(index, v.text);
-        break;
-    case ImportValue::Kind::Integer:
-        st.bindInt(index, v.number);
-        break;
-    }
-}
-
-const QString& fieldAt(const QVector<QString>& fields, int i)
-{
-    static const QString none;
-    return i < fields.size() ? fields[i] : none;
-}
-
-void bindVariant(Db::NativeStatement& st, int index, const QVariant& v)
-{
-    if (v.isNull())
-        st.bindNull(index);
-    else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-        st.bindInt(index, v.toLongLong());
-    else
-        st.bindText(index, v.toString());
-}
-
-// Each column's default as its table declares it (none: Null), by the
-// column's name in lower case.
-QHash<QString, QVariant> columnDefaults(const QSqlDatabase& db, const QString& table)
-{
-    QHash<QString, QVariant> out;
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
-        return out;
-    while (q.next()) {
-        if (q.value(4).isNull())
-            continue;
-        // The expression comes from the shipped schema, not from a file.
-        QSqlQuery v(db);
-        if (v.exec(QStringLiteral("SELECT ") + q.value(4).toString()) && v.next())
-            out.insert(q.value(1).toString().toLower(), v.value(0));
-    }
-    return out;
-}
-
-// A line whose values do not fit its layout is refused with its reason;
-// a file with more than a few such lines is damaged and refused whole.
-void refuseDamagedLine(ImportOutcome& out, QVector<qint64>& damaged, qint64 line, const LineFault& fault,
-                       const QString& fileName)
-{
-    ++out.malformed;
-    ++out.refused;
-    out.refusedNotes << lineFaultNote(line, fault);
-    damaged << line;
-    if (damaged.size() > kMostDamagedLines)
-        throw ImportError(damagedFileMessage(fileName, damaged));
-}
-
-// A reader that passes over a refused row goes on only while the file's
-// transaction stands: rows stored after a rollback would be a part of a
-// file, logged as none of it.
-void throwIfTransactionLost(const Db::NativeStatement& st, const Db::Error& e)
-{
-    // A full or unwritable disk refuses every row that follows: the file
-    // is not imported, and the user is told why.
-    if (e.diskFault())
-        throw e;
-    if (!st.inTransaction())
-        throw ImportError(QStringLiteral("ฐานข้อมูลไม่สามารถบันทึกข้อมูลต่อได้ "
-                                         "ระบบยังไม่ได้นำเข้าข้อมูลจากแฟ้มนี้ แฟ้มยังอยู่ที่เดิม\r\n")
-                          + e.message());
-}
-
-// The version a row gets from a file whose header names no day: it orders
-// against none.
-const QString kUnknownVersion = QStringLiteral("?");
-
-// The held row of a line's record that the import decides about.
-struct HeldRow {
-    qint64 rowid = 0;
-    bool live = false;
-    bool withdrawn = false;
-    bool corrected = false;
-    QString grade;
-    QString officeFields;
-    QString unit;
-    QString year;
-    QString version;
-};
-
-// A held value as the line's converted value reads (Null: empty).
-QString heldText(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
 }
 
 const QString kNotImported = QStringLiteral("\r\nระบบยังไม่ได้นำเข้าข้อมูลจากแฟ้มนี้ แฟ้มยังอยู่ที่เดิม");
@@ -348,7 +248,7 @@ UnitFileImport::UnitFileImport(const ImportReader& reader, QSqlDatabase systemCo
 {
 }
 
-QString UnitFileImport::lookupSql(const ImportReaderInfo& info)
+QString UnitFileImport::lookupSql(const ImportReaderInfo& info, const ImportLayout* layout)
 {
     // Numbered parameters: a column compared only when given uses its
     // value twice.
@@ -379,13 +279,21 @@ QString UnitFileImport::lookupSql(const ImportReaderInfo& info)
         // Every row of the key (few: one, seldom two), in no order: the
         // import picks the row, so that no look-up sorts.
         // 0 rowid, 1 withdrawn, 2 grade, 3 corrected, 4 the office's
-        // columns, 5 unit, 6 year, 7 version, 8 live.
-        return QStringLiteral("SELECT rowid, %1, %2, %3, coalesce(OfficeEditFields, ''), %4, %5, %6, %7 FROM %8 WHERE %9")
+        // columns, 5 unit, 6 year, 7 version, 8 live, 9 the record's day,
+        // then the layout's columns, to compare the line with and to keep
+        // where the office changed them.
+        QString values;
+        if (layout)
+            for (const ImportColumn& c : layout->columns)
+                values += QStringLiteral(", ") + bracket(c.column);
+        return QStringLiteral("SELECT rowid, %1, %2, %3, coalesce(OfficeEditFields, ''), %4, %5, %6, %7, %8%9 FROM %10 "
+                              "WHERE %11")
             .arg(flag(info.officeWithdrawn), column(info.gradeColumn), flag(info.officeCorrected),
                  column(info.unitColumn), column(info.yearColumn), column(info.versionColumn),
                  info.liveColumn.isEmpty() ? QStringLiteral("0")
                                            : QStringLiteral("COALESCE(%1 = '1', 0)").arg(bracket(info.liveColumn)),
-                 info.table, condition);
+                 column(info.dayColumn), values)
+            .arg(info.table, condition);
     }
     return QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(info.table, condition);
 }
@@ -421,14 +329,6 @@ QString UnitFileImport::rewriteSql(const ImportReaderInfo& info, const ImportLay
     if (newExamination && !info.newExamination.isEmpty())
         sets << info.newExamination;
     return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(info.table, sets.join(QStringLiteral(", ")));
-}
-
-QString UnitFileImport::heldValuesSql(const ImportReaderInfo& info, const ImportLayout& layout)
-{
-    QStringList columns;
-    for (const ImportColumn& c : layout.columns)
-        columns << bracket(c.column);
-    return QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns.join(QStringLiteral(", ")), info.table);
 }
 
 QString UnitFileImport::summaryText(const ImportReaderInfo& info, qint64 added, qint64 refused, qint64 rewritten,
@@ -588,31 +488,140 @@ QString UnitFileImport::importedNotArchivedMessage(const QString& fileName, cons
         .arg(fileName, why);
 }
 
-ImportOutcome UnitFileImport::run(const ImportRequest& request)
+namespace {
+
+// Where the reader's files go once imported; the folder must be there.
+QString existingArchiveFolder(const ImportReaderInfo& info, const ImportRequest& request)
 {
-    const ImportReaderInfo& info = m_reader.info();
-    const QVector<ImportLayout>& layouts = m_reader.layouts();
-    const bool fFile = info.skipRule == ImportReaderInfo::SkipRule::F;
-    const QString unitCode = importLogUnitCode(request.fileName);
-
-    const QString archiveFolder = QDir(request.programFolder).filePath(info.archiveFolder);
-    if (!QFileInfo(archiveFolder).isDir())
+    const QString folder = QDir(request.programFolder).filePath(info.archiveFolder);
+    if (!QFileInfo(folder).isDir())
         throw ImportError(QStringLiteral("ไม่พบโฟลเดอร์ %1\r\nกรุณาสร้างโฟลเดอร์นี้ก่อน แล้วจึงนำเข้าข้อมูลอีกครั้ง")
-                              .arg(QDir::toNativeSeparators(archiveFolder)));
+                              .arg(QDir::toNativeSeparators(folder)));
+    return folder;
+}
 
-    QFile file(request.path);
+void openSource(const ImportReaderInfo& info, const ImportRequest& request, QFile& file)
+{
     if (request.path.isEmpty() || !file.open(QIODevice::ReadOnly))
         throw ImportError(QStringLiteral("ไม่สามารถเปิดแฟ้มข้อมูล %1 ได้\r\n"
                                          "แฟ้มนี้อาจนำเข้าไปแล้ว (แฟ้มที่นำเข้าแล้วย้ายไปอยู่ในโฟลเดอร์ %2) "
                                          "หรือถูกย้ายไปที่อื่น")
                               .arg(QDir::toNativeSeparators(request.path), info.archiveFolder));
+}
 
-    // An import that ended between its commit and its copy's rename is
-    // finished first: the names it holds are then free or final.
+ImportOutcome emptyOutcome(const ImportReaderInfo& info)
+{
+    ImportOutcome out;
+    out.fFile = info.skipRule == ImportReaderInfo::SkipRule::F;
+    out.errorCaption = info.errorCaption;
+    return out;
+}
+
+// What the header and trailer lines of a file say, against its records.
+struct FileTally {
+    qint64 records = 0;
+    qint64 recordsBeforeTrailer = -1; // -1: no trailer line yet
+    qint64 stated = -1;               // the trailer's count
+    bool sawHeader = false;
+};
+
+// A header or trailer line: the header names the run day that versions
+// every line, the trailer how many records the writer wrote.
+void takeSkippedLine(const ImportReaderInfo& info, const ImportRequest& request, const QString& line,
+                     FileTally& tally, ImportLinePass& pass)
+{
+    if (line.isEmpty())
+        return;
+    const bool d = info.skipRule == ImportReaderInfo::SkipRule::D;
+    if (tally.records == 0 && !tally.sawHeader && (line.front() == u'D' || line.front() == u'F')) {
+        tally.sawHeader = true;
+        pass.setFileVersion(importFileVersion(line, request.fileName, d));
+    }
+    if (d ? line.front() == u'ส' : line.startsWith(u"ส่งข้อ")) {
+        tally.recordsBeforeTrailer = tally.records;
+        tally.stated = trailerCount(line, info.trailerWords);
+    }
+}
+
+// The file as a whole, once read: its coding, its line ends, and a trailer
+// that counts the records read (a file cut short has none, or one that
+// does not match).
+void checkFileEnd(const ImportLineReader& lines, const FileTally& tally, const QString& fileName)
+{
+    if (lines.coding() != ImportLineReader::Coding::CodePage874)
+        throw ImportError(UnitFileImport::otherCodingMessage(fileName, lines.coding()));
+    if (lines.tooLongLine())
+        throw ImportError(lines.lineHasLoneBreak() ? UnitFileImport::otherLineEndsMessage(fileName)
+                                                   : UnitFileImport::tooLongLineMessage(fileName, lines.lineNumber()));
+    if (lines.looksUtf8())
+        throw ImportError(UnitFileImport::utf8Message(fileName));
+    // A file without records (empty, or a header and a trailer of none) is
+    // logged as such.
+    if (tally.records == 0 && tally.stated > 0)
+        throw ImportError(UnitFileImport::trailerCountMessage(fileName, tally.stated, 0));
+    if (tally.records == 0)
+        return;
+    if (tally.recordsBeforeTrailer != tally.records) {
+        // Lines that run on past a lone break hide the trailer.
+        throw ImportError(lines.sawLoneBreak() ? UnitFileImport::otherLineEndsMessage(fileName)
+                                               : UnitFileImport::noTrailerMessage(fileName));
+    }
+    if (tally.stated != tally.records) {
+        if (tally.stated < 0)
+            throw ImportError(UnitFileImport::noTrailerMessage(fileName));
+        throw ImportError(UnitFileImport::trailerCountMessage(fileName, tally.stated, tally.records));
+    }
+}
+
+} // namespace
+
+ImportOutcome UnitFileImport::run(const ImportRequest& request)
+{
+    const ImportReaderInfo& info = m_reader.info();
+    const QString archiveFolder = existingArchiveFolder(info, request);
+    QFile file(request.path);
+    openSource(info, request, file);
     const QString sourceFile = QFileInfo(request.path).absoluteFilePath();
+    if (std::optional<ImportOutcome> before = finishEarlierImports(request, sourceFile))
+        return *before;
+
+    ImportOutcome out = emptyOutcome(info);
+    QSqlDatabase target = info.target == ImportReaderInfo::Target::SystemConfig ? m_config : m_control;
+    StagedCopy copy;
+    try {
+        const AttachedConfig log(target, m_config);
+        Db::Transaction tx(target);
+        readRecords(file, request, target, out);
+        logImport(target, log.schema(), request, out);
+        stageArchiveCopy(request, archiveFolder, sourceFile, target, log.schema(), copy);
+        if (m_beforeCommit)
+            m_beforeCommit();
+        tx.commit();
+        copy.committed = true;
+    } catch (const Db::Error& e) {
+        copy.discardUncommitted();
+        throw ImportError(databaseFaultMessage(request.fileName, e));
+    } catch (...) {
+        copy.discardUncommitted();
+        throw;
+    }
+    if (m_afterCommit)
+        m_afterCommit();
+    finishArchiveCopy(request, sourceFile, copy, out);
+    if (out.added != 0 || out.refused != 0 || out.rewritten != 0 || out.kept != 0 || out.merged != 0)
+        out.summary = summaryText(info, out.added, out.refused, out.rewritten, out.kept, out.merged);
+    return out;
+}
+
+// An import that ended between its commit and its copy's rename is
+// finished first: the names it holds are then free or final. That import
+// may be of this very file: its rows are in already, and nothing is
+// imported twice.
+std::optional<ImportOutcome> UnitFileImport::finishEarlierImports(const ImportRequest& request,
+                                                                  const QString& sourceFile)
+{
     ArchiveFinishReport finishing;
     finishImportArchives(request.programFolder, m_config, &finishing);
-    // That import may be of this very file: its rows are in already.
     for (const ArchiveFinishReport::Stuck& stuck : finishing.stuck)
         if (stuck.sourceFile == sourceFile)
             throw ImportError(importedNotArchivedMessage(request.fileName, stuck.why));
@@ -622,10 +631,7 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
         if (done.sourceFile != sourceFile
             || !(done.sourceRemoved || (!done.archivePath.isEmpty() && sameBytes(sourceFile, done.archivePath))))
             continue;
-        file.close();
-        ImportOutcome out;
-        out.fFile = fFile;
-        out.errorCaption = info.errorCaption;
+        ImportOutcome out = emptyOutcome(m_reader.info());
         out.archivedPath = done.archivePath;
         out.sourceRemoved = done.sourceRemoved;
         if (!done.sourceRemoved)
@@ -643,118 +649,19 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                                    .arg(logged[0].value(1).toLongLong()));
         return out;
     }
+    return std::nullopt;
+}
 
-    // Where each key column stands in each layout.
-    const QStringList lookupColumns = info.keyColumns + info.keyColumnsWhenGiven;
-    std::vector<std::vector<int>> keyAt(layouts.size());
-    for (int l = 0; l < layouts.size(); ++l)
-        for (const QString& k : lookupColumns)
-            for (int i = 0; i < layouts[l].columns.size(); ++i)
-                if (layouts[l].columns[i].column == k)
-                    keyAt[l].push_back(i);
-    // The pupil, the examination day and the grade of a line, where the
-    // reader asks for them (-1: none).
-    const auto columnAt = [&layouts](int l, const QString& name) {
-        for (int i = 0; i < layouts[l].columns.size(); ++i)
-            if (!name.isEmpty() && layouts[l].columns[i].column == name)
-                return i;
-        return -1;
-    };
-    std::vector<int> pidAt(layouts.size()), dayAt(layouts.size()), gradeAt(layouts.size()), unitAt(layouts.size());
-    // The citizen ID's field (the first key column's), the same in every layout.
-    const int pidField = layouts.isEmpty() || keyAt[0].empty() ? 0 : layouts[0].columns[keyAt[0][0]].field;
-    for (int l = 0; l < layouts.size(); ++l) {
-        unitAt[l] = columnAt(l, info.unitColumn);
-        pidAt[l] = columnAt(l, QStringLiteral("PID"));
-        dayAt[l] = columnAt(l, QStringLiteral("ExamDate"));
-        gradeAt[l] = columnAt(l, info.gradeColumn);
-    }
-
-    ImportOutcome out;
-    out.fFile = fFile;
-    out.errorCaption = info.errorCaption;
-    QSqlDatabase target = info.target == ImportReaderInfo::Target::SystemConfig ? m_config : m_control;
-    QString stagedPath;
-    QString archiveFile;
-    QVariant pendingCopy;
-    bool committed = false;
+// Every line of the file, through the pass; then the file as a whole.
+void UnitFileImport::readRecords(QFile& file, const ImportRequest& request, const QSqlDatabase& target,
+                                 ImportOutcome& out)
+{
+    const ImportReaderInfo& info = m_reader.info();
+    ImportLinePass pass(m_reader, target, request, out);
+    ImportLineReader lines(file);
+    FileTally tally;
+    QString line;
     try {
-        const AttachedConfig log(target, m_config);
-        Db::Transaction tx(target);
-        Db::NativeStatement lookup(target, lookupSql(info));
-        std::vector<std::unique_ptr<Db::NativeStatement>> inserts(layouts.size());
-        std::vector<std::unique_ptr<Db::NativeStatement>> rewrites(layouts.size());
-        std::vector<std::unique_ptr<Db::NativeStatement>> freshRewrites(layouts.size());
-        std::vector<std::unique_ptr<Db::NativeStatement>> heldStatements(layouts.size());
-        const bool rewrite = info.onHeld != ImportReaderInfo::OnHeld::Refuse;
-        const HeldPolicy policy = rewrite ? HeldPolicy::LaterVersion : HeldPolicy::Refuse;
-        std::unique_ptr<Db::NativeStatement> nameOfPid;
-        if (!info.nameOfPid.isEmpty())
-            nameOfPid = std::make_unique<Db::NativeStatement>(target, info.nameOfPid);
-        const QHash<QString, QVariant> defaults = columnDefaults(target, info.table);
-        // A chart's grade: the pupil's general history of the same day.
-        std::unique_ptr<Db::NativeStatement> gradeOfPupil;
-        if (info.chartOfGrade)
-            gradeOfPupil = std::make_unique<Db::NativeStatement>(
-                target, QStringLiteral("SELECT SchoolClass FROM GeneralHistory WHERE PID = ?1 AND ExamDate IS ?2 "
-                                       "LIMIT 1"));
-        std::unique_ptr<Db::NativeStatement> gradeCharts;
-        if (!info.gradesChartsOf.isEmpty())
-            gradeCharts = std::make_unique<Db::NativeStatement>(
-                target, QStringLiteral("UPDATE %1 SET SchoolClass = ?1 WHERE PID = ?2 AND ExamDate IS ?3 "
-                                       "AND coalesce(SchoolClass, '') = ''")
-                            .arg(info.gradesChartsOf));
-
-        ImportLineReader lines(file);
-        QString line;
-        QVector<QString> fields;
-        fields.reserve(64);
-        ImportValue value;
-        ImportValue pid;
-        ImportValue day;
-        QString grade;
-        // The trailer states how many records the writer wrote: a file cut
-        // short has none, or one that does not match.
-        qint64 records = 0;
-        qint64 recordsBeforeTrailer = -1; // -1: no trailer line yet
-        qint64 stated = -1;
-        bool sawHeader = false;
-        QString fileVersion;
-        QVector<QVariant> heldValues;
-        QString lineKey;
-        QSet<QString> writtenKeys;
-        // Who the line is: the reader's note, or the name held for the
-        // citizen ID.
-        const auto who = [&]() -> QString {
-            if (!nameOfPid)
-                return m_reader.refusedNote(fields);
-            const QString id = fields.value(pidField).trimmed();
-            nameOfPid->bindText(1, id);
-            const QString name = nameOfPid->step() ? nameOfPid->columnValue(0).toString().trimmed() : QString();
-            nameOfPid->reset();
-            return elderNameNote(id, name);
-        };
-        const auto note = [&](ImportReason reason, const QString& detail) {
-            out.refusedNotes << importNote(who(), reason, detail);
-        };
-        // A line the database would not look up or store: not taken.
-        const auto noteRefused = [&] {
-            ++out.refused;
-            out.refusedNotes << who();
-        };
-        // Each column's value as the line is stored, converted once by the
-        // line's check.
-        std::vector<ImportValue> values;
-        // The value of one column of the line (Null where the reader asks
-        // for a column the layout lacks).
-        const auto valueOf = [&values](int at, ImportValue& v) { v = at >= 0 ? values[size_t(at)] : ImportValue{}; };
-        const auto textOf = [](const ImportValue& v) {
-            return v.kind == ImportValue::Kind::Text      ? v.text.toString()
-                : v.kind == ImportValue::Kind::Integer ? QString::number(v.number)
-                                                       : QString();
-        };
-        QVector<qint64> damagedLines;
-        try {
         while (lines.next(line)) {
             if (request.tick && lines.lineNumber() % 2000 == 0)
                 request.tick();
@@ -763,362 +670,88 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
             if (lines.lineNumber() == 1 && lines.lineHasLoneBreak())
                 throw ImportError(otherLineEndsMessage(request.fileName));
             if (isSkippedLine(info.skipRule, line)) {
-                // The header names the run day that versions every line.
-                if (records == 0 && !sawHeader && !line.isEmpty() && (line.front() == u'D' || line.front() == u'F')) {
-                    sawHeader = true;
-                    fileVersion = importFileVersion(line, request.fileName,
-                                                    info.skipRule == ImportReaderInfo::SkipRule::D);
-                }
-                if (!line.isEmpty()
-                    && (info.skipRule == ImportReaderInfo::SkipRule::D ? line.front() == u'ส'
-                                                                        : line.startsWith(u"ส่งข้อ"))) {
-                    recordsBeforeTrailer = records;
-                    stated = trailerCount(line, info.trailerWords);
-                }
+                takeSkippedLine(info, request, line, tally, pass);
                 continue;
             }
-            ++records;
-            m_reader.cut(line, fields);
-            LineFault fault;
-            const int l = layoutForLine(layouts, fields, fault, &values);
-            if (l < 0) {
-                // Fields lost or one too many, or values that do not fit
-                // their columns: storing it would put values into the
-                // wrong columns.
-                refuseDamagedLine(out, damagedLines, lines.lineNumber(), fault, request.fileName);
-                continue;
-            }
-            const ImportLayout& layout = layouts[l];
-
-            for (size_t k = 0; k < keyAt[l].size(); ++k)
-                bind(lookup, int(k) + 1, values[size_t(keyAt[l][k])]);
-            if (info.chartOfGrade || gradeCharts) {
-                valueOf(pidAt[l], pid);
-                valueOf(dayAt[l], day);
-            }
-            if (info.chartOfGrade) {
-                bind(*gradeOfPupil, 1, pid);
-                bind(*gradeOfPupil, 2, day);
-                grade = gradeOfPupil->step() ? gradeOfPupil->columnValue(0).toString().trimmed() : QString();
-                gradeOfPupil->reset();
-                const int n = int(keyAt[l].size());
-                lookup.bindText(n + 1, grade);
-                bind(lookup, n + 2, day);
-            }
-            bool held = false;
-            // The row a later version rewrites: the live one, so that a
-            // withdrawn row beside it is never the one; else the first.
-            HeldRow heldRow;
-            const auto lookUp = [&] {
-                if (!rewrite) {
-                    held = lookup.step();
-                    return;
-                }
-                while (lookup.step()) {
-                    const qint64 rowid = lookup.columnInt(0);
-                    const bool live = lookup.columnInt(8) != 0;
-                    if (held && (heldRow.live > live || (heldRow.live == live && heldRow.rowid < rowid)))
-                        continue;
-                    held = true;
-                    heldRow.rowid = rowid;
-                    heldRow.live = live;
-                    heldRow.withdrawn = lookup.columnInt(1) != 0;
-                    heldRow.grade = lookup.columnValue(2).toString().trimmed();
-                    heldRow.corrected = lookup.columnInt(3) != 0;
-                    heldRow.officeFields = lookup.columnValue(4).toString();
-                    heldRow.unit = lookup.columnValue(5).toString().trimmed();
-                    heldRow.year = lookup.columnValue(6).toString().trimmed();
-                    heldRow.version = lookup.columnValue(7).toString();
-                }
-            };
-            if (info.onError == ImportReaderInfo::OnError::Stop) {
-                lookUp();
-            } else {
-                try {
-                    lookUp();
-                } catch (const Db::Error& e) {
-                    lookup.reset();
-                    throwIfTransactionLost(lookup, e);
-                    // The record cannot be looked up: not stored, refused.
-                    noteRefused();
-                    continue;
-                }
-            }
-            // The record as this file names it: its key, and a chart's
-            // grade and day.
-            if (rewrite) {
-                // Its key values as looked up, without a string per part.
-                lineKey.resize(0);
-                for (int at : keyAt[l]) {
-                    const ImportValue& v = values[size_t(at)];
-                    if (v.kind == ImportValue::Kind::Integer)
-                        lineKey += QString::number(v.number);
-                    else
-                        lineKey += v.text;
-                    lineKey += QChar(0x1f);
-                }
-                if (info.chartOfGrade) {
-                    lineKey += grade;
-                    lineKey += QChar(0x1f);
-                    lineKey += day.text;
-                }
-            }
-            HeldFacts heldFacts;
-            heldFacts.found = held;
-            heldFacts.writtenByThisFile = held && rewrite && writtenKeys.contains(lineKey);
-            LineFacts lineFacts;
-            QStringList officeFields;
-            const QString& heldUnit = heldRow.unit;
-            const QString& heldYear = heldRow.year;
-            lookup.reset();
-            if (held && rewrite) {
-                heldFacts.officeWithdrew = heldRow.withdrawn;
-                const QString& heldGrade = heldRow.grade;
-                heldFacts.officeCorrected = heldRow.corrected;
-                for (const QString& name : heldRow.officeFields.split(u',', Qt::SkipEmptyParts))
-                    if (!name.trimmed().isEmpty())
-                        officeFields << name.trimmed();
-                heldFacts.officeFieldsKnown = !officeFields.isEmpty();
-                lineFacts.versionOrder = compareImportVersions(fileVersion, heldRow.version);
-                // An earlier build's correction stored the office's code
-                // ("...X") as the record's unit: that row's unit is unknown.
-                if (unitAt[l] >= 0 && !heldUnit.isEmpty() && !heldUnit.endsWith(u'X', Qt::CaseInsensitive)) {
-                    valueOf(unitAt[l], value);
-                    QString lineUnit = textOf(value).trimmed();
-                    if (lineUnit.isEmpty())
-                        lineUnit = unitCode;
-                    heldFacts.sameUnit = lineUnit.compare(heldUnit, Qt::CaseInsensitive) == 0;
-                }
-                if (!info.yearColumn.isEmpty() && !heldYear.isEmpty())
-                    heldFacts.sameYear = heldYear == request.programmeYear;
-                if (gradeAt[l] >= 0) {
-                    valueOf(gradeAt[l], value);
-                    bool lineOk = false;
-                    bool heldOk = false;
-                    const int lineGrade = textOf(value).trimmed().toInt(&lineOk);
-                    const int storedGrade = heldGrade.toInt(&heldOk);
-                    if (lineOk && heldOk) {
-                        lineFacts.grade = lineGrade;
-                        heldFacts.grade = storedGrade;
-                    }
-                }
-                // The row's values, to compare the line with and to keep
-                // where the office changed them.
-                if (!heldStatements[l])
-                    heldStatements[l] = std::make_unique<Db::NativeStatement>(target, heldValuesSql(info, layout));
-                Db::NativeStatement& stored = *heldStatements[l];
-                stored.bindInt(1, heldRow.rowid);
-                heldValues.clear();
-                if (stored.step())
-                    for (int i = 0; i < layout.columns.size(); ++i)
-                        heldValues.append(stored.columnValue(i));
-                stored.reset();
-                heldFacts.identical = heldValues.size() == layout.columns.size();
-                for (int i = 0; heldFacts.identical && i < layout.columns.size(); ++i) {
-                    const ImportColumn& c = layout.columns[i];
-                    const QString& field = fieldAt(fields, c.field);
-                    if (info.notCompared.contains(c.column) || (c.onlyWhenNotEmpty && field.isEmpty()))
-                        continue;
-                    if (textOf(values[size_t(i)]) != heldText(heldValues[i]))
-                        heldFacts.identical = false;
-                }
-            }
-            const ImportVerdict verdict = decideImport(policy, heldFacts, lineFacts);
-            if (!isTaken(verdict.action)) {
-                if (verdict.action == ImportAction::Keep)
-                    ++out.kept;
-                else
-                    ++out.refused;
-                note(verdict.reason, verdict.reason == ImportReason::OtherUnit   ? heldUnit
-                                         : verdict.reason == ImportReason::OtherYear ? heldYear
-                                                                                     : QString());
-                continue;
-            }
-            // The office's changed columns that hold back a different value
-            // of the unit's.
-            QStringList keptFields;
-            if (verdict.action == ImportAction::Merge)
-                for (int i = 0; i < layout.columns.size() && i < heldValues.size(); ++i) {
-                    const ImportColumn& c = layout.columns[i];
-                    if (!officeFields.contains(c.column, Qt::CaseInsensitive))
-                        continue;
-                    const QString& field = fieldAt(fields, c.field);
-                    if (c.onlyWhenNotEmpty && field.isEmpty())
-                        continue;
-                    if (textOf(values[size_t(i)]) != heldText(heldValues[i]))
-                        keptFields << c.column;
-                }
-
-            const bool newExamination = verdict.action == ImportAction::NewExamination;
-            auto& statements = !held ? inserts : newExamination ? freshRewrites : rewrites;
-            if (!statements[l])
-                statements[l] = std::make_unique<Db::NativeStatement>(
-                    target, held ? rewriteSql(info, layout, newExamination) : insertSql(info, layout));
-            Db::NativeStatement& write = *statements[l];
-            int index = 1;
-            for (int i = 0; i < layout.columns.size(); ++i) {
-                const ImportColumn& c = layout.columns[i];
-                const QString& field = fieldAt(fields, c.field);
-                if (verdict.action == ImportAction::Merge && i < heldValues.size()
-                    && officeFields.contains(c.column, Qt::CaseInsensitive)) {
-                    // The office's value stays.
-                    bindVariant(write, index, heldValues[i]);
-                } else if (c.onlyWhenNotEmpty && field.isEmpty()) {
-                    // Rewrite: Null keeps the stored value (COALESCE).
-                    if (held)
-                        write.bindNull(index);
-                    else
-                        bindVariant(write, index, defaults.value(c.column.toLower()));
-                } else {
-                    bind(write, index, values[size_t(i)]);
-                }
-                ++index;
-            }
-            if (!info.yearColumn.isEmpty())
-                write.bindText(index++, request.programmeYear);
-            if (info.chartOfGrade && !held) {
-                if (grade.isEmpty())
-                    write.bindNull(index++);
-                else
-                    write.bindText(index++, grade);
-            }
-            if (rewrite)
-                write.bindText(index++, fileVersion.isEmpty() ? kUnknownVersion : fileVersion);
-            if (held)
-                write.bindInt(index, heldRow.rowid);
-            if (info.onError == ImportReaderInfo::OnError::Stop) {
-                write.step();
-            } else {
-                try {
-                    write.step();
-                } catch (const Db::Error& e) {
-                    // Not stored, so not counted as added.
-                    write.reset();
-                    throwIfTransactionLost(write, e);
-                    noteRefused();
-                    continue;
-                }
-            }
-            write.reset();
-            if (rewrite)
-                writtenKeys.insert(lineKey);
-            if (!held) {
-                ++out.added;
-            } else if (!keptFields.isEmpty()) {
-                ++out.merged;
-                note(ImportReason::FieldsKept, keptFields.join(QStringLiteral(", ")));
-            } else {
-                ++out.rewritten;
-                if (newExamination)
-                    note(ImportReason::LaterGrade, QString());
-            }
-            if (gradeCharts) {
-                valueOf(gradeAt[l], value);
-                const QString lineGrade = textOf(value).trimmed();
-                if (!lineGrade.isEmpty() && pid.kind != ImportValue::Kind::Null) {
-                    gradeCharts->bindText(1, lineGrade);
-                    bind(*gradeCharts, 2, pid);
-                    bind(*gradeCharts, 3, day);
-                    gradeCharts->step();
-                    gradeCharts->reset();
-                }
-            }
+            ++tally.records;
+            pass.take(line, lines.lineNumber());
         }
-        } catch (const ImportError&) {
-            // A file of another coding, or a value of a UTF-8 file that no
-            // column takes: the file is what is wrong, as far as it was read.
-            if (lines.coding() != ImportLineReader::Coding::CodePage874)
-                throw ImportError(otherCodingMessage(request.fileName, lines.coding()));
-            if (lines.looksUtf8())
-                throw ImportError(utf8Message(request.fileName));
-            throw;
-        } catch (const Db::Error&) {
-            // Its header read as a record is no row either.
-            if (lines.coding() != ImportLineReader::Coding::CodePage874)
-                throw ImportError(otherCodingMessage(request.fileName, lines.coding()));
-            throw;
-        }
-        file.close();
+    } catch (const ImportError&) {
+        // A file of another coding, or a value of a UTF-8 file that no
+        // column takes: the file is what is wrong, as far as it was read.
         if (lines.coding() != ImportLineReader::Coding::CodePage874)
             throw ImportError(otherCodingMessage(request.fileName, lines.coding()));
-
-        if (lines.tooLongLine())
-            throw ImportError(lines.lineHasLoneBreak() ? otherLineEndsMessage(request.fileName)
-                                                       : tooLongLineMessage(request.fileName, lines.lineNumber()));
         if (lines.looksUtf8())
             throw ImportError(utf8Message(request.fileName));
-        // A file without records (empty, or a header and a trailer of
-        // none) is logged as such; a trailer that counts records the file
-        // lacks tells of a file cut short.
-        if (records == 0 && stated > 0)
-            throw ImportError(trailerCountMessage(request.fileName, stated, 0));
-        if (records > 0) {
-            if (recordsBeforeTrailer < 0 || recordsBeforeTrailer != records) {
-                // Lines that run on past a lone break hide the trailer.
-                throw ImportError(lines.sawLoneBreak() ? otherLineEndsMessage(request.fileName)
-                                                       : noTrailerMessage(request.fileName));
-            }
-            if (stated != records) {
-                if (stated < 0)
-                    throw ImportError(noTrailerMessage(request.fileName));
-                throw ImportError(trailerCountMessage(request.fileName, stated, records));
-            }
-        }
-
-        // The rows, the log row and the record of the archive copy commit
-        // as one; the copy is on disk under a temporary name by then and
-        // takes its final name after the commit.
-        const QString schema = log.schema();
-        Db::exec(target,
-                 QStringLiteral("INSERT INTO %1ImportSummary (FileName, ImportType, Cup_Code, TotalA, TotalC, "
-                                "ImportDate) VALUES (?, ?, ?, ?, ?, ?)")
-                     .arg(schema),
-                 {request.fileName, info.importType, unitCode, out.added + out.rewritten + out.merged, out.refused + out.kept,
-                  ThaiDate::toStorage(request.today)});
-
-        const QString name = archiveName(archiveFolder, request.fileName);
-        const QString candidate = stagingPath(QDir(archiveFolder).filePath(name));
-        if (!(m_copier ? m_copier(request.path, candidate) : copyToDisk(request.path, candidate))) {
-            QFile::remove(candidate);
-            throw ImportError(QStringLiteral("ไม่สามารถทำสำเนาแฟ้มข้อมูล %1 ไปยังโฟลเดอร์ %2 ได้\r\n"
-                                             "ระบบยังไม่ได้นำเข้าข้อมูลจากแฟ้มนี้ แฟ้มยังอยู่ที่เดิม")
-                                  .arg(request.fileName, QDir::toNativeSeparators(archiveFolder)));
-        }
-        stagedPath = candidate;
-        // The copy's name survives a power cut as its record will.
-        StagedFile::syncFolder(archiveFolder);
-        archiveFile = info.archiveFolder + QLatin1Char('/') + name;
-        pendingCopy = Db::exec(target,
-                               QStringLiteral("INSERT INTO %1ImportArchiveCopy (ArchiveFile, SourceFile) VALUES (?, ?)")
-                                   .arg(schema),
-                               {archiveFile, sourceFile})
-                          .lastInsertId();
-        if (m_beforeCommit)
-            m_beforeCommit();
-        tx.commit();
-        committed = true;
-    } catch (const Db::Error& e) {
-        if (!committed && !stagedPath.isEmpty())
-            QFile::remove(stagedPath);
-        throw ImportError(databaseFaultMessage(request.fileName, e));
-    } catch (...) {
-        if (!committed && !stagedPath.isEmpty())
-            QFile::remove(stagedPath);
+        throw;
+    } catch (const Db::Error&) {
+        // Its header read as a record is no row either.
+        if (lines.coding() != ImportLineReader::Coding::CodePage874)
+            throw ImportError(otherCodingMessage(request.fileName, lines.coding()));
         throw;
     }
-    if (m_afterCommit)
-        m_afterCommit();
+    file.close();
+    checkFileEnd(lines, tally, request.fileName);
+}
 
-    // Committed: the import stands whatever follows. Should the rename
-    // fail, the next start or import finishes it.
-    QString copyPath = stagedPath;
+// The log row, in the import's transaction.
+void UnitFileImport::logImport(const QSqlDatabase& target, const QString& schema, const ImportRequest& request,
+                               const ImportOutcome& out)
+{
+    Db::exec(target,
+             QStringLiteral("INSERT INTO %1ImportSummary (FileName, ImportType, Cup_Code, TotalA, TotalC, "
+                            "ImportDate) VALUES (?, ?, ?, ?, ?, ?)")
+                 .arg(schema),
+             {request.fileName, m_reader.info().importType, importLogUnitCode(request.fileName),
+              out.added + out.rewritten + out.merged, out.refused + out.kept, ThaiDate::toStorage(request.today)});
+}
+
+void UnitFileImport::StagedCopy::discardUncommitted()
+{
+    if (!committed && !stagedPath.isEmpty())
+        QFile::remove(stagedPath);
+}
+
+// The archive copy, on disk under a temporary name before the commit, and
+// its record in the import's transaction: the copy takes its final name
+// after the commit.
+void UnitFileImport::stageArchiveCopy(const ImportRequest& request, const QString& archiveFolder,
+                                      const QString& sourceFile, const QSqlDatabase& target, const QString& schema,
+                                      StagedCopy& copy)
+{
+    const ImportReaderInfo& info = m_reader.info();
+    const QString name = archiveName(archiveFolder, request.fileName);
+    const QString candidate = stagingPath(QDir(archiveFolder).filePath(name));
+    if (!(m_copier ? m_copier(request.path, candidate) : copyToDisk(request.path, candidate))) {
+        QFile::remove(candidate);
+        throw ImportError(QStringLiteral("ไม่สามารถทำสำเนาแฟ้มข้อมูล %1 ไปยังโฟลเดอร์ %2 ได้\r\n"
+                                         "ระบบยังไม่ได้นำเข้าข้อมูลจากแฟ้มนี้ แฟ้มยังอยู่ที่เดิม")
+                              .arg(request.fileName, QDir::toNativeSeparators(archiveFolder)));
+    }
+    copy.stagedPath = candidate;
+    // The copy's name survives a power cut as its record will.
+    StagedFile::syncFolder(archiveFolder);
+    copy.archiveFile = info.archiveFolder + QLatin1Char('/') + name;
+    copy.record = Db::exec(target,
+                           QStringLiteral("INSERT INTO %1ImportArchiveCopy (ArchiveFile, SourceFile) VALUES (?, ?)")
+                               .arg(schema),
+                           {copy.archiveFile, sourceFile})
+                      .lastInsertId();
+}
+
+// Committed: the import stands whatever follows. Should the rename fail,
+// the next start or import finishes it.
+void UnitFileImport::finishArchiveCopy(const ImportRequest& request, const QString& sourceFile,
+                                       const StagedCopy& copy, ImportOutcome& out)
+{
+    QString copyPath = copy.stagedPath;
     try {
-        copyPath = finishCopy(request.programFolder, archiveFile, sourceFile, false);
+        copyPath = finishCopy(request.programFolder, copy.archiveFile, sourceFile, false);
         // A record whose removal a power cut takes back names a finished
         // copy, which the next start leaves as it is: no need to wait for
         // the disk here.
         Db::exec(m_config, QStringLiteral("PRAGMA synchronous=OFF"));
-        Db::tryExec(m_config, QStringLiteral("DELETE FROM ImportArchiveCopy WHERE Counter = ?"), {pendingCopy});
+        Db::tryExec(m_config, QStringLiteral("DELETE FROM ImportArchiveCopy WHERE Counter = ?"), {copy.record});
         Db::exec(m_config, QStringLiteral("PRAGMA synchronous=FULL"));
     } catch (const Db::Error&) {
     }
@@ -1127,9 +760,6 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
     out.copyMessage = copyMessageText(copyPath);
     if (!out.sourceRemoved)
         out.sourceStayedMessage = sourceStayedMessage(request.fileName, sourceFile);
-    if (out.added != 0 || out.refused != 0 || out.rewritten != 0 || out.kept != 0 || out.merged != 0)
-        out.summary = summaryText(info, out.added, out.refused, out.rewritten, out.kept, out.merged);
-    return out;
 }
 
 } // namespace exchange

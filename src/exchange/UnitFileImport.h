@@ -4,13 +4,16 @@
 #include "platform/Database.h"
 
 #include <QDate>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVariant>
 #include <QVector>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 // The provincial office's import of one unit file: read it line by line,
@@ -78,7 +81,8 @@ struct ImportReaderInfo {
     // Rewrite: of several rows of one key the one whose column holds "1"
     // (the live one) is rewritten, else the first; empty: the first.
     QString liveColumn;
-    // Rewrite: the record's unit, in the table and in every layout.
+    // The record's unit, in the table and in every layout (Rewrite: the
+    // held row's; a child table's line: compared with its person's).
     QString unitColumn;
     // Rewrite: the column that holds the version of the file a row was
     // last written from (importFileVersion).
@@ -117,6 +121,14 @@ struct ImportReaderInfo {
     // hold no grade take the line's grade (the charts a D2 file brought
     // before its D1 file).
     QString gradesChartsOf;
+    // The column of a record's own day (an examination's): a line whose
+    // day falls in another programme year than the held row's is another
+    // year's record.
+    QString dayColumn;
+    // A line of a child table is decided with its person: this statement,
+    // bound with the line's first key value, gives the person's rows as
+    // unit, withdrawn (1 or 0) and day.
+    QString personOf;
     QString table;
     QStringList keyColumns;      // the look-up; each must be a column of every layout
     // Further look-up columns compared only where the line's field is not
@@ -195,14 +207,14 @@ public:
     void setBeforeCommit(std::function<void()> hook) { m_beforeCommit = std::move(hook); }
     void setAfterCommit(std::function<void()> hook) { m_afterCommit = std::move(hook); }
 
-    // The look-up statement of a reader (one row of the key, through its index).
-    static QString lookupSql(const ImportReaderInfo& info);
+    // The look-up statement of a reader: every row of the key, through its
+    // index; where the reader rewrites held rows, with the facts the
+    // decision needs and the layout's columns.
+    static QString lookupSql(const ImportReaderInfo& info, const ImportLayout* layout = nullptr);
     static QString insertSql(const ImportReaderInfo& info, const ImportLayout& layout);
     // Rewrite: the row of the rowid bound last gets the layout's columns
     // (a new examination: and the reader's newExamination).
     static QString rewriteSql(const ImportReaderInfo& info, const ImportLayout& layout, bool newExamination = false);
-    // The held row's values of the layout's columns, by rowid.
-    static QString heldValuesSql(const ImportReaderInfo& info, const ImportLayout& layout);
     // The summary message's text.
     // Lines for rewritten and kept records follow the refused line only
     // when there are any.
@@ -239,6 +251,25 @@ public:
     static QString importedNotArchivedMessage(const QString& fileName, const QString& why);
 
 private:
+    // The archive copy of the file at hand, under its temporary name
+    // until the import commits.
+    struct StagedCopy {
+        QString stagedPath;
+        QString archiveFile; // under the program folder
+        QVariant record;     // its row in ImportArchiveCopy
+        bool committed = false;
+        void discardUncommitted();
+    };
+
+    std::optional<ImportOutcome> finishEarlierImports(const ImportRequest& request, const QString& sourceFile);
+    void readRecords(QFile& file, const ImportRequest& request, const QSqlDatabase& target, ImportOutcome& out);
+    void logImport(const QSqlDatabase& target, const QString& schema, const ImportRequest& request,
+                   const ImportOutcome& out);
+    void stageArchiveCopy(const ImportRequest& request, const QString& archiveFolder, const QString& sourceFile,
+                          const QSqlDatabase& target, const QString& schema, StagedCopy& copy);
+    void finishArchiveCopy(const ImportRequest& request, const QString& sourceFile, const StagedCopy& copy,
+                           ImportOutcome& out);
+
     const ImportReader& m_reader;
     QSqlDatabase m_config;
     QSqlDatabase m_control;

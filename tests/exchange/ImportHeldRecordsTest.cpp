@@ -10,11 +10,13 @@
 #include "exchange/ImportD1File.h"
 #include "exchange/ImportDecision.h"
 #include "exchange/ImportD2File.h"
+#include "exchange/ImportD3File.h"
 #include "exchange/ImportF1File.h"
 #include "exchange/ImportF2File.h"
 #include "exchange/ImportF3File.h"
 #include "exchange/UnitFileImport.h"
 #include "platform/Database.h"
+#include "platform/ThaiDate.h"
 
 #include <QSqlRecord>
 
@@ -110,6 +112,7 @@ TEST_F(ImportHeldRecordsTest, AD1LineOfALaterGradeRewritesThePupilUnlessItIsASen
         QString file;
         QString officeSets; // what the office did to the row, SQL
         enum { Rewritten, Refused, Kept } expect;
+        QString fileDay = QStringLiteral("2/5/2554");
     };
     const Case cases[] = {
         {"grade 1 re-examined in grade 3", "1", "3", "", Case::Rewritten},
@@ -117,7 +120,12 @@ TEST_F(ImportHeldRecordsTest, AD1LineOfALaterGradeRewritesThePupilUnlessItIsASen
         {"grade 1 corrected at the unit and sent again", "1", "1", "", Case::Rewritten},
         {"a grade-1 line after grade 3", "3", "1", "", Case::Refused},
         {"another unit's pupil", "1", "1", "Cup_Code = '10702'", Case::Refused},
-        {"last year's pupil", "1", "1", "years = '2553'", Case::Refused},
+        // A programme year runs from October to September; the row's own
+        // examination day tells its year.
+        {"last year's pupil", "1", "1", "ExamDate = '2010-09-30'", Case::Refused},
+        {"the same grade a year later", "1", "1", "", Case::Refused, QStringLiteral("2/10/2554")},
+        {"the same grade a year earlier", "1", "1", "", Case::Refused, QStringLiteral("2/9/2553")},
+        {"grade 1 re-examined in grade 3 two years later", "1", "3", "", Case::Rewritten, QStringLiteral("2/5/2556")},
         {"withdrawn at the office", "1", "1", "FlagDelete = '0'", Case::Kept},
         {"corrected at the office by an earlier build", "1", "1", "FlagEdit = '0', EditPerson = 'office1'", Case::Kept},
         // A later grade is a new examination, whatever became of the earlier one.
@@ -138,7 +146,7 @@ TEST_F(ImportHeldRecordsTest, AD1LineOfALaterGradeRewritesThePupilUnlessItIsASen
             sql(QStringLiteral("UPDATE GeneralHistory SET ") + c.officeSets);
         const QSqlRecord before = pupil();
 
-        const ImportOutcome out = importD1({d1Line(c.file, QStringLiteral("2/5/2554"))});
+        const ImportOutcome out = importD1({d1Line(c.file, c.fileDay)});
         const QSqlRecord after = pupil();
         const ImportReaderInfo& info = ImportD1File().info();
         EXPECT_EQ(out.added, 0);
@@ -148,7 +156,7 @@ TEST_F(ImportHeldRecordsTest, AD1LineOfALaterGradeRewritesThePupilUnlessItIsASen
             EXPECT_EQ(out.summary, UnitFileImport::summaryText(info, 0, 0, 1, 0));
             EXPECT_EQ(after.value("SchoolClass").toString(), c.file);
             EXPECT_EQ(after.value("PatientName").toString(), QStringLiteral("ด.ญ. สมใจ ใจดี"));
-            EXPECT_EQ(after.value("ExamDate").toString(), QStringLiteral("2011-05-02"));
+            EXPECT_EQ(after.value("ExamDate").toString(), ThaiDate::toStorage(ThaiDate::parseShortDate(c.fileDay)));
             EXPECT_EQ(after.value("ExportFlag").toInt(), 1);
             // Open again for the next closing and the next national send.
             EXPECT_TRUE(after.value("ReportFlag").isNull());
@@ -307,9 +315,10 @@ TEST_F(ImportHeldRecordsTest, SchoolLinesNotSimplyTakenAreNamedWithTheirReason)
     EXPECT_EQ(out.refusedNotes, QStringList{importNote(QStringLiteral("ด.ญ. สมใจ ใจงาม"), ImportReason::OfficeWithdrew)});
     EXPECT_EQ(lastLogTotals(), QStringLiteral("0/1"));
     EXPECT_EQ(pupil().value("PatientName").toString(), QStringLiteral("ด.ญ. สมใจ ใจดี"));
-    // The chart sent again: a duplicate, named by the pupil's held name.
+    // The chart sent again goes with its withdrawn pupil: kept out, named
+    // by the pupil's held name.
     out = importD2({d2Line("2/3/2554")});
-    EXPECT_EQ(out.refusedNotes, QStringList{importNote(QStringLiteral("ด.ญ. สมใจ ใจดี"), ImportReason::Duplicate)});
+    EXPECT_EQ(out.refusedNotes, QStringList{importNote(QStringLiteral("ด.ญ. สมใจ ใจดี"), ImportReason::OfficeWithdrew)});
 
     // The grade-3 re-examination is a new examination: taken, live, named.
     out = importD1({d1Line("3", "2/5/2554")});
@@ -333,6 +342,56 @@ TEST_F(ImportHeldRecordsTest, SchoolLinesNotSimplyTakenAreNamedWithTheirReason)
     EXPECT_EQ(charts(), (QStringList{"1 2011-03-02 A", "3 2011-05-02 Z"}));
     EXPECT_EQ(value(QStringLiteral("SELECT [17] FROM ToothExamination WHERE SchoolClass = '3'")).toString(),
               QStringLiteral("D"));
+}
+
+TEST_F(ImportHeldRecordsTest, ChartsAndSealingsGoWithTheirPupil)
+{
+    importD1({d1Line("1", "2/3/2554")});
+    ASSERT_EQ(charts(), QStringList{});
+    const auto ofUnit = [](QStringList line, int unitField, const char* unit) {
+        line[unitField] = QLatin1String(unit);
+        return line;
+    };
+    const QString name = QStringLiteral("ด.ญ. สมใจ ใจดี");
+    struct Case {
+        const char* what;
+        QList<QStringList> lines;
+        ImportReason reason;
+        QString detail;
+    };
+    const Case refused[] = {
+        {"another unit's chart of the pupil", {ofUnit(d2Line("9/3/2554"), 3, "10702")}, ImportReason::OtherUnit,
+         QStringLiteral("10701")},
+        {"a chart of an earlier programme year", {d2Line("2/9/2553")}, ImportReason::OtherYear, QStringLiteral("2554")},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        const ImportOutcome out = importD2(c.lines);
+        EXPECT_EQ(out.added, 0);
+        EXPECT_EQ(out.refusedNotes, QStringList{importNote(name, c.reason, c.detail)});
+        EXPECT_EQ(charts(), QStringList{});
+    }
+    // Another unit's sealing of the pupil is refused as well.
+    const ImportOutcome sealing = import(ImportD3File(), QStringLiteral("Viviroz107028000125545109D3"),
+                                         dFile(QStringLiteral("D3"), QStringLiteral("VivirozHistory"),
+                                               {ofUnit(d3Fields(kPid, QStringLiteral("16")), 11, "10702")}));
+    EXPECT_EQ(sealing.refusedNotes, QStringList{importNote(name, ImportReason::OtherUnit, QStringLiteral("10701"))});
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM VivirozHistory")).toInt(), 0);
+
+    // A chart of a later year belongs to a later examination whose general
+    // history has not come yet: taken, without a grade.
+    EXPECT_EQ(importD2({d2Line("2/5/2556")}).added, 1);
+    EXPECT_EQ(charts(), QStringList{"- 2013-05-02 A"});
+
+    // The office withdraws the pupil: the unit's new sealing of the same
+    // examination stays out of the office's rows, and out of every payment.
+    sql(QStringLiteral("UPDATE GeneralHistory SET FlagDelete = '0'"));
+    const ImportOutcome kept = import(ImportD3File(), QStringLiteral("Viviroz1070180001255451010D3"),
+                                      dFile(QStringLiteral("D3"), QStringLiteral("VivirozHistory"),
+                                            {d3Fields(kPid, QStringLiteral("46"))}));
+    EXPECT_EQ(kept.kept, 1);
+    EXPECT_EQ(kept.refusedNotes, QStringList{importNote(name, ImportReason::OfficeWithdrew)});
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM VivirozHistory")).toInt(), 0);
 }
 
 TEST_F(ImportHeldRecordsTest, TwoSchoolSendsOfOneDayKeepTheAfternoonsValuesInEitherOrder)

@@ -1,0 +1,582 @@
+#include "exchange/ImportLinePass.h"
+
+#include "exchange/ImportF1File.h"
+#include "platform/Database.h"
+
+#include <QSqlQuery>
+
+namespace exchange {
+namespace {
+
+QString bracket(const QString& column)
+{
+    return QLatin1Char('[') + column + QLatin1Char(']');
+}
+
+void bind(Db::NativeStatement& st, int index, const ImportValue& v)
+{
+    switch (v.kind) {
+    case ImportValue::Kind::Null:
+        st.bindNull(index);
+        break;
+    case ImportValue::Kind::Text:
+        st.bindText(index, v.text);
+        break;
+    case ImportValue::Kind::Integer:
+        st.bindInt(index, v.number);
+        break;
+    }
+}
+
+void bindVariant(Db::NativeStatement& st, int index, const QVariant& v)
+{
+    if (v.isNull())
+        st.bindNull(index);
+    else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        st.bindInt(index, v.toLongLong());
+    else
+        st.bindText(index, v.toString());
+}
+
+const QString& fieldAt(const QVector<QString>& fields, int i)
+{
+    static const QString none;
+    return i < fields.size() ? fields[i] : none;
+}
+
+QString textOf(const ImportValue& v)
+{
+    return v.kind == ImportValue::Kind::Text      ? v.text.toString()
+        : v.kind == ImportValue::Kind::Integer ? QString::number(v.number)
+                                               : QString();
+}
+
+// A held value as the line's converted value reads (Null: empty).
+QString heldText(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+// The version a row gets from a file whose header names no day: it orders
+// against none.
+const QString kUnknownVersion = QStringLiteral("?");
+
+// Each column's default as its table declares it (none: Null), by the
+// column's name in lower case.
+QHash<QString, QVariant> columnDefaults(const QSqlDatabase& db, const QString& table)
+{
+    QHash<QString, QVariant> out;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+        return out;
+    while (q.next()) {
+        if (q.value(4).isNull())
+            continue;
+        // The expression comes from the shipped schema, not from a file.
+        QSqlQuery v(db);
+        if (v.exec(QStringLiteral("SELECT ") + q.value(4).toString()) && v.next())
+            out.insert(q.value(1).toString().toLower(), v.value(0));
+    }
+    return out;
+}
+
+// A line whose values do not fit its layout is refused with its reason;
+// a file with more than a few such lines is damaged and refused whole.
+void refuseDamagedLine(ImportOutcome& out, QVector<qint64>& damaged, qint64 line, const LineFault& fault,
+                       const QString& fileName)
+{
+    ++out.malformed;
+    ++out.refused;
+    out.refusedNotes << lineFaultNote(line, fault);
+    damaged << line;
+    if (damaged.size() > kMostDamagedLines)
+        throw ImportError(damagedFileMessage(fileName, damaged));
+}
+
+// A reader that passes over a refused row goes on only while the file's
+// transaction stands: rows stored after a rollback would be a part of a
+// file, logged as none of it.
+void throwIfTransactionLost(const Db::NativeStatement& st, const Db::Error& e)
+{
+    // A full or unwritable disk refuses every row that follows: the file
+    // is not imported, and the user is told why.
+    if (e.diskFault())
+        throw e;
+    if (!st.inTransaction())
+        throw ImportError(QStringLiteral("ฐานข้อมูลไม่สามารถบันทึกข้อมูลต่อได้ "
+                                         "ระบบยังไม่ได้นำเข้าข้อมูลจากแฟ้มนี้ แฟ้มยังอยู่ที่เดิม\r\n")
+                          + e.message());
+}
+
+// Runs a step that may fail on a row of its own; a reader that passes
+// over such rows refuses the line and goes on. False: refused.
+template <typename Step>
+bool stepOrPassOver(const ImportReaderInfo& info, Db::NativeStatement& st, Step step)
+{
+    if (info.onError == ImportReaderInfo::OnError::Stop) {
+        step();
+        return true;
+    }
+    try {
+        step();
+        return true;
+    } catch (const Db::Error& e) {
+        st.reset();
+        throwIfTransactionLost(st, e);
+        return false;
+    }
+}
+
+// Where a named column stands in a layout (-1: none).
+int columnAt(const ImportLayout& layout, const QString& name)
+{
+    if (name.isEmpty())
+        return -1;
+    for (int i = 0; i < layout.columns.size(); ++i)
+        if (layout.columns[i].column == name)
+            return i;
+    return -1;
+}
+
+// The columns the held-row look-up returns before the layout's own.
+constexpr int kHeldFacts = 10;
+
+} // namespace
+
+ImportLinePass::ImportLinePass(const ImportReader& reader, const QSqlDatabase& target, const ImportRequest& request,
+                               ImportOutcome& out)
+    : m_reader(reader)
+    , m_info(reader.info())
+    , m_layouts(reader.layouts())
+    , m_target(target)
+    , m_request(request)
+    , m_out(out)
+    , m_unitCode(importLogUnitCode(request.fileName))
+    , m_rewrite(m_info.onHeld != ImportReaderInfo::OnHeld::Refuse)
+    , m_policy(m_rewrite ? HeldPolicy::LaterVersion : HeldPolicy::Refuse)
+{
+    const QStringList lookupColumns = m_info.keyColumns + m_info.keyColumnsWhenGiven;
+    const QHash<QString, QVariant> defaults = columnDefaults(m_target, m_info.table);
+    m_places.resize(size_t(m_layouts.size()));
+    m_defaults.resize(size_t(m_layouts.size()));
+    for (int l = 0; l < m_layouts.size(); ++l) {
+        const ImportLayout& layout = m_layouts[l];
+        Places& p = m_places[size_t(l)];
+        for (const QString& k : lookupColumns) {
+            const int at = columnAt(layout, k);
+            if (at >= 0)
+                p.key.push_back(at);
+        }
+        p.unit = columnAt(layout, m_info.unitColumn);
+        p.pid = columnAt(layout, QStringLiteral("PID"));
+        p.day = columnAt(layout, QStringLiteral("ExamDate"));
+        p.grade = columnAt(layout, m_info.gradeColumn);
+        p.yearDay = columnAt(layout, m_info.dayColumn);
+        for (const ImportColumn& c : layout.columns)
+            m_defaults[size_t(l)].push_back(defaults.value(c.column.toLower()));
+    }
+    // The citizen ID's field (the first key column's), the same in every layout.
+    m_pidField = m_layouts.isEmpty() || m_places[0].key.empty() ? 0 : m_layouts[0].columns[m_places[0].key[0]].field;
+
+    m_lookups.resize(size_t(m_layouts.size()));
+    m_inserts.resize(size_t(m_layouts.size()));
+    m_rewrites.resize(size_t(m_layouts.size()));
+    m_freshRewrites.resize(size_t(m_layouts.size()));
+    if (!m_rewrite)
+        m_refuseLookup = std::make_unique<Db::NativeStatement>(m_target, UnitFileImport::lookupSql(m_info));
+    if (!m_info.nameOfPid.isEmpty())
+        m_nameOfPid = std::make_unique<Db::NativeStatement>(m_target, m_info.nameOfPid);
+    // A chart's grade: the pupil's general history of the same day.
+    if (m_info.chartOfGrade)
+        m_gradeOfPupil = std::make_unique<Db::NativeStatement>(
+            m_target, QStringLiteral("SELECT SchoolClass FROM GeneralHistory WHERE PID = ?1 AND ExamDate IS ?2 "
+                                     "LIMIT 1"));
+    if (!m_info.gradesChartsOf.isEmpty())
+        m_gradeCharts = std::make_unique<Db::NativeStatement>(
+            m_target, QStringLiteral("UPDATE %1 SET SchoolClass = ?1 WHERE PID = ?2 AND ExamDate IS ?3 "
+                                     "AND coalesce(SchoolClass, '') = ''")
+                          .arg(m_info.gradesChartsOf));
+    if (!m_info.personOf.isEmpty())
+        m_personOf = std::make_unique<Db::NativeStatement>(m_target, m_info.personOf);
+    if (m_rewrite) {
+        Db::NativeStatement last(m_target, QStringLiteral("SELECT max(rowid) FROM %1").arg(m_info.table));
+        if (last.step())
+            m_lastRowidBefore = last.columnInt(0);
+    }
+}
+
+void ImportLinePass::take(const QString& line, qint64 lineNumber)
+{
+    m_reader.cut(line, m_fields);
+    if (!check(lineNumber))
+        return;
+    if (!lookUp()) {
+        // The record cannot be looked up: not stored, refused.
+        noteRefused();
+        return;
+    }
+    HeldFacts held;
+    LineFacts facts;
+    gatherFacts(held, facts);
+    const ImportVerdict verdict = decideImport(m_policy, held, facts);
+    if (!isTaken(verdict.action)) {
+        if (verdict.action == ImportAction::Keep)
+            ++m_out.kept;
+        else
+            ++m_out.refused;
+        note(verdict.reason, verdict.reason == ImportReason::OtherUnit ? held.otherUnit
+                                 : verdict.reason == ImportReason::OtherYear ? held.otherYear
+                                                                             : QString());
+        return;
+    }
+    write(verdict);
+}
+
+// The line's values against its layout: a line that lost fields or gained
+// one, or whose values do not fit their columns, would put values into the
+// wrong columns.
+bool ImportLinePass::check(qint64 lineNumber)
+{
+    LineFault fault;
+    m_layout = layoutForLine(m_layouts, m_fields, fault, &m_values);
+    if (m_layout >= 0)
+        return true;
+    refuseDamagedLine(m_out, m_damagedLines, lineNumber, fault, m_request.fileName);
+    return false;
+}
+
+void ImportLinePass::bindLookup(Db::NativeStatement& lookup)
+{
+    const Places& p = m_places[size_t(m_layout)];
+    for (size_t k = 0; k < p.key.size(); ++k)
+        bind(lookup, int(k) + 1, m_values[size_t(p.key[k])]);
+    if (!m_info.chartOfGrade)
+        return;
+    const ImportValue none;
+    const ImportValue& pid = p.pid >= 0 ? m_values[size_t(p.pid)] : none;
+    const ImportValue& day = p.day >= 0 ? m_values[size_t(p.day)] : none;
+    bind(*m_gradeOfPupil, 1, pid);
+    bind(*m_gradeOfPupil, 2, day);
+    m_grade = m_gradeOfPupil->step() ? m_gradeOfPupil->columnValue(0).toString().trimmed() : QString();
+    m_gradeOfPupil->reset();
+    const int n = int(p.key.size());
+    lookup.bindText(n + 1, m_grade);
+    bind(lookup, n + 2, day);
+}
+
+Db::NativeStatement& ImportLinePass::lookupStatement()
+{
+    auto& st = m_lookups[size_t(m_layout)];
+    if (!st)
+        st = std::make_unique<Db::NativeStatement>(m_target, UnitFileImport::lookupSql(m_info, &m_layouts[m_layout]));
+    return *st;
+}
+
+// Finds the held row of the line's record. The row a later version
+// rewrites is the live one, so that a withdrawn row beside it is never the
+// one; else the first. False: the database refused the look-up.
+bool ImportLinePass::lookUp()
+{
+    m_held = false;
+    if (!m_rewrite) {
+        Db::NativeStatement& lookup = *m_refuseLookup;
+        bindLookup(lookup);
+        const bool ok = stepOrPassOver(m_info, lookup, [&] { m_held = lookup.step(); });
+        if (ok)
+            lookup.reset();
+        return ok;
+    }
+    Db::NativeStatement& lookup = lookupStatement();
+    bindLookup(lookup);
+    const int columns = m_layouts[m_layout].columns.size();
+    const bool ok = stepOrPassOver(m_info, lookup, [&] {
+        while (lookup.step()) {
+            const qint64 rowid = lookup.columnInt(0);
+            const bool live = lookup.columnInt(8) != 0;
+            if (m_held && (m_heldRow.live > live || (m_heldRow.live == live && m_heldRow.rowid < rowid)))
+                continue;
+            m_held = true;
+            HeldRow& h = m_heldRow;
+            h.rowid = rowid;
+            h.live = live;
+            h.withdrawn = lookup.columnInt(1) != 0;
+            h.grade = lookup.columnValue(2).toString().trimmed();
+            h.corrected = lookup.columnInt(3) != 0;
+            h.officeFields = lookup.columnValue(4).toString();
+            h.unit = lookup.columnValue(5).toString().trimmed();
+            h.year = lookup.columnValue(6).toString().trimmed();
+            h.version = lookup.columnValue(7).toString();
+            h.day = lookup.columnValue(9).toString();
+            h.values.resize(columns);
+            for (int i = 0; i < columns; ++i)
+                h.values[i] = lookup.columnValue(kHeldFacts + i);
+        }
+    });
+    if (ok)
+        lookup.reset();
+    return ok;
+}
+
+QString ImportLinePass::textAt(int column) const
+{
+    return column >= 0 ? textOf(m_values[size_t(column)]) : QString();
+}
+
+// A column the comparison of a line with its row passes over: a send mark,
+// or a field the line leaves empty where empty keeps the row's value.
+bool ImportLinePass::comparedAway(int column) const
+{
+    const ImportColumn& c = m_layouts[m_layout].columns[column];
+    return (c.onlyWhenNotEmpty && fieldAt(m_fields, c.field).isEmpty()) || m_info.notCompared.contains(c.column);
+}
+
+// What the decision looks at: the held row as the office has it, and the
+// line's place against it.
+void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)
+{
+    held.found = m_held;
+    m_officeFields.clear();
+    if (m_personOf)
+        checkPerson(held);
+    if (!m_held || !m_rewrite)
+        return;
+    const Places& p = m_places[size_t(m_layout)];
+    const HeldRow& row = m_heldRow;
+    held.writtenByThisFile = row.rowid > m_lastRowidBefore || m_rewrittenRows.contains(row.rowid);
+    held.officeWithdrew = row.withdrawn;
+    held.officeCorrected = row.corrected;
+    for (const QString& name : row.officeFields.split(u',', Qt::SkipEmptyParts))
+        if (!name.trimmed().isEmpty())
+            m_officeFields << name.trimmed();
+    held.officeFieldsKnown = !m_officeFields.isEmpty();
+    line.versionOrder = compareImportVersions(m_fileVersion, row.version);
+    // An earlier build's correction stored the office's code ("...X") as
+    // the record's unit: that row's unit is unknown.
+    if (p.unit >= 0 && !row.unit.isEmpty() && !row.unit.endsWith(u'X', Qt::CaseInsensitive)) {
+        QString lineUnit = textAt(p.unit).trimmed();
+        if (lineUnit.isEmpty())
+            lineUnit = m_unitCode;
+        if (lineUnit.compare(row.unit, Qt::CaseInsensitive) != 0) {
+            held.sameUnit = false;
+            held.otherUnit = row.unit;
+        }
+    }
+    // The programme year of a record is that of its own day; a row without
+    // one is of the year it was stored in.
+    const int lineYear = p.yearDay >= 0 ? programmeYearOfDay(textAt(p.yearDay)) : 0;
+    const int heldYear = lineYear != 0 ? programmeYearOfDay(row.day) : 0;
+    if (heldYear != 0) {
+        if (lineYear != heldYear) {
+            held.sameYear = false;
+            held.otherYear = QString::number(heldYear);
+        }
+    } else if (!m_info.yearColumn.isEmpty() && !row.year.isEmpty() && row.year != m_request.programmeYear) {
+        held.sameYear = false;
+        held.otherYear = row.year;
+    }
+    if (p.grade >= 0) {
+        bool lineOk = false;
+        bool heldOk = false;
+        const int lineGrade = textAt(p.grade).trimmed().toInt(&lineOk);
+        const int storedGrade = row.grade.toInt(&heldOk);
+        if (lineOk && heldOk) {
+            line.grade = lineGrade;
+            held.grade = storedGrade;
+        }
+    }
+    held.identical = row.values.size() == m_layouts[m_layout].columns.size();
+    for (int i = 0; held.identical && i < row.values.size(); ++i)
+        if (!comparedAway(i) && textOf(m_values[size_t(i)]) != heldText(row.values[i]))
+            held.identical = false;
+}
+
+// A line of a child table is decided with its person: the person's unit,
+// its withdrawal and its programme year stand for the line's.
+void ImportLinePass::checkPerson(HeldFacts& held)
+{
+    const Places& p = m_places[size_t(m_layout)];
+    Db::NativeStatement& st = *m_personOf;
+    bind(st, 1, m_values[size_t(p.key.front())]);
+    HeldPerson person;
+    while (st.step()) {
+        const bool withdrawn = st.columnInt(1) != 0;
+        // The live examination stands for the person.
+        if (person.found && !person.withdrawn)
+            continue;
+        person.found = true;
+        person.withdrawn = withdrawn;
+        person.unit = st.columnValue(0).toString().trimmed();
+        person.day = st.columnValue(2).toString();
+    }
+    st.reset();
+    if (!person.found)
+        return;
+    if (p.yearDay >= 0) {
+        const int lineYear = programmeYearOfDay(textAt(p.yearDay));
+        const int personYear = programmeYearOfDay(person.day);
+        if (lineYear != 0 && personYear != 0) {
+            // A later year's line belongs to a later examination, whose
+            // own general history decides it when it comes.
+            if (lineYear > personYear)
+                return;
+            if (lineYear < personYear) {
+                held.personOtherYear = true;
+                held.otherYear = QString::number(personYear);
+            }
+        }
+    }
+    held.personHeld = true;
+    held.personWithdrawn = person.withdrawn;
+    if (p.unit >= 0 && !person.unit.isEmpty() && !person.unit.endsWith(u'X', Qt::CaseInsensitive)) {
+        QString lineUnit = textAt(p.unit).trimmed();
+        if (lineUnit.isEmpty())
+            lineUnit = m_unitCode;
+        if (lineUnit.compare(person.unit, Qt::CaseInsensitive) != 0) {
+            held.personOtherUnit = true;
+            held.otherUnit = person.unit;
+        }
+    }
+}
+
+// The office's changed columns that hold back a different value of the
+// unit's.
+QStringList ImportLinePass::keptFields(const ImportVerdict& verdict) const
+{
+    QStringList kept;
+    if (verdict.action != ImportAction::Merge)
+        return kept;
+    const ImportLayout& layout = m_layouts[m_layout];
+    const auto& held = m_heldRow.values;
+    for (int i = 0; i < layout.columns.size() && i < held.size(); ++i) {
+        const ImportColumn& c = layout.columns[i];
+        if (!m_officeFields.contains(c.column, Qt::CaseInsensitive))
+            continue;
+        if (c.onlyWhenNotEmpty && fieldAt(m_fields, c.field).isEmpty())
+            continue;
+        if (textOf(m_values[size_t(i)]) != heldText(held[i]))
+            kept << c.column;
+    }
+    return kept;
+}
+
+Db::NativeStatement& ImportLinePass::writeStatement(bool newExamination)
+{
+    auto& statements = !m_held ? m_inserts : newExamination ? m_freshRewrites : m_rewrites;
+    auto& st = statements[size_t(m_layout)];
+    if (!st) {
+        const ImportLayout& layout = m_layouts[m_layout];
+        st = std::make_unique<Db::NativeStatement>(m_target,
+                                                   m_held ? UnitFileImport::rewriteSql(m_info, layout, newExamination)
+                                                          : UnitFileImport::insertSql(m_info, layout));
+    }
+    return *st;
+}
+
+void ImportLinePass::write(const ImportVerdict& verdict)
+{
+    const QStringList kept = keptFields(verdict);
+    const bool newExamination = verdict.action == ImportAction::NewExamination;
+    const bool merge = verdict.action == ImportAction::Merge;
+    Db::NativeStatement& st = writeStatement(newExamination);
+    const ImportLayout& layout = m_layouts[m_layout];
+    const auto& defaults = m_defaults[size_t(m_layout)];
+    int index = 1;
+    for (int i = 0; i < layout.columns.size(); ++i) {
+        const ImportColumn& c = layout.columns[i];
+        if (merge && i < m_heldRow.values.size() && m_officeFields.contains(c.column, Qt::CaseInsensitive)) {
+            // The office's value stays.
+            bindVariant(st, index, m_heldRow.values[i]);
+        } else if (c.onlyWhenNotEmpty && fieldAt(m_fields, c.field).isEmpty()) {
+            // Rewrite: Null keeps the stored value (COALESCE).
+            if (m_held)
+                st.bindNull(index);
+            else
+                bindVariant(st, index, defaults[size_t(i)]);
+        } else {
+            bind(st, index, m_values[size_t(i)]);
+        }
+        ++index;
+    }
+    if (!m_info.yearColumn.isEmpty())
+        st.bindText(index++, m_request.programmeYear);
+    if (m_info.chartOfGrade && !m_held) {
+        if (m_grade.isEmpty())
+            st.bindNull(index++);
+        else
+            st.bindText(index++, m_grade);
+    }
+    if (m_rewrite)
+        st.bindText(index++, m_fileVersion.isEmpty() ? kUnknownVersion : m_fileVersion);
+    if (m_held)
+        st.bindInt(index, m_heldRow.rowid);
+    if (!stepOrPassOver(m_info, st, [&] { st.step(); })) {
+        // Not stored, so not counted as added.
+        noteRefused();
+        return;
+    }
+    st.reset();
+    if (m_held && m_rewrite)
+        m_rewrittenRows.insert(m_heldRow.rowid);
+    countWritten(verdict, kept);
+    gradeChartsOfPupil();
+}
+
+void ImportLinePass::countWritten(const ImportVerdict& verdict, const QStringList& keptFields)
+{
+    if (!m_held) {
+        ++m_out.added;
+    } else if (!keptFields.isEmpty()) {
+        ++m_out.merged;
+        note(ImportReason::FieldsKept, keptFields.join(QStringLiteral(", ")));
+    } else {
+        ++m_out.rewritten;
+        if (verdict.action == ImportAction::NewExamination)
+            note(ImportReason::LaterGrade);
+    }
+}
+
+// The charts a D2 file brought before this pupil's general history take
+// its grade.
+void ImportLinePass::gradeChartsOfPupil()
+{
+    if (!m_gradeCharts)
+        return;
+    const Places& p = m_places[size_t(m_layout)];
+    const QString lineGrade = textAt(p.grade).trimmed();
+    if (lineGrade.isEmpty() || p.pid < 0 || m_values[size_t(p.pid)].kind == ImportValue::Kind::Null)
+        return;
+    m_gradeCharts->bindText(1, lineGrade);
+    bind(*m_gradeCharts, 2, m_values[size_t(p.pid)]);
+    if (p.day >= 0)
+        bind(*m_gradeCharts, 3, m_values[size_t(p.day)]);
+    else
+        m_gradeCharts->bindNull(3);
+    m_gradeCharts->step();
+    m_gradeCharts->reset();
+}
+
+// Who the line is: the reader's note, or the name held for the citizen ID.
+QString ImportLinePass::who()
+{
+    if (!m_nameOfPid)
+        return m_reader.refusedNote(m_fields);
+    const QString id = m_fields.value(m_pidField).trimmed();
+    m_nameOfPid->bindText(1, id);
+    const QString name = m_nameOfPid->step() ? m_nameOfPid->columnValue(0).toString().trimmed() : QString();
+    m_nameOfPid->reset();
+    return elderNameNote(id, name);
+}
+
+void ImportLinePass::note(ImportReason reason, const QString& detail)
+{
+    m_out.refusedNotes << importNote(who(), reason, detail);
+}
+
+// A line the database would not look up or store: not taken.
+void ImportLinePass::noteRefused()
+{
+    ++m_out.refused;
+    m_out.refusedNotes << who();
+}
+
+} // namespace exchange

@@ -1,0 +1,122 @@
+#pragma once
+#include "exchange/ImportDecision.h"
+#include "exchange/ImportLineCheck.h"
+#include "exchange/UnitFileImport.h"
+#include "platform/SqliteNative.h"
+
+#include <QSet>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+// The record lines of one unit file, each taken in its steps: cut, check,
+// look up the held row, decide, write, count. One pass lives inside the
+// import's transaction; its statements are prepared once per file.
+namespace exchange {
+
+class ImportLinePass {
+public:
+    ImportLinePass(const ImportReader& reader, const QSqlDatabase& target, const ImportRequest& request,
+                   ImportOutcome& out);
+    ImportLinePass(const ImportLinePass&) = delete;
+    ImportLinePass& operator=(const ImportLinePass&) = delete;
+
+    // The file's version, from its header line.
+    void setFileVersion(const QString& version) { m_fileVersion = version; }
+    // One record line, found at that line of the file.
+    void take(const QString& line, qint64 lineNumber);
+
+private:
+    // The held row of a line's record that the import decides about.
+    struct HeldRow {
+        qint64 rowid = 0;
+        bool live = false;
+        bool withdrawn = false;
+        bool corrected = false;
+        QString grade;
+        QString officeFields;
+        QString unit;
+        QString year;
+        QString version;
+        QString day; // the examination day the row holds
+        QVector<QVariant> values; // the layout's columns
+    };
+    // The person a line of a child table belongs to, as held.
+    struct HeldPerson {
+        bool found = false;
+        bool withdrawn = false;
+        QString unit;
+        QString day;
+    };
+    // Where the columns the steps read stand in each layout (-1: none).
+    struct Places {
+        std::vector<int> key;
+        int pid = -1;
+        int day = -1;
+        int grade = -1;
+        int unit = -1;
+        int yearDay = -1;
+    };
+
+    bool check(qint64 lineNumber);
+    bool lookUp();
+    void gatherFacts(HeldFacts& held, LineFacts& line);
+    void checkPerson(HeldFacts& held);
+    void write(const ImportVerdict& verdict);
+    void countWritten(const ImportVerdict& verdict, const QStringList& keptFields);
+    QStringList keptFields(const ImportVerdict& verdict) const;
+    void gradeChartsOfPupil();
+
+    void bindLookup(Db::NativeStatement& lookup);
+    Db::NativeStatement& lookupStatement();
+    Db::NativeStatement& writeStatement(bool newExamination);
+    QString textAt(int column) const;
+    QString who();
+    void note(ImportReason reason, const QString& detail = QString());
+    void noteRefused();
+    bool comparedAway(int column) const;
+
+    const ImportReader& m_reader;
+    const ImportReaderInfo& m_info;
+    const QVector<ImportLayout>& m_layouts;
+    QSqlDatabase m_target;
+    const ImportRequest& m_request;
+    ImportOutcome& m_out;
+    const QString m_unitCode;
+    const bool m_rewrite;
+    const HeldPolicy m_policy;
+    QString m_fileVersion;
+
+    std::vector<Places> m_places;
+    int m_pidField = 0;
+    // Each layout's column defaults, for an empty field of a new row.
+    std::vector<std::vector<QVariant>> m_defaults;
+    // Statements, per layout where the layout's columns take part.
+    std::vector<std::unique_ptr<Db::NativeStatement>> m_lookups;
+    std::unique_ptr<Db::NativeStatement> m_refuseLookup;
+    std::vector<std::unique_ptr<Db::NativeStatement>> m_inserts;
+    std::vector<std::unique_ptr<Db::NativeStatement>> m_rewrites;
+    std::vector<std::unique_ptr<Db::NativeStatement>> m_freshRewrites;
+    std::unique_ptr<Db::NativeStatement> m_nameOfPid;
+    std::unique_ptr<Db::NativeStatement> m_gradeOfPupil;
+    std::unique_ptr<Db::NativeStatement> m_gradeCharts;
+    std::unique_ptr<Db::NativeStatement> m_personOf;
+
+    // Rows this file wrote: added ones have a rowid above the last held
+    // before the import; rewritten ones are listed.
+    qint64 m_lastRowidBefore = 0;
+    QSet<qint64> m_rewrittenRows;
+    QVector<qint64> m_damagedLines;
+
+    // The line at hand.
+    int m_layout = -1;
+    QVector<QString> m_fields;
+    std::vector<ImportValue> m_values;
+    QString m_grade;
+    bool m_held = false;
+    HeldRow m_heldRow;
+    QStringList m_officeFields;
+};
+
+} // namespace exchange
