@@ -189,8 +189,8 @@ ImportLinePass::ImportLinePass(const ImportReader& reader, const QSqlDatabase& t
     // A chart's grade: the pupil's general history of the same day.
     if (m_info.chartOfGrade)
         m_gradeOfPupil = std::make_unique<Db::NativeStatement>(
-            m_target, QStringLiteral("SELECT SchoolClass FROM GeneralHistory WHERE PID = ?1 AND ExamDate IS ?2 "
-                                     "LIMIT 1"));
+            m_target, QStringLiteral("SELECT SchoolClass, Cup_Code, coalesce(FlagDelete = '0', 0), ExamDate "
+                                     "FROM GeneralHistory WHERE PID = ?1 AND ExamDate IS ?2 LIMIT 1"));
     if (!m_info.gradesChartsOf.isEmpty())
         m_gradeCharts = std::make_unique<Db::NativeStatement>(
             m_target, QStringLiteral("UPDATE %1 SET SchoolClass = ?1 WHERE PID = ?2 AND ExamDate IS ?3 "
@@ -257,7 +257,18 @@ void ImportLinePass::bindLookup(Db::NativeStatement& lookup)
     const ImportValue& day = p.day >= 0 ? m_values[size_t(p.day)] : none;
     bind(*m_gradeOfPupil, 1, pid);
     bind(*m_gradeOfPupil, 2, day);
-    m_grade = m_gradeOfPupil->step() ? m_gradeOfPupil->columnValue(0).toString().trimmed() : QString();
+    m_grade.clear();
+    if (m_gradeOfPupil->step()) {
+        m_grade = m_gradeOfPupil->columnValue(0).toString().trimmed();
+        // The pupil's examination of that day is the chart's person.
+        if (m_personOf && pid.kind == ImportValue::Kind::Text) {
+            m_person.pid = pid.text.toString();
+            m_person.found = true;
+            m_person.unit = m_gradeOfPupil->columnValue(1).toString().trimmed();
+            m_person.withdrawn = m_gradeOfPupil->columnInt(2) != 0;
+            m_person.day = m_gradeOfPupil->columnValue(3).toString();
+        }
+    }
     m_gradeOfPupil->reset();
     const int n = int(p.key.size());
     lookup.bindText(n + 1, m_grade);
@@ -390,14 +401,12 @@ void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)
             held.identical = false;
 }
 
-// A line of a child table is decided with its person: the person's unit,
-// its withdrawal and its programme year stand for the line's.
-void ImportLinePass::checkPerson(HeldFacts& held)
+void ImportLinePass::lookUpPerson(const ImportValue& key)
 {
-    const Places& p = m_places[size_t(m_layout)];
     Db::NativeStatement& st = *m_personOf;
-    bind(st, 1, m_values[size_t(p.key.front())]);
+    bind(st, 1, key);
     HeldPerson person;
+    person.pid = key.kind == ImportValue::Kind::Text ? key.text.toString() : QString();
     while (st.step()) {
         const bool withdrawn = st.columnInt(1) != 0;
         // The live examination stands for the person.
@@ -409,6 +418,20 @@ void ImportLinePass::checkPerson(HeldFacts& held)
         person.day = st.columnValue(2).toString();
     }
     st.reset();
+    m_person = person;
+}
+
+// A line of a child table is decided with its person: the person's unit,
+// its withdrawal and its programme year stand for the line's.
+void ImportLinePass::checkPerson(HeldFacts& held)
+{
+    const Places& p = m_places[size_t(m_layout)];
+    const ImportValue& key = m_values[size_t(p.key.front())];
+    // A pupil's lines follow one another: the person is looked up once.
+    const QStringView pid = key.kind == ImportValue::Kind::Text ? key.text : QStringView();
+    if (pid.isEmpty() || pid != m_person.pid)
+        lookUpPerson(key);
+    const HeldPerson& person = m_person;
     if (!person.found)
         return;
     if (p.yearDay >= 0) {

@@ -44,6 +44,7 @@ private:
     };
     // The person a line of a child table belongs to, as held.
     struct HeldPerson {
+        QString pid;
         bool found = false;
         bool withdrawn = false;
         QString unit;
@@ -63,6 +64,7 @@ private:
     bool lookUp();
     void gatherFacts(HeldFacts& held, LineFacts& line);
     void checkPerson(HeldFacts& held);
+    void lookUpPerson(const ImportValue& key);
     void write(const ImportVerdict& verdict);
     void countWritten(const ImportVerdict& verdict, const QStringList& keptFields);
     QStringList keptFields(const ImportVerdict& verdict) const;
@@ -117,6 +119,7 @@ private:
     bool m_held = false;
     HeldRow m_heldRow;
     QStringList m_officeFields;
+    HeldPerson m_person;
 };
 
 } // namespace exchange

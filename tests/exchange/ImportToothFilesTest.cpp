@@ -205,7 +205,8 @@ TEST_F(ImportToothFilesTest, TheFileKindsFindTheirReadersAndLookUpThroughAnIndex
         ASSERT_NE(reader, nullptr) << kind;
         // Qt binds no numbered parameters: the plan is the same with values.
         const QString lookup =
-            UnitFileImport::lookupSql(reader->info()).replace(QRegularExpression(QStringLiteral("\\?\\d+")), "'1'");
+            UnitFileImport::lookupSql(reader->info(), &reader->layouts().front())
+                .replace(QRegularExpression(QStringLiteral("\\?\\d+")), "'1'");
         const QList<QSqlRecord> plan = Db::rows(mainDb(), QStringLiteral("EXPLAIN QUERY PLAN ") + lookup);
         ASSERT_FALSE(plan.isEmpty());
         QStringList steps;
