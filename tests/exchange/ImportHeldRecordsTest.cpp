@@ -150,10 +150,16 @@ TEST_F(ImportHeldRecordsTest, AD1LineOfALaterGradeRewritesThePupilUnlessItIsASen
             EXPECT_EQ(after.value("PatientName").toString(), QStringLiteral("ด.ญ. สมใจ ใจดี"));
             EXPECT_EQ(after.value("ExamDate").toString(), QStringLiteral("2011-05-02"));
             EXPECT_EQ(after.value("ExportFlag").toInt(), 1);
-            // Open again for the next closing and the next national send.
-            EXPECT_TRUE(after.value("ReportFlag").isNull());
-            EXPECT_TRUE(after.value("ReportDate").isNull());
+            // Due to the nation again; a later grade is also open for the
+            // next closing, while a correction stays in April's count.
             EXPECT_TRUE(after.value("FlagEdit").isNull());
+            if (c.stored != c.file) {
+                EXPECT_TRUE(after.value("ReportFlag").isNull());
+                EXPECT_TRUE(after.value("ReportDate").isNull());
+            } else {
+                EXPECT_EQ(after.value("ReportFlag").toString(), QStringLiteral("1"));
+                EXPECT_EQ(after.value("ReportDate").toString(), QStringLiteral("2011-04-30"));
+            }
             // A new examination is live, and no longer the office's.
             EXPECT_EQ(after.value("FlagDelete").toString(), QStringLiteral("1"));
             if (c.stored != c.file) {
