@@ -79,10 +79,12 @@ TEST_F(ElderlyExportListTest, FittingListsAndTheInsertionBranch)
     fitting("C", 1, "2011-04-01", "9", "");
     fitting("D", 1, "2011-04-01", "9", "0");
     fitting("E", 1, "2011-04-01", "9", "5");
-    fitting("F", 0, QVariant(), "0", QVariant(), "0", "0");
+    fitting("F", 0, "2011-03-01", "0", QVariant(), "0", "0");
     fitting("G", 1, "2011-04-01", "0", "1");
     // Withdrawn after the office passed it on: it waits for the office's F2.
     fitting("H", 1, "2011-04-01", "0", "0", "0", "0");
+    // Deleted by an earlier build before any send: nothing to tell anyone.
+    fitting("I", 0, QVariant(), "0", QVariant(), "0", "0");
     // A unit's deleted fitting that was sent ("F") waits for the unit's F2.
     EXPECT_EQ(column(elderFittingList(controlDb(), ElderlySide::Unit, std::nullopt), 0),
               QStringList({"A", "B", "C", "D", "F"}));

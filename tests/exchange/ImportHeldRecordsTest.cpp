@@ -258,7 +258,7 @@ TEST_F(ImportHeldRecordsTest, AnElderlyRecordSentAgainReplacesTheHeldRowUnlessTh
     chart[5] = QStringLiteral("9");
     const Kind kinds[] = {
         {"F1", f1, "GeneralHistory", exam, "Age", "68", "0"},
-        {"F2", f2, "GeneralHistoryInsert", fitting, "Sex", "F", ""},
+        {"F2", f2, "GeneralHistoryInsert", fitting, "Sex", "F", "0"},
         {"F3", f3, "ToothExamination", chart, "18C", "9", ""},
     };
     for (const Kind& k : kinds) {
