@@ -136,13 +136,17 @@ QString exportCountText(qint64 count)
 
 const QString& unitWithdrawalsPending()
 {
-    static const QString where = QStringLiteral("(ExportFlag = 0 AND FlagDelete = '0')");
+    // A send leaves its day: a row deleted without one (an earlier build's
+    // delete of a row never sent) is nothing the office holds.
+    static const QString where = QStringLiteral("(ExportFlag = 0 AND FlagDelete = '0' AND ExportDate IS NOT NULL)");
     return where;
 }
 
 const QString& officeWithdrawalsPending()
 {
-    static const QString where = QStringLiteral("(FlagEdit = '0' AND FlagDelete = '0')");
+    // "0": passed on, then withdrawn here or by the unit; "1": an earlier
+    // build's withdrawal of a row it had passed on, which kept the mark.
+    static const QString where = QStringLiteral("(FlagEdit IN ('0', '1') AND FlagDelete = '0')");
     return where;
 }
 
@@ -345,10 +349,11 @@ ElderlyExportResult ElderlyExport::runOfficeF2(const ElderlyExportOptions& optio
     if (!options.chosenDate)
         p.rows.where = kOfficeWaiting + QStringLiteral(" OR ([Insert] = '9' AND (FlagEdit <> '5' OR FlagEdit IS NULL)) OR ")
             + officeWithdrawalsPending();
-    // "1": passed on; "5": passed on as inserted or after a correction. An
-    // empty mark counts as a Null one, so an inserted row is "5" at once.
+    // "1": passed on; "5": passed on as inserted, after a correction or as
+    // withdrawn (never to go again). An empty mark counts as a Null one, so
+    // an inserted row is "5" at once.
     p.marks = QStringLiteral("FlagEdit = CASE WHEN (FlagEdit IS NULL OR FlagEdit = '') AND ([Insert] IS NULL OR "
-                             "[Insert] <> '9') THEN '1' ELSE '5' END, EditDate = ?");
+                             "[Insert] <> '9') AND FlagDelete = '1' THEN '1' ELSE '5' END, EditDate = ?");
     return run(p, options);
 }
 

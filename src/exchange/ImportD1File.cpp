@@ -42,12 +42,15 @@ const ImportReaderInfo& ImportD1File::info() const
         r.keyColumns = {QStringLiteral("PID")};
         // A pupil re-examined in a later grade: the row takes the file's
         // values, as the unit's own row did, and is counted again by the
-        // next closing and the next send to the national level.
+        // next closing and the next send to the national level. A
+        // correction of the same examination goes to the national level
+        // again but stays counted by the period that closed it.
         r.onHeld = ImportReaderInfo::OnHeld::RewriteHigherGrade;
         r.gradeColumn = QStringLiteral("SchoolClass");
-        r.reopen = QStringLiteral("ReportFlag = NULL, ReportDate = NULL, FlagEdit = NULL");
+        r.reopen = QStringLiteral("FlagEdit = NULL");
         r.newExamination = QStringLiteral("FlagDelete = '1', EditPerson = NULL, EditDate = NULL, "
-                                          "OfficeEditDate = NULL, OfficeEditFields = NULL");
+                                          "OfficeEditDate = NULL, OfficeEditFields = NULL, "
+                                          "ReportFlag = NULL, ReportDate = NULL");
         r.unitColumn = QStringLiteral("Cup_Code");
         r.dayColumn = QStringLiteral("ExamDate");
         setSchoolOfficeMarks(r);

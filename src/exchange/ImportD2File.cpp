@@ -35,12 +35,13 @@ const ImportReaderInfo& ImportD2File::info() const
         r.table = QStringLiteral("ToothExamination");
         r.keyColumns = {QStringLiteral("PID")};
         r.chartOfGrade = true;
-        // A chart is one grade's: the same unit's later version rewrites it.
+        // A chart is one grade's: the same unit's later version rewrites it
+        // and goes to the national level again; a closed period keeps it.
         r.onHeld = ImportReaderInfo::OnHeld::Rewrite;
         r.unitColumn = QStringLiteral("Cup_Code");
         r.dayColumn = QStringLiteral("ExamDate");
         r.personOf = kPupilOfPid;
-        r.reopen = QStringLiteral("ReportFlag = NULL, ReportDate = NULL, FlagEdit = NULL");
+        r.reopen = QStringLiteral("FlagEdit = NULL");
         setSchoolOfficeMarks(r);
         r.nameOfPid = kPupilNameOfPid;
         r.errorCaption = kPupilsCaption;

@@ -99,11 +99,14 @@ const ImportReaderInfo& ImportF2File::info() const
         r.liveColumn = QStringLiteral("FlagDelete");
         // A rewritten row goes to the office's next run again. An earlier
         // build's correction left "0" (or "5" once passed on, where no
-        // insertion did), which the import never writes.
+        // insertion did); the import writes "0" only on a row it versions.
         r.unitColumn = QStringLiteral("Cup_CodeInsert");
         setElderlyOfficeMarks(r, QStringLiteral("FlagEdit = '0' OR (FlagEdit = '5' AND coalesce([Insert], '') <> '9')"));
         r.notCompared << QStringLiteral("EditDate");
-        r.reopen = QStringLiteral("FlagEdit = NULL");
+        // One passed on waits as changed since ("0"), as the office's own
+        // withdrawal leaves it, so that the unit's withdrawal of it reaches
+        // the nation too; one never passed on keeps its empty mark.
+        r.reopen = QStringLiteral("FlagEdit = CASE WHEN FlagEdit IS NULL OR FlagEdit = '' THEN FlagEdit ELSE '0' END");
         r.table = QStringLiteral("GeneralHistoryInsert");
         r.keyColumns = {QStringLiteral("PID")};
         r.yearColumn = QStringLiteral("YEARS");

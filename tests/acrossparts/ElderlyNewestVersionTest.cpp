@@ -122,6 +122,41 @@ protected:
         return run.run(r);
     }
 
+    // The office's national F2 run today; returns each record's citizen ID
+    // and FlagDelete.
+    QStringList passOnF2()
+    {
+        const QDir office(officeFolder());
+        ElderlyExport run(mainDb(), controlDb(), office.filePath(QStringLiteral("ExportDenture")),
+                          office.filePath(QStringLiteral("ExportDentureHistory")));
+        ElderlyExportOptions o;
+        o.period = QStringLiteral("1");
+        o.exportDate = Clock::today();
+        const QString name = run.runOfficeF2(o, kOffice).fileName;
+        if (name.isEmpty())
+            return {};
+        QFile f(office.filePath(QStringLiteral("ExportDenture/") + name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        QStringList records;
+        for (const QString& line : cp874::decode(f.readAll()).split(QStringLiteral("\r\n"))) {
+            const QStringList pieces = line.split(QLatin1Char('@'));
+            if (pieces.size() == 54)
+                records << pieces[0] + QLatin1Char(' ') + pieces[39];
+        }
+        return records;
+    }
+    // The record lines of a unit's F2 file naming an elder.
+    QStringList unitLinesOf(const QString& name, const QString& pid) const
+    {
+        QFile f(path(QStringLiteral("ExportDenture/") + name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        QStringList out;
+        for (const QString& line : cp874::decode(f.readAll()).split(QStringLiteral("\r\n")))
+            if (line.startsWith(pid + QLatin1Char('@')))
+                out << line;
+        return out;
+    }
+
     // Each elder's age at the office, in the elders' order.
     QStringList ages() const
     {
@@ -359,8 +394,8 @@ TEST_F(ElderlyNewestVersionTest, AUnitsWithdrawalOfASentFittingWithdrawsTheOffic
     const QList<QSqlRecord> held = rows("GeneralHistoryInsert");
     ASSERT_EQ(held.size(), 1);
     EXPECT_EQ(held[0].value("FlagDelete").toString(), QStringLiteral("0"));
-    // Waiting for the office's next national run again.
-    EXPECT_TRUE(held[0].value("FlagEdit").toString().isEmpty());
+    // Waiting for the office's next national run again, as changed since.
+    EXPECT_EQ(held[0].value("FlagEdit").toString(), QStringLiteral("0"));
 
     // The earlier file, late, does not bring the fitting back.
     const ImportOutcome late = importAtOffice(f2, sent, setAside(sent, 1));
@@ -374,25 +409,54 @@ TEST_F(ElderlyNewestVersionTest, AFittingTheUnitDeletesAfterItsSendIsWithdrawnAt
     const QString sent = fittingSentAndTaken(elder);
     ASSERT_FALSE(sent.isEmpty());
     const ImportF2File f2;
+    // Passed on to the nation that day.
+    EXPECT_EQ(passOnF2(), QStringList{elder.pid + QStringLiteral(" 1")});
+    // A fitting an earlier build withdrew after passing it on: withdrawn,
+    // its mark left "1".
+    const Elder& earlier = kElders[2];
+    Db::exec(controlDb(),
+             QStringLiteral("INSERT INTO GeneralHistoryInsert (PID, Name, ExamDate, InsertDate, Cup_CodeInsert, "
+                            "ExportFlag, ExportDate, FlagDelete, DeletePerson, DeleteDate, FlagEdit, EditDate, YEARS) "
+                            "VALUES (?, ?, '2026-11-02', '2026-11-03', '10701', 1, '2026-11-04', '0', 'officer1', "
+                            "'2026-11-20', '1', '2026-11-10', '2569')"),
+             {earlier.pid, earlier.name});
 
-    // The next day the unit deletes the sent fitting and sends again.
+    // The next day the unit deletes the sent fitting and sends again; a
+    // fitting an earlier build deleted there before any send stays home.
     Clock::setFixed(kNextDay);
     asUnit();
+    const Elder& neverSent = kElders[0];
+    Db::exec(controlDb(),
+             QStringLiteral("INSERT INTO GeneralHistoryInsert (PID, Name, ExamDate, InsertDate, Cup_CodeInsert, "
+                            "ExportFlag, FlagDelete, DeletePerson, DeleteDate, YEARS) "
+                            "VALUES (?, ?, '2026-12-01', '2026-12-02', '10701', 0, '0', 'nurse1', '2026-12-05', '2569')"),
+             {neverSent.pid, neverSent.name});
     ASSERT_TRUE(DentureRecords().removable(elder.pid).sent);
     DentureRecords().remove(elder.pid, DentureRecords::current());
     const QString withdrawal = exportF2();
     ASSERT_FALSE(withdrawal.isEmpty());
     ASSERT_NE(withdrawal, sent);
+    EXPECT_EQ(unitLinesOf(withdrawal, elder.pid).size(), 1);
+    EXPECT_TRUE(unitLinesOf(withdrawal, neverSent.pid).isEmpty());
+    EXPECT_EQ(Db::scalar(controlDb(), QStringLiteral("SELECT ExportFlag FROM GeneralHistoryInsert WHERE PID = ?"),
+                         {neverSent.pid})
+                  ->toInt(),
+              0);
 
     asOffice();
     const ImportOutcome taken = importAtOffice(f2, withdrawal);
     EXPECT_EQ(taken.rewritten, 1);
     EXPECT_EQ(taken.refused, 0);
     const QList<QSqlRecord> held = rows("GeneralHistoryInsert");
-    ASSERT_EQ(held.size(), 1);
+    ASSERT_EQ(held.size(), 2); // with the earlier build's
+    EXPECT_EQ(held[0].value("PID").toString(), elder.pid);
     EXPECT_EQ(held[0].value("FlagDelete").toString(), QStringLiteral("0"));
     // The first day's file imported again changes nothing.
     const ImportOutcome late = importAtOffice(f2, sent, QStringLiteral("again") + sent);
     EXPECT_EQ(late.rewritten + late.added, 0);
     EXPECT_EQ(rows("GeneralHistoryInsert").value(0).value("FlagDelete").toString(), QStringLiteral("0"));
+
+    // The nation is told of both withdrawals, once.
+    EXPECT_EQ(passOnF2(), (QStringList{elder.pid + QStringLiteral(" 0"), earlier.pid + QStringLiteral(" 0")}));
+    EXPECT_EQ(passOnF2(), QStringList{});
 }

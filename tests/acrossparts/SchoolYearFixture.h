@@ -12,9 +12,11 @@
 #include "VivirozTestSupport.h"
 
 #include "exchange/RegisterExchangeWindows.h"
+#include "exchange/frmShowAllExport.h"
 #include "shell/MDIfrmNewMenu.h"
 #include "platform/BuddhistDateEdit.h"
 #include "platform/Clock.h"
+#include "platform/Cp874.h"
 #include "platform/Cmdlg.h"
 #include "platform/Database.h"
 #include "platform/MaskEdBox.h"
@@ -423,6 +425,65 @@ protected:
         });
         main.xMenu1_ItemClick(QStringLiteral("keyProvincePay"));
         EXPECT_TRUE(ran);
+    }
+
+    // The national send from the office's window; returns the files it wrote.
+    QStringList sendToNation(const QString& period)
+    {
+        const QDir exportDir(QDir(officeFolder()).filePath(QStringLiteral("Export")));
+        const QStringList before = exportDir.entryList(QDir::Files);
+        bool seen = false;
+        QTimer::singleShot(0, [&seen] {
+            auto* d = qobject_cast<frmShowAllExport*>(QApplication::activeModalWidget());
+            EXPECT_NE(d, nullptr);
+            if (!d)
+                return;
+            seen = true;
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdRecord")), Qt::LeftButton);
+        });
+        boxes().clear();
+        QWidget* w = openByMenu("keyNationalExport", "frmMainCupExport");
+        EXPECT_TRUE(seen);
+        if (!w)
+            return {};
+        auto* due = c<QLineEdit>(w, QStringLiteral("txtDue"));
+        due->setFocus(Qt::MouseFocusReason);
+        due->selectAll();
+        type(period);
+        boxes().clear();
+        press(w, QStringLiteral("cmdExportGeneralHistory"));
+        EXPECT_EQ(boxes().calls().size(), 1);
+        EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("ส่งออกข้อมูล\r\n"))) << boxes().last().toStdString();
+        QStringList out;
+        for (const QString& name : exportDir.entryList(QDir::Files, QDir::Name))
+            if (!before.contains(name))
+                out << name;
+        return out;
+    }
+
+    // The record lines of a file the office sent, cut at "@".
+    QList<QStringList> recordsOf(const QString& name) const
+    {
+        QFile f(QDir(officeFolder()).filePath(QStringLiteral("Export/") + name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QStringList lines = cp874::decode(f.readAll()).split(QStringLiteral("\r\n"));
+        QList<QStringList> out;
+        // Header first, then the records, then the trailer and the end.
+        for (int i = 1; i < lines.size(); ++i)
+            if (!lines[i].isEmpty() && !lines[i].startsWith(QStringLiteral("ส")))
+                out << lines[i].split(QLatin1Char('@'));
+        return out;
+    }
+
+    // Closes a month in the payment window, which says `said`.
+    void closeMonth(const QString& month, const QString& year, const QString& said)
+    {
+        inPaymentWindow([&](QWidget* pay) {
+            chooseMonth(pay, month, year);
+            boxes().clear();
+            press(pay, QStringLiteral("cmdAdjust"));
+            EXPECT_EQ(boxes().prompts(), QStringList{said});
+        });
     }
 
     // What the closing says it closed.

@@ -150,9 +150,11 @@ TEST_F(DentureExportTest, FittingsGoWhenNewOrNewlyInsertedAndAreMarkedByTheirSta
         {"never sent, corrected", {"3000000000007", 0, "", "0", "1"}, true, "1 0 2011-05-10"},
         {"never sent, plain", {"3000000000008", 0, QVariant(), QVariant(), "1"}, true, "1 null 2011-05-10"},
         // Deleted at the unit after its send: the withdrawal goes, once.
-        {"withdrawn, inserted", {"3000000000009", 0, "9", QVariant(), "0"}, true, "1 5 2011-05-10"},
+        {"withdrawn, inserted", {"3000000000009", 0, "9", QVariant(), "0", "2011-04-01"}, true, "1 5 2011-05-10"},
         {"withdrawn, the withdrawal sent", {"3000000000010", 1, QVariant(), QVariant(), "0", "2011-04-01"}, false,
          "1 null 2011-04-01"},
+        // Deleted by an earlier build before any send: the office never had it.
+        {"withdrawn, never sent", {"3000000000011", 0, QVariant(), QVariant(), "0"}, false, "0 null null"},
     };
     for (const Case& c : cases)
         fitting(c.before);

@@ -79,17 +79,21 @@ TEST_F(ElderlyExportListTest, FittingListsAndTheInsertionBranch)
     fitting("C", 1, "2011-04-01", "9", "");
     fitting("D", 1, "2011-04-01", "9", "0");
     fitting("E", 1, "2011-04-01", "9", "5");
-    fitting("F", 0, QVariant(), "0", QVariant(), "0", "0");
+    fitting("F", 0, "2011-03-01", "0", QVariant(), "0", "0");
     fitting("G", 1, "2011-04-01", "0", "1");
-    // Withdrawn after the office passed it on: it waits for the office's F2.
+    // Withdrawn after the office passed it on: it waits for the office's F2,
+    // also where an earlier build left the mark "1".
     fitting("H", 1, "2011-04-01", "0", "0", "0", "0");
+    fitting("J", 1, "2011-04-01", "0", "1", "0", "0");
+    // Deleted by an earlier build before any send: nothing to tell anyone.
+    fitting("I", 0, QVariant(), "0", QVariant(), "0", "0");
     // A unit's deleted fitting that was sent ("F") waits for the unit's F2.
     EXPECT_EQ(column(elderFittingList(controlDb(), ElderlySide::Unit, std::nullopt), 0),
               QStringList({"A", "B", "C", "D", "F"}));
     EXPECT_EQ(column(elderFittingList(controlDb(), ElderlySide::Unit, QDate(2011, 4, 1)), 0),
               QStringList({"B", "C", "D", "E", "G"}));
     // The office's list ignores a chosen day.
-    const QStringList office{"A", "B", "C", "D", "H"};
+    const QStringList office{"A", "B", "C", "D", "H", "J"};
     EXPECT_EQ(column(elderFittingList(controlDb(), ElderlySide::Office, std::nullopt), 0), office);
     EXPECT_EQ(column(elderFittingList(controlDb(), ElderlySide::Office, QDate(2011, 4, 1)), 0), office);
 }

@@ -252,11 +252,11 @@ TEST_F(ImportElderlyFileTest, F2RewritesTheLiveRowOfAHeldIdAndKeepsWhatItDoesNot
         "FROM (SELECT * FROM GeneralHistoryInsert WHERE PID = ? ORDER BY rowid)");
     // The live row takes the file's values; what the file does not carry,
     // and an empty date, stay as they were, but for the office's mark of
-    // its run, which a rewritten row loses (it goes in the next run); the
-    // withdrawn row is untouched.
+    // its run, which turns "changed since" ("0": it goes in the next run);
+    // the withdrawn row is untouched.
     EXPECT_EQ(valuec(rows, {"1000000000001"}),
               "ถอนแล้ว:0:'2011-01-01':'2':'2011-02-02':'2011-01-05':NULL:'2554' | "
-              "ชื่อใหม่:1:'2011-03-03':NULL:'2011-04-04':'2011-04-01':'ผู้แก้ใหม่':'2554'");
+              "ชื่อใหม่:1:'2011-03-03':'0':'2011-04-04':'2011-04-01':'ผู้แก้ใหม่':'2554'");
     // No live row, withdrawn at the office by an earlier build (no
     // version): it stays withdrawn.
     EXPECT_EQ(valuec(rows, {"1000000000002"}),

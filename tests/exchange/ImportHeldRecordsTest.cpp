@@ -158,10 +158,16 @@ TEST_F(ImportHeldRecordsTest, AD1LineOfALaterGradeRewritesThePupilUnlessItIsASen
             EXPECT_EQ(after.value("PatientName").toString(), QStringLiteral("ด.ญ. สมใจ ใจดี"));
             EXPECT_EQ(after.value("ExamDate").toString(), ThaiDate::toStorage(ThaiDate::parseShortDate(c.fileDay)));
             EXPECT_EQ(after.value("ExportFlag").toInt(), 1);
-            // Open again for the next closing and the next national send.
-            EXPECT_TRUE(after.value("ReportFlag").isNull());
-            EXPECT_TRUE(after.value("ReportDate").isNull());
+            // Due to the nation again; a later grade is also open for the
+            // next closing, while a correction stays in April's count.
             EXPECT_TRUE(after.value("FlagEdit").isNull());
+            if (c.stored != c.file) {
+                EXPECT_TRUE(after.value("ReportFlag").isNull());
+                EXPECT_TRUE(after.value("ReportDate").isNull());
+            } else {
+                EXPECT_EQ(after.value("ReportFlag").toString(), QStringLiteral("1"));
+                EXPECT_EQ(after.value("ReportDate").toString(), QStringLiteral("2011-04-30"));
+            }
             // A new examination is live, and no longer the office's.
             EXPECT_EQ(after.value("FlagDelete").toString(), QStringLiteral("1"));
             if (c.stored != c.file) {
@@ -260,7 +266,7 @@ TEST_F(ImportHeldRecordsTest, AnElderlyRecordSentAgainReplacesTheHeldRowUnlessTh
     chart[5] = QStringLiteral("9");
     const Kind kinds[] = {
         {"F1", f1, "GeneralHistory", exam, "Age", "68", "0"},
-        {"F2", f2, "GeneralHistoryInsert", fitting, "Sex", "F", ""},
+        {"F2", f2, "GeneralHistoryInsert", fitting, "Sex", "F", "0"},
         {"F3", f3, "ToothExamination", chart, "18C", "9", ""},
     };
     for (const Kind& k : kinds) {

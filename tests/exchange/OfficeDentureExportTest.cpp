@@ -191,8 +191,11 @@ TEST_F(OfficeDentureExportTest, EachKindSendsWhatWaitsAndMarksItByItsTable)
         // Corrected here after it was passed on: goes again, as a correction.
         {{"3000000000010", 1, QVariant(), "0", "1", QVariant(), "2011-04-20"}, true, "5 2011-05-10"},
         {{"3000000000011", 1, QVariant(), "1", "1", QVariant(), "2011-04-20"}, false, "1 2011-04-20"},
-        // Withdrawn here after it was passed on: the nation is told, once.
+        // Withdrawn here after it was passed on: the nation is told, once;
+        // an earlier build's withdrawal kept the row's "1".
         {{"3000000000012", 1, QVariant(), "0", "0", QVariant(), "2011-04-20"}, true, "5 2011-05-10"},
+        {{"3000000000013", 1, QVariant(), "1", "0", QVariant(), "2011-04-20"}, true, "5 2011-05-10"},
+        {{"3000000000014", 1, QVariant(), "5", "0", QVariant(), "2011-04-20"}, false, "5 2011-04-20"},
     };
     for (const Fit& f : fits)
         fitting(f.row);
@@ -201,7 +204,7 @@ TEST_F(OfficeDentureExportTest, EachKindSendsWhatWaitsAndMarksItByItsTable)
     const ElderlyExportResult r2 = exporter().runOfficeF2(options(), "8000X");
     const ElderlyExportResult r3 = exporter().runOfficeF3(options(), "8000X");
     EXPECT_EQ(r1.count, 3);
-    EXPECT_EQ(r2.count, 9);
+    EXPECT_EQ(r2.count, 10);
     EXPECT_EQ(r3.count, 3);
     const QString f1 = exported(r1.fileName);
     const QString f2 = exported(r2.fileName);
