@@ -46,7 +46,8 @@ QString VivirozCorrection::idChangedMessage()
 }
 
 std::optional<VivirozCorrection::Problem> VivirozCorrection::firstProblem(const ExaminationEntry& e,
-                                                                          const QString& currentPid)
+                                                                          const QString& currentPid,
+                                                                          bool birthDateBeforeExam)
 {
     if (currentPid.isEmpty())
         return critical(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนก่อนบันทึกข้อมูล     "));
@@ -81,6 +82,9 @@ std::optional<VivirozCorrection::Problem> VivirozCorrection::firstProblem(const 
         return critical(ExaminationCheck::fillingWarning(), kWarning);
     if (!e.extraction.trimmed().isEmpty() && !ExaminationCheck::isWholeNumber(e.extraction))
         return critical(ExaminationCheck::extractionWarning(), kWarning);
+    if (e.birthDateChanged && birthDateBeforeExam)
+        if (const auto problem = ExaminationCheck::birthDateProblem(e))
+            return Problem{*problem, false};
     if (const auto tooLong = VivirozLists::tooLong(e.school, VivirozLists::kSchoolWidth, QStringLiteral("ชื่อโรงเรียน")))
         return critical(*tooLong, kWarning);
     return std::nullopt;
@@ -140,6 +144,7 @@ VivirozCorrection::Scope VivirozCorrection::Scope::provincialOffice(const QVaria
     scope.keepSchool = false;
     scope.chartRow = loadedChartRow;
     scope.officeVersion = true;
+    scope.birthDateBeforeExam = false;
     return scope;
 }
 
@@ -189,6 +194,12 @@ VivirozCorrection::Outcome VivirozCorrection::correct(const ExaminationEntry& e,
     QVariantList values = {e.name.trimmed(), StoredValue::age(e.age), e.school.trimmed(), examDate,
                            e.male ? QStringLiteral("M") : QStringLiteral("F"), e.parentName.trimmed(), schoolClass,
                            phoneDigits(e.parentPhoneMaskText)};
+    // The birth date box shows the stored date: only a date the user chose
+    // replaces it.
+    if (e.birthDateChanged) {
+        sets << QStringLiteral("BirthDate");
+        values << ThaiDate::toStorage(e.birthDate);
+    }
     for (int molar : scope.molars) {
         const auto it = e.molarMarks.find(molar);
         const bool marked = it != e.molarMarks.end() && it->second;

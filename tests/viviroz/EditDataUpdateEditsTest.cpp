@@ -161,6 +161,19 @@ TEST_F(EditDataUpdateEditsTest, CorrectionRewritesTheLoadedRowsAndKeepsTheRest)
     EXPECT_TRUE(c(QStringLiteral("cmdSave"))->isEnabled());
 }
 
+TEST_F(EditDataUpdateEditsTest, ACorrectedBirthDateIsStoredAsTheOfficesChange)
+{
+    loadKnown();
+    auto* birth = c<BuddhistDateEdit>(QStringLiteral("DTPickerBirthDate"));
+    ASSERT_EQ(birth->date(), QDate(2002, 3, 4));
+    birth->setDate(QDate(2003, 1, 9));
+    correct();
+
+    ASSERT_EQ(boxes().prompts(), QStringList{kCorrected});
+    EXPECT_EQ(general("BirthDate").toString(), QStringLiteral("2003-01-09"));
+    EXPECT_TRUE(general("OfficeEditFields").toString().split(QLatin1Char(',')).contains(QStringLiteral("BirthDate")));
+}
+
 TEST_F(EditDataUpdateEditsTest, ChangedOrClearedIdIsRefusedAndPutBack)
 {
     loadKnown();
