@@ -292,6 +292,7 @@ void frmDenture::lookUp()
     LoadDentureRecord(*stored);
     if (chart)
         LoadToothExamination(*chart);
+    m_shown = DentureRecords::Shown{gatherCase(), gatherChart()};
 }
 
 bool frmDenture::isThirteenDigits(const QString& id)
@@ -451,7 +452,7 @@ void frmDenture::cmdEdit_Click()
         box(Texts::incompleteIdOnCorrection, Msg::OKOnly | Msg::Critical, Texts::correctionTitle);
         return;
     }
-    if (ui->chkInsert->isChecked() && ui->cmbBudget->currentText().trimmed().isEmpty()) {
+    if (ui->chkInsert->isChecked() && ui->cmbBudget->currentText().trimmed().isEmpty() && !budgetAsShown()) {
         box(Texts::missingBudget, Msg::OKOnly | Msg::Information, Texts::warningTitle);
         return;
     }
@@ -464,7 +465,8 @@ void frmDenture::cmdEdit_Click()
 
     DentureRecords::Outcome outcome;
     try {
-        outcome = records().correct(gatherCase(), gatherChart(), DentureRecords::current());
+        outcome = records().correct(gatherCase(), gatherChart(), DentureRecords::current(),
+                                    m_shown ? &*m_shown : nullptr);
     } catch (const Db::Error& error) {
         showDatabaseError(Texts::saveFailed, error.message());
         return;
@@ -480,6 +482,17 @@ void frmDenture::cmdEdit_Click()
     showStoredPerson(false);
     clearForNextPerson();
     setServiceUnitEnabled(true);
+}
+
+bool frmDenture::budgetAsShown() const
+{
+    // The office corrects what the unit sent: an inserted fitting the unit
+    // sent without a budget source is no reason to make the office choose
+    // one, which would then stand as the office's against the unit's own.
+    if (!m_storeOptions.marksOfficeVersion || !m_shown)
+        return false;
+    return m_shown->denture.inserted == ui->chkInsert->isChecked()
+        && m_shown->denture.budget.toString() == ui->cmbBudget->currentText().trimmed();
 }
 
 // ---------------------------------------------------------------- delete
@@ -508,7 +521,7 @@ void frmDenture::cmdDelete_Click()
         const DentureRecords::Removal found = records.removable(CurrentPID);
         if (found.any()) {
             // No is the default: one Enter deletes nothing.
-            if (box(Texts::deleteQuestion(shown, found.sent), Msg::YesNo | Msg::Critical | Msg::DefaultButton2,
+            if (box(Texts::deleteQuestion(shown, found.sent, found.chartKept), Msg::YesNo | Msg::Critical | Msg::DefaultButton2,
                     Texts::warningTitle)
                 != Msg::Yes)
                 return;
