@@ -17,6 +17,7 @@
 #include "shell/SharedRoutines.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -773,6 +774,12 @@ void frmDenture::txtDentureNeed_LostFocus(int index)
 
 void frmDenture::txtAge_LostFocus()
 {
+    // Going back to the ID box starts over with the person (an Enter too
+    // many in the empty ID box after a save lands here): no warning about
+    // an age not typed yet may take the digits typed into the ID box. The
+    // age is checked when it is left for any other field.
+    if (QApplication::focusWidget() == ui->MaskEdBoxID)
+        return;
     if (DentureFieldRules::isProgrammeAge(ui->txtAge->text()))
         return;
     remember(Msg::box(DentureFieldRules::underAgeMessage(), Msg::OKOnly | Msg::Information, kWarningTitle));

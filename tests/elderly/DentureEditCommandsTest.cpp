@@ -500,6 +500,35 @@ TEST_F(DentureEditCommandsTest, TheSaveRefusesEachGapInOrderWithItsPageAndFocus)
     EXPECT_EQ(boxes().calls().last().title, QStringLiteral("แก้ไขข้อมูล"));
 }
 
+TEST_F(DentureEditCommandsTest, AfterASaveTheNextIdIsTypedWithoutAWarningAboutTheClearedAge)
+{
+    fillNewPerson();
+    w->cmdSave_Click();
+    ASSERT_EQ(boxes().last(), Texts::saved);
+    ASSERT_EQ(focusName(), QStringLiteral("MaskEdBoxID"));
+    // One Enter too many in the empty ID box takes the focus to the age.
+    QTest::keyClick(idBox(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(focusName(), QStringLiteral("txtAge"));
+    boxes().clear();
+
+    // Back into the ID box for the next person: no message, the ID as typed.
+    QTest::mouseClick(idBox(), Qt::LeftButton, {}, QPoint(4, idBox()->height() / 2));
+    QApplication::processEvents();
+    ASSERT_EQ(focusName(), QStringLiteral("MaskEdBoxID"));
+    idBox()->setCursorPosition(0);
+    for (QChar ch : kOtherPid)
+        typeText(idBox(), QString(ch));
+    EXPECT_TRUE(boxes().calls().isEmpty()) << boxes().last().toStdString();
+    EXPECT_EQ(idBox()->maskText(), kOtherShown);
+
+    // Left for any other field, the empty age is still refused.
+    c<QLineEdit>(QStringLiteral("txtAge"))->setFocus(Qt::OtherFocusReason);
+    edit(QStringLiteral("txtName"))->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("ผู้ป่วยอายุไม่ถึง 60 ปี ไม่สามารถเข้าร่วมโครงการได้       ")});
+}
+
 TEST_F(DentureEditCommandsTest, AddedCasesCarryTheOfficeUntilARecordIsLoadedThenThatUnit)
 {
     // Right after opening: the office's own code and name, no chart unit.
