@@ -63,6 +63,9 @@ public:
         // A changed birth date must lie before the examination (the
         // office's window takes any date, as its first save does).
         bool birthDateBeforeExam = true;
+        // The office's window: the loaded pupil as it showed it. Only the
+        // columns whose value the user changed from it are written.
+        std::optional<ExaminationEntry> shown;
         static Scope sealantWindow();
         static Scope provincialOffice(const QVariant& loadedChartRow);
     };
