@@ -264,6 +264,7 @@ void frmDenture::MaskEdBoxID_LostFocus()
 void frmDenture::lookUp()
 {
     CurrentPID = idFromBox();
+    m_shown.reset();
     std::optional<DentureCase> stored;
     std::optional<DentureChart> chart;
     try {
