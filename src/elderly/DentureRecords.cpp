@@ -76,6 +76,26 @@ struct Columns {
     }
 };
 
+QString asText(const QVariant& value)
+{
+    return value.isNull() ? QStringLiteral("") : value.toString();
+}
+
+// The columns of `now` whose value is not the one `before` gives them: what
+// the user changed on screen.
+Columns changedSince(const Columns& now, const Columns& before)
+{
+    Columns changed;
+    for (int i = 0; i < now.names.size(); ++i) {
+        const qsizetype at = before.names.indexOf(now.names[i]);
+        if (at < 0 || asText(before.values[at]) != asText(now.values[i])) {
+            changed.names.append(now.names[i]);
+            changed.values.append(now.values[i]);
+        }
+    }
+    return changed;
+}
+
 // The case's columns from PID to RecordDate, in the table's order.
 Columns caseColumns(const DentureCase& c, bool withServiceUnit)
 {
@@ -387,7 +407,7 @@ DentureRecords::Outcome DentureRecords::add(const DentureCase& denture, const De
 }
 
 DentureRecords::Outcome DentureRecords::correct(const DentureCase& denture, const DentureChart& chart,
-                                                const Stamp& stamp) const
+                                                const Stamp& stamp, const Shown* shown) const
 {
     const QSqlDatabase conn = db();
     Db::Transaction transaction(conn);
@@ -396,13 +416,20 @@ DentureRecords::Outcome DentureRecords::correct(const DentureCase& denture, cons
         return Outcome::RefusedNoLiveCase;
     const bool office = m_options.marksOfficeVersion;
 
-    Columns row = caseColumns(denture, !m_options.correctionKeepsServiceUnit);
-    row.add(QStringLiteral("RefundType"), text(ElderlyExamRecords::digitCode(denture.refundType)));
-    row.add(QStringLiteral("Insert"), denture.inserted ? QStringLiteral("9") : QStringLiteral(""));
+    const auto correctedCase = [this](const DentureCase& c) {
+        Columns row = caseColumns(c, !m_options.correctionKeepsServiceUnit);
+        row.add(QStringLiteral("RefundType"), text(ElderlyExamRecords::digitCode(c.refundType)));
+        row.add(QStringLiteral("Insert"), c.inserted ? QStringLiteral("9") : QStringLiteral(""));
+        return row;
+    };
+    Columns row = correctedCase(denture);
     if (office) {
-        // The office marks only a row whose values it changed, and records
-        // which columns, so that the unit's later version of the other
-        // columns still comes through.
+        // The office writes what its user changed on screen and nothing
+        // the window merely showed, and marks only a row whose values it
+        // changed, recording which columns, so that the unit's later
+        // version of the other columns still comes through.
+        if (shown)
+            row = changedSince(row, correctedCase(shown->denture));
         const QSqlRecord stored = storedRow(conn, "GeneralHistoryInsert", *live);
         const QStringList changed = OfficeEditMarks::changedColumns(stored, row.names, row.values);
         if (!changed.isEmpty()) {
@@ -429,6 +456,8 @@ DentureRecords::Outcome DentureRecords::correct(const DentureCase& denture, cons
             // office's correction waits for its next national send, as the
             // fitting's does.
             Columns corrected = chartColumns(denture, chart, stamp, false, false);
+            if (shown)
+                corrected = changedSince(corrected, chartColumns(shown->denture, shown->chart, stamp, false, false));
             const QSqlRecord stored = storedRow(conn, "ToothExamination", *existing);
             const QStringList changed = OfficeEditMarks::changedColumns(stored, corrected.names, corrected.values);
             if (!changed.isEmpty()) {
@@ -455,16 +484,19 @@ DentureRecords::Removal DentureRecords::removable(const QString& pid) const
     Removal found;
     if (const auto live = liveCaseRow(conn, pid)) {
         found.liveCase = true;
-        found.sent = caseWasSent(conn, *live);
+        found.sent = wasSent(conn, "GeneralHistoryInsert", *live);
     }
-    found.liveChart = liveChartRow(conn, pid).has_value();
+    if (const auto chart = liveChartRow(conn, pid)) {
+        found.chartKept = wasSent(conn, "ToothExamination", *chart);
+        found.liveChart = !found.chartKept;
+    }
     return found;
 }
 
-bool DentureRecords::caseWasSent(const QSqlDatabase& conn, const QVariant& rowid)
+bool DentureRecords::wasSent(const QSqlDatabase& conn, const char* table, const QVariant& rowid)
 {
-    const auto count = Db::scalar(conn, QStringLiteral("SELECT ExportFlag FROM GeneralHistoryInsert WHERE rowid = ?"),
-                                  {rowid});
+    const auto count = Db::scalar(
+        conn, QStringLiteral("SELECT ExportFlag FROM %1 WHERE rowid = ?").arg(QLatin1String(table)), {rowid});
     return count && count->toLongLong() > 0;
 }
 
@@ -475,7 +507,7 @@ DentureRecords::Removal DentureRecords::remove(const QString& pid, const Stamp& 
     Removal removed;
     if (const auto live = liveCaseRow(conn, pid)) {
         removed.liveCase = true;
-        removed.sent = caseWasSent(conn, *live);
+        removed.sent = wasSent(conn, "GeneralHistoryInsert", *live);
         if (removed.sent)
             // The office holds the fitting: the row stays, withdrawn and
             // unsent, so that the next F2 tells the office to withdraw it.
@@ -487,8 +519,11 @@ DentureRecords::Removal DentureRecords::remove(const QString& pid, const Stamp& 
             Db::exec(conn, QStringLiteral("DELETE FROM GeneralHistoryInsert WHERE rowid = ?"), {*live});
     }
     if (const auto chart = liveChartRow(conn, pid)) {
-        Db::exec(conn, QStringLiteral("DELETE FROM ToothExamination WHERE rowid = ?"), {*chart});
-        removed.liveChart = true;
+        removed.chartKept = wasSent(conn, "ToothExamination", *chart);
+        if (!removed.chartKept) {
+            Db::exec(conn, QStringLiteral("DELETE FROM ToothExamination WHERE rowid = ?"), {*chart});
+            removed.liveChart = true;
+        }
     }
     transaction.commit();
     return removed;

@@ -154,19 +154,36 @@ public:
     // (unsent again where the options say so).
     Outcome add(const DentureCase& denture, const DentureChart& chart, const Stamp& stamp) const;
 
+    // What a correction window showed of the record it looked up, before
+    // the user changed anything.
+    struct Shown {
+        DentureCase denture;
+        DentureChart chart;
+    };
+
     // Rewrites the ID's live case with the correction marks (FlagEdit "0",
     // EditPerson, EditDate), and the ID's chart row when there is one; adds
     // no chart row. Withdrawal and year columns are kept, and the export
     // columns too except ExportFlag where the options make both unsent.
-    Outcome correct(const DentureCase& denture, const DentureChart& chart, const Stamp& stamp) const;
+    // With `shown`, the office's correction writes only the columns whose
+    // value the user changed from what the window showed: a value the
+    // window could not show as stored (a column without a value, a
+    // default) stays as it is.
+    Outcome correct(const DentureCase& denture, const DentureChart& chart, const Stamp& stamp,
+                    const Shown* shown = nullptr) const;
 
     // What a removal of an ID would take or took.
     struct Removal {
         bool liveCase = false;
+        // A live chart row that a removal deletes: one never sent.
         bool liveChart = false;
         // The live case went out in an F2 already: a removal keeps it
         // withdrawn for the next F2 instead of deleting it.
         bool sent = false;
+        // The live chart row went out in an F3 already. F3 carries no
+        // withdrawal, so the office keeps it live: the unit keeps it too
+        // rather than lose what the office still holds.
+        bool chartKept = false;
         bool any() const { return liveCase || liveChart; }
     };
     // Whether the ID has a live case and a live chart row to remove.
@@ -175,8 +192,8 @@ public:
     // transaction; says which of the two were there. A case never sent is
     // deleted for good; one already sent stays withdrawn (FlagDelete "0",
     // DeletePerson and DeleteDate from the stamp) and unsent (ExportFlag 0),
-    // so that the next F2 carries the withdrawal to the office. The chart
-    // row is deleted either way (F3 carries no withdrawal).
+    // so that the next F2 carries the withdrawal to the office. A chart row
+    // never sent is deleted; one already sent stays as it is.
     Removal remove(const QString& pid, const Stamp& stamp) const;
 
     // Withdraws the ID's first live case at the office, keeping the row:
@@ -188,6 +205,6 @@ public:
     bool withdraw(const QString& pid, const Stamp& stamp) const;
 
 private:
-    static bool caseWasSent(const QSqlDatabase& conn, const QVariant& rowid);
+    static bool wasSent(const QSqlDatabase& conn, const char* table, const QVariant& rowid);
     Options m_options;
 };

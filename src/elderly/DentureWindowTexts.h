@@ -67,8 +67,9 @@ inline const QString changedId =
 
 // The unit's question names what this window keeps: the fitting and the
 // tooth chart. A fitting already sent is withdrawn rather than deleted, and
-// the question says that the office will withdraw it too.
-inline QString deleteQuestion(const QString& shownId, bool sent = false)
+// the question says that the office will withdraw it too; a chart already
+// sent stays, as it stays at the office, and the question says so.
+inline QString deleteQuestion(const QString& shownId, bool sent = false, bool chartKept = false)
 {
     const QString crlf = QStringLiteral("\r\n");
     QString question =
@@ -76,12 +77,17 @@ inline QString deleteQuestion(const QString& shownId, bool sent = false)
         crlf + QStringLiteral("              กด Yes หากต้องการลบ    ") + crlf +
         QStringLiteral("              กด No หากไม่ต้องการลบ ") + crlf + crlf +
         QStringLiteral(" หมายเหตุ: โปรดตรวจสอบให้แน่ใจว่าต้องการลบข้อมูลหมายเลขบัตรประชาชน ") + shownId + crlf +
-        QStringLiteral("                  ระบบจะทำการลบทั้งข้อมูลการใส่ฟันและข้อมูลการตรวจฟันของผู้สูงอายุ ") + crlf +
-        QStringLiteral("                  โดยที่ไม่สามารถกู้คืนได้  ");
+        (chartKept ? QStringLiteral("                  ระบบจะทำการลบข้อมูลการใส่ฟันของผู้สูงอายุ ")
+                   : QStringLiteral("                  ระบบจะทำการลบทั้งข้อมูลการใส่ฟันและข้อมูลการตรวจฟันของผู้สูงอายุ ")) +
+        crlf + QStringLiteral("                  โดยที่ไม่สามารถกู้คืนได้  ");
     if (sent)
         question += crlf + crlf +
                     QStringLiteral(" ข้อมูลการใส่ฟันของผู้สูงอายุรายนี้ได้ส่งออกให้ สสจ. แล้ว ระบบจะส่งการยกเลิกข้อมูลนี้ไปกับแฟ้ม F2 ครั้งถัดไป ") +
                     crlf + QStringLiteral("                  และ สสจ. จะยกเลิกข้อมูลนี้เมื่อนำเข้าแฟ้มดังกล่าว  ");
+    if (chartKept)
+        question += crlf + crlf +
+                    QStringLiteral(" ข้อมูลการตรวจฟันของผู้สูงอายุรายนี้ได้ส่งออกให้ สสจ. แล้ว ระบบจะเก็บข้อมูลการตรวจฟันไว้ตามเดิม ") +
+                    crlf + QStringLiteral("                  เช่นเดียวกับที่ สสจ. ยังเก็บไว้  ");
     return question;
 }
 inline QString deletedCase(const QString& shownId)
@@ -89,15 +95,18 @@ inline QString deletedCase(const QString& shownId)
     return QStringLiteral("ลบข้อมูล 'ประวัติทั่วไป' ของผู้สูงอายุหมายเลขบัตรประชาชน ") + shownId + QStringLiteral(" เรียบร้อยแล้ว ");
 }
 
-// The office's withdrawal keeps the row; its question and report say so.
+// The office's withdrawal keeps the row; its question says what becomes of
+// it and where it goes.
 inline QString withdrawQuestion(const QString& shownId)
 {
     const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("ท่านต้องการลบข้อมูลผู้สูงอายุหมายเลขบัตรประชาชน = ") + shownId + QStringLiteral(" ใช่หรือไม่ ") +
-           crlf + QStringLiteral("              กด Yes หากต้องการลบ    ") + crlf +
-           QStringLiteral("              กด No หากไม่ต้องการลบ ") + crlf + crlf +
-           QStringLiteral(" หมายเหตุ: โปรดตรวจสอบให้แน่ใจว่าต้องการลบข้อมูลหมายเลขบัตรประชาชน ") + shownId + crlf +
-           QStringLiteral("                  เนื่องจากข้อมูลที่ลบไปแล้ว จะไม่สามารถกู้คืนได้  ");
+    return QStringLiteral("ท่านต้องการยกเลิกข้อมูลการใส่ฟันของผู้สูงอายุหมายเลขบัตรประชาชน = ") + shownId +
+           QStringLiteral(" ใช่หรือไม่ ") + crlf + QStringLiteral("              กด Yes หากต้องการยกเลิก    ") + crlf +
+           QStringLiteral("              กด No หากไม่ต้องการยกเลิก ") + crlf + crlf +
+           QStringLiteral(" หมายเหตุ: ระบบจะเก็บข้อมูลการใส่ฟันหมายเลขบัตรประชาชน ") + shownId +
+           QStringLiteral(" ไว้โดยทำเครื่องหมายว่ายกเลิกแล้ว และจะไม่แสดงเมื่อค้นหาอีก") + crlf +
+           QStringLiteral("                  ข้อมูลการตรวจฟันของผู้สูงอายุรายนี้ยังคงอยู่ตามเดิม") + crlf +
+           QStringLiteral("                  หากข้อมูลนี้ส่งให้ Olvane แล้ว การยกเลิกจะส่งไปกับแฟ้ม F2 ครั้งถัดไปที่ส่งให้ Olvane  ");
 }
 inline QString withdrawn(const QString& shownId)
 {

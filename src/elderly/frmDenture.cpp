@@ -17,6 +17,7 @@
 #include "shell/SharedRoutines.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -263,6 +264,7 @@ void frmDenture::MaskEdBoxID_LostFocus()
 void frmDenture::lookUp()
 {
     CurrentPID = idFromBox();
+    m_shown.reset();
     std::optional<DentureCase> stored;
     std::optional<DentureChart> chart;
     try {
@@ -292,6 +294,7 @@ void frmDenture::lookUp()
     LoadDentureRecord(*stored);
     if (chart)
         LoadToothExamination(*chart);
+    m_shown = DentureRecords::Shown{gatherCase(), gatherChart()};
 }
 
 bool frmDenture::isThirteenDigits(const QString& id)
@@ -451,7 +454,7 @@ void frmDenture::cmdEdit_Click()
         box(Texts::incompleteIdOnCorrection, Msg::OKOnly | Msg::Critical, Texts::correctionTitle);
         return;
     }
-    if (ui->chkInsert->isChecked() && ui->cmbBudget->currentText().trimmed().isEmpty()) {
+    if (ui->chkInsert->isChecked() && ui->cmbBudget->currentText().trimmed().isEmpty() && !budgetAsShown()) {
         box(Texts::missingBudget, Msg::OKOnly | Msg::Information, Texts::warningTitle);
         return;
     }
@@ -464,7 +467,8 @@ void frmDenture::cmdEdit_Click()
 
     DentureRecords::Outcome outcome;
     try {
-        outcome = records().correct(gatherCase(), gatherChart(), DentureRecords::current());
+        outcome = records().correct(gatherCase(), gatherChart(), DentureRecords::current(),
+                                    m_shown ? &*m_shown : nullptr);
     } catch (const Db::Error& error) {
         showDatabaseError(Texts::saveFailed, error.message());
         return;
@@ -480,6 +484,17 @@ void frmDenture::cmdEdit_Click()
     showStoredPerson(false);
     clearForNextPerson();
     setServiceUnitEnabled(true);
+}
+
+bool frmDenture::budgetAsShown() const
+{
+    // The office corrects what the unit sent: an inserted fitting the unit
+    // sent without a budget source is no reason to make the office choose
+    // one, which would then stand as the office's against the unit's own.
+    if (!m_storeOptions.marksOfficeVersion || !m_shown)
+        return false;
+    return m_shown->denture.inserted == ui->chkInsert->isChecked()
+        && m_shown->denture.budget.toString() == ui->cmbBudget->currentText().trimmed();
 }
 
 // ---------------------------------------------------------------- delete
@@ -508,7 +523,7 @@ void frmDenture::cmdDelete_Click()
         const DentureRecords::Removal found = records.removable(CurrentPID);
         if (found.any()) {
             // No is the default: one Enter deletes nothing.
-            if (box(Texts::deleteQuestion(shown, found.sent), Msg::YesNo | Msg::Critical | Msg::DefaultButton2,
+            if (box(Texts::deleteQuestion(shown, found.sent, found.chartKept), Msg::YesNo | Msg::Critical | Msg::DefaultButton2,
                     Texts::warningTitle)
                 != Msg::Yes)
                 return;
@@ -760,6 +775,12 @@ void frmDenture::txtDentureNeed_LostFocus(int index)
 
 void frmDenture::txtAge_LostFocus()
 {
+    // Going back to the ID box starts over with the person (an Enter too
+    // many in the empty ID box after a save lands here): no warning about
+    // an age not typed yet may take the digits typed into the ID box. The
+    // age is checked when it is left for any other field.
+    if (QApplication::focusWidget() == ui->MaskEdBoxID)
+        return;
     if (DentureFieldRules::isProgrammeAge(ui->txtAge->text()))
         return;
     remember(Msg::box(DentureFieldRules::underAgeMessage(), Msg::OKOnly | Msg::Information, kWarningTitle));

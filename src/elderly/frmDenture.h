@@ -98,6 +98,10 @@ private:
     void ClearForm();
     void clearForNextPerson();
 
+    // An inserted fitting's budget source as the looked-up record showed
+    // it, at the office: the correction does not ask for it then.
+    bool budgetAsShown() const;
+
     DentureRecords::Options m_storeOptions;
     bool m_lookingUp = false;
     DentureToothGrid* m_grid = nullptr;
@@ -108,4 +112,6 @@ private:
     std::array<QCheckBox*, 4> chkDentureType{};
     std::array<QCheckBox*, 4> chkToothPass{};
     bool m_opened = false;
+    // The looked-up record as the window showed it, before any change.
+    std::optional<DentureRecords::Shown> m_shown;
 };

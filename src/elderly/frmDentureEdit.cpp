@@ -52,25 +52,14 @@ frmDentureEdit::frmDentureEdit(QWidget* parent)
     toothGrid()->setSingleCharacterBoxes();
     // The legend opens on the periodontal codes.
     toothGrid()->legend()->setCurrentIndex(2);
-    setEntryLimits();
+    setEntryLooks();
     markRequiredEntries();
 }
 
-void frmDentureEdit::setEntryLimits()
+void frmDentureEdit::setEntryLooks()
 {
-    const struct {
-        QLineEdit* box;
-        int length;
-    } limits[] = {{ui->txtAge, 2},         {ui->txtName, 50},        {ui->txtAddress, 10},
-                  {ui->txtMoo, 2},         {ui->txtSoi, 30},         {ui->txtRoad, 30},
-                  {ui->txtTambon, 30},     {ui->txtAmphur, 30},      {ui->txtProvince, 30},
-                  {ui->txtZipCode, 5},     {ui->txtArt, 5},          {ui->txtExamName, 30},
-                  {ui->txtDentureHistory_0, 2}, {ui->txtDentureHistory_1, 2}, {ui->txtDuration, 2},
-                  {ui->txtDentureNeed_0, 1}, {ui->txtDentureNeed_1, 1}, {ui->txtPermanentFilling, 2},
-                  {ui->txtPermanentExtraction, 2}, {ui->txtPermitNo, 5}, {ui->txtDentistName, 50},
-                  {ui->txtCupCodeInsert, 11}};
-    for (const auto& limit : limits)
-        limit.box->setMaxLength(limit.length);
+    // The boxes take what the unit's window takes: a shorter box would cut
+    // the unit's value on showing it, and a correction would store the cut.
 
     // The address is what an audit visits: pale yellow; the counts of
     // teeth to treat pale green.

@@ -23,8 +23,8 @@ protected:
     bool showsReceiptLetter() const override { return false; }
 
 private:
-    // How much each box takes, its colour and its hint.
-    void setEntryLimits();
+    // Each box's colour and hint.
+    void setEntryLooks();
     // The red asterisks of the required entries, "Label6_<n>".
     void markRequiredEntries();
 };

@@ -96,7 +96,7 @@ void setSchoolOfficeMarks(ImportReaderInfo& r)
     // D lines carry no withdrawal and no corrector: FlagDelete "0" and
     // EditPerson are the office's own, whichever build wrote them.
     r.officeWithdrawn = QStringLiteral("FlagDelete = '0'");
-    r.officeCorrected = QStringLiteral("OfficeEditDate IS NOT NULL OR coalesce(EditPerson, '') <> ''");
+    r.officeCorrected = QStringLiteral("OfficeEditDate IS NOT NULL OR coalesce(EditPerson, '') <> '' OR FlagEdit = '0'");
 }
 
 void ImportD1File::cut(QStringView line, QVector<QString>& fields) const

@@ -16,6 +16,10 @@ struct ExaminationEntry {
     QString schoolClass;
     QString name;
     QDate birthDate;
+    // The birth date box no longer shows the date the loaded child brought:
+    // a correction stores it only then (a child stored without one shows
+    // the box's default, which is nobody's birth date).
+    bool birthDateChanged = false;
     QString school;
     QString schoolPhoneMaskText;
     QDate examDate;

@@ -150,6 +150,7 @@ ExaminationEntry ExaminationFields::gather(const ExaminationChartControls& chart
     e.schoolClass = txtClass->text();
     e.name = txtName->text();
     e.birthDate = DTPickerBirthDate->date();
+    e.birthDateChanged = e.birthDate != m_shownBirthDate;
     e.school = cmbSchool->currentText();
     e.schoolPhoneMaskText = MaskEdBoxTel->maskText();
     e.examDate = DTPickerExamDate->date();
@@ -210,6 +211,7 @@ void ExaminationFields::show(const QSqlRecord& gh) const
     }
     setDateIfPresent(DTPickerExamDate, "ExamDate");
     setDateIfPresent(DTPickerBirthDate, "BirthDate");
+    m_shownBirthDate = DTPickerBirthDate->date();
     txtParentName->setText(text("ParentName"));
     setIfPresent(txtClass, "SchoolClass");
     if (!text("PatientPhone").trimmed().isEmpty())

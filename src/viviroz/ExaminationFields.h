@@ -131,4 +131,6 @@ private:
     // echo of a focus change made inside a handler and is not a leave.
     QObject* m_focused = nullptr;
     bool m_finding = false;
+    // The birth date the last stored child left in its box.
+    mutable QDate m_shownBirthDate;
 };

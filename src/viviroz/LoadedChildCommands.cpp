@@ -29,7 +29,7 @@ std::optional<VivirozCorrection::Outcome> correct(const ExaminationEntry& e, con
                                                   const VivirozCorrection::Scope& scope,
                                                   const std::function<void()>& restoreLoadedId)
 {
-    if (const auto problem = VivirozCorrection::firstProblem(e, pid)) {
+    if (const auto problem = VivirozCorrection::firstProblem(e, pid, scope.birthDateBeforeExam)) {
         show(problem->message.prompt, problem->message.flags, problem->message.title);
         if (problem->idChanged)
             restoreLoadedId();

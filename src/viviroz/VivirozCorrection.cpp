@@ -21,6 +21,97 @@ VivirozCorrection::Problem critical(const QString& prompt, const QString& title 
     return {{prompt, Msg::OKOnly | Msg::Critical, title}, false};
 }
 
+struct Columns {
+    QStringList names;
+    QVariantList values;
+    void add(const QString& name, const QVariant& value)
+    {
+        names.append(name);
+        values.append(value);
+    }
+};
+
+QString asText(const QVariant& value)
+{
+    return value.isNull() ? QString(QLatin1String("")) : value.toString();
+}
+
+// The columns of `now` whose value is not the one `before` gives them.
+Columns changedSince(const Columns& now, const Columns& before)
+{
+    Columns changed;
+    for (int i = 0; i < now.names.size(); ++i) {
+        const qsizetype at = before.names.indexOf(now.names[i]);
+        if (at < 0 || asText(before.values[at]) != asText(now.values[i]))
+            changed.add(now.names[i], now.values[i]);
+    }
+    return changed;
+}
+
+// The general history's corrected columns from an entry. A molar still
+// marked keeps a stored "2" (sealed).
+Columns historyColumns(const ExaminationEntry& e, const QSqlRecord& stored, const VivirozCorrection::Stamp& stamp,
+                       const VivirozCorrection::Scope& scope)
+{
+    const QString examDate = ThaiDate::toStorage(e.examDate);
+    Columns c;
+    c.add(QStringLiteral("PatientName"), e.name.trimmed());
+    c.add(QStringLiteral("PatientAge"), StoredValue::age(e.age));
+    c.add(QStringLiteral("School"), e.school.trimmed());
+    c.add(QStringLiteral("ExamDate"), examDate);
+    c.add(QStringLiteral("PatientGender"), e.male ? QStringLiteral("M") : QStringLiteral("F"));
+    c.add(QStringLiteral("ParentName"), e.parentName.trimmed());
+    c.add(QStringLiteral("SchoolClass"), e.schoolClass.trimmed());
+    c.add(QStringLiteral("PatientPhone"), phoneDigits(e.parentPhoneMaskText));
+    // The birth date box shows the stored date: only a date the user chose
+    // replaces it.
+    if (e.birthDateChanged)
+        c.add(QStringLiteral("BirthDate"), ThaiDate::toStorage(e.birthDate));
+    for (int molar : scope.molars) {
+        const auto it = e.molarMarks.find(molar);
+        const bool marked = it != e.molarMarks.end() && it->second;
+        const bool sealed = stored.value(QString::number(molar)).toString() == QLatin1String("2");
+        c.add(StoredValue::toothColumn(molar),
+              !marked ? QStringLiteral("0") : sealed ? QStringLiteral("2") : QStringLiteral("1"));
+    }
+    c.add(QStringLiteral("Scaling"), e.scaling ? 1 : 0);
+    c.add(QStringLiteral("Filling"), StoredValue::count(e.filling));
+    c.add(QStringLiteral("Extraction"), StoredValue::count(e.extraction));
+    c.add(QStringLiteral("Exam_Fname"), StoredValue::asTypedOrEmpty(e.examFname));
+    c.add(QStringLiteral("Exam_Lname"), StoredValue::asTypedOrEmpty(e.examLname));
+    c.add(QStringLiteral("Dent_ID"), StoredValue::asTypedOrEmpty(e.dentId));
+    c.add(QStringLiteral("S_Tel"), phoneDigits(e.schoolPhoneMaskText));
+    c.add(QStringLiteral("P_Address"), StoredValue::asTypedOrEmpty(e.address));
+    c.add(QStringLiteral("P_Moo"), StoredValue::asTypedOrEmpty(e.moo));
+    c.add(QStringLiteral("P_Soi"), StoredValue::asTypedOrEmpty(e.soi));
+    c.add(QStringLiteral("P_Road"), StoredValue::asTypedOrEmpty(e.road));
+    c.add(QStringLiteral("P_Tambon"), StoredValue::asTypedOrEmpty(e.tambon));
+    c.add(QStringLiteral("P_Amphur"), StoredValue::asTypedOrEmpty(e.amphur));
+    c.add(QStringLiteral("P_Province"), StoredValue::asTypedOrEmpty(e.province));
+    c.add(QStringLiteral("P_Zip"), StoredValue::asTypedOrEmpty(e.zip));
+    c.add(QStringLiteral("Modify_Date"), examDate);
+    if (scope.writeYears)
+        c.add(QStringLiteral("years"), stamp.projectYear);
+    return c;
+}
+
+// The examination's corrected columns from an entry.
+Columns chartColumns(const ExaminationEntry& e, const VivirozCorrection::Scope& scope)
+{
+    Columns c;
+    c.add(QStringLiteral("ExamDate"), ThaiDate::toStorage(e.examDate));
+    for (int tooth : ToothChart::storedOrder()) {
+        const auto it = e.teeth.find(tooth);
+        c.add(StoredValue::toothColumn(tooth), it == e.teeth.end() ? QString(QLatin1String("")) : it->second);
+    }
+    if (scope.writeAnswers) {
+        c.add(QStringLiteral("TopicalFluoride"), e.topicalFluoride ? 1 : 0);
+        c.add(QStringLiteral("Food"), e.food ? 1 : 0);
+        c.add(QStringLiteral("CleanTooth"), e.cleanTooth ? 1 : 0);
+    }
+    return c;
+}
+
 } // namespace
 
 VivirozCorrection::VivirozCorrection() = default;
@@ -46,7 +137,8 @@ QString VivirozCorrection::idChangedMessage()
 }
 
 std::optional<VivirozCorrection::Problem> VivirozCorrection::firstProblem(const ExaminationEntry& e,
-                                                                          const QString& currentPid)
+                                                                          const QString& currentPid,
+                                                                          bool birthDateBeforeExam)
 {
     if (currentPid.isEmpty())
         return critical(QStringLiteral("กรุณากรอกหมายเลขบัตรประชาชนก่อนบันทึกข้อมูล     "));
@@ -81,6 +173,9 @@ std::optional<VivirozCorrection::Problem> VivirozCorrection::firstProblem(const 
         return critical(ExaminationCheck::fillingWarning(), kWarning);
     if (!e.extraction.trimmed().isEmpty() && !ExaminationCheck::isWholeNumber(e.extraction))
         return critical(ExaminationCheck::extractionWarning(), kWarning);
+    if (e.birthDateChanged && birthDateBeforeExam)
+        if (const auto problem = ExaminationCheck::birthDateProblem(e))
+            return Problem{*problem, false};
     if (const auto tooLong = VivirozLists::tooLong(e.school, VivirozLists::kSchoolWidth, QStringLiteral("ชื่อโรงเรียน")))
         return critical(*tooLong, kWarning);
     return std::nullopt;
@@ -140,6 +235,7 @@ VivirozCorrection::Scope VivirozCorrection::Scope::provincialOffice(const QVaria
     scope.keepSchool = false;
     scope.chartRow = loadedChartRow;
     scope.officeVersion = true;
+    scope.birthDateBeforeExam = false;
     return scope;
 }
 
@@ -153,8 +249,6 @@ VivirozCorrection::Outcome VivirozCorrection::correct(const ExaminationEntry& e,
                                                       const Stamp& stamp, const Scope& scope) const
 {
     const QSqlDatabase db = connection();
-    const QString examDate = ThaiDate::toStorage(e.examDate);
-    const QString today = ThaiDate::toStorage(stamp.today);
     const QString schoolClass = e.schoolClass.trimmed();
 
     Db::Transaction tx(db);
@@ -183,49 +277,18 @@ VivirozCorrection::Outcome VivirozCorrection::correct(const ExaminationEntry& e,
         return Outcome::NoExamination;
     const QSqlRecord& stored = general.first();
 
-    QStringList sets = {QStringLiteral("PatientName"), QStringLiteral("PatientAge"), QStringLiteral("School"),
-                        QStringLiteral("ExamDate"),    QStringLiteral("PatientGender"), QStringLiteral("ParentName"),
-                        QStringLiteral("SchoolClass"), QStringLiteral("PatientPhone")};
-    QVariantList values = {e.name.trimmed(), StoredValue::age(e.age), e.school.trimmed(), examDate,
-                           e.male ? QStringLiteral("M") : QStringLiteral("F"), e.parentName.trimmed(), schoolClass,
-                           phoneDigits(e.parentPhoneMaskText)};
-    for (int molar : scope.molars) {
-        const auto it = e.molarMarks.find(molar);
-        const bool marked = it != e.molarMarks.end() && it->second;
-        const bool sealed = stored.value(QString::number(molar)).toString() == QLatin1String("2");
-        sets.append(StoredValue::toothColumn(molar));
-        values.append(!marked ? QStringLiteral("0") : sealed ? QStringLiteral("2") : QStringLiteral("1"));
+    Columns history = historyColumns(e, stored, stamp, scope);
+    Columns chart = chartColumns(e, scope);
+    if (scope.shown) {
+        // The office writes what its user changed on screen, nothing the
+        // window merely showed (a number shown as its box holds it, a mark
+        // shown for a column without a value, a default date).
+        history = changedSince(history, historyColumns(*scope.shown, stored, stamp, scope));
+        chart = changedSince(chart, chartColumns(*scope.shown, scope));
     }
-    sets << QStringLiteral("Scaling") << QStringLiteral("Filling") << QStringLiteral("Extraction")
-         << QStringLiteral("Exam_Fname") << QStringLiteral("Exam_Lname") << QStringLiteral("Dent_ID")
-         << QStringLiteral("S_Tel") << QStringLiteral("P_Address") << QStringLiteral("P_Moo")
-         << QStringLiteral("P_Soi") << QStringLiteral("P_Road") << QStringLiteral("P_Tambon")
-         << QStringLiteral("P_Amphur") << QStringLiteral("P_Province") << QStringLiteral("P_Zip")
-         << QStringLiteral("Modify_Date");
-    values << (e.scaling ? 1 : 0) << StoredValue::count(e.filling) << StoredValue::count(e.extraction) << StoredValue::asTypedOrEmpty(e.examFname)
-           << StoredValue::asTypedOrEmpty(e.examLname) << StoredValue::asTypedOrEmpty(e.dentId) << phoneDigits(e.schoolPhoneMaskText)
-           << StoredValue::asTypedOrEmpty(e.address) << StoredValue::asTypedOrEmpty(e.moo) << StoredValue::asTypedOrEmpty(e.soi) << StoredValue::asTypedOrEmpty(e.road)
-           << StoredValue::asTypedOrEmpty(e.tambon) << StoredValue::asTypedOrEmpty(e.amphur) << StoredValue::asTypedOrEmpty(e.province) << StoredValue::asTypedOrEmpty(e.zip)
-           << examDate;
-    if (scope.writeYears) {
-        sets << QStringLiteral("years");
-        values << stamp.projectYear;
-    }
-    writeCorrection(db, "GeneralHistory", stored.value(0), sets, values, stamp, scope);
-
-    QStringList examSets = {QStringLiteral("ExamDate")};
-    QVariantList examValues = {examDate};
-    for (int tooth : ToothChart::storedOrder()) {
-        examSets.append(StoredValue::toothColumn(tooth));
-        const auto it = e.teeth.find(tooth);
-        examValues.append(it == e.teeth.end() ? QString(QLatin1String("")) : it->second);
-    }
-    if (scope.writeAnswers) {
-        examSets << QStringLiteral("TopicalFluoride") << QStringLiteral("Food") << QStringLiteral("CleanTooth");
-        examValues << (e.topicalFluoride ? 1 : 0) << (e.food ? 1 : 0) << (e.cleanTooth ? 1 : 0);
-    }
+    writeCorrection(db, "GeneralHistory", stored.value(0), history.names, history.values, stamp, scope);
     if (exam)
-        writeCorrection(db, "ToothExamination", *exam, examSets, examValues, stamp, scope);
+        writeCorrection(db, "ToothExamination", *exam, chart.names, chart.values, stamp, scope);
 
     if (scope.keepSchool)
         VivirozLists::keepSchool(db, e.school);

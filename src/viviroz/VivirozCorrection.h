@@ -23,7 +23,10 @@ public:
         bool idChanged = false;
     };
     // The checks in their order; the first that fails, or nothing.
-    static std::optional<Problem> firstProblem(const ExaminationEntry& entry, const QString& currentPid);
+    // A changed birth date must lie before the examination where
+    // `birthDateBeforeExam` says so, as the window's first save wants it.
+    static std::optional<Problem> firstProblem(const ExaminationEntry& entry, const QString& currentPid,
+                                               bool birthDateBeforeExam = true);
     // The message of a changed ID box (also refused by the deletion).
     static QString idChangedMessage();
 
@@ -57,6 +60,12 @@ public:
         // changed columns (OfficeEditDate, OfficeEditFields). The unit's
         // correction makes both rows pending again (ExportFlag 0).
         bool officeVersion = false;
+        // A changed birth date must lie before the examination (the
+        // office's window takes any date, as its first save does).
+        bool birthDateBeforeExam = true;
+        // The office's window: the loaded pupil as it showed it. Only the
+        // columns whose value the user changed from it are written.
+        std::optional<ExaminationEntry> shown;
         static Scope sealantWindow();
         static Scope provincialOffice(const QVariant& loadedChartRow);
     };

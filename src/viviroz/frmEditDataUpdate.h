@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
 
 class QCheckBox;
 class QKeyEvent;
@@ -97,6 +98,10 @@ private:
     QString m_loadedClass;
     // The rowid of the chart loaded last; null when none was.
     QVariant m_loadedChartRow;
+    // The pupil as the loader showed it, before the user changed anything,
+    // and whose it is: a correction writes only what differs from it.
+    std::optional<ExaminationEntry> m_shownEntry;
+    QString m_shownEntryPid;
     ExaminationFields m_fields;
     ExaminationChart m_chart{*this};
     // The pupil the sealant panel was opened for: the only one it claims for.

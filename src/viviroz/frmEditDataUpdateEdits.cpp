@@ -36,9 +36,10 @@ void frmEditDataUpdate::cmdEdit_Click()
 {
     // Only the chart the loader showed is rewritten.
     const QVariant chartRow = m_loadedPid == m_currentPid ? m_loadedChartRow : QVariant();
-    const auto outcome = LoadedChildCommands::correct(gatherEntry(), m_currentPid,
-                                                      VivirozCorrection::Scope::provincialOffice(chartRow),
-                                                      [this] { restoreLoadedId(); });
+    VivirozCorrection::Scope scope = VivirozCorrection::Scope::provincialOffice(chartRow);
+    if (m_shownEntryPid == m_currentPid)
+        scope.shown = m_shownEntry;
+    const auto outcome = LoadedChildCommands::correct(gatherEntry(), m_currentPid, scope, [this] { restoreLoadedId(); });
     if (!outcome)
         return;
     if (*outcome == VivirozCorrection::Outcome::NoExamination) {

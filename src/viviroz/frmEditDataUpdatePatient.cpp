@@ -207,6 +207,8 @@ void frmEditDataUpdate::ShowPatient(const QSqlRecord& gh)
         m_loadedChartRow = QVariant();
     }
     VivirozWidgets::showInPlaceOf(ui->cmdEdit, ui->cmdSave);
+    m_shownEntry = gatherEntry();
+    m_shownEntryPid = m_currentPid;
 }
 
 // ---------------------------------------------------------------- entering a pupil

@@ -748,6 +748,45 @@ TEST_F(DentureCommandsTest, AFittingDeletedAfterItsSendStaysWithdrawnAndTheNextF
     EXPECT_EQ(exporter.runUnitF2(options).count, 0);
 }
 
+TEST_F(DentureCommandsTest, AChartAlreadySentIsKeptByTheDeleteAndTheQuestionSaysSo)
+{
+    saveNewPerson();
+    exchange::ElderlyExport exporter(mainDb(), controlDb(), path(QStringLiteral("ExportDenture")),
+                                     path(QStringLiteral("ExportDentureHistory")));
+    exchange::ElderlyExportOptions options;
+    options.period = QStringLiteral("1");
+    options.exportDate = kToday;
+    ASSERT_EQ(exporter.runUnitF2(options).count, 1);
+    ASSERT_EQ(exporter.runUnitF3(options).count, 1);
+    const auto chartBefore = rows("ToothExamination");
+    ASSERT_EQ(chartBefore.size(), 1);
+
+    enterInIdBox(kPid);
+    boxes().clear();
+    boxes().queue(Msg::Yes);
+    w->cmdDelete_Click();
+    QApplication::processEvents();
+    ASSERT_GE(boxes().calls().size(), 1);
+    const QString question = boxes().calls().at(0).prompt;
+    EXPECT_EQ(question, Texts::deleteQuestion(kShown, true, true));
+    // The question no longer says the chart goes: the office keeps it live
+    // (F3 carries no withdrawal), and so does the unit.
+    EXPECT_FALSE(question.contains(QStringLiteral("ลบทั้งข้อมูลการใส่ฟันและข้อมูลการตรวจฟัน")));
+    EXPECT_TRUE(question.contains(QStringLiteral("เก็บข้อมูลการตรวจฟันไว้ตามเดิม")));
+    EXPECT_EQ(boxes().calls().at(0).flags, Msg::YesNo | Msg::Critical | Msg::DefaultButton2);
+    EXPECT_EQ(rows("GeneralHistoryInsert").first().value("FlagDelete").toString(), QStringLiteral("0"));
+    EXPECT_EQ(rows("ToothExamination"), chartBefore);
+
+    // With only the kept chart left there is nothing to delete: no question.
+    open();
+    enterInIdBox(kPid);
+    boxes().clear();
+    w->cmdDelete_Click();
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes().calls().isEmpty());
+    EXPECT_EQ(rows("ToothExamination"), chartBefore);
+}
+
 TEST_F(DentureCommandsTest, AFittingNeverSentIsDeletedForGoodWithTheDentureQuestion)
 {
     saveNewPerson();

@@ -300,11 +300,13 @@ TEST_F(DentureEditCommandsTest, ACorrectionKeepsTheUnitsServiceUnitAndStampsTheO
     // The unit examined and recorded the chart; the office only corrected it.
     EXPECT_EQ(charts.first().value("Cup_Code").toString(), kUnit);
     EXPECT_EQ(charts.first().value("UserName").toString(), QStringLiteral("ผู้บันทึกหน่วย"));
-    // The columns the office changed: besides the name and crown 36, the
-    // boxes this sent row left without an answer and the chart's day, which
-    // the window writes as it shows them.
-    EXPECT_EQ(charts.first().value("OfficeEditFields").toString(), QStringLiteral("ExamDate,36R"));
-    EXPECT_EQ(r.value("OfficeEditFields").toString(), QStringLiteral("Name,OralSurgery,Advise"));
+    // The columns the office changed are the name and crown 36 alone: the
+    // boxes this sent row left without an answer and the chart's day are
+    // shown, not changed.
+    EXPECT_EQ(charts.first().value("OfficeEditFields").toString(), QStringLiteral("36R"));
+    EXPECT_EQ(r.value("OfficeEditFields").toString(), QStringLiteral("Name"));
+    EXPECT_TRUE(r.value("OralSurgery").isNull());
+    EXPECT_TRUE(charts.first().value("ExamDate").isNull());
     EXPECT_EQ(charts.first().value("36R").toString(), QStringLiteral("7"));
     EXPECT_EQ(charts.first().value("36C").toString(), QStringLiteral("1"));
 
@@ -317,6 +319,70 @@ TEST_F(DentureEditCommandsTest, ACorrectionKeepsTheUnitsServiceUnitAndStampsTheO
     EXPECT_EQ(edit(QStringLiteral("txtName"))->text(), QString());
     EXPECT_EQ(edit(QStringLiteral("txtCupCodeInsert"))->text(), kUnit);
     EXPECT_EQ(focusName(), QStringLiteral("MaskEdBoxID"));
+}
+
+TEST_F(DentureEditCommandsTest, ACorrectionStoresWhatTheUserChangedAndCutsNothing)
+{
+    // Values longer than the office's boxes once were, as the unit's window
+    // takes them.
+    send(firstPerson());
+    controlSql(QStringLiteral("UPDATE GeneralHistoryInsert SET AddressNo = '99/1234-567', Moo = '12/1', "
+                              "DentistCode = '123456', DentistInsertCode = '654321'"));
+    const QList<QSqlRecord> casesBefore = rows("GeneralHistoryInsert");
+    const QList<QSqlRecord> chartBefore = rows("ToothExamination");
+    enterInIdBox(kPid);
+    EXPECT_EQ(edit(QStringLiteral("txtAddress"))->text(), QStringLiteral("99/1234-567"));
+    EXPECT_EQ(edit(QStringLiteral("txtMoo"))->text(), QStringLiteral("12/1"));
+    EXPECT_EQ(edit(QStringLiteral("txtArt"))->text(), QStringLiteral("123456"));
+    EXPECT_EQ(edit(QStringLiteral("txtPermitNo"))->text(), QStringLiteral("654321"));
+
+    // Saved untouched: nothing changes, and nothing is the office's.
+    boxes().clear();
+    w->cmdEdit_Click();
+    ASSERT_EQ(boxes().prompts(), QStringList{Texts::corrected});
+    EXPECT_EQ(rows("GeneralHistoryInsert"), casesBefore);
+    EXPECT_EQ(rows("ToothExamination"), chartBefore);
+
+    // One change: that column alone is written and marked.
+    enterInIdBox(kPid);
+    edit(QStringLiteral("txtSoi"))->setText(QStringLiteral("ซอยใหม่"));
+    boxes().clear();
+    w->cmdEdit_Click();
+    ASSERT_EQ(boxes().prompts(), QStringList{Texts::corrected});
+    const QSqlRecord r = rows("GeneralHistoryInsert").first();
+    EXPECT_EQ(r.value("Soi").toString(), QStringLiteral("ซอยใหม่"));
+    EXPECT_EQ(r.value("OfficeEditFields").toString(), QStringLiteral("Soi"));
+    EXPECT_EQ(r.value("AddressNo").toString(), QStringLiteral("99/1234-567"));
+    EXPECT_EQ(r.value("Moo").toString(), QStringLiteral("12/1"));
+    EXPECT_EQ(r.value("DentistCode").toString(), QStringLiteral("123456"));
+    EXPECT_EQ(r.value("DentistInsertCode").toString(), QStringLiteral("654321"));
+    EXPECT_EQ(rows("ToothExamination"), chartBefore);
+}
+
+TEST_F(DentureEditCommandsTest, AnInsertedFittingSentWithoutABudgetIsCorrectedWithoutMakingTheBudgetTheOffices)
+{
+    Sent sent = firstPerson();
+    sent.budget = QVariant();
+    send(sent);
+    controlSql(QStringLiteral("UPDATE GeneralHistoryInsert SET [Insert] = '9'"));
+    enterInIdBox(kPid);
+    ASSERT_TRUE(check(QStringLiteral("chkInsert"))->isChecked());
+    edit(QStringLiteral("txtName"))->setText(QStringLiteral("นางแรก แก้ชื่อ"));
+    boxes().clear();
+    w->cmdEdit_Click();
+    ASSERT_EQ(boxes().prompts(), QStringList{Texts::corrected});
+    const QSqlRecord r = rows("GeneralHistoryInsert").first();
+    EXPECT_EQ(r.value("Name").toString(), QStringLiteral("นางแรก แก้ชื่อ"));
+    EXPECT_TRUE(r.value("Budget").isNull());
+    EXPECT_EQ(r.value("OfficeEditFields").toString(), QStringLiteral("Name"));
+
+    // A budget the user chooses is the office's.
+    enterInIdBox(kPid);
+    combo(QStringLiteral("cmbBudget"))->setEditText(QStringLiteral("High cost"));
+    boxes().clear();
+    w->cmdEdit_Click();
+    ASSERT_EQ(boxes().prompts(), QStringList{Texts::corrected});
+    EXPECT_EQ(rows("GeneralHistoryInsert").first().value("OfficeEditFields").toString(), QStringLiteral("Name,Budget"));
 }
 
 TEST_F(DentureEditCommandsTest, TheSaveRefusesEachGapInOrderWithItsPageAndFocus)
@@ -434,6 +500,35 @@ TEST_F(DentureEditCommandsTest, TheSaveRefusesEachGapInOrderWithItsPageAndFocus)
     EXPECT_EQ(boxes().calls().last().title, QStringLiteral("แก้ไขข้อมูล"));
 }
 
+TEST_F(DentureEditCommandsTest, AfterASaveTheNextIdIsTypedWithoutAWarningAboutTheClearedAge)
+{
+    fillNewPerson();
+    w->cmdSave_Click();
+    ASSERT_EQ(boxes().last(), Texts::saved);
+    ASSERT_EQ(focusName(), QStringLiteral("MaskEdBoxID"));
+    // One Enter too many in the empty ID box takes the focus to the age.
+    QTest::keyClick(idBox(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(focusName(), QStringLiteral("txtAge"));
+    boxes().clear();
+
+    // Back into the ID box for the next person: no message, the ID as typed.
+    QTest::mouseClick(idBox(), Qt::LeftButton, {}, QPoint(4, idBox()->height() / 2));
+    QApplication::processEvents();
+    ASSERT_EQ(focusName(), QStringLiteral("MaskEdBoxID"));
+    idBox()->setCursorPosition(0);
+    for (QChar ch : kOtherPid)
+        typeText(idBox(), QString(ch));
+    EXPECT_TRUE(boxes().calls().isEmpty()) << boxes().last().toStdString();
+    EXPECT_EQ(idBox()->maskText(), kOtherShown);
+
+    // Left for any other field, the empty age is still refused.
+    c<QLineEdit>(QStringLiteral("txtAge"))->setFocus(Qt::OtherFocusReason);
+    edit(QStringLiteral("txtName"))->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("ผู้ป่วยอายุไม่ถึง 60 ปี ไม่สามารถเข้าร่วมโครงการได้       ")});
+}
+
 TEST_F(DentureEditCommandsTest, AddedCasesCarryTheOfficeUntilARecordIsLoadedThenThatUnit)
 {
     // Right after opening: the office's own code and name, no chart unit.
@@ -502,14 +597,19 @@ TEST_F(DentureEditCommandsTest, AWithdrawalMarksTheLiveRowAndKeepsTheChart)
     boxes().queue(Msg::Yes);
     w->cmdDelete_Click();
     QApplication::processEvents();
-    const QString crlf = QStringLiteral("\r\n");
     EXPECT_EQ(boxes().prompts(),
-              (QStringList{QStringLiteral("ท่านต้องการลบข้อมูลผู้สูงอายุหมายเลขบัตรประชาชน = 3-1001-00555-12-3 ใช่หรือไม่ ") + crlf +
-                               QStringLiteral("              กด Yes หากต้องการลบ    ") + crlf +
-                               QStringLiteral("              กด No หากไม่ต้องการลบ ") + crlf + crlf +
-                               QStringLiteral(" หมายเหตุ: โปรดตรวจสอบให้แน่ใจว่าต้องการลบข้อมูลหมายเลขบัตรประชาชน 3-1001-00555-12-3") +
-                               crlf + QStringLiteral("                  เนื่องจากข้อมูลที่ลบไปแล้ว จะไม่สามารถกู้คืนได้  "),
+              (QStringList{Texts::withdrawQuestion(kShown),
                            QStringLiteral("ลบข้อมูลผู้สูงอายุหมายเลขบัตรประชาชน 3-1001-00555-12-3 เรียบร้อยแล้ว ")}));
+    // The question says what Yes does: the row is kept, marked withdrawn,
+    // the chart stays, and a record passed on goes to the nation again; it
+    // does not claim that nothing can be recovered.
+    const QString question = boxes().calls().at(0).prompt;
+    EXPECT_TRUE(question.startsWith(QStringLiteral("ท่านต้องการยกเลิกข้อมูลการใส่ฟันของผู้สูงอายุหมายเลขบัตรประชาชน = ") + kShown));
+    EXPECT_FALSE(question.contains(QStringLiteral("กู้คืน")));
+    EXPECT_TRUE(question.contains(QStringLiteral("ทำเครื่องหมายว่ายกเลิกแล้ว")));
+    EXPECT_TRUE(question.contains(QStringLiteral("ข้อมูลการตรวจฟันของผู้สูงอายุรายนี้ยังคงอยู่ตามเดิม")));
+    EXPECT_TRUE(question.contains(QStringLiteral("แฟ้ม F2 ครั้งถัดไปที่ส่งให้ Olvane")));
+    EXPECT_EQ(boxes().calls().at(0).flags, Msg::YesNo | Msg::Critical | Msg::DefaultButton2);
     EXPECT_EQ(boxes().calls().at(1).flags, Msg::OKOnly | Msg::Information);
     EXPECT_FALSE(windowOpen());
     const QList<QSqlRecord> cases = rows("GeneralHistoryInsert");
@@ -555,7 +655,8 @@ TEST_F(DentureEditCommandsTest, ASecondPersonLookedUpCarriesNothingOfTheFirstInt
     EXPECT_EQ(r.value("Disease").toString(), QString());
     EXPECT_EQ(r.value("AddressNo").toString(), QString());
     EXPECT_EQ(r.value("Budget").toString(), QString());
-    EXPECT_EQ(r.value("Scaling").toString(), QStringLiteral("0"));
+    // Shown unticked, not with the first person's tick, and left unanswered.
+    EXPECT_TRUE(r.value("Scaling").isNull());
     EXPECT_EQ(r.value("DentureType").toString(), QStringLiteral("1"));
     EXPECT_EQ(r.value("RefundType").toString(), QStringLiteral("1"));
     EXPECT_EQ(r.value("Cup_CodeInsert").toString(), kUnit);

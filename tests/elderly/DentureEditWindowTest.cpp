@@ -168,15 +168,19 @@ TEST_F(DentureEditWindowTest, OpensAtTheOfficeWithItsOwnServiceUnitAndTodayInEve
               QStringLiteral("ลบข้อมูลที่ไม่ต้องการ ใช้กรณีกรอกหมายเลขบัตรประชาชนผิดหรือกรณีอื่นๆที่ต้องการลบ"));
     EXPECT_TRUE(c<QPushButton>(QStringLiteral("cmdDelete"))->styleSheet().contains(QStringLiteral("rgb(255, 128, 128)")));
 
+    // The boxes take what the unit's window takes: the codes, the age and
+    // the post code their few characters, the rest what the unit sent (an
+    // address "99/1234-567", a village "12/1", a licence of six).
+    const int free = QLineEdit().maxLength();
     const struct {
         const char* name;
         int length;
-    } lengths[] = {{"txtAge", 2},          {"txtName", 50},       {"txtAddress", 10},   {"txtMoo", 2},
-                   {"txtSoi", 30},         {"txtRoad", 30},       {"txtTambon", 30},    {"txtAmphur", 30},
-                   {"txtProvince", 30},    {"txtZipCode", 5},     {"txtArt", 5},        {"txtExamName", 30},
+    } lengths[] = {{"txtAge", 2},          {"txtName", free},     {"txtAddress", free}, {"txtMoo", free},
+                   {"txtSoi", free},       {"txtRoad", free},     {"txtTambon", free},  {"txtAmphur", free},
+                   {"txtProvince", free},  {"txtZipCode", 5},     {"txtArt", free},     {"txtExamName", free},
                    {"txtDentureHistory_1", 2}, {"txtDuration", 2}, {"txtDentureNeed_0", 1},
-                   {"txtPermanentFilling", 2}, {"txtPermanentExtraction", 2}, {"txtPermitNo", 5},
-                   {"txtDentistName", 50}, {"txtCupCodeInsert", 11}};
+                   {"txtPermanentFilling", free}, {"txtPermanentExtraction", free}, {"txtPermitNo", free},
+                   {"txtDentistName", free}, {"txtCupCodeInsert", free}};
     for (const auto& l : lengths)
         EXPECT_EQ(edit(QString::fromLatin1(l.name))->maxLength(), l.length) << l.name;
     for (const char* name : {"txtAddress", "txtSoi", "txtZipCode"})
@@ -315,7 +319,6 @@ TEST_F(DentureEditWindowTest, FieldRulesOfAgeCodesAndTheCopiedExaminer)
         EXPECT_EQ(edit(QString::fromLatin1(r.box))->text(), QString());
         EXPECT_EQ(focusName(), QString::fromLatin1(r.box));
     }
-    EXPECT_EQ(edit(QStringLiteral("txtDentureNeed_0"))->maxLength(), 1);
 
     // The examiner's licence and name replace what the service page held.
     boxes().clear();

@@ -128,6 +128,8 @@ TEST_F(ImportHeldRecordsTest, AD1LineOfALaterGradeRewritesThePupilUnlessItIsASen
         {"grade 1 re-examined in grade 3 two years later", "1", "3", "", Case::Rewritten, QStringLiteral("2/5/2556")},
         {"withdrawn at the office", "1", "1", "FlagDelete = '0'", Case::Kept},
         {"corrected at the office by an earlier build", "1", "1", "FlagEdit = '0', EditPerson = 'office1'", Case::Kept},
+        {"corrected at the office by an earlier build without a login", "1", "1", "FlagEdit = '0', EditPerson = NULL",
+         Case::Kept},
         // A later grade is a new examination, whatever became of the earlier one.
         {"withdrawn at the office, re-examined in grade 3", "1", "3", "FlagDelete = '0'", Case::Rewritten},
         {"corrected at the office, re-examined in grade 3", "1", "3",

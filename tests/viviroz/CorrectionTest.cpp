@@ -155,6 +155,27 @@ TEST_F(CorrectionTest, RefusalsWriteNothing)
     EXPECT_EQ(boxes().last(), kCorrected);
 }
 
+TEST_F(CorrectionTest, ACorrectedBirthDateIsStoredAndOneAfterTheExaminationRefused)
+{
+    loadChild();
+    auto* birth = c<BuddhistDateEdit>(QStringLiteral("DTPickerBirthDate"));
+    ASSERT_EQ(birth->date(), QDate(2002, 3, 4));
+
+    // Not before the examination: refused, as the first save refuses it.
+    birth->setDate(QDate(2011, 7, 1));
+    correct();
+    ASSERT_EQ(boxes().calls().size(), 1);
+    EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("วันเกิดต้องเป็นวันก่อนวันที่มารับบริการ")));
+    EXPECT_EQ(value(QStringLiteral("SELECT BirthDate FROM GeneralHistory")).toString(), QStringLiteral("2002-03-04"));
+    EXPECT_TRUE(value(QStringLiteral("SELECT FlagEdit FROM GeneralHistory")).isNull());
+
+    birth->setDate(QDate(2003, 1, 9));
+    boxes().clear();
+    correct();
+    ASSERT_EQ(boxes().prompts(), QStringList{kCorrected});
+    EXPECT_EQ(value(QStringLiteral("SELECT BirthDate FROM GeneralHistory")).toString(), QStringLiteral("2003-01-09"));
+}
+
 TEST_F(CorrectionTest, FailingWriteLeavesBothRowsAsTheyWere)
 {
     loadChild();

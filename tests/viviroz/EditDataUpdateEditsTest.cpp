@@ -126,26 +126,31 @@ TEST_F(EditDataUpdateEditsTest, CorrectionRewritesTheLoadedRowsAndKeepsTheRest)
     // The recorder of the record stays; the correction is the office's in
     // the columns it changed.
     EXPECT_TRUE(general("UserName").isNull());
-    // (The stored school phone of eight digits goes back as its box holds it.)
-    EXPECT_EQ(general("OfficeEditFields").toString(), QStringLiteral("PatientName,46,Filling,Exam_Fname,S_Tel"));
+    // The columns the user changed, and no other: neither the stored school
+    // phone of eight digits, which its box shows with a leading 0, nor the
+    // mark shown for a 46 without a value.
+    EXPECT_EQ(general("OfficeEditFields").toString(), QStringLiteral("PatientName,Filling,Exam_Fname"));
+    EXPECT_EQ(general("S_Tel").toString(), QStringLiteral("75123456"));
     EXPECT_EQ(general("OfficeEditDate").toString(), QStringLiteral("2011-07-15"));
     EXPECT_EQ(general("EditDate").toString(), QStringLiteral("2011-07-15"));
     EXPECT_EQ(general("ExportFlag").toString(), QStringLiteral("1"));
     EXPECT_EQ(general("years").toString(), QStringLiteral("2552"));
     EXPECT_EQ(general("BirthDate").toString(), QStringLiteral("2002-03-04"));
-    // Marks: 16 hidden, 26 "1", 36 a stored "2" kept, 46 shown from Null.
+    // Marks as stored: 16 hidden, 26 "1", 36 a stored "2", 46 shown from
+    // Null and left without a value.
     EXPECT_EQ(general("16").toString(), QStringLiteral("0"));
     EXPECT_EQ(general("26").toString(), QStringLiteral("1"));
     EXPECT_EQ(general("36").toString(), QStringLiteral("2"));
-    EXPECT_EQ(general("46").toString(), QStringLiteral("1"));
+    EXPECT_TRUE(general("46").isNull());
 
     EXPECT_EQ(chart("1", "11").toString(), QStringLiteral("B"));
     EXPECT_EQ(chart("1", "18").toString(), QString());
     EXPECT_EQ(chart("1", "FlagEdit").toString(), QStringLiteral("0"));
     EXPECT_EQ(chart("1", "EditPerson").toString(), QStringLiteral("office1"));
     EXPECT_TRUE(chart("1", "UserName").isNull());
-    // The chart had no examination day; it takes the one shown.
-    EXPECT_EQ(chart("1", "OfficeEditFields").toString(), QStringLiteral("ExamDate,18,11"));
+    // The chart had no examination day; the day shown is not a change.
+    EXPECT_EQ(chart("1", "OfficeEditFields").toString(), QStringLiteral("18,11"));
+    EXPECT_TRUE(chart("1", "ExamDate").isNull());
     EXPECT_EQ(chart("1", "ExportFlag").toString(), QStringLiteral("1"));
     EXPECT_EQ(chart("1", "years").toString(), QStringLiteral("2552"));
     EXPECT_EQ(chart("1", "TopicalFluoride").toInt(), 1);
@@ -159,6 +164,19 @@ TEST_F(EditDataUpdateEditsTest, CorrectionRewritesTheLoadedRowsAndKeepsTheRest)
     EXPECT_TRUE(text("txtName").isEmpty());
     EXPECT_TRUE(shown(QStringLiteral("cmdSave")));
     EXPECT_TRUE(c(QStringLiteral("cmdSave"))->isEnabled());
+}
+
+TEST_F(EditDataUpdateEditsTest, ACorrectedBirthDateIsStoredAsTheOfficesChange)
+{
+    loadKnown();
+    auto* birth = c<BuddhistDateEdit>(QStringLiteral("DTPickerBirthDate"));
+    ASSERT_EQ(birth->date(), QDate(2002, 3, 4));
+    birth->setDate(QDate(2003, 1, 9));
+    correct();
+
+    ASSERT_EQ(boxes().prompts(), QStringList{kCorrected});
+    EXPECT_EQ(general("BirthDate").toString(), QStringLiteral("2003-01-09"));
+    EXPECT_TRUE(general("OfficeEditFields").toString().split(QLatin1Char(',')).contains(QStringLiteral("BirthDate")));
 }
 
 TEST_F(EditDataUpdateEditsTest, ChangedOrClearedIdIsRefusedAndPutBack)
@@ -237,6 +255,9 @@ TEST_F(EditDataUpdateEditsTest, AFailedCorrectionStoresNothing)
     sql(QStringLiteral("CREATE TRIGGER refuseChart BEFORE UPDATE ON ToothExamination BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     const QString before = snapshot();
     c<QLineEdit>(QStringLiteral("txtName"))->setText(QStringLiteral("ชื่อใหม่"));
+    // The chart is corrected too, so that its refused write follows the
+    // general history's.
+    box(11)->setText(QStringLiteral("B"));
     correct();
     ASSERT_EQ(boxes().calls().size(), 1);
     EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("บันทึกการแก้ไขไม่สำเร็จ")));
