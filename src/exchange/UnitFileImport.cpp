@@ -5,6 +5,7 @@
 #include "exchange/ImportF1File.h"
 #include "exchange/ImportLineCheck.h"
 #include "exchange/ImportLineReader.h"
+#include "exchange/ImportedCopy.h"
 #include "platform/Database.h"
 #include "platform/SqliteNative.h"
 #include "platform/StagedFile.h"
@@ -643,6 +644,9 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                                    .arg(logged[0].value(1).toLongLong()));
         return out;
     }
+    // The same bytes under any name were imported before: refused whole.
+    if (const std::optional<ImportedCopy> copy = findImportedCopy(sourceFile, archiveFolder))
+        throw ImportError(importedCopyMessage(request.fileName, *copy));
 
     // Where each key column stands in each layout.
     const QStringList lookupColumns = info.keyColumns + info.keyColumnsWhenGiven;
@@ -1006,11 +1010,11 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                 ++out.added;
             } else if (!keptFields.isEmpty()) {
                 ++out.merged;
-                note(ImportReason::FieldsKept, keptFields.join(QStringLiteral(", ")));
+                note(verdict.reason, keptFields.join(QStringLiteral(", ")));
             } else {
                 ++out.rewritten;
-                if (newExamination)
-                    note(ImportReason::LaterGrade, QString());
+                if (newExamination || verdict.reason == ImportReason::Unordered)
+                    note(verdict.reason, QString());
             }
             if (gradeCharts) {
                 valueOf(gradeAt[l], value);
