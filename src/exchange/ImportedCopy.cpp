@@ -37,14 +37,14 @@ std::optional<ImportedCopy> findImportedCopy(const QString& file, const QString&
     // An empty file says nothing of whose or which it is.
     if (size == 0)
         return std::nullopt;
-    const QString self = QFileInfo(file).canonicalFilePath();
     // Copies still under their temporary name are imports that committed
     // (an earlier step finishes or clears the others): they count too.
     QDirIterator it(archiveFolder, QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         it.next();
         const QFileInfo copy = it.fileInfo();
-        if (copy.size() != size || copy.canonicalFilePath() == self)
+        // A file picked from the archive itself is one of its copies.
+        if (copy.size() != size)
             continue;
         if (sameBytes(incoming, copy.filePath()))
             return ImportedCopy{copy.filePath(), copy.lastModified()};
