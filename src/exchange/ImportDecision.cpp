@@ -96,10 +96,11 @@ QString nameStem(const QString& fileName)
     return stem;
 }
 
+// ASCII digits only: the writers write no other.
 bool allDigits(QStringView s)
 {
     for (QChar c : s)
-        if (!c.isDigit())
+        if (c < u'0' || c > u'9')
             return false;
     return !s.isEmpty();
 }
