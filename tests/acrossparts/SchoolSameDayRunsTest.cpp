@@ -8,6 +8,7 @@
 #include "exchange/ImportD1File.h"
 #include "exchange/ImportD2File.h"
 #include "exchange/ImportDecision.h"
+#include "exchange/ImportF1File.h"
 #include "exchange/SchoolExport.h"
 #include "exchange/UnitFileImport.h"
 
@@ -60,28 +61,40 @@ protected:
         ASSERT_TRUE(morning[0].endsWith(QLatin1String("2027129") + QLatin1String("30D1"))) << morning[0].toStdString();
 
         Clock::setFixed(kAfternoon);
+        correctAtUnit(QStringLiteral("14/7"), true);
+        ASSERT_FALSE(HasFatalFailure());
+
+        afternoon = runAtUnit(QDate(2026, 12, 28));
+        ASSERT_EQ(afternoon.size(), 2);
+        ASSERT_TRUE(afternoon[0].endsWith(QLatin1String("2026121530D1"))) << afternoon[0].toStdString();
+    }
+
+    // The nurse's correction of the house number, and with `chart` of the
+    // gender and a tooth code, through "บันทึกการแก้ไขประวัติทั่วไป/ตรวจฟัน".
+    void correctAtUnit(const QString& address, bool chart)
+    {
         auto* w = open<frmViviroz>("frmViviroz");
         ASSERT_NE(w, nullptr);
         boxes().clear();
         typeId(w, QStringLiteral("MaskEdBoxID"), kPupil.pid);
         ASSERT_EQ(boxes().prompts().size(), 1);
-        focus(w, QStringLiteral("optGender_1"));
-        space();
-        auto* address = c<QLineEdit>(w, QStringLiteral("txtAddress"));
-        address->setFocus(Qt::MouseFocusReason);
-        address->selectAll();
-        type(QStringLiteral("14/7"));
-        press(w, QStringLiteral("cmdTurn"));
-        tooth(w, 15)->setFocus(Qt::MouseFocusReason);
-        type(QStringLiteral("b"));
+        if (chart) {
+            focus(w, QStringLiteral("optGender_1"));
+            space();
+        }
+        auto* box = c<QLineEdit>(w, QStringLiteral("txtAddress"));
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        type(address);
+        if (chart) {
+            press(w, QStringLiteral("cmdTurn"));
+            tooth(w, 15)->setFocus(Qt::MouseFocusReason);
+            type(QStringLiteral("b"));
+        }
         boxes().clear();
         press(w, QStringLiteral("cmdEdit"));
         ASSERT_EQ(boxes().prompts(), QStringList{kCorrected});
         leaveInstallation();
-
-        afternoon = runAtUnit(QDate(2026, 12, 28));
-        ASSERT_EQ(afternoon.size(), 2);
-        ASSERT_TRUE(afternoon[0].endsWith(QLatin1String("2026121530D1"))) << afternoon[0].toStdString();
     }
 
     // The pupil at the office: gender, house number, tooth 15.
@@ -135,4 +148,35 @@ TEST_F(SchoolSameDayRunsTest, TheMorningsFilesAfterTheAfternoonsAreOlderAndChang
     EXPECT_EQ(pupilAtOffice(), (QStringList{"F", "14/7", "B"}));
     // The last file's line, listed under the pupil's name.
     EXPECT_EQ(listed(), exchange::importNote(kPupil.name, exchange::ImportReason::Older) + QLatin1Char('\n'));
+}
+
+TEST_F(SchoolSameDayRunsTest, TwoRunsOfOneMinuteCannotBeOrderedAndTheImportWindowNamesTheLaterImport)
+{
+    QStringList morning, afternoon;
+    twoRuns(morning, afternoon);
+    ASSERT_FALSE(HasFatalFailure());
+    // A second correction in the same minute: its run sets the first D1
+    // aside under the name's "_1".
+    correctAtUnit(QStringLiteral("14/8"), false);
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList second = runAtUnit(QDate(2026, 12, 28));
+    ASSERT_FALSE(second.isEmpty());
+    ASSERT_EQ(second[0], afternoon[0]);
+    const QString setAside = afternoon[0].chopped(2) + QStringLiteral("_1D1");
+
+    // The office takes the name as written, then the set-aside file: the
+    // files cannot tell which is newer, so the later import is taken and
+    // the import window names the line.
+    asOffice();
+    const exchange::ImportReaderInfo& d1 = exchange::ImportD1File().info();
+    EXPECT_EQ(importAtOffice(second).value(0), UnitFileImport::summaryText(d1, 1, 0));
+    EXPECT_EQ(pupilAtOffice().value(1), QStringLiteral("14/8"));
+    EXPECT_EQ(importAtOffice({setAside}), QStringList{UnitFileImport::summaryText(d1, 0, 0, 1)});
+    EXPECT_EQ(pupilAtOffice().value(1), QStringLiteral("14/7"));
+    EXPECT_EQ(listed(), exchange::importNote(exchange::elderNameNote(kPupil.pid, kPupil.name),
+                                             exchange::ImportReason::Unordered)
+                            + QLatin1Char('\n'));
+    // The morning's D1 is older than both.
+    EXPECT_EQ(importAtOffice({morning[0]}), QStringList{UnitFileImport::summaryText(d1, 0, 1)});
+    EXPECT_EQ(pupilAtOffice().value(1), QStringLiteral("14/7"));
 }
