@@ -30,6 +30,7 @@ enum class ImportReason {
     FieldsKept,     // merged: the office's changed fields keep its values
     LaterGrade,     // a later grade's examination, taken as new
     SameFile,       // an earlier line of the same file wrote the row
+    Unordered,      // the files cannot tell which version is newer: the later import was taken
 };
 
 // How a kind treats a line whose record is held.
@@ -62,7 +63,7 @@ struct HeldFacts {
 };
 
 struct LineFacts {
-    int versionOrder = 0; // against the held row: <0 older, 0 same or unknown, >0 later
+    int versionOrder = 0; // against the held row: <0 older, 0 cannot tell, >0 later
     int grade = -1;
 };
 
@@ -81,16 +82,21 @@ int programmeYearOfDay(QStringView day);
 // Whether the verdict stores the line (counted as taken).
 bool isTaken(ImportAction action);
 
-// A file's version, for every line of it: the run day its header line
-// carries ("yyyyMMdd" after the fifth "||"), then the run's hour and minute
-// where the file's name carries them (school files: the day's digits
-// followed by the hour and minute, unpadded), then its place among the
-// files of one name (a name that was set aside at the unit as "..._1D1",
-// "..._2D1" is the first, second earlier file; the name without is the
-// latest). Empty when the header carries no day.
+// A file's version, for every line of it: "yyyyMMdd-HHmm-nnnn-name".
+// The run day its header line carries ("yyyyMMdd" after the fifth "||");
+// the run's hour and minute where the file's name carries them (school
+// files: after the name's year and the run day's month and day, unpadded
+// or padded; "0000" where no time can be read); its place among the files
+// set aside under one name at the unit ("..._1D1", "..._2D1": 0001, 0002;
+// a name without: 9999, which orders against nothing, as a later run may
+// still set it aside); and a short key of that name without its place and
+// kind. Empty when the header carries no day.
 QString importFileVersion(const QString& headerLine, const QString& fileName, bool nameHasTime = false);
 
-// Orders two versions: <0 a before b, 0 the same or either unknown (empty), >0 after.
+// Orders two versions: <0 a before b, >0 after, 0 when the files cannot
+// tell (either unknown, the same day without two readable times, and not
+// two set-aside places of one name). Rows of earlier builds hold the form
+// without the name: their places order against none.
 int compareImportVersions(const QString& a, const QString& b);
 
 // The import window's note of a line: who, then why.

@@ -550,11 +550,11 @@ void ImportLinePass::countWritten(const ImportVerdict& verdict, const QStringLis
         ++m_out.added;
     } else if (!keptFields.isEmpty()) {
         ++m_out.merged;
-        note(ImportReason::FieldsKept, keptFields.join(QStringLiteral(", ")));
+        note(verdict.reason, keptFields.join(QStringLiteral(", ")));
     } else {
         ++m_out.rewritten;
-        if (verdict.action == ImportAction::NewExamination)
-            note(ImportReason::LaterGrade);
+        if (verdict.action == ImportAction::NewExamination || verdict.reason == ImportReason::Unordered)
+            note(verdict.reason);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "exchange/ImportLineCheck.h"
 #include "exchange/ImportLinePass.h"
 #include "exchange/ImportLineReader.h"
+#include "exchange/ImportedCopy.h"
 #include "platform/Database.h"
 #include "platform/SqliteNative.h"
 #include "platform/StagedFile.h"
@@ -584,6 +585,9 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
     const QString sourceFile = QFileInfo(request.path).absoluteFilePath();
     if (std::optional<ImportOutcome> before = finishEarlierImports(request, sourceFile))
         return *before;
+    // The same bytes under any name were imported before: refused whole.
+    if (const std::optional<ImportedCopy> copy = findImportedCopy(sourceFile, archiveFolder))
+        throw ImportError(importedCopyMessage(request.fileName, *copy));
 
     ImportOutcome out = emptyOutcome(info);
     QSqlDatabase target = info.target == ImportReaderInfo::Target::SystemConfig ? m_config : m_control;

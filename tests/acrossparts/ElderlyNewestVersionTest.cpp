@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
 using namespace exchange;
 
@@ -53,6 +54,13 @@ DentureCase fitting(const Elder& elder, const QString& unit)
 QString setAside(const QString& name, int n)
 {
     return name.left(name.size() - 2) + QLatin1Char('_') + QString::number(n) + name.right(2);
+}
+
+QByteArray bytesOf(const QString& file)
+{
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    return f.readAll();
 }
 
 } // namespace
@@ -156,6 +164,23 @@ protected:
                 out << line;
         return out;
     }
+    // A file the office refuses whole: it stays where it was and nothing
+    // is logged; returns the message.
+    QString refusedWhole(const ImportReader& reader, const QString& name, const QString& chosen = QString())
+    {
+        const qint64 logged = Db::scalar(mainDb(), QStringLiteral("SELECT count(*) FROM ImportSummary"))->toLongLong();
+        QString message;
+        try {
+            importAtOffice(reader, name, chosen);
+            ADD_FAILURE() << "imported: " << name.toStdString();
+        } catch (const ImportError& e) {
+            message = e.message();
+        }
+        const QString as = chosen.isEmpty() ? name : chosen;
+        EXPECT_TRUE(QFileInfo::exists(QDir(officeFolder()).filePath(QStringLiteral("Import/") + as)));
+        EXPECT_EQ(Db::scalar(mainDb(), QStringLiteral("SELECT count(*) FROM ImportSummary"))->toLongLong(), logged);
+        return message;
+    }
 
     // Each elder's age at the office, in the elders' order.
     QStringList ages() const
@@ -207,7 +232,7 @@ protected:
     }
 };
 
-TEST_F(ElderlyNewestVersionTest, TheNewerFileFirstThenTheOlderOneAndACopyLeaveTheNewestVersionAndItsSendMarks)
+TEST_F(ElderlyNewestVersionTest, TheNameAsWrittenThenTheSetAsideOneCannotBeOrderedAndTheLaterImportWinsSayingSo)
 {
     const QString later = twoSendsOfOneDay();
     asOffice();
@@ -216,28 +241,28 @@ TEST_F(ElderlyNewestVersionTest, TheNewerFileFirstThenTheOlderOneAndACopyLeaveTh
     ImportOutcome out = importAtOffice(f1, later);
     EXPECT_EQ(out.added, 3);
     EXPECT_EQ(ages(), (QStringList{"69", "73", "71"}));
-    // Passed on to the nation: the rows' send marks.
-    Db::exec(controlDb(), QStringLiteral("UPDATE GeneralHistory SET FlagEdit = '1', EditDate = '2026-12-12'"));
 
+    // The name as written may have been set aside by a later run since:
+    // the files cannot tell, so the later import is taken and named.
     out = importAtOffice(f1, setAside(later, 1));
-    EXPECT_EQ(out.refused, 3);
-    EXPECT_EQ(out.rewritten, 0);
-    EXPECT_EQ(out.summary, UnitFileImport::summaryText(f1.info(), 0, 3));
-    EXPECT_EQ(out.refusedNotes, notes(ImportReason::Older));
-    EXPECT_EQ(logTotals(), QStringLiteral("0/3"));
-    EXPECT_EQ(ages(), (QStringList{"69", "73", "71"}));
+    EXPECT_EQ(out.rewritten, 3);
+    EXPECT_EQ(out.summary, UnitFileImport::summaryText(f1.info(), 0, 0, 3));
+    EXPECT_EQ(out.refusedNotes, notes(ImportReason::Unordered));
+    EXPECT_EQ(logTotals(), QStringLiteral("3/0"));
+    EXPECT_EQ(ages(), (QStringList{"68", "72", "70"}));
 
-    // The later file again under a name of its own: every line a duplicate.
-    out = importAtOffice(f1, later, QStringLiteral("สำเนา") + later);
-    EXPECT_EQ(out.summary, UnitFileImport::summaryText(f1.info(), 0, 3));
-    EXPECT_EQ(out.refusedNotes, notes(ImportReason::Duplicate));
-    for (const QSqlRecord& r : rows("GeneralHistory")) {
-        EXPECT_EQ(r.value("FlagEdit").toString(), QStringLiteral("1"));
-        EXPECT_EQ(r.value("EditDate").toString(), QStringLiteral("2026-12-12"));
-    }
+    // The later file again under a name of its own: imported before.
+    const QString copy = QStringLiteral("สำเนา") + later;
+    const QString message = refusedWhole(f1, later, copy);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("แฟ้มข้อมูล %1 เป็นแฟ้มเดียวกับที่นำเข้าไปแล้ว เมื่อ ").arg(copy)))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(QDir(officeFolder()).filePath(
+        QStringLiteral("ImportDentureHistory/") + later))))
+        << message.toStdString();
+    EXPECT_EQ(ages(), (QStringList{"68", "72", "70"}));
 }
 
-TEST_F(ElderlyNewestVersionTest, TheOlderFileFirstIsRewrittenByTheNewerOne)
+TEST_F(ElderlyNewestVersionTest, TheSetAsideFileFirstIsRewrittenByTheNameAsWrittenSayingTheFilesCannotTell)
 {
     const QString later = twoSendsOfOneDay();
     asOffice();
@@ -247,10 +272,102 @@ TEST_F(ElderlyNewestVersionTest, TheOlderFileFirstIsRewrittenByTheNewerOne)
     const ImportOutcome out = importAtOffice(f1, later);
     EXPECT_EQ(out.rewritten, 3);
     EXPECT_EQ(out.summary, UnitFileImport::summaryText(f1.info(), 0, 0, 3));
-    EXPECT_TRUE(out.refusedNotes.isEmpty());
+    EXPECT_EQ(out.refusedNotes, notes(ImportReason::Unordered));
     // Rewritten lines are taken.
     EXPECT_EQ(logTotals(), QStringLiteral("3/0"));
     EXPECT_EQ(ages(), (QStringList{"69", "73", "71"}));
+}
+
+// Three sends of one day: A (68, 72, 70), B (the first two corrected to 69
+// and 73), C (the first corrected again to 70). At the unit C keeps the
+// name, A is its "_1" and B its "_2"; each went out by mail under the name
+// as written.
+TEST_F(ElderlyNewestVersionTest, ThreeSendsOfOneDayInEveryOrderKeepTheNewestWhereTheFilesTellAndNameTheRest)
+{
+    const QDir mail(path(QStringLiteral("Mail")));
+    ASSERT_TRUE(mail.mkpath(QStringLiteral(".")));
+    const auto send = [&](const QString& label, const QList<std::pair<int, int>>& ages) {
+        for (const auto& [elder, age] : ages)
+            EXPECT_EQ(ElderlyExamRecords().save(examination(kElders[elder], age), QStringLiteral("10701")),
+                      label == QLatin1String("A") ? ElderlyExamRecords::Saved::Added
+                                                  : ElderlyExamRecords::Saved::Corrected);
+        const QString name = exportF1();
+        EXPECT_TRUE(QFile::copy(path(QStringLiteral("ExportDenture/") + name), mail.filePath(label)));
+        return name;
+    };
+    const QString name = send(QStringLiteral("A"), {{0, 68}, {1, 72}, {2, 70}});
+    EXPECT_EQ(send(QStringLiteral("B"), {{0, 69}, {1, 73}}), name);
+    EXPECT_EQ(send(QStringLiteral("C"), {{0, 70}}), name);
+    for (const auto& [label, kept] : {std::pair{"A", 1}, std::pair{"B", 2}})
+        EXPECT_EQ(bytesOf(path(QStringLiteral("ExportDenture/") + setAside(name, kept))),
+                  bytesOf(mail.filePath(QLatin1String(label))));
+
+    const ImportReason U = ImportReason::Unordered;
+    const ImportReason O = ImportReason::Older;
+    struct Import {
+        const char* file; // as mailed
+        int setAsideAs;   // 0: the name as written
+        QList<std::pair<int, ImportReason>> notes;
+    };
+    struct Order {
+        const char* what;
+        QList<Import> imports;
+        QStringList ages;
+    };
+    const QList<Order> orders = {
+        {"A and C as mailed, then B as set aside",
+         {{"A", 0, {}}, {"C", 0, {{0, U}}}, {"B", 2, {{0, U}, {1, U}}}},
+         {"69", "73", "70"}},
+        {"the set-aside files, then the name as written",
+         {{"A", 1, {}}, {"B", 2, {}}, {"C", 0, {{0, U}}}},
+         {"70", "73", "70"}},
+        {"C, then B as mailed", {{"C", 0, {}}, {"B", 0, {{0, U}}}}, {"69", "73", "-"}},
+        {"the set-aside files, the later first", {{"B", 2, {}}, {"A", 1, {{0, O}, {1, O}}}}, {"69", "73", "70"}},
+    };
+    const ImportF1File f1;
+    for (const Order& order : orders) {
+        SCOPED_TRACE(order.what);
+        // Each order at an office of its own.
+        QTemporaryDir office;
+        prepareProgramFolder(office.path());
+        QDir(office.path()).mkpath(QStringLiteral("Import"));
+        useInstallation(office.path(), kOffice, QStringLiteral("8000"), QStringLiteral("officer1"));
+        for (const Import& i : order.imports) {
+            const QString as = i.setAsideAs == 0 ? name : setAside(name, i.setAsideAs);
+            const QString target = QDir(office.path()).filePath(QStringLiteral("Import/") + as);
+            ASSERT_TRUE(QFile::copy(mail.filePath(QLatin1String(i.file)), target));
+            UnitFileImport run(f1, mainDb(), controlDb());
+            ImportRequest r;
+            r.path = target;
+            r.fileName = as;
+            r.programFolder = office.path();
+            r.programmeYear = QStringLiteral("2569");
+            r.today = Clock::today();
+            const ImportOutcome out = run.run(r);
+            QStringList expected;
+            for (const auto& [elder, reason] : i.notes)
+                expected << importNote(kElders[elder].name, reason);
+            EXPECT_EQ(out.refusedNotes, expected) << i.file << " as " << as.toStdString();
+        }
+        EXPECT_EQ(ages(), order.ages);
+        // A file of the same bytes as one imported, under any name, is
+        // refused whole: here the first, as the unit set it aside.
+        const Import& first = order.imports.first();
+        const QString again = first.setAsideAs == 0 ? setAside(name, 9) : name;
+        const QString target = QDir(office.path()).filePath(QStringLiteral("Import/") + again);
+        ASSERT_TRUE(QFile::copy(mail.filePath(QLatin1String(first.file)), target));
+        UnitFileImport run(f1, mainDb(), controlDb());
+        ImportRequest r;
+        r.path = target;
+        r.fileName = again;
+        r.programFolder = office.path();
+        r.programmeYear = QStringLiteral("2569");
+        r.today = Clock::today();
+        EXPECT_THROW(run.run(r), ImportError);
+        EXPECT_TRUE(QFileInfo::exists(target));
+        EXPECT_EQ(ages(), order.ages);
+        useProgramFolder(folder());
+    }
 }
 
 TEST_F(ElderlyNewestVersionTest, AnotherUnitsOrAnotherYearsLineLeavesTheHeldRecord)
@@ -276,9 +393,14 @@ TEST_F(ElderlyNewestVersionTest, AnotherUnitsOrAnotherYearsLineLeavesTheHeldReco
     EXPECT_EQ(out.summary, UnitFileImport::summaryText(f1.info(), 0, 1));
     EXPECT_EQ(out.refusedNotes,
               QStringList{importNote(elder.name, ImportReason::OtherYear, QStringLiteral("2568"))});
-    // The same file taken in the held record's year: another unit's.
-    const QString again = thisYear.left(thisYear.size() - 2) + QStringLiteral("aF1");
-    out = importAtOffice(f1, thisYear, again, QStringLiteral("2568"));
+    // The unit's next send of the day, taken in the held record's year:
+    // another unit's.
+    asUnit(QStringLiteral("10701"));
+    ASSERT_EQ(ElderlyExamRecords().save(examination(elder, 72), QStringLiteral("10701")),
+              ElderlyExamRecords::Saved::Corrected);
+    ASSERT_EQ(exportF1(), thisYear);
+    asOffice();
+    out = importAtOffice(f1, thisYear, QString(), QStringLiteral("2568"));
     EXPECT_EQ(out.refusedNotes,
               QStringList{importNote(elder.name, ImportReason::OtherUnit, QStringLiteral("10702"))});
     const QList<QSqlRecord> held = rows("GeneralHistory");
@@ -319,9 +441,8 @@ TEST_F(ElderlyNewestVersionTest, TheOfficesCorrectedFieldStaysAndTheUnitsLaterCo
     EXPECT_EQ(row.value("ArtNo").toString(), QStringLiteral("54321"));
     EXPECT_EQ(row.value("OfficeEditFields").toString(), QStringLiteral("Age"));
 
-    // The first send, late: older than the row.
-    out = importAtOffice(f1, first, QStringLiteral("x") + first);
-    EXPECT_EQ(out.refusedNotes, QStringList{importNote(elder.name, ImportReason::Older)});
+    // The first send again under another name: imported before.
+    EXPECT_FALSE(refusedWhole(f1, first, QStringLiteral("x") + first).isEmpty());
     row = rows("GeneralHistory").value(0);
     EXPECT_EQ(row.value("Age").toString(), QStringLiteral("72"));
     EXPECT_EQ(row.value("ArtNo").toString(), QStringLiteral("54321"));
@@ -356,8 +477,10 @@ TEST_F(ElderlyNewestVersionTest, RowsAnEarlierBuildWithdrewOrCorrectedAtTheOffic
     asOffice();
     const ImportOutcome out = importAtOffice(f1, second);
     EXPECT_EQ(out.summary, UnitFileImport::summaryText(f1.info(), 0, 0, 1, 2));
+    // The third row holds no version to order the file's against.
     EXPECT_EQ(out.refusedNotes, (QStringList{importNote(kElders[0].name, ImportReason::OfficeWithdrew),
-                                             importNote(kElders[1].name, ImportReason::OfficeCorrected)}));
+                                             importNote(kElders[1].name, ImportReason::OfficeCorrected),
+                                             importNote(kElders[2].name, ImportReason::Unordered)}));
     EXPECT_EQ(ages(), (QStringList{"68", "72", "71"}));
     EXPECT_EQ(rows("GeneralHistory").value(0).value("FlagDelete").toString(), QStringLiteral("0"));
 }
@@ -397,9 +520,9 @@ TEST_F(ElderlyNewestVersionTest, AUnitsWithdrawalOfASentFittingWithdrawsTheOffic
     // Waiting for the office's next national run again, as changed since.
     EXPECT_EQ(held[0].value("FlagEdit").toString(), QStringLiteral("0"));
 
-    // The earlier file, late, does not bring the fitting back.
-    const ImportOutcome late = importAtOffice(f2, sent, setAside(sent, 1));
-    EXPECT_EQ(late.refused, 1);
+    // The earlier file again, as the unit set it aside, does not bring the
+    // fitting back: it was imported before.
+    EXPECT_FALSE(refusedWhole(f2, sent, setAside(sent, 1)).isEmpty());
     EXPECT_EQ(rows("GeneralHistoryInsert").value(0).value("FlagDelete").toString(), QStringLiteral("0"));
 }
 
@@ -452,8 +575,7 @@ TEST_F(ElderlyNewestVersionTest, AFittingTheUnitDeletesAfterItsSendIsWithdrawnAt
     EXPECT_EQ(held[0].value("PID").toString(), elder.pid);
     EXPECT_EQ(held[0].value("FlagDelete").toString(), QStringLiteral("0"));
     // The first day's file imported again changes nothing.
-    const ImportOutcome late = importAtOffice(f2, sent, QStringLiteral("again") + sent);
-    EXPECT_EQ(late.rewritten + late.added, 0);
+    EXPECT_FALSE(refusedWhole(f2, sent, QStringLiteral("again") + sent).isEmpty());
     EXPECT_EQ(rows("GeneralHistoryInsert").value(0).value("FlagDelete").toString(), QStringLiteral("0"));
 
     // The nation is told of both withdrawals, once.

@@ -6,6 +6,7 @@
 
 #include "exchange/NationalExport.h"
 #include "exchange/NationalExportList.h"
+#include "exchange/SchoolExport.h"
 #include "platform/Cp874.h"
 #include "review/CheckQueries.h"
 #include "review/ReportingPeriod.h"
@@ -162,9 +163,27 @@ TEST_F(SchoolChangesAfterSendTest, APupilTheOfficeDeletesAfterPassingItOnStaysWi
     typeId(again, QStringLiteral("MaskEdBoxID"), kPupil.pid);
     EXPECT_FALSE(boxes().last().startsWith(kOnFile.arg(dashed(kPupil.pid))));
 
-    // The unit's files of that examination come again: the pupil stays
-    // withdrawn, its lines counted as kept, and nothing counts it.
-    const QStringList summaries = importAtOffice(files);
+    // The unit's files of that examination again: imported before.
+    refusedAtOffice(files);
+    // The unit sends that day's records again, minutes later: the pupil
+    // stays withdrawn, its lines counted as kept, and nothing counts it.
+    leaveInstallation();
+    asUnit();
+    Clock::setFixed(kToday.addSecs(10 * 60));
+    exchange::SchoolExport unit(mainDb(), exchange::SchoolExport::exportFolder(),
+                                exchange::SchoolExport::historyFolder());
+    exchange::SchoolExportOptions resend;
+    resend.period = QStringLiteral("1");
+    resend.exportDate = Clock::today();
+    resend.chosenDate = kToday.date();
+    resend.programmeYear = ProjectYear;
+    QStringList resent;
+    for (const QString& name : unit.run(resend).fileNames)
+        if (!name.isEmpty())
+            resent << name;
+    ASSERT_EQ(resent.size(), files.size());
+    asOffice();
+    const QStringList summaries = importAtOffice(resent);
     ASSERT_FALSE(summaries.isEmpty());
     EXPECT_TRUE(summaries.first().contains(QStringLiteral("คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้ 1 ราย")))
         << summaries.first().toStdString();

@@ -349,6 +349,40 @@ protected:
         return summaries;
     }
 
+    // Files whose bytes the office imported before, brought again (under
+    // the names given): each is refused whole through the import window,
+    // stays in the Import folder and is not logged. Returns the messages.
+    QStringList refusedAtOffice(const QStringList& files, const QStringList& as = {})
+    {
+        const QDir office(officeFolder());
+        const QDir unitExport(QDir(unitFolder()).filePath(QStringLiteral("Export")));
+        QString next;
+        Cmdlg::setChooser([&next](Cmdlg::Kind, Cmdlg::DialogRecord& r) {
+            Cmdlg::fillChosen(r, {next});
+            return true;
+        });
+        auto* w = open("frmCmdlg");
+        QStringList messages;
+        const qint64 logged = value(QStringLiteral("SELECT count(*) FROM ImportSummary")).toLongLong();
+        for (int i = 0; w && i < files.size(); ++i) {
+            const QString name = as.value(i, files[i]);
+            next = office.filePath(QStringLiteral("Import/") + name);
+            EXPECT_TRUE(QFile::copy(unitExport.filePath(files[i]), next)) << name.toStdString();
+            press(w, QStringLiteral("cmdShowOpen"));
+            boxes().clear();
+            press(w, QStringLiteral("cmdImport"));
+            EXPECT_EQ(boxes().calls().size(), 1) << name.toStdString();
+            messages << boxes().last();
+            EXPECT_TRUE(boxes().last().contains(
+                QStringLiteral("แฟ้มข้อมูล %1 เป็นแฟ้มเดียวกับที่นำเข้าไปแล้ว").arg(name)))
+                << boxes().last().toStdString();
+            EXPECT_TRUE(QFile::exists(next)) << name.toStdString();
+        }
+        EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM ImportSummary")).toLongLong(), logged);
+        Cmdlg::resetChooser();
+        return messages;
+    }
+
     // The office's correction window with a pupil called up by citizen ID.
     frmEditDataUpdate* correctionOf(const QString& pid)
     {

@@ -133,10 +133,8 @@ TEST_F(SchoolYearGradeThreeTest, AGradeThreeReexaminationReachesTheOfficeItsNext
     // Each chart as the unit saved it.
     EXPECT_EQ(chartOf(onlyGrade("3")), unitGradeThree);
     EXPECT_EQ(chartOf(onlyGrade("1")), unitGradeOne);
-    // December's files again, late: the grade-1 line is older than the
-    // pupil's row, the grade-1 chart a duplicate; nothing changes.
-    EXPECT_EQ(importAtOffice(december),
-              (QStringList{UnitFileImport::summaryText(d1, 0, 1), UnitFileImport::summaryText(d2, 0, 1)}));
+    // December's files again, late: imported before; nothing changes.
+    EXPECT_EQ(refusedAtOffice(december).size(), december.size());
     EXPECT_EQ(table(QStringLiteral("SELECT SchoolClass, ExamDate, ReportDate, FlagEdit, ExportFlag FROM GeneralHistory")),
               (Rows{{"3", "2027-01-11", "<null>", "<null>", "1"}}));
     EXPECT_EQ(table(QStringLiteral("SELECT SchoolClass, ExamDate, ReportDate, FlagEdit FROM ToothExamination "

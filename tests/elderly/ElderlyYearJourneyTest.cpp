@@ -765,7 +765,8 @@ TEST_F(ElderlyYearJourneyTest, TheOfficesWithdrawalHoldsWhileTheUnitsCorrections
     // ---- The office takes the unit's files in as its file dialog lists
     // them: the second files, then the day's earlier ones ("_1"). A's
     // examination and B's chart are rewritten; B's fitting keeps the
-    // office's withdrawal; the earlier files are older than every row.
+    // office's withdrawal; the earlier files, set aside at the unit since,
+    // were imported under their first names and are refused whole.
     becomeOffice();
     const QStringList listed = listedOrder({kUnitStem + "2_1F1", kUnitStem + "2_1F2", kUnitStem + "2_1F3", f1, f2, f3});
     ASSERT_EQ(listed.mid(0, 3), (QStringList{f1, f2, f3}));
@@ -780,12 +781,20 @@ TEST_F(ElderlyYearJourneyTest, TheOfficesWithdrawalHoldsWhileTheUnitsCorrections
             << summary.toStdString();
     }
     for (const QString& name : listed.mid(3)) {
-        const QString summary = import(name);
-        EXPECT_TRUE(summary.contains(QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 2 ราย"))
-                    || summary.contains(QStringLiteral("ข้อมูลนำเข้าซ้ำจำนวน 2 ราย")))
-            << summary.toStdString();
-        EXPECT_TRUE(summary.contains(QStringLiteral("ข้อมูลใช้ได้จำนวน 0 ราย"))) << summary.toStdString();
-        EXPECT_FALSE(summary.contains(QStringLiteral("ปรับปรุง"))) << summary.toStdString();
+        const QString chosen = officePath(QStringLiteral("Import/") + name);
+        ASSERT_TRUE(QFile::copy(path(QStringLiteral("ExportDenture/") + name), chosen));
+        QWidget* w = open("keyImport", "frmCmdlg");
+        Cmdlg::setChooser([chosen](Cmdlg::Kind, Cmdlg::DialogRecord& r) {
+            Cmdlg::fillChosen(r, {chosen});
+            return true;
+        });
+        boxes().clear();
+        click(w, QStringLiteral("cmdShowOpen"));
+        click(w, QStringLiteral("cmdImport"));
+        EXPECT_EQ(boxes().calls().size(), 1);
+        EXPECT_TRUE(boxes().last().contains(QStringLiteral("แฟ้มข้อมูล %1 เป็นแฟ้มเดียวกับที่นำเข้าไปแล้ว").arg(name)))
+            << boxes().last().toStdString();
+        EXPECT_TRUE(QFile::exists(chosen)) << name.toStdString();
     }
     EXPECT_EQ(text("GeneralHistory", kPidA, "Age"), QStringLiteral("70"));
     EXPECT_EQ(text("ToothExamination", kPidB, "13R"), QStringLiteral("3"));

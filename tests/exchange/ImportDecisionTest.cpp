@@ -45,7 +45,17 @@ TEST(ImportDecisionTest, EveryCaseOfAHeldRowAndALine)
         {"new record, refusing kind", HeldPolicy::Refuse, HeldFacts{}, later(), {A::Add, R::None}},
         {"held, refusing kind", HeldPolicy::Refuse, heldRow(), later(), {A::Refuse, R::HeldAlready}},
         {"later version", L, heldRow(), later(), {A::Rewrite, R::None}},
-        {"same version, other values (unordered files)", L, heldRow(), sameVersion(), {A::Rewrite, R::None}},
+        {"versions the files cannot order: the later import wins", L, heldRow(), sameVersion(),
+         {A::Rewrite, R::Unordered}},
+        {"cannot order, identical line", L, with(heldRow(), [](HeldFacts& h) { h.identical = true; }), sameVersion(),
+         {A::Refuse, R::Duplicate}},
+        {"cannot order, office withdrew", L, with(heldRow(), [](HeldFacts& h) { h.officeWithdrew = true; }),
+         sameVersion(), {A::Keep, R::OfficeWithdrew}},
+        {"cannot order, office corrected its columns", L, with(heldRow(), [](HeldFacts& h) {
+             h.officeCorrected = true;
+             h.officeFieldsKnown = true;
+         }),
+         sameVersion(), {A::Merge, R::Unordered}},
         {"older version", L, heldRow(), older(), {A::Refuse, R::Older}},
         {"identical later line", L, with(heldRow(), [](HeldFacts& h) { h.identical = true; }), later(),
          {A::Refuse, R::Duplicate}},
@@ -108,49 +118,97 @@ TEST(ImportDecisionTest, EveryCaseOfAHeldRowAndALine)
     }
 }
 
-TEST(ImportDecisionTest, AFilesVersionIsItsRunDayThenItsPlaceAmongFilesOfOneName)
+TEST(ImportDecisionTest, VersionsOrderByDayThenByTheRunsTimeThenBySetAsidePlacesOfOneName)
 {
-    const QString header = QStringLiteral("F110701||80||รพ.ท่าศาลา||นครศรีธรรมราช||nurse1||20261212");
-    const QString latest = importFileVersion(header, QStringLiteral("Denture1070180012026121212F1"));
-    const QString first = importFileVersion(header, QStringLiteral("Denture1070180012026121212_1F1"));
-    const QString second = importFileVersion(header, QStringLiteral("Denture1070180012026121212_2F1"));
-    const QString nextDay = importFileVersion(QStringLiteral("F110701||80||a||b||c||20261213"),
-                                              QStringLiteral("Denture1070180012026121213_1F1"));
-    EXPECT_LT(compareImportVersions(first, second), 0);
-    EXPECT_LT(compareImportVersions(second, latest), 0);
-    EXPECT_GT(compareImportVersions(nextDay, latest), 0);
-    EXPECT_EQ(compareImportVersions(latest, latest), 0);
-    // A header without a day orders against nothing, nor does a row an
-    // earlier build wrote.
-    const QString none = importFileVersion(QStringLiteral("F110701"), QStringLiteral("x_1F1"));
-    EXPECT_EQ(none, QString());
-    EXPECT_EQ(compareImportVersions(QStringLiteral("?"), latest), 0);
-    EXPECT_EQ(compareImportVersions(QString(), latest), 0);
-}
-
-TEST(ImportDecisionTest, SchoolFilesOfOneDayAreOrderedByTheRunsMinuteInTheirNames)
-{
-    // Names carry the day and the run's hour and minute unpadded: a send of
-    // the afternoon is listed above one of the morning and must still win.
-    const QString header = QStringLiteral("D110701||8000||รพ.||จังหวัด||ผู้รับผิดชอบ||20110504GeneralHistory");
-    const auto version = [&](const char* name) { return importFileVersion(header, QLatin1String(name), true); };
+    const QString f12 = QStringLiteral("F110701||80||รพ.ท่าศาลา||นครศรีธรรมราช||nurse1||20261212");
+    const QString f13 = QStringLiteral("F110701||80||a||b||c||20261213");
+    const QString d0504 = QStringLiteral("D110701||8000||รพ.||จังหวัด||ผู้รับผิดชอบ||20110504GeneralHistory");
+    // 2 January, the first run of the year still under December's export date.
+    const QString d0102 = QStringLiteral("D110701||8000||รพ.||จังหวัด||ผู้รับผิดชอบ||20270102GeneralHistory");
+    const QString n0102 = QStringLiteral("D18000X||8000||สสจ.||จังหวัด||ผู้รับผิดชอบ||20270102GeneralHistory");
+    // Blanks in a name only part its pieces here.
+    const auto bare = [](const char* name) { return QString::fromLatin1(name).remove(QLatin1Char(' ')); };
+    const auto f = [&](const QString& header, const char* name) { return importFileVersion(header, bare(name)); };
+    const auto d = [&](const QString& header, const char* name) { return importFileVersion(header, bare(name), true); };
     struct Row {
-        const char* earlier;
-        const char* later;
+        const char* what;
+        QString a;
+        QString b;
+        int order; // of a against b
     };
     const Row rows[] = {
-        {"Viviroz107018000120115496D1", "Viviroz10701800012011541430D1"},     // 9:06, 14:30
-        {"Viviroz10701800012011541430_1D1", "Viviroz10701800012011541430D1"}, // set aside in one minute
-        {"Viviroz107018000120115496D1", "Viviroz10701800012011541430_1D1"},
-        {"Viviroz1070180001201154959D1", "Viviroz1070180001201154115D1"},    // 9:59, 11:05
-        {"Viviroz1070180001201154115D1", "Viviroz1070180001201154130D1"},    // 11:05, 13:00
-        {"Viviroz1070180001201154105D2", "Viviroz10701800012011541010D2"},   // 10:05, 10:10
+        {"set aside first, second", f(f12, "Denture107018000120261212_1F1"), f(f12, "Denture107018000120261212_2F1"), -1},
+        // The name as written may have been set aside since: any place.
+        {"set aside, plain", f(f12, "Denture107018000120261212_2F1"), f(f12, "Denture107018000120261212F1"), 0},
+        {"plain, plain", f(f12, "Denture107018000120261212F1"), f(f12, "Denture107018000120261212F1"), 0},
+        {"next day's set-aside file, plain", f(f13, "Denture107018000120261213_1F1"),
+         f(f12, "Denture107018000120261212F1"), 1},
+        {"places of another computer's name", f(f12, "Denture107018000120261212_1F1"),
+         f(f12, "Denture107018000220261212_2F1"), 0},
+        {"9:06, 14:30", d(d0504, "Viviroz107018000120115496D1"), d(d0504, "Viviroz10701800012011541430D1"), -1},
+        {"14:30 set aside, 14:30 plain", d(d0504, "Viviroz10701800012011541430_1D1"),
+         d(d0504, "Viviroz10701800012011541430D1"), 0},
+        {"14:30 first, second set aside", d(d0504, "Viviroz10701800012011541430_1D1"),
+         d(d0504, "Viviroz10701800012011541430_2D1"), -1},
+        {"9:06 plain, 14:30 set aside", d(d0504, "Viviroz107018000120115496D1"),
+         d(d0504, "Viviroz10701800012011541430_1D1"), -1},
+        {"9:59, 11:05", d(d0504, "Viviroz1070180001201154959D1"), d(d0504, "Viviroz1070180001201154115D1"), -1},
+        {"11:05, 13:00", d(d0504, "Viviroz1070180001201154115D1"), d(d0504, "Viviroz1070180001201154130D1"), -1},
+        {"10:05, 10:10", d(d0504, "Viviroz1070180001201154105D2"), d(d0504, "Viviroz10701800012011541010D2"), -1},
+        {"December's export date: 9:30, 15:30", d(d0102, "Viviroz107018000120261293 0D1"),
+         d(d0102, "Viviroz10701800012026121530D1"), -1},
+        {"December's 15:30, January's 9:30", d(d0102, "Viviroz10701800012026121530D1"),
+         d(d0102, "Viviroz1070180001202712930D1"), 1},
+        {"national names, padded: 9:30, 15:30", d(n0102, "Viviroz8000X80001202701029 30D1"),
+         d(n0102, "Viviroz8000X800012027010215 30D1"), -1},
+        // Rows of earlier builds: "0000" is no time, and their places have no name.
+        {"earlier build's set-aside row, set-aside file", QStringLiteral("20261212-0000-0001"),
+         f(f12, "Denture107018000120261212_2F1"), 0},
+        {"earlier build's row of the day before", QStringLiteral("20261212-0000-9999"),
+         f(f13, "Denture107018000120261213F1"), -1},
+        {"earlier build's 9:30 row, 15:30", QStringLiteral("20270102-0930-9999"),
+         d(d0102, "Viviroz10701800012026121530D1"), -1},
+        {"an earlier build's unreadable time, 15:30", QStringLiteral("20270102-0000-9999"),
+         d(d0102, "Viviroz10701800012026121530D1"), 0},
+        {"no version", QString(), f(f12, "Denture107018000120261212_1F1"), 0},
+        {"a file without a day", QStringLiteral("?"), f(f12, "Denture107018000120261212_1F1"), 0},
     };
-    for (const Row& r : rows)
-        EXPECT_LT(compareImportVersions(version(r.earlier), version(r.later)), 0) << r.earlier << " " << r.later;
-    EXPECT_EQ(version("Viviroz10701800012011541430D1"), QStringLiteral("20110504-1430-9999"));
-    // A name without a readable time orders by day and place only.
-    EXPECT_EQ(version("other_2D1"), QStringLiteral("20110504-0000-0002"));
-    EXPECT_EQ(importFileVersion(header, QStringLiteral("Viviroz10701800012011541430D1")),
-              QStringLiteral("20110504-0000-9999"));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(compareImportVersions(r.a, r.b), r.order) << r.a.toStdString() << " " << r.b.toStdString();
+        EXPECT_EQ(compareImportVersions(r.b, r.a), -r.order);
+    }
+}
+
+TEST(ImportDecisionTest, TheRunsTimeIsReadAfterTheNamesOwnYearAndTheRunDayInEitherForm)
+{
+    const QString d0102 = QStringLiteral("D110701||8000||รพ.||จังหวัด||ผู้รับผิดชอบ||20270102GeneralHistory");
+    const QString d0504 = QStringLiteral("D110701||8000||รพ.||จังหวัด||ผู้รับผิดชอบ||20110504GeneralHistory");
+    struct Row {
+        const QString& header;
+        const char* name;
+        const char* time;
+    };
+    const Row rows[] = {
+        {d0102, "Viviroz10701800012026121530D1", "1530"},  // December's export date
+        {d0102, "Viviroz1070180001202712930_2D1", "0930"}, // set aside
+        {d0102, "Viviroz8000X800012027010215D2", "0105"},  // national, padded
+        {d0102, "Viviroz8000X8000120270102153D1", "1503"},
+        {d0504, "Viviroz10701800012011541430D1", "1430"},
+        {d0504, "other_2D1", "0000"},                    // no time to read
+        {d0504, "Viviroz10701800012011540 0D1", "0000"}, // midnight reads as none
+        {d0504, "Viviroz10701800012011551430D1", "0000"}, // another day's name
+    };
+    for (const Row& r : rows) {
+        const QString name = QString::fromLatin1(r.name).remove(QLatin1Char(' '));
+        EXPECT_EQ(importFileVersion(r.header, name, true).mid(9, 4), QLatin1String(r.time)) << r.name;
+    }
+    // Without a time in its names the kind reads none; every version ends
+    // with its name's key, the same for the set-aside files of one name.
+    const QString plain = importFileVersion(d0504, QStringLiteral("Viviroz10701800012011541430D1"));
+    EXPECT_EQ(plain.left(18), QStringLiteral("20110504-0000-9999"));
+    EXPECT_EQ(importFileVersion(d0504, QStringLiteral("Viviroz10701800012011541430_12D1")).left(18),
+              QStringLiteral("20110504-0000-0012"));
+    EXPECT_EQ(importFileVersion(d0504, QStringLiteral("Viviroz10701800012011541430_12D1")).mid(18), plain.mid(18));
+    EXPECT_EQ(importFileVersion(QStringLiteral("F110701"), QStringLiteral("x_1F1")), QString());
 }

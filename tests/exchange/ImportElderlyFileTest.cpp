@@ -238,10 +238,11 @@ TEST_F(ImportElderlyFileTest, F2RewritesTheLiveRowOfAHeldIdAndKeepsWhatItDoesNot
     EXPECT_EQ(out.rewritten, 1);
     EXPECT_EQ(out.kept, 1);
     EXPECT_EQ(out.summary, UnitFileImport::summaryText(ImportF2File().info(), 1, 1, 1, 1));
-    // Rewritten records were imported: the kept one and the second line of
-    // one ID are listed.
+    // The rewrite (its row holds no version to order the file's against),
+    // the kept one and the second line of one ID are listed.
     EXPECT_EQ(out.refusedNotes,
-              (QStringList{UnitFileImport::keptNote(QStringLiteral("ชื่อจากแฟ้ม")),
+              (QStringList{importNote(QStringLiteral("ชื่อใหม่"), ImportReason::Unordered),
+                           UnitFileImport::keptNote(QStringLiteral("ชื่อจากแฟ้ม")),
                            importNote(elderNameNote(QStringLiteral("1000000000003"), QString()), ImportReason::SameFile)}));
     EXPECT_EQ(lastLog(), kF2Name + "|4|10701|2|2|2011-05-10");
     EXPECT_EQ(readAll(path("ImportDentureHistory/" + kF2Name)), bytes);

@@ -332,8 +332,9 @@ TEST_F(ImportFuzzFiles, RandomElderlyFilesAreImportedWholeOrNotAtAll)
             EXPECT_EQ(value(QStringLiteral("SELECT TotalA || '/' || TotalC FROM ImportSummary ORDER BY rowid DESC "
                                            "LIMIT 1")),
                       QStringLiteral("%1/%2").arg(out.added + out.rewritten + out.merged).arg(out.refused + out.kept));
-            // Imported lines, rewritten ones too, are not listed.
-            EXPECT_EQ(out.refusedNotes.size(), out.refused + out.kept);
+            // Lines not taken are listed, and so are rewrites whose files
+            // cannot be ordered (every file here is of one day and name).
+            EXPECT_EQ(out.refusedNotes.size(), out.refused + out.kept + out.rewritten + out.merged);
             EXPECT_FALSE(QFile::exists(path(name)));
         } catch (const ImportError& e) {
             // F3 passes over what it cannot store.

@@ -60,16 +60,22 @@ QStringList dFile(const QString& kind, const QString& tag, const QList<QStringLi
 class ImportHeldRecordsTest : public OfficeImportFixture {
 protected:
     int names = 0;
-    // Each import gets a file name of its own, as each send has.
+    // Each import gets a file name and bytes of its own, as each send has
+    // (a file of the bytes of one imported is refused whole).
+    QStringList ownSend(QStringList lines) const
+    {
+        lines[0].replace(QStringLiteral("||ผู้รับผิดชอบ||"), QStringLiteral("||ผู้รับผิดชอบ %1||").arg(names));
+        return lines;
+    }
     ImportOutcome importD1(const QList<QStringList>& records)
     {
         return import(ImportD1File(), QStringLiteral("Viviroz10701800012554510%1D1").arg(++names),
-                      dFile(QStringLiteral("D1"), QStringLiteral("GeneralHistory"), records));
+                      ownSend(dFile(QStringLiteral("D1"), QStringLiteral("GeneralHistory"), records)));
     }
     ImportOutcome importD2(const QList<QStringList>& records)
     {
         return import(ImportD2File(), QStringLiteral("Viviroz10701800012554510%1D2").arg(++names),
-                      dFile(QStringLiteral("D2"), QStringLiteral("ToothExamination"), records));
+                      ownSend(dFile(QStringLiteral("D2"), QStringLiteral("ToothExamination"), records)));
     }
     ImportOutcome importF(const ImportReader& reader, const QString& kind, const QList<QStringList>& records)
     {
@@ -77,7 +83,8 @@ protected:
         for (const QStringList& r : records)
             lines << record(r);
         lines << fTrailer(kind, int(records.size()));
-        return import(reader, QStringLiteral("Denture107018000120115%1").arg(++names) + kind, lines);
+        const QString name = QStringLiteral("Denture107018000120115%1").arg(++names) + kind;
+        return import(reader, name, ownSend(lines));
     }
 
     QSqlRecord pupil() const
@@ -300,8 +307,10 @@ TEST_F(ImportHeldRecordsTest, AnElderlyRecordSentAgainReplacesTheHeldRowUnlessTh
             } else {
                 EXPECT_EQ(out.rewritten, 1);
                 EXPECT_EQ(out.summary, UnitFileImport::summaryText(k.reader.info(), 0, 0, 1, 0));
-                // Imported, so not in the list of what could not be.
-                EXPECT_TRUE(out.refusedNotes.isEmpty());
+                // Taken; the held row has no version to order the file's
+                // against, so the list says the later import was taken.
+                EXPECT_EQ(out.refusedNotes,
+                          QStringList{importNote(k.reader.refusedNote(k.fields), ImportReason::Unordered)});
                 EXPECT_EQ(row[0].value(k.changed).toString(), k.value);
                 // Offered to the office's next run again.
                 EXPECT_EQ(row[0].value("FlagEdit").toString(), k.waiting);
@@ -337,7 +346,9 @@ TEST_F(ImportHeldRecordsTest, SchoolLinesNotSimplyTakenAreNamedWithTheirReason)
     EXPECT_EQ(pupil().value("SchoolClass").toString(), QStringLiteral("3"));
 
     // A corrected chart of that grade from the unit rewrites it; the
-    // office's corrected tooth keeps its value.
+    // office's corrected tooth keeps its value. The sends are of one day
+    // without a time the names tell, so the later import is taken and
+    // named as such.
     importD2({d2Line("2/5/2554", "B")});
     sql(QStringLiteral("UPDATE ToothExamination SET [18] = 'Z', OfficeEditDate = '2011-05-06', "
                        "OfficeEditFields = '18' WHERE SchoolClass = '3'"));
@@ -346,7 +357,7 @@ TEST_F(ImportHeldRecordsTest, SchoolLinesNotSimplyTakenAreNamedWithTheirReason)
     out = importD2({corrected});
     EXPECT_EQ(out.merged, 1);
     EXPECT_EQ(out.refusedNotes,
-              QStringList{importNote(QStringLiteral("ด.ญ. สมใจ ใจดี"), ImportReason::FieldsKept, QStringLiteral("18"))});
+              QStringList{importNote(QStringLiteral("ด.ญ. สมใจ ใจดี"), ImportReason::Unordered, QStringLiteral("18"))});
     EXPECT_EQ(charts(), (QStringList{"1 2011-03-02 A", "3 2011-05-02 Z"}));
     EXPECT_EQ(value(QStringLiteral("SELECT [17] FROM ToothExamination WHERE SchoolClass = '3'")).toString(),
               QStringLiteral("D"));
@@ -419,12 +430,15 @@ TEST_F(ImportHeldRecordsTest, TwoSchoolSendsOfOneDayKeepTheAfternoonsValuesInEit
     EXPECT_EQ(out.refusedNotes, QStringList{importNote(QStringLiteral("ด.ญ. สมใจ ใจดี"), ImportReason::Older)});
     EXPECT_EQ(pupil().value("PatientName").toString(), QStringLiteral("ด.ญ. สมใจ ใจงาม"));
 
-    // Oldest first: the afternoon's send rewrites, and a copy of it
-    // imported again under its set-aside name is a duplicate.
+    // Oldest first, at an office that holds neither: the afternoon's send
+    // rewrites, and a copy of it under a set-aside name was imported before.
     sql(QStringLiteral("DELETE FROM GeneralHistory"));
+    for (const QString& copy : QDir(path(QStringLiteral("ImportHistory"))).entryList(QDir::Files))
+        QFile::remove(path(QStringLiteral("ImportHistory/") + copy));
     EXPECT_EQ(import(ImportD1File(), morning, d1(before)).added, 1);
-    EXPECT_EQ(import(ImportD1File(), afternoon, d1(corrected)).rewritten, 1);
-    out = import(ImportD1File(), QStringLiteral("Viviroz10701800012011541430_1D1"), d1(corrected));
-    EXPECT_EQ(out.refusedNotes, QStringList{importNote(QStringLiteral("ด.ญ. สมใจ ใจงาม"), ImportReason::Duplicate)});
+    out = import(ImportD1File(), afternoon, d1(corrected));
+    EXPECT_EQ(out.rewritten, 1);
+    EXPECT_TRUE(out.refusedNotes.isEmpty());
+    EXPECT_THROW(import(ImportD1File(), QStringLiteral("Viviroz10701800012011541430_1D1"), d1(corrected)), ImportError);
     EXPECT_EQ(pupil().value("PatientName").toString(), QStringLiteral("ด.ญ. สมใจ ใจงาม"));
 }

@@ -132,8 +132,8 @@ TEST_F(ImportToothFilesTest, D2ColumnsYesNoAndExportCountAndTheExaminationAsKey)
     expected["ExportDate"] = "'2011-05-04'";
     expected["years"] = "'2554'";
     expected["FlagDelete"] = "'1'";
-    // The file's run day, and the latest file of its name.
-    expected["ImportVersion"] = "'20110504-1005-9999'";
+    // The file's run day, the run's time, the name as written and its key.
+    expected["ImportVersion"] = "'20110504-1005-9999-9fe50240'";
     EXPECT_EQ(show(row("ToothExamination", "PID = '1000000000001'")), show(expected));
 
     const QMap<QString, QString> two = row("ToothExamination", "PID = '1000000000002'");

@@ -572,8 +572,13 @@ TEST_F(SchoolExportTest, AnOfficeReadsTheD2ToD4FilesBackColumnByColumnAndACopyIs
             request.programmeYear = QStringLiteral("2554");
             request.today = Clock::today();
             const std::unique_ptr<ImportReader> reader = readerForFileName(name);
-            const ImportOutcome out = UnitFileImport(*reader, mainDb(), controlDb()).run(request);
-            counts << QStringLiteral("%1/%2").arg(out.added).arg(out.refused);
+            try {
+                const ImportOutcome out = UnitFileImport(*reader, mainDb(), controlDb()).run(request);
+                counts << QStringLiteral("%1/%2").arg(out.added).arg(out.refused);
+            } catch (const ImportError& e) {
+                counts << (e.message().contains(QStringLiteral("เป็นแฟ้มเดียวกับที่นำเข้าไปแล้ว")) ? QStringLiteral("imported before")
+                                                                                           : e.message());
+            }
         }
         return counts;
     };
@@ -627,10 +632,11 @@ TEST_F(SchoolExportTest, AnOfficeReadsTheD2ToD4FilesBackColumnByColumnAndACopyIs
             << it.value().second.toStdString();
     EXPECT_EQ(differences.keys(), expected.keys());
 
-    // Copies of the same files, imported again: every line refused.
-    EXPECT_EQ(importAll(QStringLiteral("_copy")), QStringList({"0/1", "0/1", "0/3", "0/2"}));
+    // Copies of the same files, imported again: each refused whole, and
+    // nothing logged.
+    EXPECT_EQ(importAll(QStringLiteral("_copy")), QStringList(4, QStringLiteral("imported before")));
     EXPECT_EQ(value("SELECT group_concat(ImportType || ':' || TotalA || '/' || TotalC, ',') FROM "
                     "(SELECT * FROM ImportSummary ORDER BY rowid)"),
-              "0:1/0,1:1/0,2:3/0,2:2/0,0:0/1,1:0/1,2:0/3,2:0/2");
+              "0:1/0,1:1/0,2:3/0,2:2/0");
     Db::closeAll();
 }

@@ -1,0 +1,59 @@
+// Which archive copy, if any, holds the bytes of a file brought for import.
+#include "exchange/ImportedCopy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace exchange;
+
+namespace {
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(ImportedCopyTest, OnlyACopyOfTheSameBytesIsFoundWhateverItsName)
+{
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    root.mkpath(QStringLiteral("ImportHistory"));
+    const QString archive = root.filePath(QStringLiteral("ImportHistory"));
+    const QByteArray big = QByteArray(3 << 20, 'x') + "tail-a";
+    write(archive + QStringLiteral("/VivirozA_1D1"), "D1 header\r\nline 1\r\n");
+    write(archive + QStringLiteral("/VivirozB"), big);
+    write(archive + QStringLiteral("/staged.part"), "an import whose copy is not named yet");
+    write(archive + QStringLiteral("/empty"), "");
+    struct Row {
+        const char* what;
+        QByteArray bytes;
+        const char* found; // the copy's name, or "" for none
+    };
+    const Row rows[] = {
+        {"the same bytes under another name", "D1 header\r\nline 1\r\n", "VivirozA_1D1"},
+        {"same size, one byte other", "D1 header\r\nline 2\r\n", ""},
+        {"a byte more", "D1 header\r\nline 1\r\n\r\n", ""},
+        {"a big file differing only at its end", QByteArray(3 << 20, 'x') + "tail-b", ""},
+        {"a big file of the same bytes", big, "VivirozB"},
+        {"a copy still under its temporary name", "an import whose copy is not named yet", "staged.part"},
+        {"an empty file says nothing", "", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString incoming = root.filePath(QStringLiteral("incoming"));
+        write(incoming, r.bytes);
+        const std::optional<ImportedCopy> copy = findImportedCopy(incoming, archive);
+        EXPECT_EQ(copy ? QFileInfo(copy->path).fileName() : QString(), QLatin1String(r.found));
+        if (copy)
+            EXPECT_TRUE(copy->importedAt.isValid());
+    }
+    EXPECT_FALSE(findImportedCopy(root.filePath(QStringLiteral("missing")), archive));
+}
