@@ -27,10 +27,10 @@ QString record(const QStringList& fields)
     return fields.join(QLatin1Char('@')) + QLatin1Char('@');
 }
 
-QByteArray fileOf(const QString& kind, int elders, const QString& rest)
+QByteArray fileOf(const QString& kind, int elders, const QString& rest, const QString& day)
 {
     const QString trailer = kind == "F2" ? QStringLiteral("ส่งข้อมูลทั้งสิ้น %1 ราย") : QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น %1 ราย");
-    QByteArray out = cp874::encode(kind + QStringLiteral("10701||8000||โรงพยาบาลบ้านนาเดิม||นครศรีธรรมราช||ผู้รับผิดชอบ||20110510")) + "\r\n";
+    QByteArray out = cp874::encode(kind + QStringLiteral("10701||8000||โรงพยาบาลบ้านนาเดิม||นครศรีธรรมราช||ผู้รับผิดชอบ||") + day) + "\r\n";
     const QByteArray restBytes = cp874::encode(rest);
     for (int i = 0; i < elders; ++i)
         out += QByteArray::number(3000000000000LL + i) + restBytes + "\r\n";
@@ -75,15 +75,20 @@ int main(int argc, char** argv)
         const exchange::ImportF1File r1;
         const exchange::ImportF2File r2;
         const exchange::ImportF3File r3;
-        const std::tuple<const char*, const exchange::ImportReader*, QString> files[] = {
-            {"F1", &r1, f1}, {"F2", &r2, f2}, {"F3", &r3, f3},
-            {"F2", &r2, f2}}; // sent again: every fitting rewritten
-        for (const auto& [kind, reader, rest] : files) {
-            const QString name = QStringLiteral("Denture1070180001201155") + QLatin1String(kind);
+        // The next day's send corrects every fitting: each is rewritten.
+        QString corrected = f2;
+        corrected.replace(QStringLiteral("เบาหวาน"), QStringLiteral("ความดัน"));
+        const std::tuple<const char*, const exchange::ImportReader*, QString, const char*> files[] = {
+            {"F1", &r1, f1, "20110510"}, {"F2", &r2, f2, "20110510"}, {"F3", &r3, f3, "20110510"},
+            {"F2", &r2, corrected, "20110511"}};
+        for (const auto& [kind, reader, rest, day] : files) {
+            // The next day's send has a name of its own.
+            const bool nextDay = QLatin1String(day) == QLatin1String("20110511");
+            const QString name = QStringLiteral("Denture10701800012011") + QLatin1String(nextDay ? "56" : "55") + QLatin1String(kind);
             {
                 QFile f(folder.filePath(name));
                 f.open(QIODevice::WriteOnly);
-                f.write(fileOf(QLatin1String(kind), elders, rest));
+                f.write(fileOf(QLatin1String(kind), elders, rest, QLatin1String(day)));
             }
             exchange::ImportRequest request;
             request.path = folder.filePath(name);

@@ -15,14 +15,17 @@ bool sameBytes(QFile& a, const QString& bPath)
     QFile b(bPath);
     if (!b.open(QIODevice::ReadOnly) || !a.seek(0))
         return false;
-    constexpr qint64 kChunk = 1 << 20;
+    // Files of one size mostly differ in their header line: the first
+    // reads are small, later ones grow.
+    qint64 chunk = 4096;
     for (;;) {
-        const QByteArray x = a.read(kChunk);
-        const QByteArray y = b.read(kChunk);
+        const QByteArray x = a.read(chunk);
+        const QByteArray y = b.read(chunk);
         if (x != y)
             return false;
         if (x.isEmpty())
             return a.atEnd() && b.atEnd();
+        chunk = qMin<qint64>(chunk * 4, 1 << 20);
     }
 }
 
