@@ -33,7 +33,13 @@ std::optional<ExportFailure> runExport(const std::function<void()>& run)
     } catch (const ExportError& e) {
         return ExportFailure{false, e.message()};
     } catch (const Db::Error& e) {
-        return ExportFailure{false, e.message()};
+        // Nothing of a run stays without its commit: no mark, no new file.
+        const QString told = Db::faultInUserWords(
+            e, QStringLiteral("ส่งออกข้อมูลไม่สำเร็จ"),
+            QStringLiteral("ระบบยังไม่ได้บันทึกว่าข้อมูลใดส่งออกแล้ว และไม่ได้สร้างแฟ้มส่งออกใหม่ "
+                           "แฟ้มที่ส่งออกไว้ก่อนหน้านี้ยังอยู่ครบ"),
+            QStringLiteral("ส่งออกข้อมูลอีกครั้ง"));
+        return ExportFailure{false, told.isEmpty() ? e.message() : told};
     } catch (const std::exception& e) {
         return ExportFailure{false, QString::fromLocal8Bit(e.what())};
     }

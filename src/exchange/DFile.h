@@ -50,7 +50,9 @@ struct ExportFailure {
 };
 
 // Runs one export run; every failure it throws comes back as its
-// description, so that each export window says them alike.
+// description, so that each export window says them alike: a full disk, a
+// read-only database and another program's lock in the user's words, with
+// what to do (Db::faultInUserWords).
 std::optional<ExportFailure> runExport(const std::function<void()>& run);
 
 // How one field of a record line is written.

@@ -57,6 +57,29 @@ Error::Error(const QString& message, int code)
 {
 }
 
+QString faultInUserWords(const Error& e, const QString& stopped, const QString& nothingDone, const QString& again)
+{
+    QString why;
+    QString toDo;
+    if (e.diskFull()) {
+        why = QStringLiteral("พื้นที่ว่างบนดิสก์ที่เก็บฐานข้อมูลไม่พอ (ดิสก์หรือฐานข้อมูลเต็ม)");
+        toDo = QStringLiteral("กรุณาลบหรือย้ายแฟ้มที่ไม่ใช้แล้วออกจากดิสก์ที่เก็บโปรแกรมให้มีที่ว่างเพียงพอ");
+    } else if (e.readOnly()) {
+        why = QStringLiteral("ฐานข้อมูลของโปรแกรมหรือโฟลเดอร์ที่เก็บฐานข้อมูลถูกตั้งให้อ่านได้อย่างเดียว");
+        toDo = QStringLiteral("กรุณาให้ผู้ดูแลเครื่องยกเลิกการตั้งค่าอ่านอย่างเดียว");
+    } else if (e.busy()) {
+        why = QStringLiteral("โปรแกรมอื่นกำลังใช้ฐานข้อมูลของโปรแกรมนี้อยู่ ระบบรอแล้ว %1 วินาที ฐานข้อมูลก็ยังไม่ว่าง")
+                  .arg(kBusyTimeoutMs / 1000);
+        toDo = QStringLiteral("กรุณาปิดโปรแกรมอื่นที่เปิดฐานข้อมูลนี้อยู่ (เช่น โปรแกรมเปิดดูหรือแก้ไขฐานข้อมูล "
+                              "หรือโปรแกรมสำรองแฟ้ม) รอสักครู่");
+    } else {
+        return {};
+    }
+    const QString crLf = QStringLiteral("\r\n");
+    return stopped + QStringLiteral(" เนื่องจาก") + why + crLf + nothingDone + crLf + toDo + QStringLiteral(" แล้วจึง")
+        + again;
+}
+
 QString dataSource(const QString& connectionString)
 {
     const auto parts = connectionString.split(QLatin1Char(';'));
@@ -92,7 +115,7 @@ QSqlDatabase connection(const QString& connectionStringOrPath)
     QUrl url = QUrl::fromLocalFile(key);
     url.setQuery(QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     if (!db.open())
         throw Error(QStringLiteral("ไม่สามารถเปิดฐานข้อมูล %1 ได้: %2")
                         .arg(QDir::toNativeSeparators(key), describe(db.lastError())));
@@ -214,12 +237,20 @@ bool columnExists(const QSqlDatabase& db, const QString& table, const QString& c
                   {table, column});
 }
 
-Transaction::Transaction(const QSqlDatabase& db)
+Transaction::Transaction(const QSqlDatabase& db, Begin begin)
     : m_db(db)
 {
-    if (!m_db.transaction())
-        throw Error(QStringLiteral("ไม่สามารถเริ่มรายการบันทึกได้: %1").arg(describe(m_db.lastError())),
-                    codeOf(m_db.lastError()));
+    if (begin == Begin::Deferred) {
+        if (!m_db.transaction())
+            throw Error(QStringLiteral("ไม่สามารถเริ่มรายการบันทึกได้: %1").arg(describe(m_db.lastError())),
+                        codeOf(m_db.lastError()));
+        return;
+    }
+    // The driver's commit and rollback end it as they end their own.
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw Error(QStringLiteral("ไม่สามารถเริ่มรายการบันทึกได้: %1").arg(describe(q.lastError())),
+                    codeOf(q.lastError()));
 }
 
 Transaction::~Transaction()
