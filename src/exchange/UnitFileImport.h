@@ -228,8 +228,9 @@ public:
     static QString noTrailerMessage(const QString& fileName);
     static QString trailerCountMessage(const QString& fileName, qint64 stated, qint64 read);
     // A database fault that stopped the import before its commit: a full
-    // disk and a read-only database in the user's words, others with the
-    // database's own. Nothing of the file was stored; it stays where it was.
+    // disk, a read-only database and another program's lock in the user's
+    // words (Db::faultInUserWords), others with the database's own.
+    // Nothing of the file was stored; it stays where it was.
     static QString databaseFaultMessage(const QString& fileName, const Db::Error& e);
     // A file chosen again whose earlier import had committed but not yet
     // moved it: nothing is imported twice. when: the log's day and totals.

@@ -1,4 +1,5 @@
 #include "ElderlyFileSupport.h"
+#include "OtherProgramLock.h"
 #include "ProgramFolderFixture.h"
 #include "ReadOnlyPath.h"
 
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -411,4 +413,69 @@ TEST_F(ImportWindowTest, AFileLeftInAReadOnlyFolderIsSaidSoAndASecondPressImport
     EXPECT_EQ(logCount(), 1);
     EXPECT_EQ(QDir(path("ImportHistory")).entryList(QDir::Files), QStringList{kName});
     EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory"), 1);
+}
+
+// Faults of the database file rather than of the unit's file: another
+// program's write that does not end, and a full disk. Each is told in Thai
+// with what to do; nothing of the file is stored, and it stays in place.
+TEST_F(ImportWindowTest, AnotherProgramsWriteOrAFullDiskIsToldInThaiAndTheFileStaysToImportLater)
+{
+    QStringList lines{d1Header()};
+    for (int i = 0; i < 2000; ++i)
+        lines << record(d1Fields(QStringLiteral("1%1").arg(i, 12, 10, QLatin1Char('0'))));
+    const QByteArray bytes = fileBytes(lines << d1Trailer(2000));
+    ASSERT_TRUE(writeFile(importPath(kName), bytes));
+    frmCmdlg* w = open();
+    const auto expectNothingStored = [&](const char* fault, int code) {
+        SCOPED_TRACE(fault);
+        ASSERT_EQ(boxes().calls().size(), 1);
+        EXPECT_EQ(boxes().calls()[0].flags, Msg::OKOnly | Msg::Critical);
+        EXPECT_EQ(boxes().last(), QStringLiteral("มีข้อผิดพลาดเกิดขึ้น\r\n")
+                                      + UnitFileImport::databaseFaultMessage(kName, Db::Error(QString(), code)));
+        EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory"), 0);
+        EXPECT_EQ(logCount(), 0);
+        EXPECT_EQ(readAll(importPath(kName)), bytes);
+        EXPECT_TRUE(QDir(path("ImportHistory")).isEmpty());
+        EXPECT_TRUE(child<QLabel>(w, "lblWarning")->isHidden());
+        EXPECT_TRUE(child<QPushButton>(w, "cmdImport")->isEnabledTo(w));
+    };
+
+    // Another program holds its write past the wait (shortened here).
+    {
+        const OtherProgramLock other(path("SystemConfig"));
+        ASSERT_TRUE(other.ok());
+        sql(QStringLiteral("PRAGMA busy_timeout = 300"));
+        choose(w, importPath(kName));
+        boxes().clear();
+        clickImport(w);
+        sql(QStringLiteral("PRAGMA busy_timeout = %1").arg(Db::kBusyTimeoutMs));
+        expectNothingStored("locked", 5);
+    }
+    const QString locked = UnitFileImport::databaseFaultMessage(kName, Db::Error(QString(), 5));
+    EXPECT_TRUE(locked.contains(QStringLiteral("โปรแกรมอื่นกำลังใช้ฐานข้อมูลของโปรแกรมนี้อยู่")));
+    EXPECT_TRUE(locked.contains(QStringLiteral("กรุณาปิดโปรแกรมอื่นที่เปิดฐานข้อมูลนี้อยู่")));
+
+    // The rows need pages the disk has no room for.
+    sql(QStringLiteral("VACUUM"));
+    sql(QStringLiteral("PRAGMA max_page_count = %1").arg(value("PRAGMA page_count").toLongLong() + 4));
+    choose(w, importPath(kName));
+    boxes().clear();
+    clickImport(w);
+    sql(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+    expectNothingStored("disk full", 13);
+
+    // A write of another program that ends within the wait only delays the import.
+    const OtherProgramLock brief(path("SystemConfig"), 700);
+    ASSERT_TRUE(brief.ok());
+    choose(w, importPath(kName));
+    boxes().clear();
+    QElapsedTimer waited;
+    waited.start();
+    clickImport(w);
+    EXPECT_GE(waited.elapsed(), 500);
+    ASSERT_EQ(boxes().calls().size(), 2);
+    EXPECT_EQ(boxes().calls()[0].title, QStringLiteral("สรุปผลการนำเข้า"));
+    EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory"), 2000);
+    EXPECT_EQ(logCount(), 1);
+    EXPECT_EQ(readAll(path("ImportHistory/" + kName)), bytes);
 }
