@@ -278,7 +278,8 @@ void DFileRun::begin()
 {
     DFileWriter::checkFolders(m_exportFolder, m_historyFolder);
     const QStringList unnamed =
-        StagedFileLog::finishOrRemoveUnfinished(m_db, {m_exportFolder, m_historyFolder}, &m_keptByEarlierRun);
+        StagedFileLog::finishOrRemoveUnfinished(m_db, {m_exportFolder, m_historyFolder}, &m_keptByEarlierRun,
+                                                &m_keptByEarlierRun);
     if (!unnamed.isEmpty())
         throw ExportRefused(unnamed.join(QStringLiteral("\r\n"))
                             + QStringLiteral("\r\nแฟ้มนี้เป็นของการส่งออกครั้งก่อน ซึ่งบันทึกการส่งไว้แล้ว "

@@ -215,7 +215,8 @@ public:
     QStringList fileNames() const;
     // The earlier files the commit moved aside, export folder first, after
     // those of an earlier run that begin() finished (a run whose commit a
-    // crash parted from its renames).
+    // crash parted from its renames) or cleared away (a run a crash ended
+    // before its commit, after it had moved them aside).
     QList<KeptFile> keptFiles() const;
 
 private:

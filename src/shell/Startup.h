@@ -60,12 +60,19 @@ QString shortDiskText(qint64 available, qint64 needed);
 // Returns a Thai line for each committed run's file that could not take
 // its name (it keeps its temporary name and its record).
 // Adds to kept the earlier files of the same names those runs had moved
-// aside.
-QStringList RemoveUnfinishedExportFiles(QList<StagedFileLog::KeptFile>* kept = nullptr);
+// aside, and to setAside those that runs cut short before their commit
+// had moved aside (they keep the names they were moved to).
+QStringList RemoveUnfinishedExportFiles(QList<StagedFileLog::KeptFile>* kept = nullptr,
+                                        QList<StagedFileLog::KeptFile>* setAside = nullptr);
 
 // What the start tells of export runs it finished that had moved earlier
 // files of the same names aside: each earlier file and the name it keeps.
 QString finishedRunsNote(const QList<StagedFileLog::KeptFile>& kept);
+
+// What the start tells of export runs cut short before their commit that
+// had moved earlier files aside: nothing of the run was sent, and each
+// earlier file keeps the name it was moved to.
+QString unfinishedRunsNote(const QList<StagedFileLog::KeptFile>& setAside);
 
 // The warning for files of committed work that keep their temporary names.
 QString unfinishedFilesWarning(const QStringList& stuck);
