@@ -72,8 +72,17 @@ bool isTaken(ImportAction action);
 // followed by the hour and minute, unpadded), then its place among the
 // files of one name (a name that was set aside at the unit as "..._1D1",
 // "..._2D1" is the first, second earlier file; the name without is the
-// latest). Empty when the header carries no day.
+// latest). Empty when the header carries no day. A copy of the import
+// archive reads as the file it is a copy of (withoutArchiveMark).
 QString importFileVersion(const QString& headerLine, const QString& fileName, bool nameHasTime = false);
+
+// The name of the n-th copy of a file of one name in an import archive
+// (n from 2): "(n)" before its kind, the last two characters, so that it
+// still reads as its kind. A unit's set-aside name carries "_n" there
+// instead: an archive copy never reads as an earlier file of the name.
+QString archiveCopyName(const QString& fileName, int n);
+// A name without the archive's copy mark: the name the unit gave the file.
+QString withoutArchiveMark(const QString& fileName);
 
 // Orders two versions: <0 a before b, 0 the same or either unknown (empty), >0 after.
 int compareImportVersions(const QString& a, const QString& b);

@@ -476,10 +476,9 @@ QString UnitFileImport::archiveName(const QString& folder, const QString& fileNa
     };
     if (!taken(fileName))
         return fileName;
-    // The kind stays last, so that the copy still reads as its kind.
-    const qsizetype at = qMax<qsizetype>(0, fileName.size() - 2);
-    for (int n = 1;; ++n) {
-        const QString candidate = fileName.left(at) + QLatin1Char('_') + QString::number(n) + fileName.mid(at);
+    // Never a unit's set-aside form, which would read as an earlier file.
+    for (int n = 2;; ++n) {
+        const QString candidate = archiveCopyName(fileName, n);
         if (!taken(candidate))
             return candidate;
     }

@@ -211,8 +211,8 @@ public:
     // The refused list's note of a record kept as the office has it.
     static QString keptNote(const QString& note);
     static QString copyMessageText(const QString& copyPath);
-    // The name the archive copy gets: the file's own, or with "_1", "_2"...
-    // before its kind when that name is taken.
+    // The name the archive copy gets: the file's own, or with "(2)",
+    // "(3)"... before its kind when that name is taken (archiveCopyName).
     static QString archiveName(const QString& folder, const QString& fileName);
 
     // The Thai refusals of a file that is not what it claims, each naming

@@ -149,6 +149,13 @@ TEST(ImportDecisionTest, SchoolFilesOfOneDayAreOrderedByTheRunsMinuteInTheirName
     for (const Row& r : rows)
         EXPECT_LT(compareImportVersions(version(r.earlier), version(r.later)), 0) << r.earlier << " " << r.later;
     EXPECT_EQ(version("Viviroz10701800012011541430D1"), QStringLiteral("20110504-1430-9999"));
+    // A copy in the import archive reads as the file it copies, never as
+    // one set aside earlier.
+    for (const char* name : {"Viviroz10701800012011541430D1", "Viviroz10701800012011541430_1D1", "other_2D1"}) {
+        const QString copy = archiveCopyName(QLatin1String(name), 2);
+        EXPECT_EQ(withoutArchiveMark(copy), QLatin1String(name));
+        EXPECT_EQ(version(copy.toLatin1().constData()), version(name)) << copy.toStdString();
+    }
     // A name without a readable time orders by day and place only.
     EXPECT_EQ(version("other_2D1"), QStringLiteral("20110504-0000-0002"));
     EXPECT_EQ(importFileVersion(header, QStringLiteral("Viviroz10701800012011541430D1")),

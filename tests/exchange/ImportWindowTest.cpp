@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace exchange;
@@ -478,4 +479,46 @@ TEST_F(ImportWindowTest, AnotherProgramsWriteOrAFullDiskIsToldInThaiAndTheFileSt
     EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory"), 2000);
     EXPECT_EQ(logCount(), 1);
     EXPECT_EQ(readAll(path("ImportHistory/" + kName)), bytes);
+}
+
+TEST_F(ImportWindowTest, AFileImportedAgainIsToldSoAndItsCopyIsNeverNamedAsAnEarlierFile)
+{
+    const QByteArray bytes = fileBytes({d1Header(), record(d1Fields("1000000000001")),
+                                        record(d1Fields("1000000000002")), d1Trailer(2)});
+    frmCmdlg* w = open();
+    QStringList archived;
+    for (int import = 1; import <= 3; ++import) {
+        SCOPED_TRACE(import);
+        ASSERT_TRUE(writeFile(importPath(kName), bytes));
+        choose(w, importPath(kName));
+        boxes().clear();
+        clickImport(w);
+        ASSERT_EQ(boxes().calls().size(), 2);
+        QStringList now = QDir(path("ImportHistory")).entryList(QDir::Files);
+        ASSERT_EQ(now.size(), import);
+        for (const QString& earlier : archived)
+            now.removeOne(earlier);
+        ASSERT_EQ(now.size(), 1);
+        archived << now;
+        EXPECT_EQ(boxes().calls()[1].prompt, UnitFileImport::copyMessageText(path("ImportHistory/" + now[0])));
+        EXPECT_EQ(readAll(path("ImportHistory/" + now[0])), bytes);
+    }
+    // Every import after the first finds both lines held already.
+    EXPECT_TRUE(boxes().calls()[0].prompt.contains(QStringLiteral("ข้อมูลใช้ได้จำนวน 0 ราย")))
+        << boxes().calls()[0].prompt.toStdString();
+    EXPECT_TRUE(boxes().calls()[0].prompt.contains(QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 2 ราย")));
+    EXPECT_TRUE(child<QPlainTextEdit>(w, "txtError")->toPlainText().contains(QStringLiteral("ซ้ำกับข้อมูลที่มีอยู่แล้ว")));
+    EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory"), 2);
+    EXPECT_EQ(logCount(), 3);
+
+    // The copies keep the kind last and carry no "_n" there, the unit's
+    // mark of a file set aside before a later one of its name; they read
+    // as the file they copy.
+    EXPECT_EQ(archived, QStringList({kName, "Viviroz107018000120115495(2)D1", "Viviroz107018000120115495(3)D1"}));
+    const QString version = importFileVersion(d1Header(), kName, true);
+    for (const QString& name : archived) {
+        EXPECT_TRUE(name.endsWith(QStringLiteral("D1"))) << name.toStdString();
+        EXPECT_FALSE(name.contains(QRegularExpression(QStringLiteral("_\\d+..$")))) << name.toStdString();
+        EXPECT_EQ(importFileVersion(d1Header(), name, true), version) << name.toStdString();
+    }
 }
