@@ -57,27 +57,41 @@ Error::Error(const QString& message, int code)
 {
 }
 
-QString faultInUserWords(const Error& e, const QString& stopped, const QString& nothingDone, const QString& again)
+Fault faultOf(const Error& e)
+{
+    return e.diskFull() ? Fault::DiskFull : e.readOnly() ? Fault::ReadOnly : e.busy() ? Fault::Busy : Fault::Other;
+}
+
+QString faultInUserWords(Fault fault, const QString& stopped, const QString& nothingDone, const QString& again)
 {
     QString why;
     QString toDo;
-    if (e.diskFull()) {
-        why = QStringLiteral("พื้นที่ว่างบนดิสก์ที่เก็บฐานข้อมูลไม่พอ (ดิสก์หรือฐานข้อมูลเต็ม)");
+    switch (fault) {
+    case Fault::DiskFull:
+        why = QStringLiteral("พื้นที่ว่างบนดิสก์ไม่พอ (ดิสก์เต็ม)");
         toDo = QStringLiteral("กรุณาลบหรือย้ายแฟ้มที่ไม่ใช้แล้วออกจากดิสก์ที่เก็บโปรแกรมให้มีที่ว่างเพียงพอ");
-    } else if (e.readOnly()) {
+        break;
+    case Fault::ReadOnly:
         why = QStringLiteral("ฐานข้อมูลของโปรแกรมหรือโฟลเดอร์ที่เก็บฐานข้อมูลถูกตั้งให้อ่านได้อย่างเดียว");
         toDo = QStringLiteral("กรุณาให้ผู้ดูแลเครื่องยกเลิกการตั้งค่าอ่านอย่างเดียว");
-    } else if (e.busy()) {
+        break;
+    case Fault::Busy:
         why = QStringLiteral("โปรแกรมอื่นกำลังใช้ฐานข้อมูลของโปรแกรมนี้อยู่ ระบบรอแล้ว %1 วินาที ฐานข้อมูลก็ยังไม่ว่าง")
                   .arg(kBusyTimeoutMs / 1000);
         toDo = QStringLiteral("กรุณาปิดโปรแกรมอื่นที่เปิดฐานข้อมูลนี้อยู่ (เช่น โปรแกรมเปิดดูหรือแก้ไขฐานข้อมูล "
                               "หรือโปรแกรมสำรองแฟ้ม) รอสักครู่");
-    } else {
+        break;
+    case Fault::Other:
         return {};
     }
     const QString crLf = QStringLiteral("\r\n");
     return stopped + QStringLiteral(" เนื่องจาก") + why + crLf + nothingDone + crLf + toDo + QStringLiteral(" แล้วจึง")
         + again;
+}
+
+QString faultInUserWords(const Error& e, const QString& stopped, const QString& nothingDone, const QString& again)
+{
+    return faultInUserWords(faultOf(e), stopped, nothingDone, again);
 }
 
 QString dataSource(const QString& connectionString)

@@ -36,11 +36,17 @@ private:
     int m_code = 0;
 };
 
-// A full disk, a read-only database or another program's lock, told to
-// the user: `stopped` (what could not be done) because of what, then
-// `nothingDone` (what was left as it was), then what to do before
-// `again`. Empty for any other fault: a fault of a statement or its values
-// has no words of the user's and keeps the database's own.
+// The faults the user can put right: a full disk, a read-only database,
+// another program's lock. Any other is a fault of a statement or its
+// values, which has no words of the user's and keeps the database's own.
+enum class Fault { Other, DiskFull, ReadOnly, Busy };
+Fault faultOf(const Error& e);
+
+// Such a fault told to the user: `stopped` (what could not be done)
+// because of what, then `nothingDone` (what was left as it was), then what
+// to do before `again`. Empty for Fault::Other. The one wording of these
+// faults for every window.
+QString faultInUserWords(Fault fault, const QString& stopped, const QString& nothingDone, const QString& again);
 QString faultInUserWords(const Error& e, const QString& stopped, const QString& nothingDone, const QString& again);
 
 // How long a write waits for another program's lock before it gives up.

@@ -1,5 +1,6 @@
 #include "OtherProgramLock.h"
 #include "ProgramFolderFixture.h"
+#include "SmallDisk.h"
 #include "TypeText.h"
 
 #include "exchange/DFile.h"
@@ -318,8 +319,8 @@ TEST_F(ExportWindowTest, ARefusedOrFailedRunKeepsTheWindowAndItsState)
     EXPECT_TRUE(child<QPushButton>(w, "cmdPatientHistoryExit")->isEnabled());
 }
 
-// Faults of the database file rather than of the rows: another program's
-// write that does not end, and a full disk. Each is told in Thai with what
+// Faults of the disk rather than of the rows: another program's write
+// that does not end, and a full disk under the database or the files. Each is told in Thai with what
 // to do; nothing is marked and no file is left.
 TEST_F(ExportWindowTest, AnotherProgramsWriteOrAFullDiskIsToldInThaiAndNothingIsSent)
 {
@@ -366,7 +367,18 @@ TEST_F(ExportWindowTest, AnotherProgramsWriteOrAFullDiskIsToldInThaiAndNothingIs
     QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
     sql(QStringLiteral("PRAGMA max_page_count = 1073741823"));
     expectNothingSent("disk full");
-    EXPECT_TRUE(boxes().last().contains(QStringLiteral("พื้นที่ว่างบนดิสก์ที่เก็บฐานข้อมูลไม่พอ")));
+    EXPECT_TRUE(boxes().last().contains(QStringLiteral("พื้นที่ว่างบนดิสก์ไม่พอ (ดิสก์เต็ม)")));
+
+    // The files need more room than the disk of the export folder has.
+    {
+        const SmallDisk disk(path("Export"), 16);
+        if (disk.ok()) {
+            boxes().clear();
+            QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
+            expectNothingSent("export folder full");
+            EXPECT_TRUE(boxes().last().contains(QStringLiteral("พื้นที่ว่างบนดิสก์ไม่พอ (ดิสก์เต็ม)")));
+        }
+    }
 
     // A write of another program that ends within the wait only delays the run.
     const OtherProgramLock brief(path("SystemConfig"), 700);
