@@ -441,16 +441,19 @@ TEST_F(ImportWindowTest, AnotherProgramsWriteOrAFullDiskIsToldInThaiAndTheFileSt
         EXPECT_TRUE(child<QPushButton>(w, "cmdImport")->isEnabledTo(w));
     };
 
-    // Another program holds its write past the wait (shortened here).
-    {
-        const OtherProgramLock other(path("SystemConfig"));
-        ASSERT_TRUE(other.ok());
+    // Another program holds its write past the wait (shortened here), or
+    // holds the file even from readers while it commits.
+    for (const auto hold : {OtherProgramLock::Hold::Write, OtherProgramLock::Hold::Commit}) {
         sql(QStringLiteral("PRAGMA busy_timeout = 300"));
         choose(w, importPath(kName));
         boxes().clear();
-        clickImport(w);
+        {
+            const OtherProgramLock other(path("SystemConfig"), -1, hold);
+            ASSERT_TRUE(other.ok());
+            clickImport(w);
+        }
         sql(QStringLiteral("PRAGMA busy_timeout = %1").arg(Db::kBusyTimeoutMs));
-        expectNothingStored("locked", 5);
+        expectNothingStored(hold == OtherProgramLock::Hold::Write ? "locked" : "locked from readers", 5);
     }
     const QString locked = UnitFileImport::databaseFaultMessage(kName, Db::Error(QString(), 5));
     EXPECT_TRUE(locked.contains(QStringLiteral("โปรแกรมอื่นกำลังใช้ฐานข้อมูลของโปรแกรมนี้อยู่")));

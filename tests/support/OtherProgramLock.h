@@ -16,14 +16,16 @@
 
 class OtherProgramLock {
 public:
-    explicit OtherProgramLock(const QString& file, int releaseAfterMs = -1)
+    enum class Hold { Write, Commit };
+    explicit OtherProgramLock(const QString& file, int releaseAfterMs = -1, Hold hold = Hold::Write)
     {
         std::promise<bool> taken;
         std::future<bool> isTaken = taken.get_future();
-        m_thread = std::thread([this, path = QFile::encodeName(file), releaseAfterMs, &taken] {
+        m_thread = std::thread([this, path = QFile::encodeName(file), releaseAfterMs, hold, &taken] {
             sqlite3* db = nullptr;
+            const char* begin = hold == Hold::Write ? "BEGIN IMMEDIATE" : "BEGIN EXCLUSIVE";
             const bool ok = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
-                && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+                && sqlite3_exec(db, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
             taken.set_value(ok);
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
