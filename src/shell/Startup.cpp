@@ -47,6 +47,11 @@ void RequireWritableSystemConfig()
         Db::Transaction probe(db);
         Db::exec(db, QStringLiteral("CREATE TABLE main.StartupWriteCheck (x)"));
     } catch (const Db::Error& e) {
+        // Another program's write and a full disk are no read-only file:
+        // they keep their own words (MainOrExplain).
+        const Db::Fault fault = Db::faultOf(e);
+        if (fault == Db::Fault::Busy || fault == Db::Fault::DiskFull)
+            throw;
         throw Db::Error(readOnlySystemConfigText(Db::dataSource(SystemConfigConnection), e.message()), 8);
     }
 }
@@ -349,11 +354,18 @@ bool MainOrExplain(const FileFinisher& finishMore)
                      QStringLiteral("คำเตือน"));
         return true;
     } catch (const Db::Error& e) {
-        // A file that opens but cannot be written is told as such.
-        Msg::box(e.readOnly() ? e.message()
-                              : QStringLiteral("ไม่สามารถเปิดฐานข้อมูลหลักของโปรแกรม (SystemConfig) ได้ "
-                                               "โปรแกรมจะปิดตัวลง\r\n")
-                                    + e.message(),
+        // A file that opens but cannot be written is told as such; another
+        // program's write and a full disk in the words every window uses.
+        const QString told = e.readOnly()
+            ? QString()
+            : Db::faultInUserWords(e, QStringLiteral("โปรแกรมบันทึกข้อมูลลงฐานข้อมูลหลัก (SystemConfig) ไม่ได้"),
+                                   QStringLiteral("โปรแกรมจะปิดตัวลง ข้อมูลไม่สูญหาย"),
+                                   QStringLiteral("เปิดโปรแกรมอีกครั้ง"));
+        Msg::box(e.readOnly()       ? e.message()
+                     : !told.isEmpty() ? told
+                                       : QStringLiteral("ไม่สามารถเปิดฐานข้อมูลหลักของโปรแกรม (SystemConfig) ได้ "
+                                                        "โปรแกรมจะปิดตัวลง\r\n")
+                             + e.message(),
                  Msg::OKOnly | Msg::Critical, QStringLiteral("คำเตือน"));
         return false;
     }

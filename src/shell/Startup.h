@@ -19,6 +19,8 @@ void CreateDentistDetail();
 // Throws Db::Error (readOnly()) with readOnlySystemConfigText() when
 // SystemConfig opens but cannot be written (a read-only file, folder or
 // disc): every save would fail, so the start stops and says what to do.
+// Another program's write that outlasts the wait, and a full disk, are
+// thrown as they are (Db::Error busy(), diskFull()).
 void RequireWritableSystemConfig();
 QString readOnlySystemConfigText(const QString& file, const QString& why);
 // The schema upgrade of Filling_History, ToothExamination and
