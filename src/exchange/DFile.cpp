@@ -24,6 +24,20 @@ ExportError::ExportError(const QString& message)
 {
 }
 
+namespace {
+
+// A fault the user can put right, told alike whichever step met it: before
+// the commit nothing of a run stays, no mark and no new file.
+QString exportFaultText(Db::Fault fault)
+{
+    return Db::faultInUserWords(fault, QStringLiteral("ส่งออกข้อมูลไม่สำเร็จ"),
+                                QStringLiteral("ระบบยังไม่ได้บันทึกว่าข้อมูลใดส่งออกแล้ว และไม่ได้สร้างแฟ้มส่งออกใหม่ "
+                                               "แฟ้มที่ส่งออกไว้ก่อนหน้านี้ยังอยู่ครบ"),
+                                QStringLiteral("ส่งออกข้อมูลอีกครั้ง"));
+}
+
+} // namespace
+
 std::optional<ExportFailure> runExport(const std::function<void()>& run)
 {
     try {
@@ -33,7 +47,8 @@ std::optional<ExportFailure> runExport(const std::function<void()>& run)
     } catch (const ExportError& e) {
         return ExportFailure{false, e.message()};
     } catch (const Db::Error& e) {
-        return ExportFailure{false, e.message()};
+        const QString told = exportFaultText(Db::faultOf(e));
+        return ExportFailure{false, told.isEmpty() ? e.message() : told};
     } catch (const std::exception& e) {
         return ExportFailure{false, QString::fromLocal8Bit(e.what())};
     }
@@ -247,6 +262,8 @@ namespace {
 
 QString writeError(const StagedFile& file)
 {
+    if (file.diskFull())
+        return exportFaultText(Db::Fault::DiskFull);
     return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 ได้: %2")
         .arg(QDir::toNativeSeparators(file.stagingPath()), file.error());
 }
@@ -272,7 +289,8 @@ void DFileRun::begin()
 {
     DFileWriter::checkFolders(m_exportFolder, m_historyFolder);
     const QStringList unnamed =
-        StagedFileLog::finishOrRemoveUnfinished(m_db, {m_exportFolder, m_historyFolder}, &m_keptByEarlierRun);
+        StagedFileLog::finishOrRemoveUnfinished(m_db, {m_exportFolder, m_historyFolder}, &m_keptByEarlierRun,
+                                                &m_keptByEarlierRun);
     if (!unnamed.isEmpty())
         throw ExportRefused(unnamed.join(QStringLiteral("\r\n"))
                             + QStringLiteral("\r\nแฟ้มนี้เป็นของการส่งออกครั้งก่อน ซึ่งบันทึกการส่งไว้แล้ว "
@@ -318,8 +336,10 @@ DFileRun::File& DFileRun::add(const QString& fileName)
     File& file = *m_files.back();
     for (StagedFile* copy : {&file.exported, &file.history})
         if (!copy->open())
-            throw ExportError(QStringLiteral("ไม่สามารถสร้างแฟ้ม %1 ได้: %2")
-                                  .arg(QDir::toNativeSeparators(copy->stagingPath()), copy->error()));
+            throw ExportError(copy->diskFull() ? exportFaultText(Db::Fault::DiskFull)
+                                               : QStringLiteral("ไม่สามารถสร้างแฟ้ม %1 ได้: %2")
+                                                     .arg(QDir::toNativeSeparators(copy->stagingPath()),
+                                                          copy->error()));
     return file;
 }
 

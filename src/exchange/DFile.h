@@ -50,7 +50,9 @@ struct ExportFailure {
 };
 
 // Runs one export run; every failure it throws comes back as its
-// description, so that each export window says them alike.
+// description, so that each export window says them alike: a full disk, a
+// read-only database and another program's lock in the user's words, with
+// what to do (Db::faultInUserWords).
 std::optional<ExportFailure> runExport(const std::function<void()>& run);
 
 // How one field of a record line is written.
@@ -213,7 +215,8 @@ public:
     QStringList fileNames() const;
     // The earlier files the commit moved aside, export folder first, after
     // those of an earlier run that begin() finished (a run whose commit a
-    // crash parted from its renames).
+    // crash parted from its renames) or cleared away (a run a crash ended
+    // before its commit, after it had moved them aside).
     QList<KeptFile> keptFiles() const;
 
 private:

@@ -31,7 +31,9 @@ void ExportRun::begin()
 
 void ExportRun::open()
 {
-    m_transaction.emplace(m_db);
+    // Waits for another program's write to end rather than failing at the
+    // first mark.
+    m_transaction.emplace(m_db, Db::Transaction::Begin::Immediate);
     // The rows of the file being written, by row number.
     Db::exec(m_db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ExportRows (rid INTEGER PRIMARY KEY)"));
     Db::exec(m_db, QStringLiteral("DELETE FROM temp.ExportRows"));

@@ -44,7 +44,8 @@ public:
     // Finishes what earlier runs left (DFileRun::begin): their files may
     // take names this run checks.
     void begin();
-    // Opens the transaction that holds the marks.
+    // Opens the transaction that holds the marks, after waiting up to the
+    // busy timeout for another program's write to end.
     void open();
     // Commits the marks with a record of the files, then names the files.
     void commit(const DFileRun::Hooks& hooks);

@@ -225,8 +225,21 @@ int sign(int n)
 
 } // namespace
 
-QString importFileVersion(const QString& headerLine, const QString& fileName, bool nameHasTime)
+QString archiveCopyName(const QString& fileName, int n)
 {
+    const qsizetype at = qMax<qsizetype>(0, fileName.size() - 2);
+    return fileName.left(at) + QLatin1Char('(') + QString::number(n) + QLatin1Char(')') + fileName.mid(at);
+}
+
+QString withoutArchiveMark(const QString& fileName)
+{
+    static const QRegularExpression mark(QStringLiteral("\\(\\d+\\)(..)$"));
+    return QString(fileName).replace(mark, QStringLiteral("\\1"));
+}
+
+QString importFileVersion(const QString& headerLine, const QString& givenName, bool nameHasTime)
+{
+    const QString fileName = withoutArchiveMark(givenName);
     const QStringList parts = headerLine.split(QStringLiteral("||"));
     if (parts.size() < 6)
         return {};

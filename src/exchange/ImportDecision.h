@@ -90,8 +90,17 @@ bool isTaken(ImportAction action);
 // set aside under one name at the unit ("..._1D1", "..._2D1": 0001, 0002;
 // a name without: 9999, which orders against nothing, as a later run may
 // still set it aside); and a short key of that name without its place and
-// kind. Empty when the header carries no day.
+// kind. Empty when the header carries no day. A copy of the import
+// archive reads as the file it is a copy of (withoutArchiveMark).
 QString importFileVersion(const QString& headerLine, const QString& fileName, bool nameHasTime = false);
+
+// The name of the n-th copy of a file of one name in an import archive
+// (n from 2): "(n)" before its kind, the last two characters, so that it
+// still reads as its kind. A unit's set-aside name carries "_n" there
+// instead: an archive copy never reads as an earlier file of the name.
+QString archiveCopyName(const QString& fileName, int n);
+// A name without the archive's copy mark: the name the unit gave the file.
+QString withoutArchiveMark(const QString& fileName);
 
 // Orders two versions: <0 a before b, >0 after, 0 when the files cannot
 // tell (either unknown, the same day without two readable times, and not

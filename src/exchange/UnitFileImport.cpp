@@ -377,10 +377,9 @@ QString UnitFileImport::archiveName(const QString& folder, const QString& fileNa
     };
     if (!taken(fileName))
         return fileName;
-    // The kind stays last, so that the copy still reads as its kind.
-    const qsizetype at = qMax<qsizetype>(0, fileName.size() - 2);
-    for (int n = 1;; ++n) {
-        const QString candidate = fileName.left(at) + QLatin1Char('_') + QString::number(n) + fileName.mid(at);
+    // Never a unit's set-aside form, which would read as an earlier file.
+    for (int n = 2;; ++n) {
+        const QString candidate = archiveCopyName(fileName, n);
         if (!taken(candidate))
             return candidate;
     }
@@ -428,22 +427,12 @@ QString UnitFileImport::utf16Message(const QString& fileName)
 
 QString UnitFileImport::databaseFaultMessage(const QString& fileName, const Db::Error& e)
 {
-    if (e.diskFull())
-        return QStringLiteral("พื้นที่ว่างบนดิสก์ไม่พอสำหรับบันทึกข้อมูลจากแฟ้มข้อมูล %1 (ดิสก์หรือฐานข้อมูลเต็ม)\r\n"
-                              "กรุณาลบหรือย้ายแฟ้มที่ไม่ใช้แล้วออกจากดิสก์ที่เก็บโปรแกรม ให้มีที่ว่างมากกว่าขนาดของแฟ้มนี้หลายเท่า "
-                              "แล้วจึงนำเข้าแฟ้มนี้อีกครั้ง")
-                   .arg(fileName)
-            + kNotImported;
-    if (e.readOnly())
-        return QStringLiteral("ฐานข้อมูลของโปรแกรมหรือโฟลเดอร์ที่เก็บฐานข้อมูลถูกตั้งให้อ่านได้อย่างเดียว "
-                              "จึงบันทึกข้อมูลจากแฟ้มข้อมูล %1 ไม่ได้\r\n"
-                              "กรุณาให้ผู้ดูแลเครื่องยกเลิกการตั้งค่าอ่านอย่างเดียว แล้วจึงนำเข้าแฟ้มนี้อีกครั้ง")
-                   .arg(fileName)
-            + kNotImported;
+    const QString stopped = QStringLiteral("บันทึกข้อมูลจากแฟ้มข้อมูล %1 ลงฐานข้อมูลไม่ได้").arg(fileName);
+    const QString told = Db::faultInUserWords(e, stopped, kNotImported.mid(2), QStringLiteral("นำเข้าแฟ้มนี้อีกครั้ง"));
+    if (!told.isEmpty())
+        return told;
     // The database's own words, without the statement that follows them.
-    return QStringLiteral("บันทึกข้อมูลจากแฟ้มข้อมูล %1 ลงฐานข้อมูลไม่ได้ (%2)")
-               .arg(fileName, e.message().section(kCrLf, 0, 0))
-        + kNotImported;
+    return stopped + QStringLiteral(" (%1)").arg(e.message().section(kCrLf, 0, 0)) + kNotImported;
 }
 
 QString UnitFileImport::noTrailerMessage(const QString& fileName)
@@ -594,7 +583,7 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
     StagedCopy copy;
     try {
         const AttachedConfig log(target, m_config);
-        Db::Transaction tx(target);
+        Db::Transaction tx(target, Db::Transaction::Begin::Immediate);
         readRecords(file, request, target, out);
         logImport(target, log.schema(), request, out);
         stageArchiveCopy(request, archiveFolder, sourceFile, target, log.schema(), copy);

@@ -223,8 +223,8 @@ public:
     // The refused list's note of a record kept as the office has it.
     static QString keptNote(const QString& note);
     static QString copyMessageText(const QString& copyPath);
-    // The name the archive copy gets: the file's own, or with "_1", "_2"...
-    // before its kind when that name is taken.
+    // The name the archive copy gets: the file's own, or with "(2)",
+    // "(3)"... before its kind when that name is taken (archiveCopyName).
     static QString archiveName(const QString& folder, const QString& fileName);
 
     // The Thai refusals of a file that is not what it claims, each naming
@@ -240,8 +240,9 @@ public:
     static QString noTrailerMessage(const QString& fileName);
     static QString trailerCountMessage(const QString& fileName, qint64 stated, qint64 read);
     // A database fault that stopped the import before its commit: a full
-    // disk and a read-only database in the user's words, others with the
-    // database's own. Nothing of the file was stored; it stays where it was.
+    // disk, a read-only database and another program's lock in the user's
+    // words (Db::faultInUserWords), others with the database's own.
+    // Nothing of the file was stored; it stays where it was.
     static QString databaseFaultMessage(const QString& fileName, const Db::Error& e);
     // A file chosen again whose earlier import had committed but not yet
     // moved it: nothing is imported twice. when: the log's day and totals.

@@ -173,9 +173,10 @@ void frmCmdlg::runReader(const exchange::ImportReader& reader)
         showError(e.message());
         return;
     } catch (const Db::Error& e) {
+        // Only a fault before the file's commit comes this far.
         ui->lblWarning->hide();
         setRunning(false);
-        showError(e.message());
+        showError(exchange::UnitFileImport::databaseFaultMessage(request.fileName, e));
         return;
     } catch (const std::exception& e) {
         ui->lblWarning->hide();

@@ -57,6 +57,43 @@ Error::Error(const QString& message, int code)
 {
 }
 
+Fault faultOf(const Error& e)
+{
+    return e.diskFull() ? Fault::DiskFull : e.readOnly() ? Fault::ReadOnly : e.busy() ? Fault::Busy : Fault::Other;
+}
+
+QString faultInUserWords(Fault fault, const QString& stopped, const QString& nothingDone, const QString& again)
+{
+    QString why;
+    QString toDo;
+    switch (fault) {
+    case Fault::DiskFull:
+        why = QStringLiteral("พื้นที่ว่างบนดิสก์ไม่พอ (ดิสก์เต็ม)");
+        toDo = QStringLiteral("กรุณาลบหรือย้ายแฟ้มที่ไม่ใช้แล้วออกจากดิสก์ที่เก็บโปรแกรมให้มีที่ว่างเพียงพอ");
+        break;
+    case Fault::ReadOnly:
+        why = QStringLiteral("ฐานข้อมูลของโปรแกรมหรือโฟลเดอร์ที่เก็บฐานข้อมูลถูกตั้งให้อ่านได้อย่างเดียว");
+        toDo = QStringLiteral("กรุณาให้ผู้ดูแลเครื่องยกเลิกการตั้งค่าอ่านอย่างเดียว");
+        break;
+    case Fault::Busy:
+        why = QStringLiteral("โปรแกรมอื่นกำลังใช้ฐานข้อมูลของโปรแกรมนี้อยู่ ระบบรอแล้ว %1 วินาที ฐานข้อมูลก็ยังไม่ว่าง")
+                  .arg(kBusyTimeoutMs / 1000);
+        toDo = QStringLiteral("กรุณาปิดโปรแกรมอื่นที่เปิดฐานข้อมูลนี้อยู่ (เช่น โปรแกรมเปิดดูหรือแก้ไขฐานข้อมูล "
+                              "หรือโปรแกรมสำรองแฟ้ม) รอสักครู่");
+        break;
+    case Fault::Other:
+        return {};
+    }
+    const QString crLf = QStringLiteral("\r\n");
+    return stopped + QStringLiteral(" เนื่องจาก") + why + crLf + nothingDone + crLf + toDo + QStringLiteral(" แล้วจึง")
+        + again;
+}
+
+QString faultInUserWords(const Error& e, const QString& stopped, const QString& nothingDone, const QString& again)
+{
+    return faultInUserWords(faultOf(e), stopped, nothingDone, again);
+}
+
 QString dataSource(const QString& connectionString)
 {
     const auto parts = connectionString.split(QLatin1Char(';'));
@@ -92,7 +129,7 @@ QSqlDatabase connection(const QString& connectionStringOrPath)
     QUrl url = QUrl::fromLocalFile(key);
     url.setQuery(QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     if (!db.open())
         throw Error(QStringLiteral("ไม่สามารถเปิดฐานข้อมูล %1 ได้: %2")
                         .arg(QDir::toNativeSeparators(key), describe(db.lastError())));
@@ -214,12 +251,20 @@ bool columnExists(const QSqlDatabase& db, const QString& table, const QString& c
                   {table, column});
 }
 
-Transaction::Transaction(const QSqlDatabase& db)
+Transaction::Transaction(const QSqlDatabase& db, Begin begin)
     : m_db(db)
 {
-    if (!m_db.transaction())
-        throw Error(QStringLiteral("ไม่สามารถเริ่มรายการบันทึกได้: %1").arg(describe(m_db.lastError())),
-                    codeOf(m_db.lastError()));
+    if (begin == Begin::Deferred) {
+        if (!m_db.transaction())
+            throw Error(QStringLiteral("ไม่สามารถเริ่มรายการบันทึกได้: %1").arg(describe(m_db.lastError())),
+                        codeOf(m_db.lastError()));
+        return;
+    }
+    // The driver's commit and rollback end it as they end their own.
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw Error(QStringLiteral("ไม่สามารถเริ่มรายการบันทึกได้: %1").arg(describe(q.lastError())),
+                    codeOf(q.lastError()));
 }
 
 Transaction::~Transaction()

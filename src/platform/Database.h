@@ -27,11 +27,30 @@ public:
     bool readOnly() const { return m_code == 8; }
     // Faults of the disk rather than of the statement or its values.
     bool diskFault() const { return diskFull() || readOnly() || m_code == 10 || m_code == 14; }
+    // Another connection (another program) holds the lock the write needs,
+    // still after the connection's busy timeout.
+    bool busy() const { return m_code == 5 || m_code == 6; }
 
 private:
     QString m_message;
     int m_code = 0;
 };
+
+// The faults the user can put right: a full disk, a read-only database,
+// another program's lock. Any other is a fault of a statement or its
+// values, which has no words of the user's and keeps the database's own.
+enum class Fault { Other, DiskFull, ReadOnly, Busy };
+Fault faultOf(const Error& e);
+
+// Such a fault told to the user: `stopped` (what could not be done)
+// because of what, then `nothingDone` (what was left as it was), then what
+// to do before `again`. Empty for Fault::Other. The one wording of these
+// faults for every window.
+QString faultInUserWords(Fault fault, const QString& stopped, const QString& nothingDone, const QString& again);
+QString faultInUserWords(const Error& e, const QString& stopped, const QString& nothingDone, const QString& again);
+
+// How long a write waits for another program's lock before it gives up.
+constexpr int kBusyTimeoutMs = 5000;
 
 // The file named by a connection text's "Data Source=". The program-wide
 // connection values are kept as such texts, so this finds their file.
@@ -70,7 +89,12 @@ bool columnExists(const QSqlDatabase& db, const QString& table, const QString& c
 // open across a modal message box.
 class Transaction {
 public:
-    explicit Transaction(const QSqlDatabase& db);
+    // Deferred: the write lock is taken at the first write. Immediate: at
+    // the start, waiting for another program's lock up to the busy timeout;
+    // a deferred transaction that has read cannot wait once it writes, so
+    // a long write (an import, an export run) starts immediate.
+    enum class Begin { Deferred, Immediate };
+    explicit Transaction(const QSqlDatabase& db, Begin begin = Begin::Deferred);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

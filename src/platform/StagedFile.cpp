@@ -71,7 +71,20 @@ QString StagedFile::suffix()
 bool StagedFile::fail(const QString& what)
 {
     m_error = what;
+    m_errorCode = 0;
     return false;
+}
+
+bool StagedFile::failSystem(int code)
+{
+    fail(systemError(code));
+    m_errorCode = code;
+    return false;
+}
+
+bool StagedFile::diskFull() const
+{
+    return m_errorCode == ENOSPC || m_errorCode == EDQUOT;
 }
 
 void StagedFile::closeFile()
@@ -89,7 +102,7 @@ bool StagedFile::open()
     m_published = false;
     m_fd = ::open(native(stagingPath()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (m_fd < 0)
-        return fail(systemError(errno));
+        return failSystem(errno);
     m_created = true;
     return true;
 }
@@ -105,7 +118,7 @@ bool StagedFile::write(QByteArrayView bytes)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return fail(systemError(errno));
+            return failSystem(errno);
         }
         p += n;
         left -= n;
@@ -130,9 +143,9 @@ bool StagedFile::finish()
     const bool closed = ::close(m_fd) == 0;
     m_fd = -1;
     if (!synced)
-        return fail(systemError(code));
+        return failSystem(code);
     if (!closed)
-        return fail(systemError(errno));
+        return failSystem(errno);
     return true;
 }
 

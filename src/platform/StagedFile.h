@@ -36,6 +36,8 @@ public:
     void discard();
 
     QString error() const { return m_error; }
+    // The last failure was the disk's (or the user's quota's) lack of room.
+    bool diskFull() const;
 
     // Makes the renames and creations in a folder survive a power cut.
     static bool syncFolder(const QString& folder);
@@ -50,6 +52,7 @@ public:
 
 private:
     bool fail(const QString& what);
+    bool failSystem(int code); // errno
     void closeFile();
 
     QString m_finalPath;
@@ -59,4 +62,5 @@ private:
     bool m_created = false;
     bool m_published = false;
     QString m_error;
+    int m_errorCode = 0;
 };

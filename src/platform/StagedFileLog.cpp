@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QUrl>
 
@@ -162,12 +163,56 @@ QSet<QString> recordedStagingPaths(const QSqlDatabase& db)
     return out;
 }
 
-QStringList finishOrRemoveUnfinished(const QSqlDatabase& db, const QStringList& folders, QList<KeptFile>* kept)
+KeptFile setAsideByUnfinishedRun(const QString& finalPath)
+{
+    const QFileInfo info(finalPath);
+    if (info.exists() || info.isSymLink())
+        return {};
+    const QString name = info.fileName();
+    const QDir dir = info.dir();
+    static const QRegularExpression number(QStringLiteral("_\\d+"));
+    QFileInfo latest;
+    for (const QFileInfo& candidate : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString other = candidate.fileName();
+        if (other.size() <= name.size() + 1 || other.endsWith(StagedFile::suffix()))
+            continue;
+        for (auto it = number.globalMatch(other); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (QString(other).remove(m.capturedStart(), m.capturedLength()) != name)
+                continue;
+            // The rename of a move aside marks the file's change time.
+            if (!latest.exists() || candidate.metadataChangeTime() > latest.metadataChangeTime()
+                || (candidate.metadataChangeTime() == latest.metadataChangeTime()
+                    && candidate.lastModified() > latest.lastModified()))
+                latest = candidate;
+            break;
+        }
+    }
+    if (!latest.exists())
+        return {};
+    return {dir.dirName(), name, latest.fileName()};
+}
+
+QStringList finishOrRemoveUnfinished(const QSqlDatabase& db, const QStringList& folders, QList<KeptFile>* kept,
+                                     QList<KeptFile>* setAside)
 {
     const QStringList failures = finishRecorded(db, kept);
     const QSet<QString> keep = recordedStagingPaths(db);
-    for (const QString& folder : folders)
+    for (const QString& folder : folders) {
+        if (setAside) {
+            const QDir dir(folder);
+            for (const QString& staged : dir.entryList({QLatin1Char('*') + StagedFile::suffix()},
+                                                       QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive)) {
+                const QString path = dir.filePath(staged);
+                if (keep.contains(QFileInfo(path).canonicalFilePath()))
+                    continue;
+                const KeptFile aside = setAsideByUnfinishedRun(path.chopped(StagedFile::suffix().size()));
+                if (!aside.keptName.isEmpty())
+                    setAside->append(aside);
+            }
+        }
         StagedFile::removeLeftovers(folder, keep);
+    }
     return failures;
 }
 

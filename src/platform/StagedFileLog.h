@@ -62,7 +62,16 @@ QSet<QString> recordedStagingPaths(const QSqlDatabase& db);
 // commit (a file whose record stays is kept). Returns the descriptions of
 // the files that could not take their names (finishRecorded()). Throws
 // Db::Error when the record cannot be read; nothing is then removed.
+// A run cut short between moving an earlier file aside and its commit
+// leaves that file under the name it was moved to, with its own name
+// free: setAside gets those files (setAsideByUnfinishedRun()).
 QStringList finishOrRemoveUnfinished(const QSqlDatabase& db, const QStringList& folders,
-                                     QList<KeptFile>* kept = nullptr);
+                                     QList<KeptFile>* kept = nullptr, QList<KeptFile>* setAside = nullptr);
+
+// The earlier file that a run cut short before its commit moved aside
+// from the name its ".part" file was to take, where that name is free: a
+// file of the folder named so with "_" and a number inserted (of several,
+// the one renamed last). Empty name where there is none.
+KeptFile setAsideByUnfinishedRun(const QString& finalPath);
 
 } // namespace StagedFileLog

@@ -47,6 +47,11 @@ void RequireWritableSystemConfig()
         Db::Transaction probe(db);
         Db::exec(db, QStringLiteral("CREATE TABLE main.StartupWriteCheck (x)"));
     } catch (const Db::Error& e) {
+        // Another program's write and a full disk are no read-only file:
+        // they keep their own words (MainOrExplain).
+        const Db::Fault fault = Db::faultOf(e);
+        if (fault == Db::Fault::Busy || fault == Db::Fault::DiskFull)
+            throw;
         throw Db::Error(readOnlySystemConfigText(Db::dataSource(SystemConfigConnection), e.message()), 8);
     }
 }
@@ -243,7 +248,8 @@ QString whyNotWritten(const QString& folder, qint64 needed, const QString& error
     return error;
 }
 
-QStringList RemoveUnfinishedExportFiles(QList<StagedFileLog::KeptFile>* kept)
+QStringList RemoveUnfinishedExportFiles(QList<StagedFileLog::KeptFile>* kept,
+                                        QList<StagedFileLog::KeptFile>* setAside)
 {
     QStringList stuck;
     const std::pair<QString, QStringList> runs[] = {
@@ -258,7 +264,7 @@ QStringList RemoveUnfinishedExportFiles(QList<StagedFileLog::KeptFile>* kept)
             // A record of an earlier build gains the names its runs set aside.
             if (Db::tableExists(db, QStringLiteral("ExportRunFile")))
                 Db::tryExec(db, QStringLiteral("ALTER TABLE ExportRunFile ADD COLUMN KeptName TEXT COLLATE NOCASE"));
-            stuck << StagedFileLog::finishOrRemoveUnfinished(db, paths, kept);
+            stuck << StagedFileLog::finishOrRemoveUnfinished(db, paths, kept, setAside);
         } catch (const Db::Error&) {
             // Without its record no file of those folders may go; the next
             // run tries again.
@@ -272,6 +278,13 @@ QString finishedRunsNote(const QList<StagedFileLog::KeptFile>& kept)
     return QStringLiteral("การส่งออกข้อมูลครั้งก่อนบันทึกเรียบร้อยแล้ว แต่โปรแกรมปิดลงก่อนตั้งชื่อแฟ้ม "
                           "โปรแกรมได้ตั้งชื่อแฟ้มที่ส่งออกให้เรียบร้อยแล้ว")
         + StagedFileLog::noteOfKeptFiles(kept);
+}
+
+QString unfinishedRunsNote(const QList<StagedFileLog::KeptFile>& setAside)
+{
+    return QStringLiteral("การส่งออกข้อมูลครั้งก่อนไม่สำเร็จ เนื่องจากโปรแกรมปิดลงก่อนบันทึกการส่งออก "
+                          "ข้อมูลของการส่งออกครั้งนั้นยังไม่ได้บันทึกว่าส่งออกแล้ว กรุณาส่งออกข้อมูลอีกครั้ง")
+        + StagedFileLog::noteOfKeptFiles(setAside);
 }
 
 QString unfinishedFilesWarning(const QStringList& stuck)
@@ -311,9 +324,12 @@ QStringList Main(const FileFinisher& finishMore)
     AddOfficeEditColumns();
     runIgnoringFailures(replacedIndexStatements());
     QList<StagedFileLog::KeptFile> kept;
-    QStringList stuck = RemoveUnfinishedExportFiles(&kept);
+    QList<StagedFileLog::KeptFile> setAside;
+    QStringList stuck = RemoveUnfinishedExportFiles(&kept, &setAside);
     if (!kept.isEmpty())
         warnings << finishedRunsNote(kept);
+    if (!setAside.isEmpty())
+        warnings << unfinishedRunsNote(setAside);
     // After every upgrade, so that indexes on upgraded columns find them.
     ShippedSchema::createMissingInProgramDatabases();
     // Imports record their copies in a table the step above may add.
@@ -338,11 +354,18 @@ bool MainOrExplain(const FileFinisher& finishMore)
                      QStringLiteral("คำเตือน"));
         return true;
     } catch (const Db::Error& e) {
-        // A file that opens but cannot be written is told as such.
-        Msg::box(e.readOnly() ? e.message()
-                              : QStringLiteral("ไม่สามารถเปิดฐานข้อมูลหลักของโปรแกรม (SystemConfig) ได้ "
-                                               "โปรแกรมจะปิดตัวลง\r\n")
-                                    + e.message(),
+        // A file that opens but cannot be written is told as such; another
+        // program's write and a full disk in the words every window uses.
+        const QString told = e.readOnly()
+            ? QString()
+            : Db::faultInUserWords(e, QStringLiteral("โปรแกรมบันทึกข้อมูลลงฐานข้อมูลหลัก (SystemConfig) ไม่ได้"),
+                                   QStringLiteral("โปรแกรมจะปิดตัวลง ข้อมูลไม่สูญหาย"),
+                                   QStringLiteral("เปิดโปรแกรมอีกครั้ง"));
+        Msg::box(e.readOnly()       ? e.message()
+                     : !told.isEmpty() ? told
+                                       : QStringLiteral("ไม่สามารถเปิดฐานข้อมูลหลักของโปรแกรม (SystemConfig) ได้ "
+                                                        "โปรแกรมจะปิดตัวลง\r\n")
+                             + e.message(),
                  Msg::OKOnly | Msg::Critical, QStringLiteral("คำเตือน"));
         return false;
     }

@@ -19,6 +19,8 @@ void CreateDentistDetail();
 // Throws Db::Error (readOnly()) with readOnlySystemConfigText() when
 // SystemConfig opens but cannot be written (a read-only file, folder or
 // disc): every save would fail, so the start stops and says what to do.
+// Another program's write that outlasts the wait, and a full disk, are
+// thrown as they are (Db::Error busy(), diskFull()).
 void RequireWritableSystemConfig();
 QString readOnlySystemConfigText(const QString& file, const QString& why);
 // The schema upgrade of Filling_History, ToothExamination and
@@ -60,12 +62,19 @@ QString shortDiskText(qint64 available, qint64 needed);
 // Returns a Thai line for each committed run's file that could not take
 // its name (it keeps its temporary name and its record).
 // Adds to kept the earlier files of the same names those runs had moved
-// aside.
-QStringList RemoveUnfinishedExportFiles(QList<StagedFileLog::KeptFile>* kept = nullptr);
+// aside, and to setAside those that runs cut short before their commit
+// had moved aside (they keep the names they were moved to).
+QStringList RemoveUnfinishedExportFiles(QList<StagedFileLog::KeptFile>* kept = nullptr,
+                                        QList<StagedFileLog::KeptFile>* setAside = nullptr);
 
 // What the start tells of export runs it finished that had moved earlier
 // files of the same names aside: each earlier file and the name it keeps.
 QString finishedRunsNote(const QList<StagedFileLog::KeptFile>& kept);
+
+// What the start tells of export runs cut short before their commit that
+// had moved earlier files aside: nothing of the run was sent, and each
+// earlier file keeps the name it was moved to.
+QString unfinishedRunsNote(const QList<StagedFileLog::KeptFile>& setAside);
 
 // The warning for files of committed work that keep their temporary names.
 QString unfinishedFilesWarning(const QStringList& stuck);

@@ -366,3 +366,68 @@ TEST_F(ExportCrashTest, AnEarlierFileSetAsideIsStillNamedWhenTheRunIsFinishedAft
         EXPECT_EQ(recorded(), 0);
     }
 }
+
+TEST_F(ExportCrashTest, AnEarlierFileSetAsideByARunKilledBeforeItsCommitIsNamedByTheNextStartOrRun)
+{
+    // The first file's name is taken by an earlier file, and the first
+    // name a file is set aside under by one before that: the run moves the
+    // earlier file to the second and is killed before its commit. Nothing
+    // of it is sent, and whoever clears it away names the file set aside.
+    const QString name = kBase + QStringLiteral("D1");
+    for (const bool byStart : {true, false}) {
+        SCOPED_TRACE(byStart ? "by the next start" : "by the next run");
+        unsendEverything();
+        Clock::setFixed(kNow);
+        const QByteArray older("older file\r\n");
+        const QByteArray earlier("earlier file\r\n");
+        for (const QString& folder : kFolders)
+            for (const auto& [file, bytes] : {std::pair{kBase + QStringLiteral("_1D1"), older},
+                                              std::pair{name, earlier}}) {
+                QFile f(path(folder + QLatin1Char('/') + file));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(bytes);
+            }
+        const QByteArray out = runChild("before-commit", "STOPPED");
+        ASSERT_TRUE(out.contains("STOPPED")) << out.constData();
+        const QString keptName = kBase + QStringLiteral("_2D1");
+        for (const QString& folder : kFolders) {
+            EXPECT_FALSE(QFile::exists(path(folder + QLatin1Char('/') + name))) << folder.toStdString();
+            EXPECT_EQ(readAll(path(folder + QLatin1Char('/') + keptName)), earlier) << folder.toStdString();
+        }
+        const QList<KeptFile> setAside{{QStringLiteral("Export"), name, keptName},
+                                       {QStringLiteral("ExportHistory"), name, keptName}};
+
+        if (byStart) {
+            boxes().clear();
+            ASSERT_TRUE(Startup::MainOrExplain());
+            ASSERT_EQ(boxes().calls().size(), 1);
+            EXPECT_EQ(boxes().calls()[0].title, QStringLiteral("คำเตือน"));
+            EXPECT_EQ(boxes().last(), Startup::unfinishedRunsNote(setAside));
+            EXPECT_TRUE(boxes().last().contains(QStringLiteral("แฟ้ม %1 เปลี่ยนชื่อเป็น %2 (โฟลเดอร์ Export และ "
+                                                               "ExportHistory)")
+                                                    .arg(name, keptName)))
+                << boxes().last().toStdString();
+            EXPECT_TRUE(boxes().last().contains(QStringLiteral("ยังไม่ได้บันทึกว่าส่งออกแล้ว")));
+            for (const QString& folder : kFolders)
+                EXPECT_EQ(filesIn(path(folder)), finalNames(path(folder))) << folder.toStdString();
+            EXPECT_EQ(marked(), 0);
+            // Told once: the next start has nothing to say.
+            boxes().clear();
+            ASSERT_TRUE(Startup::MainOrExplain());
+            EXPECT_TRUE(boxes().calls().isEmpty()) << boxes().last().toStdString();
+        } else {
+            Clock::setFixed(kNow.addSecs(60));
+            const SchoolExportResult next = run();
+            EXPECT_TRUE(next.summary.endsWith(keptFilesNote(setAside))) << next.summary.toStdString();
+        }
+        // The earlier files stay as they were set aside; every row is sent.
+        for (const QString& folder : kFolders) {
+            EXPECT_EQ(readAll(path(folder + "/" + keptName)), earlier);
+            EXPECT_EQ(readAll(path(folder + "/" + kBase + "_1D1")), older);
+        }
+        if (byStart)
+            run();
+        EXPECT_EQ(marked(), allRows());
+        EXPECT_EQ(recorded(), 0);
+    }
+}

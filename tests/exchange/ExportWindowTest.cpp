@@ -1,4 +1,6 @@
+#include "OtherProgramLock.h"
 #include "ProgramFolderFixture.h"
+#include "SmallDisk.h"
 #include "TypeText.h"
 
 #include "exchange/DFile.h"
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -314,6 +317,80 @@ TEST_F(ExportWindowTest, ARefusedOrFailedRunKeepsTheWindowAndItsState)
     EXPECT_EQ(WindowRegistry::instance().find("frmExport"), w);
     EXPECT_FALSE(child<QLabel>(w, "lblWarning")->isHidden());
     EXPECT_TRUE(child<QPushButton>(w, "cmdPatientHistoryExit")->isEnabled());
+}
+
+// Faults of the disk rather than of the rows: another program's write
+// that does not end, and a full disk under the database or the files. Each is told in Thai with what
+// to do; nothing is marked and no file is left.
+TEST_F(ExportWindowTest, AnotherProgramsWriteOrAFullDiskIsToldInThaiAndNothingIsSent)
+{
+    sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
+                       "INSERT INTO GeneralHistory (PID, ExamDate, PatientName, years, ExportFlag, FlagDelete) "
+                       "SELECT printf('1%012d', i), '2011-05-02', 'ด.ช. ทดสอบ ' || i, '2554', 0, '1' FROM n"));
+    QPointer<frmExport> w = openExport();
+    ASSERT_TRUE(w);
+    const QString nothingSent = QStringLiteral("ระบบยังไม่ได้บันทึกว่าข้อมูลใดส่งออกแล้ว และไม่ได้สร้างแฟ้มส่งออกใหม่");
+    const auto expectNothingSent = [&](const char* fault) {
+        SCOPED_TRACE(fault);
+        ASSERT_EQ(boxes().calls().size(), 1);
+        EXPECT_EQ(boxes().calls()[0].flags, Msg::OKOnly | Msg::Critical);
+        const QString said = boxes().last();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("มีข้อผิดพลาดเกิดขึ้น\r\nส่งออกข้อมูลไม่สำเร็จ เนื่องจาก")))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(nothingSent)) << said.toStdString();
+        EXPECT_TRUE(said.endsWith(QStringLiteral(" แล้วจึงส่งออกข้อมูลอีกครั้ง"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("database"))) << said.toStdString();
+        for (const char* folder : {"Export", "ExportHistory"})
+            EXPECT_EQ(QDir(path(QLatin1String(folder))).entryList(QDir::Files), QStringList()) << folder;
+        EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory WHERE ExportFlag <> 0"), 0);
+        EXPECT_EQ(WindowRegistry::instance().find("frmExport"), w.data());
+        EXPECT_TRUE(child<QPushButton>(w, "cmdExportGeneralHistory")->isEnabled());
+    };
+
+    // Another program holds its write past the wait (shortened here).
+    {
+        const OtherProgramLock other(path("SystemConfig"));
+        ASSERT_TRUE(other.ok());
+        sql(QStringLiteral("PRAGMA busy_timeout = 300"));
+        boxes().clear();
+        QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
+        sql(QStringLiteral("PRAGMA busy_timeout = %1").arg(Db::kBusyTimeoutMs));
+        expectNothingSent("locked");
+        EXPECT_TRUE(boxes().last().contains(QStringLiteral("กรุณาปิดโปรแกรมอื่นที่เปิดฐานข้อมูลนี้อยู่")));
+    }
+
+    // The marks need pages the disk has no room for.
+    sql(QStringLiteral("VACUUM"));
+    const qint64 pages = value("PRAGMA page_count").toLongLong();
+    sql(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+    boxes().clear();
+    QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
+    sql(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+    expectNothingSent("disk full");
+    EXPECT_TRUE(boxes().last().contains(QStringLiteral("พื้นที่ว่างบนดิสก์ไม่พอ (ดิสก์เต็ม)")));
+
+    // The files need more room than the disk of the export folder has.
+    {
+        const SmallDisk disk(path("Export"), 16);
+        if (disk.ok()) {
+            boxes().clear();
+            QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
+            expectNothingSent("export folder full");
+            EXPECT_TRUE(boxes().last().contains(QStringLiteral("พื้นที่ว่างบนดิสก์ไม่พอ (ดิสก์เต็ม)")));
+        }
+    }
+
+    // A write of another program that ends within the wait only delays the run.
+    const OtherProgramLock brief(path("SystemConfig"), 700);
+    ASSERT_TRUE(brief.ok());
+    boxes().clear();
+    QElapsedTimer waited;
+    waited.start();
+    QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
+    EXPECT_GE(waited.elapsed(), 500);
+    ASSERT_EQ(boxes().calls().size(), 1);
+    EXPECT_EQ(boxes().calls()[0].title, "ส่งออกข้อมูล");
+    EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory WHERE ExportFlag = 1"), 2000);
 }
 
 TEST_F(ExportWindowTest, PickingAPastDayListsItAndTheNextRunSendsItAgain)

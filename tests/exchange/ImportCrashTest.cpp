@@ -222,7 +222,7 @@ TEST_F(ImportCrashTest, ANewFileCopiedOverTheImportedOneIsImportedAsItself)
         EXPECT_EQ(value("SELECT group_concat(TotalA, ' ') FROM (SELECT TotalA FROM ImportSummary ORDER BY rowid)"),
                   "500 3");
         const QString archived = QFileInfo(path(archive(kD1))).absolutePath();
-        const QString second = QStringLiteral("Viviroz107018000120115495_1D1");
+        const QString second = QStringLiteral("Viviroz107018000120115495(2)D1");
         QStringList archivedFiles = filesIn(archived);
         archivedFiles.sort();
         QStringList expected{second, kD1};

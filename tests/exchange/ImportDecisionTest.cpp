@@ -211,4 +211,12 @@ TEST(ImportDecisionTest, TheRunsTimeIsReadAfterTheNamesOwnYearAndTheRunDayInEith
               QStringLiteral("20110504-0000-0012"));
     EXPECT_EQ(importFileVersion(d0504, QStringLiteral("Viviroz10701800012011541430_12D1")).mid(18), plain.mid(18));
     EXPECT_EQ(importFileVersion(QStringLiteral("F110701"), QStringLiteral("x_1F1")), QString());
+    // A copy in the import archive reads as the file it copies, never as
+    // one set aside earlier.
+    for (const char* name : {"Viviroz10701800012011541430D1", "Viviroz10701800012011541430_1D1", "other_2D1"}) {
+        const QString copy = archiveCopyName(QLatin1String(name), 2);
+        EXPECT_EQ(withoutArchiveMark(copy), QLatin1String(name));
+        EXPECT_EQ(importFileVersion(d0504, copy, true), importFileVersion(d0504, QLatin1String(name), true))
+            << copy.toStdString();
+    }
 }

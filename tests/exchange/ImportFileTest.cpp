@@ -309,10 +309,10 @@ TEST_F(ImportFileTest, AnArchivedCopyIsNeverReplaced)
     const ImportOutcome out3 = import(ImportD1File(), kName, third);
 
     EXPECT_EQ(readAll(path("ImportHistory/" + kName)), first);
-    EXPECT_EQ(readAll(path("ImportHistory/Viviroz107018000120115495_1D1")), second);
-    EXPECT_EQ(readAll(path("ImportHistory/Viviroz107018000120115495_2D1")), third);
-    EXPECT_EQ(out.archivedPath, path("ImportHistory/Viviroz107018000120115495_1D1"));
-    EXPECT_TRUE(out3.copyMessage.contains("_2D1"));
+    EXPECT_EQ(readAll(path("ImportHistory/Viviroz107018000120115495(2)D1")), second);
+    EXPECT_EQ(readAll(path("ImportHistory/Viviroz107018000120115495(3)D1")), third);
+    EXPECT_EQ(out.archivedPath, path("ImportHistory/Viviroz107018000120115495(2)D1"));
+    EXPECT_TRUE(out3.copyMessage.contains("(3)D1"));
     // The log keeps the name as chosen, twice on one day.
     EXPECT_EQ(value("SELECT count(*) FROM ImportSummary WHERE FileName = ? AND ImportDate = '2011-05-10'", {kName}), 3);
 }

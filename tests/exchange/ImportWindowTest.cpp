@@ -1,4 +1,5 @@
 #include "ElderlyFileSupport.h"
+#include "OtherProgramLock.h"
 #include "ProgramFolderFixture.h"
 #include "ReadOnlyPath.h"
 
@@ -14,12 +15,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace exchange;
@@ -411,4 +414,118 @@ TEST_F(ImportWindowTest, AFileLeftInAReadOnlyFolderIsSaidSoAndASecondPressImport
     EXPECT_EQ(logCount(), 1);
     EXPECT_EQ(QDir(path("ImportHistory")).entryList(QDir::Files), QStringList{kName});
     EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory"), 1);
+}
+
+// Faults of the database file rather than of the unit's file: another
+// program's write that does not end, and a full disk. Each is told in Thai
+// with what to do; nothing of the file is stored, and it stays in place.
+TEST_F(ImportWindowTest, AnotherProgramsWriteOrAFullDiskIsToldInThaiAndTheFileStaysToImportLater)
+{
+    QStringList lines{d1Header()};
+    for (int i = 0; i < 2000; ++i)
+        lines << record(d1Fields(QStringLiteral("1%1").arg(i, 12, 10, QLatin1Char('0'))));
+    const QByteArray bytes = fileBytes(lines << d1Trailer(2000));
+    ASSERT_TRUE(writeFile(importPath(kName), bytes));
+    frmCmdlg* w = open();
+    const auto expectNothingStored = [&](const char* fault, int code) {
+        SCOPED_TRACE(fault);
+        ASSERT_EQ(boxes().calls().size(), 1);
+        EXPECT_EQ(boxes().calls()[0].flags, Msg::OKOnly | Msg::Critical);
+        EXPECT_EQ(boxes().last(), QStringLiteral("มีข้อผิดพลาดเกิดขึ้น\r\n")
+                                      + UnitFileImport::databaseFaultMessage(kName, Db::Error(QString(), code)));
+        EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory"), 0);
+        EXPECT_EQ(logCount(), 0);
+        EXPECT_EQ(readAll(importPath(kName)), bytes);
+        EXPECT_TRUE(QDir(path("ImportHistory")).isEmpty());
+        EXPECT_TRUE(child<QLabel>(w, "lblWarning")->isHidden());
+        EXPECT_TRUE(child<QPushButton>(w, "cmdImport")->isEnabledTo(w));
+    };
+
+    // Another program holds its write past the wait (shortened here), or
+    // holds the file even from readers while it commits.
+    for (const auto hold : {OtherProgramLock::Hold::Write, OtherProgramLock::Hold::Commit}) {
+        sql(QStringLiteral("PRAGMA busy_timeout = 300"));
+        choose(w, importPath(kName));
+        boxes().clear();
+        {
+            const OtherProgramLock other(path("SystemConfig"), -1, hold);
+            ASSERT_TRUE(other.ok());
+            clickImport(w);
+        }
+        sql(QStringLiteral("PRAGMA busy_timeout = %1").arg(Db::kBusyTimeoutMs));
+        expectNothingStored(hold == OtherProgramLock::Hold::Write ? "locked" : "locked from readers", 5);
+    }
+    const QString locked = UnitFileImport::databaseFaultMessage(kName, Db::Error(QString(), 5));
+    EXPECT_TRUE(locked.contains(QStringLiteral("โปรแกรมอื่นกำลังใช้ฐานข้อมูลของโปรแกรมนี้อยู่")));
+    EXPECT_TRUE(locked.contains(QStringLiteral("กรุณาปิดโปรแกรมอื่นที่เปิดฐานข้อมูลนี้อยู่")));
+
+    // The rows need pages the disk has no room for.
+    sql(QStringLiteral("VACUUM"));
+    sql(QStringLiteral("PRAGMA max_page_count = %1").arg(value("PRAGMA page_count").toLongLong() + 4));
+    choose(w, importPath(kName));
+    boxes().clear();
+    clickImport(w);
+    sql(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+    expectNothingStored("disk full", 13);
+
+    // A write of another program that ends within the wait only delays the import.
+    const OtherProgramLock brief(path("SystemConfig"), 700);
+    ASSERT_TRUE(brief.ok());
+    choose(w, importPath(kName));
+    boxes().clear();
+    QElapsedTimer waited;
+    waited.start();
+    clickImport(w);
+    EXPECT_GE(waited.elapsed(), 500);
+    ASSERT_EQ(boxes().calls().size(), 2);
+    EXPECT_EQ(boxes().calls()[0].title, QStringLiteral("สรุปผลการนำเข้า"));
+    EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory"), 2000);
+    EXPECT_EQ(logCount(), 1);
+    EXPECT_EQ(readAll(path("ImportHistory/" + kName)), bytes);
+}
+
+TEST_F(ImportWindowTest, AFileImportedAgainIsToldSoAndItsCopyIsNeverNamedAsAnEarlierFile)
+{
+    frmCmdlg* w = open();
+    QStringList archived;
+    for (int import = 1; import <= 3; ++import) {
+        SCOPED_TRACE(import);
+        // The unit sends the file again under its name, with bytes of its
+        // own (the same bytes would be refused whole).
+        QString header = d1Header();
+        header.replace(QStringLiteral("ผู้รับผิดชอบ"), QStringLiteral("ผู้รับผิดชอบ %1").arg(import));
+        const QByteArray bytes = fileBytes({header, record(d1Fields("1000000000001")),
+                                            record(d1Fields("1000000000002")), d1Trailer(2)});
+        ASSERT_TRUE(writeFile(importPath(kName), bytes));
+        choose(w, importPath(kName));
+        boxes().clear();
+        clickImport(w);
+        ASSERT_EQ(boxes().calls().size(), 2);
+        QStringList now = QDir(path("ImportHistory")).entryList(QDir::Files);
+        ASSERT_EQ(now.size(), import);
+        for (const QString& earlier : archived)
+            now.removeOne(earlier);
+        ASSERT_EQ(now.size(), 1);
+        archived << now;
+        EXPECT_EQ(boxes().calls()[1].prompt, UnitFileImport::copyMessageText(path("ImportHistory/" + now[0])));
+        EXPECT_EQ(readAll(path("ImportHistory/" + now[0])), bytes);
+    }
+    // Every import after the first finds both lines held already.
+    EXPECT_TRUE(boxes().calls()[0].prompt.contains(QStringLiteral("ข้อมูลใช้ได้จำนวน 0 ราย")))
+        << boxes().calls()[0].prompt.toStdString();
+    EXPECT_TRUE(boxes().calls()[0].prompt.contains(QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 2 ราย")));
+    EXPECT_TRUE(child<QPlainTextEdit>(w, "txtError")->toPlainText().contains(QStringLiteral("ซ้ำกับข้อมูลที่มีอยู่แล้ว")));
+    EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory"), 2);
+    EXPECT_EQ(logCount(), 3);
+
+    // The copies keep the kind last and carry no "_n" there, the unit's
+    // mark of a file set aside before a later one of its name; they read
+    // as the file they copy.
+    EXPECT_EQ(archived, QStringList({kName, "Viviroz107018000120115495(2)D1", "Viviroz107018000120115495(3)D1"}));
+    const QString version = importFileVersion(d1Header(), kName, true);
+    for (const QString& name : archived) {
+        EXPECT_TRUE(name.endsWith(QStringLiteral("D1"))) << name.toStdString();
+        EXPECT_FALSE(name.contains(QRegularExpression(QStringLiteral("_\\d+..$")))) << name.toStdString();
+        EXPECT_EQ(importFileVersion(d1Header(), name, true), version) << name.toStdString();
+    }
 }

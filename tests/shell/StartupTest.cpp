@@ -1,3 +1,4 @@
+#include "OtherProgramLock.h"
 #include "ProgramFolderFixture.h"
 #include "ReadOnlyPath.h"
 
@@ -15,6 +16,7 @@
 #include <QSqlRecord>
 
 #include <csignal>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <sys/resource.h>
@@ -542,6 +544,52 @@ TEST_F(StartupTest, AReadOnlySystemConfigIsSaidAtTheStartWithWhatToDo)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     f.close();
+    boxes().clear();
+    EXPECT_TRUE(Startup::MainOrExplain());
+}
+
+// Another program's write that does not end, and a full disk, are no
+// read-only file: each is said in its own words, and nothing is lost.
+TEST_F(StartupTest, AnotherProgramsWriteOrAFullDiskIsSaidAtTheStartAsWhatItIs)
+{
+    struct Case {
+        const char* fault;
+        QString said; // a part of the message
+    };
+    const Case cases[] = {
+        {"locked", QStringLiteral("กรุณาปิดโปรแกรมอื่นที่เปิดฐานข้อมูลนี้อยู่")},
+        {"disk full", QStringLiteral("พื้นที่ว่างบนดิสก์ไม่พอ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        boxes().clear();
+        const bool locked = QByteArray(c.fault) == "locked";
+        bool started = true;
+        {
+            std::optional<OtherProgramLock> other;
+            if (locked) {
+                other.emplace(configFile());
+                ASSERT_TRUE(other->ok());
+                sql(QStringLiteral("PRAGMA busy_timeout = 300"));
+            } else {
+                sql(QStringLiteral("VACUUM"));
+                sql(QStringLiteral("PRAGMA max_page_count = %1").arg(value("PRAGMA page_count").toLongLong()));
+            }
+            started = Startup::MainOrExplain();
+        }
+        sql(QStringLiteral("PRAGMA busy_timeout = %1").arg(Db::kBusyTimeoutMs));
+        sql(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+        EXPECT_FALSE(started);
+        ASSERT_EQ(boxes().calls().size(), 1);
+        const QString said = boxes().last();
+        EXPECT_EQ(boxes().calls()[0].flags, Msg::OKOnly | Msg::Critical);
+        EXPECT_TRUE(said.startsWith(QStringLiteral("โปรแกรมบันทึกข้อมูลลงฐานข้อมูลหลัก (SystemConfig) ไม่ได้ เนื่องจาก")))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("โปรแกรมจะปิดตัวลง ข้อมูลไม่สูญหาย")));
+        EXPECT_FALSE(said.contains(QStringLiteral("อ่านได้อย่างเดียว"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("database"))) << said.toStdString();
+    }
     boxes().clear();
     EXPECT_TRUE(Startup::MainOrExplain());
 }
