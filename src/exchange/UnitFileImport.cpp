@@ -513,7 +513,18 @@ QString UnitFileImport::utf8Message(const QString& fileName)
 
 QString UnitFileImport::otherCodingMessage(const QString& fileName, ImportLineReader::Coding coding)
 {
+    if (coding == ImportLineReader::Coding::NulByte)
+        return nulByteMessage(fileName);
     return coding == ImportLineReader::Coding::Utf16 ? utf16Message(fileName) : utf8Message(fileName);
+}
+
+QString UnitFileImport::nulByteMessage(const QString& fileName)
+{
+    return QStringLiteral("แฟ้มข้อมูล %1 มีอักขระรหัส 0 (NUL) ซึ่งแฟ้มข้อความภาษาไทย (Windows-874 หรือ code page 874) "
+                          "ที่โปรแกรมสร้างไม่มี แฟ้มอาจเสียหายหรือบันทึกด้วยรหัสอักขระอื่น "
+                          "กรุณาขอแฟ้มเดิมจากหน่วยบริการ")
+               .arg(fileName)
+        + kNotImported;
 }
 
 QString UnitFileImport::utf16Message(const QString& fileName)
@@ -754,6 +765,7 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                                                        : QString();
         };
         QVector<qint64> damagedLines;
+        FileLayoutChoice fileLayout(layouts);
         try {
         while (lines.next(line)) {
             if (request.tick && lines.lineNumber() % 2000 == 0)
@@ -766,6 +778,7 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
                 // The header names the run day that versions every line.
                 if (records == 0 && !sawHeader && !line.isEmpty() && (line.front() == u'D' || line.front() == u'F')) {
                     sawHeader = true;
+                    fileLayout.setHeader(line);
                     fileVersion = importFileVersion(line, request.fileName,
                                                     info.skipRule == ImportReaderInfo::SkipRule::D);
                 }
@@ -780,7 +793,7 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
             ++records;
             m_reader.cut(line, fields);
             LineFault fault;
-            const int l = layoutForLine(layouts, fields, fault, &values);
+            const int l = fileLayout.forLine(fields, fault, &values);
             if (l < 0) {
                 // Fields lost or one too many, or values that do not fit
                 // their columns: storing it would put values into the

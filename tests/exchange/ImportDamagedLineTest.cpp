@@ -93,7 +93,7 @@ QVector<Kind> kinds()
          [](const QString& pid) { return f2UnitFields(pid); }, fHeader("F2"),
          fTrailer("F2", 0).replace(QLatin1String(" 0 "), QLatin1String(" %1 ")), "GeneralHistoryInsert", true},
         {"F2", [] { return std::make_unique<ImportF2File>(); },
-         [office](const QString& pid) { return f2OfficeFields(pid, office); }, fHeader("F2"),
+         [office](const QString& pid) { return f2OfficeFields(pid, office); }, fOfficeHeader("F2"),
          fTrailer("F2", 0).replace(QLatin1String(" 0 "), QLatin1String(" %1 ")), "GeneralHistoryInsert", true},
         {"F3", [] { return std::make_unique<ImportF3File>(); }, f3Line, fHeader("F3"),
          fTrailer("F3", 0).replace(QLatin1String(" 0 "), QLatin1String(" %1 ")), "ToothExamination", true},
