@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <cstring>
+
 #include <limits>
 
 namespace exchange {
@@ -81,6 +83,32 @@ void setFault(LineFault& fault, LineFault::Kind kind, int field, const QString& 
 
 namespace {
 
+// See isCleanText; here, so that the check of a field inlines it.
+inline bool cleanChars(QStringView text)
+{
+    // Four characters at a time. The code page's characters lie below
+    // U+8000 but for the codec's undefined bytes (U+F700 and above): a set
+    // top bit is one of those; in the other lanes a borrow tells a control
+    // character (below U+0020) and a zero after XOR tells DEL.
+    constexpr quint64 kTop = 0x8000800080008000ULL;
+    constexpr quint64 kOnes = 0x0001000100010001ULL;
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    quint64 bad = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 x;
+        std::memcpy(&x, p + i, sizeof x);
+        const quint64 del = x ^ (kOnes * 0x7F);
+        bad |= (x & kTop) | ((x - kOnes * 0x20) & ~x & kTop) | ((del - kOnes) & ~del & kTop);
+    }
+    for (; i < n; ++i) {
+        const char16_t u = p[i];
+        bad |= quint64(u < 0x20) | quint64(u == 0x7F) | quint64(u >= 0x8000);
+    }
+    return bad == 0;
+}
+
 // A ticked set of the boxes 0 to 3: their digits, each once, in order.
 bool isTickedCodes(QStringView s)
 {
@@ -158,7 +186,9 @@ bool isTextType(ColumnType type)
 }
 
 // What is wrong with the field for its column (None: it fits). With value,
-// the value the column stores.
+// the value the column stores. Run for every field of every line: the
+// common case (a short clean text, a date) costs a pass over its
+// characters and nothing more.
 LineFault::Kind columnFault(const ImportColumn& c, QStringView field, ImportValue* value, int& limit)
 {
     if (c.check == FieldCheck::CitizenId && !checkTakes(c.check, field))
@@ -167,32 +197,44 @@ LineFault::Kind columnFault(const ImportColumn& c, QStringView field, ImportValu
         return LineFault::Kind::BadField;
     if (c.check != FieldCheck::ByType && c.check != FieldCheck::CitizenId && !checkTakes(c.check, field))
         return LineFault::Kind::BadField;
-    if (isTextType(c.type)) {
-        if (!isCleanText(field))
+    switch (c.type) {
+    case ColumnType::Text:
+    case ColumnType::TrimmedText:
+    case ColumnType::FirstFive:
+        if (!cleanChars(field))
             return LineFault::Kind::BadText;
-        // As long as the column stores it.
-        const qsizetype stored = c.type == ColumnType::Text ? field.size()
-            : c.type == ColumnType::FirstFive              ? qMin<qsizetype>(field.size(), 5)
-                                                            : trimmedBlanks(field).size();
         limit = c.maxLength > 0 ? c.maxLength : kLongestText;
-        if (stored > limit)
-            return LineFault::Kind::TooLong;
-    }
-    // Numbers and dates are known fields of their own: their conversion
-    // took every character.
-    const QStringView s = trimmedBlanks(field);
-    if (s.isEmpty())
-        return c.required ? LineFault::Kind::Missing : LineFault::Kind::None;
-    if (c.type == ColumnType::Integer) {
+        // As long as the column stores it (never longer than the field).
+        if (field.size() > limit) {
+            const qsizetype stored = c.type == ColumnType::Text ? field.size()
+                : c.type == ColumnType::FirstFive              ? qMin<qsizetype>(field.size(), 5)
+                                                                : trimmedBlanks(field).size();
+            if (stored > limit)
+                return LineFault::Kind::TooLong;
+        }
+        break;
+    case ColumnType::Integer: {
         // A count or an age as its box takes it: digits only.
-        if (!allDigits(s))
+        const QStringView s = trimmedBlanks(field);
+        if (!s.isEmpty() && !allDigits(s))
             return LineFault::Kind::BadField;
         limit = c.maxLength;
         if (limit > 0 && s.size() > limit)
             return LineFault::Kind::TooLong;
-    } else if (c.type == ColumnType::YesNo && !isYesNoText(s)) {
-        return LineFault::Kind::BadField;
+        break;
     }
+    case ColumnType::YesNo: {
+        const QStringView s = trimmedBlanks(field);
+        if (!s.isEmpty() && !isYesNoText(s))
+            return LineFault::Kind::BadField;
+        break;
+    }
+    default:
+        // Dates and counts: their conversion took every character.
+        break;
+    }
+    if (c.required && trimmedBlanks(field).isEmpty())
+        return LineFault::Kind::Missing;
     return LineFault::Kind::None;
 }
 
@@ -200,12 +242,7 @@ LineFault::Kind columnFault(const ImportColumn& c, QStringView field, ImportValu
 
 bool isCleanText(QStringView text)
 {
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x7F || (u >= 0xF700 && u <= 0xF7FF))
-            return false;
-    }
-    return true;
+    return cleanChars(text);
 }
 
 bool fieldFits(FieldCheck check, ColumnType type, QStringView field)

@@ -84,9 +84,10 @@ private:
     qsizetype m_fieldCount = -1;
 };
 
-// Whether the text holds nothing a window's box stores no part of: a
-// control character (a TAB, a line break, a NUL) or a code-page byte the
-// codec keeps as a private-use character.
+// Whether the text holds nothing a window's box could not store: no
+// control character (a TAB, a line break, a NUL) and no code-page byte the
+// codec keeps as a private-use character (U+F700 and above; the code
+// page has no character from U+8000 on but those).
 bool isCleanText(QStringView text);
 
 // The most characters a text column holds where its box sets no length.

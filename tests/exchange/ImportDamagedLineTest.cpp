@@ -648,3 +648,22 @@ TEST_F(ImportDamagedFileTest, RefusedLinesStoreNothingAndANulRefusesTheFile)
     EXPECT_EQ(rows(d1), 0);
     EXPECT_EQ(readAll(importPath(name)), bytes);
 }
+
+// Clean text is tested four characters at a time: a bad character is
+// found in every place of a text, and no good one is taken for bad.
+TEST(ImportDamagedLine, CleanTextFindsABadCharacterInEveryPlace)
+{
+    const QString good = QStringLiteral("กข ~A€…‘’“”–— ฿๛") + QChar(0x00A0) + QChar(0x0E3A);
+    EXPECT_TRUE(isCleanText(good));
+    EXPECT_TRUE(isCleanText(QString()));
+    for (const QChar bad : {QChar(0), QChar(u'\t'), QChar(u'\n'), QChar(u'\r'), QChar(0x1F), QChar(0x7F),
+                            QChar(0xF781), QChar(0xF7FF)})
+        for (int at = 0; at <= 9; ++at) {
+            QString text = QString(10, QChar(u'ก'));
+            text[at] = bad;
+            EXPECT_FALSE(isCleanText(text)) << int(bad.unicode()) << " at " << at;
+            EXPECT_FALSE(isCleanText(QStringView(text).first(at + 1))) << int(bad.unicode()) << " last at " << at;
+        }
+    // Just beside the bad ranges.
+    EXPECT_TRUE(isCleanText(QStringLiteral("    ~~~~ ! ! ")));
+}
