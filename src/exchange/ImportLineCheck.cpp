@@ -180,16 +180,12 @@ bool checkTakes(FieldCheck check, QStringView field)
     }
 }
 
-bool isTextType(ColumnType type)
-{
-    return type == ColumnType::Text || type == ColumnType::TrimmedText || type == ColumnType::FirstFive;
-}
-
 // What is wrong with the field for its column (None: it fits). With value,
 // the value the column stores. Run for every field of every line: the
 // common case (a short clean text, a date) costs a pass over its
 // characters and nothing more.
-LineFault::Kind columnFault(const ImportColumn& c, QStringView field, ImportValue* value, int& limit)
+LineFault::Kind columnFault(const ImportColumn& c, QStringView field, ImportValue* value, int& limit,
+                            qsizetype& length)
 {
     if (c.check == FieldCheck::CitizenId && !checkTakes(c.check, field))
         return trimmedBlanks(field).isEmpty() ? LineFault::Kind::NoCitizenId : LineFault::Kind::BadCitizenId;
@@ -209,6 +205,7 @@ LineFault::Kind columnFault(const ImportColumn& c, QStringView field, ImportValu
             const qsizetype stored = c.type == ColumnType::Text ? field.size()
                 : c.type == ColumnType::FirstFive              ? qMin<qsizetype>(field.size(), 5)
                                                                 : trimmedBlanks(field).size();
+            length = stored;
             if (stored > limit)
                 return LineFault::Kind::TooLong;
         }
@@ -219,6 +216,7 @@ LineFault::Kind columnFault(const ImportColumn& c, QStringView field, ImportValu
         if (!s.isEmpty() && !allDigits(s))
             return LineFault::Kind::BadField;
         limit = c.maxLength;
+        length = s.size();
         if (limit > 0 && s.size() > limit)
             return LineFault::Kind::TooLong;
         break;
@@ -260,11 +258,13 @@ bool lineFits(const ImportLayout& layout, const QVector<QString>& fields, LineFa
         const ImportColumn& c = layout.columns[i];
         const QString& field = c.field < fields.size() ? fields[c.field] : none;
         int limit = 0;
-        const LineFault::Kind kind = columnFault(c, field, values ? &(*values)[size_t(i)] : nullptr, limit);
+        qsizetype length = 0;
+        const LineFault::Kind kind = columnFault(c, field, values ? &(*values)[size_t(i)] : nullptr, limit, length);
         if (kind == LineFault::Kind::None)
             continue;
         setFault(fault, kind, c.field, c.column, fields);
         fault.limit = limit;
+        fault.length = length;
         return false;
     }
     for (const UnstoredField& u : layout.unstored) {
@@ -409,7 +409,7 @@ QString lineFaultNote(qint64 lineNumber, const LineFault& fault)
             + QStringLiteral("ข้อมูลช่องที่ %1%2 ยาว %3 ตัวอักษร เกินกว่าที่ช่องนี้รับได้ (%4 ตัวอักษร)")
                   .arg(fault.field + 1)
                   .arg(columnName)
-                  .arg(trimmedBlanks(fault.value).size())
+                  .arg(fault.length)
                   .arg(fault.limit);
     case LineFault::Kind::None:
         break;

@@ -38,6 +38,7 @@ struct LineFault {
     qsizetype fieldCount = 0;
     qsizetype expectedCount = 0; // FieldCount: the count of the file's other lines, when known
     int limit = 0;         // TooLong: what the box takes
+    qsizetype length = 0;  // TooLong: how long the value is as the column would store it
 };
 
 // Whether a field's text is what the check allows.

@@ -667,3 +667,20 @@ TEST(ImportDamagedLine, CleanTextFindsABadCharacterInEveryPlace)
     // Just beside the bad ranges.
     EXPECT_TRUE(isCleanText(QStringLiteral("    ~~~~ ! ! ")));
 }
+
+// A value too long is named with its length as it would be stored and the
+// box's.
+TEST(ImportDamagedLine, ATooLongValueIsNamedWithItsLengthAndTheBoxs)
+{
+    const QVector<Kind> all = kinds();
+    ChosenLayout c = chosenFor(kindNamed(all, "F2"));
+    QStringList line = f2UnitFields(kPid);
+    line[14] = QStringLiteral("  800001  "); // PostCode, stored as read
+    EXPECT_EQ(lineFaultNote(2, laterLineFault(c, line)),
+              QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ 15 (PostCode) ยาว 10 ตัวอักษร เกินกว่าที่ช่องนี้รับได้ (5 ตัวอักษร)"));
+    ChosenLayout d1 = chosenFor(kindNamed(all, "D1"));
+    line = d1Fields(kPid);
+    line[17] = QStringLiteral(" 800001 "); // P_Zip, stored trimmed
+    EXPECT_EQ(lineFaultNote(2, laterLineFault(d1, line)),
+              QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ 18 (P_Zip) ยาว 6 ตัวอักษร เกินกว่าที่ช่องนี้รับได้ (5 ตัวอักษร)"));
+}
