@@ -12,7 +12,8 @@ QVector<ImportColumn> leadingColumns(bool withInsert)
 {
     QVector<ImportColumn> c{
         // What the denture window asks for before a save: the ID, the
-        // name and the day; its codes and boxes as it stores them.
+        // name, the day, the fitting dentist's licence and name, the clinic
+        // and the kind of claim; its codes and boxes as it stores them.
         {"PID", 0, T::Text, false, FieldCheck::CitizenId, true},
         {"Name", 1, T::Text, false, FieldCheck::ByType, true},
         {"Sex", 2, T::Text, false, FieldCheck::Gender},
@@ -44,12 +45,12 @@ QVector<ImportColumn> leadingColumns(bool withInsert)
         {"Budget", 28, T::Text},
         {"ImpressionDate", 29, T::Date, true},
         {"InsertDate", 30, T::Date},
-        {"DentistInsertCode", 31, T::Text},
-        {"DentistInsertName", 32, T::Text},
+        {"DentistInsertCode", 31, T::Text, false, FieldCheck::ByType, true},
+        {"DentistInsertName", 32, T::Text, false, FieldCheck::ByType, true},
         {"Cup_CodeInsert", 33, T::Text},
-        {"ClinicNameInsert", 34, T::Text},
+        {"ClinicNameInsert", 34, T::Text, false, FieldCheck::ByType, true},
         {"RecordDate", 35, T::Date, true},
-        {"RefundType", 36, T::Text, false, FieldCheck::TickedCodes},
+        {"RefundType", 36, T::Text, false, FieldCheck::TickedCodes, true},
         {"ExportFlag", 37, T::SentCount},
         {"ExportDate", 38, T::Date, true},
     };

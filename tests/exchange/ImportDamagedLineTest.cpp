@@ -472,7 +472,8 @@ TEST(ImportDamagedLine, ARequiredFieldLeftEmptyRefusesTheLineNamingIt)
         {"D3", {{2, "ToothNumber"}, {4, "PermitNo"}, {5, "ClinicName"}, {6, "ClinicCode"}, {7, "VivirozDate"}}},
         {"D4", {{3, "Operate_Date"}}},
         {"F1", {{1, "Name"}, {3, "Age"}, {25, "ExamDate"}}},
-        {"F2", {{1, "Name"}, {4, "ExamDate"}}},
+        {"F2", {{1, "Name"}, {31, "DentistInsertCode"}, {32, "DentistInsertName"}, {34, "ClinicNameInsert"},
+                {36, "RefundType"}, {4, "ExamDate"}}},
         {"F3", {{1, "ExamDate"}, {4, "RecordDate"}}},
     };
     for (const Kind& k : all) {

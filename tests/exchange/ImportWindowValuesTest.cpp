@@ -63,7 +63,7 @@ QVariant edgeValue(const ImportColumn& c, bool most, int row)
     case FieldCheck::Tick:
         return most ? QStringLiteral("1") : QStringLiteral("0");
     case FieldCheck::TickedCodes:
-        return most ? QStringLiteral("0123") : QStringLiteral("");
+        return most ? QStringLiteral("0123") : c.required ? QStringLiteral("0") : QStringLiteral("");
     case FieldCheck::InsertMark:
         return most ? QStringLiteral("9") : QStringLiteral("");
     case FieldCheck::MolarMark:
