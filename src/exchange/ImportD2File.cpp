@@ -21,9 +21,11 @@ QVector<ImportColumn> commonColumns()
     };
     const int teeth[] = {18, 17, 16, 15, 14, 13, 12, 11, 21, 22, 23, 24, 25, 26, 27, 28,
                          38, 37, 36, 35, 34, 33, 32, 31, 41, 42, 43, 44, 45, 46, 47, 48};
+    // The examination window saves no chart without a code for every tooth
+    // but the third molars.
     int field = 5;
     for (int tooth : teeth)
-        c.append({QString::number(tooth), field++, T::Text, false, FieldCheck::ChartTooth});
+        c.append({QString::number(tooth), field++, T::Text, false, FieldCheck::ChartTooth, tooth % 10 != 8});
     return c;
 }
 

@@ -61,9 +61,10 @@ const QVector<ImportLayout>& ImportF3File::layouts() const
                 const FieldCheck check = code == u'C'   ? FieldCheck::DentureRoot
                                          : code == u'R' ? FieldCheck::DentureCrown
                                                         : FieldCheck::DenturePerio;
-                // The writer puts a blank after the last code (48P).
-                f.columns.append(
-                    {QString::number(tooth) + code, field, field == 100 ? T::TrimmedText : T::Text, false, check});
+                // The writer puts a blank after the last code (48P). The
+                // denture window saves no chart with a box left empty.
+                f.columns.append({QString::number(tooth) + code, field, field == 100 ? T::TrimmedText : T::Text,
+                                  false, check, true});
                 ++field;
             }
         f.columns += {{"ExportFlag", 101, T::SentCount}, {"ExportDate", 102, T::Date, true}};

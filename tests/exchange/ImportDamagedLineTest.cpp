@@ -468,13 +468,13 @@ TEST(ImportDamagedLine, ARequiredFieldLeftEmptyRefusesTheLineNamingIt)
     const std::map<std::string, std::vector<std::pair<int, const char*>>> required = {
         {"D1", {{1, "RecordDate"}, {2, "PatientName"}, {5, "PatientGender"}, {6, "School"}, {8, "SchoolClass"},
                 {18, "ExamDate"}}},
-        {"D2", {{1, "ExamDate"}, {4, "RecordDate"}}},
+        {"D2", {{6, "17"}, {35, "47"}, {1, "ExamDate"}, {4, "RecordDate"}}},
         {"D3", {{2, "ToothNumber"}, {4, "PermitNo"}, {5, "ClinicName"}, {6, "ClinicCode"}, {7, "VivirozDate"}}},
         {"D4", {{3, "Operate_Date"}}},
         {"F1", {{1, "Name"}, {3, "Age"}, {25, "ExamDate"}}},
         {"F2", {{1, "Name"}, {31, "DentistInsertCode"}, {32, "DentistInsertName"}, {34, "ClinicNameInsert"},
                 {36, "RefundType"}, {4, "ExamDate"}}},
-        {"F3", {{1, "ExamDate"}, {4, "RecordDate"}}},
+        {"F3", {{5, "18C"}, {100, "48P"}, {1, "ExamDate"}, {4, "RecordDate"}}},
     };
     for (const Kind& k : all) {
         ChosenLayout c = chosenFor(k);
@@ -558,6 +558,7 @@ TEST(ImportDamagedLine, AValueNoWindowCouldStoreRefusesItsLineNamingTheField)
         {"D1", false, 3, QStringLiteral("-7"), K::BadField, "PatientAge"},
         {"D1", false, 3, QStringLiteral("107"), K::TooLong, "PatientAge"},
         {"D2", false, 37, QStringLiteral("9"), K::BadField, "TopicalFluoride"},
+        {"D2", false, 5, QString(), K::None, "18"}, // a third molar may be left empty
         {"D2", false, 7, QStringLiteral("A\nB"), K::BadField, "16"},
         {"D3", false, 8, QStringLiteral("x"), K::BadField, "VivirozHistory"},
         {"D4", false, 4, QStringLiteral("ผู้ทำ\r"), K::BadText, "Operator"},

@@ -273,7 +273,8 @@ TEST_F(ImportElderlyRoundTripTest, WrittenRowsComeBackColumnByColumn)
     seed("GeneralHistoryInsert", {"BirthDate", "BookNumber", "ReceiveDate"});
     diff << roundTrip("F2office", ImportF2File(), "GeneralHistoryInsert", f2Slots(true));
 
-    seed("ToothExamination", {"48P", "EditDate"});
+    // The denture window fills every box of the chart.
+    seed("ToothExamination", {"EditDate"});
     sqlc("UPDATE ToothExamination SET FlagDelete = '0', FlagEdit = '1' WHERE PID = '1000000000003'");
     diff << roundTrip("F3", ImportF3File(), "ToothExamination", f3Slots(), 100);
 
@@ -301,7 +302,6 @@ TEST_F(ImportElderlyRoundTripTest, WrittenRowsComeBackColumnByColumn)
                         "F2office FlagEdit: 6 -> NULL",
                         "F2office DeleteDate: 2011-04-03 -> NULL",
                         "F2office FlagEdit: 7 -> NULL",
-                        "F3 48P: NULL -> ",
                         // F3 carries no flags: the table's defaults.
                         "F3 FlagEdit: 5 -> NULL",
                         "F3 YEARS: 2553 -> 2554",
