@@ -23,7 +23,7 @@ namespace exchange {
 struct LineFault {
     enum class Kind {
         None,
-        FieldCount,  // no layout of the reader has that many fields
+        FieldCount,  // not as many fields as the file's layout (or no layout of its writer) has
         NoCitizenId, // the citizen ID field is empty
         BadCitizenId, // the citizen ID is not 13 digits
         BadField,    // a field does not hold what its column takes
