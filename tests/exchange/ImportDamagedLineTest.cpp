@@ -163,7 +163,8 @@ TEST(ImportDamagedLine, NoLayoutTakesALineWhoseValuesSitOnePlaceOff)
                 }
                 // An office's F2 line that lost a field of its first 39 has
                 // the piece count of the older line without `Insert` and
-                // values of its kinds: told apart by nothing it holds.
+                // values of its kinds: the line alone does not tell, its
+                // file's header and first line do (below).
                 if (QLatin1String(k.name) == QLatin1String("F2") && layouts[l].minFields == 53)
                     continue;
                 const QMap<QString, QString> read = storedValues(layouts[l], fields);
@@ -273,7 +274,7 @@ TEST_F(ImportDamagedFileTest, ALineThatDoesNotFitIsNamedAndTheOthersAreStored)
     }
 }
 
-// The issue's own line: a D1 line that lost one of the second molars
+// A D1 line that lost one of the second molars
 // would put the export stamp into [47].
 TEST_F(ImportDamagedFileTest, AD1LineThatLostASecondMolarNamesTheStampInItsPlace)
 {
@@ -594,7 +595,7 @@ TEST(ImportDamagedLine, AValueNoWindowCouldStoreRefusesItsLineNamingTheField)
     }
 }
 
-// The cases through the whole import: the national F2 line that
+// Through the whole import: the national F2 line that
 // lost a field, the F1 line without a name for a held elder, a citizen ID
 // with a blank, a NUL byte far into the file. Nothing of a refused line is
 // stored; a NUL refuses the file.
