@@ -46,6 +46,11 @@ enum class FieldCheck : quint8 {
     DenturePerio, // ... of its periodontal row
     Empty,        // a field the writer always leaves empty
     Date,         // a Thai short date, or empty (a field no column takes)
+    Gender,       // a pupil's or a fitted elder's sex: "M" or "F", or empty
+    ElderGender,  // an examined elder's sex: "0" (male) or "1", or empty
+    Tick,         // a check box stored as "0" or "1", or empty
+    TickedCodes,  // check boxes 0 to 3 stored as the ticked digits in order ("03"), or empty
+    InsertMark,   // a fitting's insertion mark: "9", or empty
 };
 
 // A converted value. Text is a view: into the field itself where the

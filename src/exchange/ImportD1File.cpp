@@ -9,23 +9,50 @@ namespace {
 using T = ColumnType;
 using C = FieldCheck;
 
-// Fields 0 to 35, the same in both layouts.
+// Fields 0 to 37, the same in both layouts: required as the examination
+// window asks for them before a save (the record day is the save's own),
+// each text as long as its box takes (a phone as its mask shows it).
 QVector<ImportColumn> commonColumns()
 {
     return {
-        {"PID", 0, T::TrimmedText, false, C::CitizenId},        {"RecordDate", 1, T::Date},       {"PatientName", 2, T::TrimmedText},
-        {"PatientAge", 3, T::Integer},     {"BirthDate", 4, T::Date},        {"PatientGender", 5, T::TrimmedText},
-        {"School", 6, T::TrimmedText},     {"SchoolCode", 7, T::TrimmedText}, {"SchoolClass", 8, T::TrimmedText, false, C::Grade},
-        {"S_Tel", 9, T::TrimmedText},      {"P_Address", 10, T::TrimmedText}, {"P_Moo", 11, T::TrimmedText},
-        {"P_Soi", 12, T::TrimmedText},     {"P_Road", 13, T::TrimmedText},   {"P_Tambon", 14, T::TrimmedText},
-        {"P_Amphur", 15, T::TrimmedText},  {"P_Province", 16, T::TrimmedText}, {"P_Zip", 17, T::TrimmedText},
-        {"ExamDate", 18, T::Date},         {"ParentName", 19, T::TrimmedText}, {"PatientPhone", 20, T::TrimmedText},
-        {"16", 21, T::Text, false, C::MolarMark},               {"26", 22, T::Text, false, C::MolarMark},              {"36", 23, T::Text, false, C::MolarMark},
-        {"46", 24, T::Text, false, C::MolarMark},               {"Scaling", 25, T::YesNo},        {"Filling", 26, T::Integer},
-        {"Extraction", 27, T::Integer},    {"Exam_Fname", 28, T::TrimmedText}, {"Exam_Lname", 29, T::TrimmedText},
-        {"CUP_ID", 30, T::TrimmedText},    {"Dent_ID", 31, T::TrimmedText},  {"Modify_Date", 32, T::Date},
-        {"Modify_By", 33, T::TrimmedText}, {"UserName", 34, T::TrimmedText}, {"Cup_Code", 35, T::Text},
-        {"ExportFlag", 36, T::ExportCount}, {"ExportDate", 37, T::Date},
+        {"PID", 0, T::TrimmedText, false, C::CitizenId, true},
+        {"RecordDate", 1, T::Date, false, C::ByType, true},
+        {"PatientName", 2, T::TrimmedText, false, C::ByType, true, 50},
+        {"PatientAge", 3, T::Integer, false, C::ByType, false, 2},
+        {"BirthDate", 4, T::Date},
+        {"PatientGender", 5, T::TrimmedText, false, C::Gender, true},
+        {"School", 6, T::TrimmedText, false, C::ByType, true},
+        {"SchoolCode", 7, T::TrimmedText},
+        {"SchoolClass", 8, T::TrimmedText, false, C::Grade, true},
+        {"S_Tel", 9, T::TrimmedText, false, C::ByType, false, 11},
+        {"P_Address", 10, T::TrimmedText, false, C::ByType, false, 10},
+        {"P_Moo", 11, T::TrimmedText, false, C::ByType, false, 2},
+        {"P_Soi", 12, T::TrimmedText, false, C::ByType, false, 30},
+        {"P_Road", 13, T::TrimmedText, false, C::ByType, false, 30},
+        {"P_Tambon", 14, T::TrimmedText, false, C::ByType, false, 30},
+        {"P_Amphur", 15, T::TrimmedText, false, C::ByType, false, 30},
+        {"P_Province", 16, T::TrimmedText, false, C::ByType, false, 30},
+        {"P_Zip", 17, T::TrimmedText, false, C::ByType, false, 5},
+        {"ExamDate", 18, T::Date, false, C::ByType, true},
+        {"ParentName", 19, T::TrimmedText, false, C::ByType, false, 50},
+        {"PatientPhone", 20, T::TrimmedText, false, C::ByType, false, 11},
+        {"16", 21, T::Text, false, C::MolarMark},
+        {"26", 22, T::Text, false, C::MolarMark},
+        {"36", 23, T::Text, false, C::MolarMark},
+        {"46", 24, T::Text, false, C::MolarMark},
+        {"Scaling", 25, T::YesNo},
+        {"Filling", 26, T::Integer, false, C::ByType, false, 2},
+        {"Extraction", 27, T::Integer, false, C::ByType, false, 2},
+        {"Exam_Fname", 28, T::TrimmedText, false, C::ByType, false, 30},
+        {"Exam_Lname", 29, T::TrimmedText, false, C::ByType, false, 50},
+        {"CUP_ID", 30, T::TrimmedText},
+        {"Dent_ID", 31, T::TrimmedText},
+        {"Modify_Date", 32, T::Date},
+        {"Modify_By", 33, T::TrimmedText},
+        {"UserName", 34, T::TrimmedText},
+        {"Cup_Code", 35, T::Text, false, C::ByType, false, 5},
+        {"ExportFlag", 36, T::ExportCount},
+        {"ExportDate", 37, T::Date},
     };
 }
 
@@ -74,13 +101,13 @@ const QVector<ImportLayout>& ImportD1File::layouts() const
 {
     static const QVector<ImportLayout> l = [] {
         // A unit's export: 43 fields, the export stamp (42) not read.
-        ImportLayout unit{42, 43, commonColumns()};
+        ImportLayout unit{42, 43, commonColumns(), {}, LayoutWriter::Unit};
         unit.columns += {{"17", 38, T::Text, false, C::MolarMark},
                          {"27", 39, T::Text, false, C::MolarMark},
                          {"37", 40, T::Text, false, C::MolarMark},
                          {"47", 41, T::Text, false, C::MolarMark}};
         // A provincial office's export: 39 fields, the stamp (38) not read.
-        ImportLayout office{38, 39, commonColumns()};
+        ImportLayout office{38, 39, commonColumns(), {}, LayoutWriter::Office};
         return QVector<ImportLayout>{unit, office};
     }();
     return l;

@@ -12,14 +12,20 @@ using T = ColumnType;
 QVector<ImportColumn> commonColumns()
 {
     QVector<ImportColumn> c{
-        {"PID", 0, T::Text, false, FieldCheck::CitizenId}, {"ExamDate", 1, T::Date}, {"UserName", 2, T::Text},
-        {"Cup_Code", 3, T::Text}, {"RecordDate", 4, T::Date},
+        {"PID", 0, T::Text, false, FieldCheck::CitizenId, true},
+        {"ExamDate", 1, T::Date, false, FieldCheck::ByType, true},
+        {"UserName", 2, T::Text},
+        {"Cup_Code", 3, T::Text, false, FieldCheck::ByType, false, 5},
+        // The day of the save, which the window always stamps.
+        {"RecordDate", 4, T::Date, false, FieldCheck::ByType, true},
     };
     const int teeth[] = {18, 17, 16, 15, 14, 13, 12, 11, 21, 22, 23, 24, 25, 26, 27, 28,
                          38, 37, 36, 35, 34, 33, 32, 31, 41, 42, 43, 44, 45, 46, 47, 48};
+    // The examination window saves no chart without a code for every tooth
+    // but the third molars.
     int field = 5;
     for (int tooth : teeth)
-        c.append({QString::number(tooth), field++, T::Text, false, FieldCheck::ChartTooth});
+        c.append({QString::number(tooth), field++, T::Text, false, FieldCheck::ChartTooth, tooth % 10 != 8});
     return c;
 }
 
@@ -64,13 +70,13 @@ const QVector<ImportLayout>& ImportD2File::layouts() const
 {
     static const QVector<ImportLayout> l = [] {
         // A unit's export: 44 fields, the export stamp (43) not read.
-        ImportLayout unit{43, 44, commonColumns()};
+        ImportLayout unit{43, 44, commonColumns(), {}, LayoutWriter::Unit};
         unit.columns += {{"TopicalFluoride", 37, T::YesNo}, {"Food", 38, T::YesNo}, {"CleanTooth", 39, T::YesNo},
                          {"OHI", 40, T::YesNo},           {"ExportFlag", 41, T::ExportCount},
                          {"ExportDate", 42, T::Date}};
         // A provincial office's export: 40 fields without the care columns,
         // the stamp (39) not read.
-        ImportLayout office{39, 40, commonColumns()};
+        ImportLayout office{39, 40, commonColumns(), {}, LayoutWriter::Office};
         office.columns += {{"ExportFlag", 37, T::ExportCount}, {"ExportDate", 38, T::Date}};
         return QVector<ImportLayout>{unit, office};
     }();

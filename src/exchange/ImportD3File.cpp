@@ -44,18 +44,21 @@ const QVector<ImportLayout>& ImportD3File::layouts() const
     // 15 fields, the export stamp (14) not read; units and offices alike.
     static const QVector<ImportLayout> l{
         {14, 15,
-         {{"PatientPID", 0, T::Text, false, FieldCheck::CitizenId},
-          {"ArtID", 1, T::Text},
-          {"ToothNumber", 2, T::Text, false, FieldCheck::PermanentTooth},
-          {"DentistName", 3, T::Text},
-          {"PermitNo", 4, T::Text},
-          {"ClinicName", 5, T::Text},
-          {"ClinicCode", 6, T::FirstFive},
-          {"VivirozDate", 7, T::Date},
-          {"VivirozHistory", 8, T::Text},
+         // What the sealant tab asks for before a save: the licence, the
+         // clinic and its code, the day and the tooth; the dentist's and the
+         // clinic's lists are that wide.
+         {{"PatientPID", 0, T::Text, false, FieldCheck::CitizenId, true},
+          {"ArtID", 1, T::Text, false, FieldCheck::ByType, false, 50},
+          {"ToothNumber", 2, T::Text, false, FieldCheck::PermanentTooth, true},
+          {"DentistName", 3, T::Text, false, FieldCheck::ByType, false, 50},
+          {"PermitNo", 4, T::Text, false, FieldCheck::ByType, true, 50},
+          {"ClinicName", 5, T::Text, false, FieldCheck::ByType, true},
+          {"ClinicCode", 6, T::FirstFive, false, FieldCheck::ByType, true},
+          {"VivirozDate", 7, T::Date, false, FieldCheck::ByType, true},
+          {"VivirozHistory", 8, T::Text, false, FieldCheck::Flag},
           {"PayFlag", 9, T::Text},
           {"UserName", 10, T::Text},
-          {"Cup_Code", 11, T::Text},
+          {"Cup_Code", 11, T::Text, false, FieldCheck::ByType, false, 5},
           {"ExportFlag", 12, T::ExportCount},
           {"ExportDate", 13, T::Date}}}};
     return l;

@@ -43,15 +43,23 @@ const QVector<ImportLayout>& ImportD4File::layouts() const
         // 26 fields; the export day (24) and stamp (25) are not read.
         ImportLayout layout{24, 26, {}};
         const QStringList head{"PID", "Cup_Code", "SchoolClass", "Operate_Date", "Operator"};
+        // The citizen ID and the day of the plan are always there.
         for (int f = 0; f < head.size(); ++f)
             layout.columns.append({head[f], f, f == 3 ? T::Date : T::Text, false,
-                                   f == 0 ? FieldCheck::CitizenId : f == 2 ? FieldCheck::Grade : FieldCheck::ByType});
+                                   f == 0 ? FieldCheck::CitizenId : f == 2 ? FieldCheck::Grade : FieldCheck::ByType,
+                                   f == 0 || f == 3, f == 1 ? 5 : f == 4 ? 50 : 0});
         const QStringList& compared = comparedColumns();
+        // A tooth to fill or to treat is one tooth number.
+        const auto width = [](const QString& column) {
+            return column == QLatin1String("ToothNumber_Filling") || column == QLatin1String("ToothNumber_PulpTreatment")
+                ? 2
+                : 0;
+        };
         for (int f = 5; f <= 8; ++f)
-            layout.columns.append({compared[f - 5], f, T::Text});
+            layout.columns.append({compared[f - 5], f, T::Text, false, FieldCheck::ByType, false, width(compared[f - 5])});
         layout.columns.append({QStringLiteral("CompleteDate"), 9, T::Date});
         for (int f = 10; f <= 23; ++f)
-            layout.columns.append({compared[f - 6], f, T::Text});
+            layout.columns.append({compared[f - 6], f, T::Text, false, FieldCheck::ByType, false, width(compared[f - 6])});
         layout.unstored = {{24, FieldCheck::Date, QStringLiteral("ExportDay")}};
         return QVector<ImportLayout>{layout};
     }();

@@ -11,12 +11,15 @@ using T = ColumnType;
 QVector<ImportColumn> leadingColumns(bool withInsert)
 {
     QVector<ImportColumn> c{
-        {"PID", 0, T::Text, false, FieldCheck::CitizenId},
-        {"Name", 1, T::Text},
-        {"Sex", 2, T::Text},
-        {"Age", 3, T::Text},
-        {"ExamDate", 4, T::Date},
-        {"Insert", 5, T::Text},
+        // What the denture window asks for before a save: the ID, the
+        // name, the day, the fitting dentist's licence and name, the clinic
+        // and the kind of claim; its codes and boxes as it stores them.
+        {"PID", 0, T::Text, false, FieldCheck::CitizenId, true},
+        {"Name", 1, T::Text, false, FieldCheck::ByType, true},
+        {"Sex", 2, T::Text, false, FieldCheck::Gender},
+        {"Age", 3, T::Text, false, FieldCheck::ByType, false, 2},
+        {"ExamDate", 4, T::Date, false, FieldCheck::ByType, true},
+        {"Insert", 5, T::Text, false, FieldCheck::InsertMark},
         {"Disease", 6, T::Text},
         {"AddressNo", 7, T::Text},
         {"Moo", 8, T::Text},
@@ -25,29 +28,29 @@ QVector<ImportColumn> leadingColumns(bool withInsert)
         {"Amphur", 11, T::Text},
         {"Tambon", 12, T::Text},
         {"Province", 13, T::Text},
-        {"PostCode", 14, T::Text},
+        {"PostCode", 14, T::Text, false, FieldCheck::ByType, false, 5},
         {"DentistName", 15, T::Text},
         {"DentistCode", 16, T::Text},
-        {"DentureStatusUpper", 17, T::Text},
-        {"DentureStatusLower", 18, T::Text},
-        {"DentureDuration", 19, T::Text},
-        {"DentureNeedUpper", 20, T::Text},
-        {"DentureNeedLower", 21, T::Text},
-        {"Scaling", 22, T::Text},
+        {"DentureStatusUpper", 17, T::Text, false, FieldCheck::ByType, false, 2},
+        {"DentureStatusLower", 18, T::Text, false, FieldCheck::ByType, false, 2},
+        {"DentureDuration", 19, T::Text, false, FieldCheck::ByType, false, 2},
+        {"DentureNeedUpper", 20, T::Text, false, FieldCheck::ByType, false, 1},
+        {"DentureNeedLower", 21, T::Text, false, FieldCheck::ByType, false, 1},
+        {"Scaling", 22, T::Text, false, FieldCheck::Tick},
         {"Filling", 23, T::Text},
         {"Extraction", 24, T::Text},
-        {"OralSurgery", 25, T::Text},
-        {"DentureType", 26, T::Text},
-        {"Advise", 27, T::Text},
+        {"OralSurgery", 25, T::Text, false, FieldCheck::Tick},
+        {"DentureType", 26, T::Text, false, FieldCheck::TickedCodes},
+        {"Advise", 27, T::Text, false, FieldCheck::Tick},
         {"Budget", 28, T::Text},
         {"ImpressionDate", 29, T::Date, true},
         {"InsertDate", 30, T::Date},
-        {"DentistInsertCode", 31, T::Text},
-        {"DentistInsertName", 32, T::Text},
+        {"DentistInsertCode", 31, T::Text, false, FieldCheck::ByType, true},
+        {"DentistInsertName", 32, T::Text, false, FieldCheck::ByType, true},
         {"Cup_CodeInsert", 33, T::Text},
-        {"ClinicNameInsert", 34, T::Text},
+        {"ClinicNameInsert", 34, T::Text, false, FieldCheck::ByType, true},
         {"RecordDate", 35, T::Date, true},
-        {"RefundType", 36, T::Text},
+        {"RefundType", 36, T::Text, false, FieldCheck::TickedCodes, true},
         {"ExportFlag", 37, T::SentCount},
         {"ExportDate", 38, T::Date, true},
     };
@@ -132,6 +135,7 @@ const QVector<ImportLayout>& ImportF2File::layouts() const
     static const QVector<ImportLayout> l = [] {
         ImportLayout unit = layout(52, true, 39, 41, 45, 47);
         ImportLayout office = layout(54, true, 39, 41, 47, 49);
+        office.writer = LayoutWriter::Office;
         // What the unit's and the office's writers put in the places no
         // column takes: empty places between the values, the delete day,
         // the office's edit flag, the export day, and nothing after the
@@ -144,8 +148,12 @@ const QVector<ImportLayout>& ImportF2File::layouts() const
                            {43, FieldCheck::Date, QStringLiteral("DeleteDate")},
                            {45, FieldCheck::Flag, QStringLiteral("FlagEdit")},
                            {51, FieldCheck::Date, QStringLiteral("ExportDay")}};
-        return QVector<ImportLayout>{layout(47, true, 39, 40, 42, 43), unit, layout(53, false, 38, 39, 41, 42),
-                                     office};
+        // The older lines are units' (an office's line that lost a field
+        // has the count of the one without `Insert`).
+        QVector<ImportLayout> all{layout(47, true, 39, 40, 42, 43), unit, layout(53, false, 38, 39, 41, 42), office};
+        for (int l : {0, 1, 2})
+            all[l].writer = LayoutWriter::Unit;
+        return all;
     }();
     return l;
 }

@@ -48,11 +48,12 @@ const QVector<ImportLayout>& ImportF3File::layouts() const
     static const QVector<ImportLayout> l = [] {
         // 104 fields as written; the stamp (103) is not read.
         ImportLayout f{103, 104,
-                       {{"PID", 0, T::Text, false, FieldCheck::CitizenId},
-                        {"ExamDate", 1, T::Date},
+                       // The denture window stamps the day of the save.
+                       {{"PID", 0, T::Text, false, FieldCheck::CitizenId, true},
+                        {"ExamDate", 1, T::Date, false, FieldCheck::ByType, true},
                         {"UserName", 2, T::Text},
-                        {"Cup_Code", 3, T::Text},
-                        {"RecordDate", 4, T::Date}}};
+                        {"Cup_Code", 3, T::Text, false, FieldCheck::ByType, false, 5},
+                        {"RecordDate", 4, T::Date, false, FieldCheck::ByType, true}}};
         int field = 5;
         for (int tooth : f3ToothOrder())
             for (QChar code : {u'C', u'R', u'P'}) {
@@ -60,9 +61,10 @@ const QVector<ImportLayout>& ImportF3File::layouts() const
                 const FieldCheck check = code == u'C'   ? FieldCheck::DentureRoot
                                          : code == u'R' ? FieldCheck::DentureCrown
                                                         : FieldCheck::DenturePerio;
-                // The writer puts a blank after the last code (48P).
-                f.columns.append(
-                    {QString::number(tooth) + code, field, field == 100 ? T::TrimmedText : T::Text, false, check});
+                // The writer puts a blank after the last code (48P). The
+                // denture window saves no chart with a box left empty.
+                f.columns.append({QString::number(tooth) + code, field, field == 100 ? T::TrimmedText : T::Text,
+                                  false, check, true});
                 ++field;
             }
         f.columns += {{"ExportFlag", 101, T::SentCount}, {"ExportDate", 102, T::Date, true}};

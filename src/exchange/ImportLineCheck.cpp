@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <cstring>
+
 #include <limits>
 
 namespace exchange {
@@ -81,15 +83,64 @@ void setFault(LineFault& fault, LineFault::Kind kind, int field, const QString& 
 
 namespace {
 
+// See isCleanText; here, so that the check of a field inlines it.
+inline bool cleanChars(QStringView text)
+{
+    // Four characters at a time. The code page's characters lie below
+    // U+8000 but for the codec's undefined bytes (U+F700 and above): a set
+    // top bit is one of those; in the other lanes a borrow tells a control
+    // character (below U+0020) and a zero after XOR tells DEL.
+    constexpr quint64 kTop = 0x8000800080008000ULL;
+    constexpr quint64 kOnes = 0x0001000100010001ULL;
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    quint64 bad = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 x;
+        std::memcpy(&x, p + i, sizeof x);
+        const quint64 del = x ^ (kOnes * 0x7F);
+        bad |= (x & kTop) | ((x - kOnes * 0x20) & ~x & kTop) | ((del - kOnes) & ~del & kTop);
+    }
+    for (; i < n; ++i) {
+        const char16_t u = p[i];
+        bad |= quint64(u < 0x20) | quint64(u == 0x7F) | quint64(u >= 0x8000);
+    }
+    return bad == 0;
+}
+
+// A ticked set of the boxes 0 to 3: their digits, each once, in order.
+bool isTickedCodes(QStringView s)
+{
+    char16_t last = 0;
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u < u'0' || u > u'3' || (last != 0 && u <= last))
+            return false;
+        last = u;
+    }
+    return true;
+}
+
+// A Yes/No value as a writer leaves it: "True" or "False", or the number
+// of a check box (Yes stored as 1 or -1).
+bool isYesNoText(QStringView s)
+{
+    return s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
+        || s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || s == u"0" || s == u"1" || s == u"-1";
+}
+
 // What the check asks of the field beyond what its column type takes.
 bool checkTakes(FieldCheck check, QStringView field)
 {
     if (check == FieldCheck::ByType)
         return true;
+    if (check == FieldCheck::CitizenId) {
+        // A key has one form: blanks around it would make a second person.
+        return field.size() == 13 && allDigits(field);
+    }
     // Most checked fields hold one character: nothing to trim.
     const QStringView s = field.size() == 1 && field.front() != u' ' ? field : trimmedBlanks(field);
-    if (check == FieldCheck::CitizenId)
-        return s.size() == 13 && allDigits(s);
     if (s.isEmpty())
         return true;
     switch (check) {
@@ -115,12 +166,82 @@ bool checkTakes(FieldCheck check, QStringView field)
         return false;
     case FieldCheck::Date:
         return isThaiDate(s);
+    case FieldCheck::Gender:
+        return oneOf(s, u"MF");
+    case FieldCheck::ElderGender:
+    case FieldCheck::Tick:
+        return oneOf(s, u"01");
+    case FieldCheck::TickedCodes:
+        return isTickedCodes(s);
+    case FieldCheck::InsertMark:
+        return s == u"9";
     default:
         return true;
     }
 }
 
+// What is wrong with the field for its column (None: it fits). With value,
+// the value the column stores. Run for every field of every line: the
+// common case (a short clean text, a date) costs a pass over its
+// characters and nothing more.
+LineFault::Kind columnFault(const ImportColumn& c, QStringView field, ImportValue* value, int& limit,
+                            qsizetype& length)
+{
+    if (c.check == FieldCheck::CitizenId && !checkTakes(c.check, field))
+        return trimmedBlanks(field).isEmpty() ? LineFault::Kind::NoCitizenId : LineFault::Kind::BadCitizenId;
+    if (value ? !convertField(c.type, field, *value) : !typeTakes(c.type, field))
+        return LineFault::Kind::BadField;
+    if (c.check != FieldCheck::ByType && c.check != FieldCheck::CitizenId && !checkTakes(c.check, field))
+        return LineFault::Kind::BadField;
+    switch (c.type) {
+    case ColumnType::Text:
+    case ColumnType::TrimmedText:
+    case ColumnType::FirstFive:
+        if (!cleanChars(field))
+            return LineFault::Kind::BadText;
+        limit = c.maxLength > 0 ? c.maxLength : kLongestText;
+        // As long as the column stores it (never longer than the field).
+        if (field.size() > limit) {
+            const qsizetype stored = c.type == ColumnType::Text ? field.size()
+                : c.type == ColumnType::FirstFive              ? qMin<qsizetype>(field.size(), 5)
+                                                                : trimmedBlanks(field).size();
+            length = stored;
+            if (stored > limit)
+                return LineFault::Kind::TooLong;
+        }
+        break;
+    case ColumnType::Integer: {
+        // A count or an age as its box takes it: digits only.
+        const QStringView s = trimmedBlanks(field);
+        if (!s.isEmpty() && !allDigits(s))
+            return LineFault::Kind::BadField;
+        limit = c.maxLength;
+        length = s.size();
+        if (limit > 0 && s.size() > limit)
+            return LineFault::Kind::TooLong;
+        break;
+    }
+    case ColumnType::YesNo: {
+        const QStringView s = trimmedBlanks(field);
+        if (!s.isEmpty() && !isYesNoText(s))
+            return LineFault::Kind::BadField;
+        break;
+    }
+    default:
+        // Dates and counts: their conversion took every character.
+        break;
+    }
+    if (c.required && trimmedBlanks(field).isEmpty())
+        return LineFault::Kind::Missing;
+    return LineFault::Kind::None;
+}
+
 } // namespace
+
+bool isCleanText(QStringView text)
+{
+    return cleanChars(text);
+}
 
 bool fieldFits(FieldCheck check, ColumnType type, QStringView field)
 {
@@ -136,24 +257,14 @@ bool lineFits(const ImportLayout& layout, const QVector<QString>& fields, LineFa
     for (qsizetype i = 0; i < layout.columns.size(); ++i) {
         const ImportColumn& c = layout.columns[i];
         const QString& field = c.field < fields.size() ? fields[c.field] : none;
-        if (values) {
-            // The conversion the line is stored with is the type's check.
-            if (convertField(c.type, field, (*values)[size_t(i)])
-                && (c.check == FieldCheck::ByType || checkTakes(c.check, field)))
-                continue;
-        } else {
-            // Text takes anything: most columns cost nothing here.
-            if (c.check == FieldCheck::ByType
-                && (c.type == ColumnType::Text || c.type == ColumnType::TrimmedText || c.type == ColumnType::FirstFive))
-                continue;
-            if (fieldFits(c.check, c.type, field))
-                continue;
-        }
-        if (c.check == FieldCheck::CitizenId)
-            setFault(fault, trimmedBlanks(field).isEmpty() ? LineFault::Kind::NoCitizenId : LineFault::Kind::BadCitizenId,
-                     c.field, c.column, fields);
-        else
-            setFault(fault, LineFault::Kind::BadField, c.field, c.column, fields);
+        int limit = 0;
+        qsizetype length = 0;
+        const LineFault::Kind kind = columnFault(c, field, values ? &(*values)[size_t(i)] : nullptr, limit, length);
+        if (kind == LineFault::Kind::None)
+            continue;
+        setFault(fault, kind, c.field, c.column, fields);
+        fault.limit = limit;
+        fault.length = length;
         return false;
     }
     for (const UnstoredField& u : layout.unstored) {
@@ -189,21 +300,117 @@ int layoutForLine(const QVector<ImportLayout>& layouts, const QVector<QString>& 
     return -1;
 }
 
+LayoutWriter writerOfHeader(QStringView header)
+{
+    // The kind's two characters, then the writer's code up to "||".
+    const qsizetype end = header.indexOf(u"||");
+    if (end < 3)
+        return LayoutWriter::Any;
+    const QStringView code = header.sliced(2, end - 2);
+    if (code.size() == 5 && allDigits(code.first(4)) && code.back() == u'X')
+        return LayoutWriter::Office;
+    if (code.size() == 5 && allDigits(code))
+        return LayoutWriter::Unit;
+    return LayoutWriter::Any;
+}
+
+FileLayoutChoice::FileLayoutChoice(const QVector<ImportLayout>& layouts)
+    : m_layouts(layouts)
+{
+}
+
+void FileLayoutChoice::setHeader(QStringView header)
+{
+    if (m_chosen < 0)
+        m_writer = writerOfHeader(header);
+}
+
+int FileLayoutChoice::forLine(const QVector<QString>& fields, LineFault& fault, std::vector<ImportValue>* values)
+{
+    if (m_chosen >= 0) {
+        if (fields.size() != m_fieldCount) {
+            fault = LineFault{};
+            fault.kind = LineFault::Kind::FieldCount;
+            fault.fieldCount = fields.size();
+            fault.expectedCount = m_fieldCount;
+            return -1;
+        }
+        return lineFits(m_layouts[m_chosen], fields, fault, values) ? m_chosen : -1;
+    }
+    bool counted = false;
+    LineFault first;
+    for (int l = 0; l < m_layouts.size(); ++l) {
+        const ImportLayout& layout = m_layouts[l];
+        if (m_writer != LayoutWriter::Any && layout.writer != LayoutWriter::Any && layout.writer != m_writer)
+            continue;
+        if (fields.size() < layout.minFields || fields.size() > layout.maxFields)
+            continue;
+        LineFault f;
+        if (lineFits(layout, fields, f, values)) {
+            m_chosen = l;
+            m_fieldCount = fields.size();
+            return l;
+        }
+        if (!counted)
+            first = f;
+        counted = true;
+    }
+    if (!counted) {
+        first = LineFault{};
+        first.kind = LineFault::Kind::FieldCount;
+        first.fieldCount = fields.size();
+    }
+    fault = first;
+    return -1;
+}
+
+namespace {
+
+// A field as a note shows it: a long one cut short.
+QString shownValue(const QString& value)
+{
+    constexpr qsizetype kShown = 60;
+    return value.size() > kShown ? value.left(kShown) + QStringLiteral("...") : value;
+}
+
+} // namespace
+
 QString lineFaultNote(qint64 lineNumber, const LineFault& fault)
 {
     const QString head = QStringLiteral("บรรทัดที่ %1: ").arg(lineNumber);
+    const QString columnName = fault.column.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(fault.column);
     switch (fault.kind) {
     case LineFault::Kind::FieldCount:
+        if (fault.expectedCount > 0)
+            return head
+                + QStringLiteral("มีข้อมูล %1 ช่อง ไม่ตรงกับรายการอื่นของแฟ้มนี้ซึ่งมี %2 ช่อง (ข้อมูลขาดหรือเกินไป)")
+                      .arg(fault.fieldCount)
+                      .arg(fault.expectedCount);
         return head + QStringLiteral("มีข้อมูล %1 ช่อง ไม่ตรงตามรูปแบบของแฟ้ม (ข้อมูลขาดหรือเกินไป)").arg(fault.fieldCount);
     case LineFault::Kind::NoCitizenId:
         return head + QStringLiteral("ไม่มีเลขบัตรประชาชน");
     case LineFault::Kind::BadCitizenId:
-        return head + QStringLiteral("เลขบัตรประชาชน \"%1\" ไม่ใช่ตัวเลข 13 หลัก").arg(fault.value);
+        return head + QStringLiteral("เลขบัตรประชาชน \"%1\" ไม่ใช่ตัวเลข 13 หลัก").arg(shownValue(fault.value));
     case LineFault::Kind::BadField:
         return head
             + QStringLiteral("ข้อมูลช่องที่ %1%2 ไม่ตรงตามรูปแบบของแฟ้ม: \"%3\"")
                   .arg(fault.field + 1)
-                  .arg(fault.column.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(fault.column), fault.value);
+                  .arg(columnName, shownValue(fault.value));
+    case LineFault::Kind::Missing:
+        return head + QStringLiteral("ไม่มีข้อมูลช่องที่ %1%2 ซึ่งต้องกรอกก่อนบันทึก").arg(fault.field + 1).arg(columnName);
+    case LineFault::Kind::BadText:
+        return head
+            + QStringLiteral("ข้อมูลช่องที่ %1%2 มีอักขระที่บันทึกไม่ได้ (อักขระควบคุม การขึ้นบรรทัดใหม่ "
+                             "หรือรหัสที่ไม่ใช่อักษรภาษาไทย)")
+                  .arg(fault.field + 1)
+                  .arg(columnName);
+    case LineFault::Kind::TooLong:
+        return head
+            + QStringLiteral("ข้อมูลช่องที่ %1%2 ยาว %3 ตัวอักษร เกินกว่าที่ช่องนี้รับได้ (%4 ตัวอักษร)")
+                  .arg(fault.field + 1)
+                  .arg(columnName)
+                  .arg(fault.length)
+                  .arg(fault.limit);
     case LineFault::Kind::None:
         break;
     }

@@ -7,28 +7,38 @@
 
 #include <vector>
 
-// Whether a record line's values fit the layout its field count points to,
-// before anything of it is stored. A line that lost a field (or gained
-// one) can still have a field count some layout allows; its values then
-// sit one place off, and show it: a date where a tooth code belongs, an
-// export stamp where a date belongs. Such a line is refused, named by its
-// line number and the field that does not fit.
+// Whether a record line's values fit its file's layout, before anything of
+// it is stored. A file has one writer, so one layout: its header names the
+// writer and its first record line the layout and the number of fields.
+// A line that lost a field (or gained one) then has another count, or
+// values one place off that show it: a date where a tooth code belongs, an
+// export stamp where a date belongs. Every value must be one the writer's
+// window could have stored: required fields filled, codes from the
+// window's lists, no longer than its box, text without control characters
+// or bytes the code page leaves undefined. Any other line is refused,
+// named by its line number and the field that does not fit.
 namespace exchange {
 
 // Why a line does not fit.
 struct LineFault {
     enum class Kind {
         None,
-        FieldCount,  // no layout of the reader has that many fields
+        FieldCount,  // not as many fields as the file's layout (or no layout of its writer) has
         NoCitizenId, // the citizen ID field is empty
         BadCitizenId, // the citizen ID is not 13 digits
         BadField,    // a field does not hold what its column takes
+        Missing,     // a field the window requires is empty
+        BadText,     // a control character, a line break or an undefined byte
+        TooLong,     // longer than the window's box takes
     };
     Kind kind = Kind::None;
     int field = -1;        // from 0
     QString column;        // the column it goes to (empty for one no column takes)
     QString value;         // the field as cut
     qsizetype fieldCount = 0;
+    qsizetype expectedCount = 0; // FieldCount: the count of the file's other lines, when known
+    int limit = 0;         // TooLong: what the box takes
+    qsizetype length = 0;  // TooLong: how long the value is as the column would store it
 };
 
 // Whether a field's text is what the check allows.
@@ -46,6 +56,43 @@ bool lineFits(const ImportLayout& layout, const QVector<QString>& fields, LineFa
 // values, the columns' converted values of the layout returned.
 int layoutForLine(const QVector<ImportLayout>& layouts, const QVector<QString>& fields, LineFault& fault,
                   std::vector<ImportValue>* values = nullptr);
+
+// The writer a file's header names: "D1" (or another kind) and the
+// writer's code, then "||". A code ending in "X" is a provincial office's;
+// Any where the header names none.
+LayoutWriter writerOfHeader(QStringView header);
+
+// The one layout a file's lines are read with. Chosen once: the layouts of
+// the header's writer, and of those the one the first fitting record line
+// has, with its number of fields; every line after it must have that many.
+class FileLayoutChoice {
+public:
+    explicit FileLayoutChoice(const QVector<ImportLayout>& layouts);
+
+    // The file's header line (before its first record).
+    void setHeader(QStringView header);
+    // The layout the line is read with, or -1 with the fault; with values,
+    // the columns' converted values (as lineFits).
+    int forLine(const QVector<QString>& fields, LineFault& fault, std::vector<ImportValue>* values = nullptr);
+
+    int chosen() const { return m_chosen; }
+    qsizetype fieldCount() const { return m_fieldCount; }
+
+private:
+    const QVector<ImportLayout>& m_layouts;
+    LayoutWriter m_writer = LayoutWriter::Any;
+    int m_chosen = -1;
+    qsizetype m_fieldCount = -1;
+};
+
+// Whether the text holds nothing a window's box could not store: no
+// control character (a TAB, a line break, a NUL) and no code-page byte the
+// codec keeps as a private-use character (U+F700 and above; the code
+// page has no character from U+8000 on but those).
+bool isCleanText(QStringView text);
+
+// The most characters a text column holds where its box sets no length.
+constexpr int kLongestText = 255;
 
 // The refused list's line for a refused line (Thai).
 QString lineFaultNote(qint64 lineNumber, const LineFault& fault);

@@ -154,6 +154,7 @@ ImportLinePass::ImportLinePass(const ImportReader& reader, const QSqlDatabase& t
     , m_unitCode(importLogUnitCode(request.fileName))
     , m_rewrite(m_info.onHeld != ImportReaderInfo::OnHeld::Refuse)
     , m_policy(m_rewrite ? HeldPolicy::LaterVersion : HeldPolicy::Refuse)
+    , m_fileLayout(m_layouts)
 {
     const QStringList lookupColumns = m_info.keyColumns + m_info.keyColumnsWhenGiven;
     const QHash<QString, QVariant> defaults = columnDefaults(m_target, m_info.table);
@@ -238,7 +239,7 @@ void ImportLinePass::take(const QString& line, qint64 lineNumber)
 bool ImportLinePass::check(qint64 lineNumber)
 {
     LineFault fault;
-    m_layout = layoutForLine(m_layouts, m_fields, fault, &m_values);
+    m_layout = m_fileLayout.forLine(m_fields, fault, &m_values);
     if (m_layout >= 0)
         return true;
     refuseDamagedLine(m_out, m_damagedLines, lineNumber, fault, m_request.fileName);

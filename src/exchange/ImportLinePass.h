@@ -22,8 +22,13 @@ public:
     ImportLinePass(const ImportLinePass&) = delete;
     ImportLinePass& operator=(const ImportLinePass&) = delete;
 
-    // The file's version, from its header line.
-    void setFileVersion(const QString& version) { m_fileVersion = version; }
+    // The file's header line: its version, and the writer whose layouts its
+    // lines are read with.
+    void setHeader(const QString& headerLine, const QString& version)
+    {
+        m_fileVersion = version;
+        m_fileLayout.setHeader(headerLine);
+    }
     // One record line, found at that line of the file.
     void take(const QString& line, qint64 lineNumber);
 
@@ -90,6 +95,8 @@ private:
     const HeldPolicy m_policy;
     QString m_fileVersion;
 
+    // A file is one writer's: one layout for all its lines.
+    FileLayoutChoice m_fileLayout;
     std::vector<Places> m_places;
     int m_pidField = 0;
     // Each layout's column defaults, for an empty field of a new row.

@@ -105,6 +105,8 @@ void ImportLineReader::lookAt(const char* data, qsizetype size)
 {
     m_lineHasLoneBreak = hasByte(data, size, '\r') || hasByte(data, size, '\n');
     m_sawLoneBreak = m_sawLoneBreak || m_lineHasLoneBreak;
+    if (m_coding == Coding::CodePage874 && hasByte(data, size, '\0'))
+        m_coding = Coding::NulByte;
     // Once a byte is not UTF-8 the file is not, and the lines are spared.
     if (m_validUtf8)
         m_validUtf8 = isValidUtf8(data, size, m_sawMultiByte);

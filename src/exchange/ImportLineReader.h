@@ -41,8 +41,10 @@ public:
     // page 874: a UTF-8 byte-order mark, or UTF-16 (a byte-order mark of
     // either order, or NUL bytes, which no code-page line holds). Known
     // once next() was called; the lines are read all the same, byte for
-    // byte, and the import refuses the file.
-    enum class Coding { CodePage874, Utf8Bom, Utf16 };
+    // byte, and the import refuses the file. A NUL byte further on, where
+    // the start showed none, is no code-page text either (NulByte): known
+    // once its line was read.
+    enum class Coding { CodePage874, Utf8Bom, Utf16, NulByte };
     Coding coding() const { return m_coding; }
 
 private:

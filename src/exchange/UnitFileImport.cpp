@@ -413,7 +413,18 @@ QString UnitFileImport::utf8Message(const QString& fileName)
 
 QString UnitFileImport::otherCodingMessage(const QString& fileName, ImportLineReader::Coding coding)
 {
+    if (coding == ImportLineReader::Coding::NulByte)
+        return nulByteMessage(fileName);
     return coding == ImportLineReader::Coding::Utf16 ? utf16Message(fileName) : utf8Message(fileName);
+}
+
+QString UnitFileImport::nulByteMessage(const QString& fileName)
+{
+    return QStringLiteral("แฟ้มข้อมูล %1 มีอักขระรหัส 0 (NUL) ซึ่งแฟ้มข้อความภาษาไทย (Windows-874 หรือ code page 874) "
+                          "ที่โปรแกรมสร้างไม่มี แฟ้มอาจเสียหายหรือบันทึกด้วยรหัสอักขระอื่น "
+                          "กรุณาขอแฟ้มเดิมจากหน่วยบริการ")
+               .arg(fileName)
+        + kNotImported;
 }
 
 QString UnitFileImport::utf16Message(const QString& fileName)
@@ -525,7 +536,7 @@ void takeSkippedLine(const ImportReaderInfo& info, const ImportRequest& request,
     const bool d = info.skipRule == ImportReaderInfo::SkipRule::D;
     if (tally.records == 0 && !tally.sawHeader && (line.front() == u'D' || line.front() == u'F')) {
         tally.sawHeader = true;
-        pass.setFileVersion(importFileVersion(line, request.fileName, d));
+        pass.setHeader(line, importFileVersion(line, request.fileName, d));
     }
     if (d ? line.front() == u'ส' : line.startsWith(u"ส่งข้อ")) {
         tally.recordsBeforeTrailer = tally.records;

@@ -43,6 +43,11 @@ struct ImportColumn {
     bool onlyWhenNotEmpty = false;
     // What the field must hold besides what its type takes.
     FieldCheck check = FieldCheck::ByType;
+    // The window saves nothing without it: an empty field refuses the line.
+    bool required = false;
+    // The most characters (digits of a number) its box takes; 0: the
+    // longest text a column holds (a number: any).
+    int maxLength = 0;
 };
 
 // A field the layout stores nowhere whose value is still known (the export
@@ -53,6 +58,10 @@ struct UnstoredField {
     QString name; // shown when it does not fit
 };
 
+// Who writes a layout, as a file's header names its writer: a unit by its
+// code, a provincial office by its province code and "X".
+enum class LayoutWriter : quint8 { Any, Unit, Office };
+
 // One form of record line a reader accepts: the number of fields from
 // those it reads up to those its writer writes, and where each goes.
 struct ImportLayout {
@@ -61,6 +70,7 @@ struct ImportLayout {
     QVector<ImportColumn> columns;
     // Checked where the line has them.
     QVector<UnstoredField> unstored;
+    LayoutWriter writer = LayoutWriter::Any;
 };
 
 // What tells the readers apart (the rest is this procedure).
@@ -235,6 +245,8 @@ public:
     // UTF-16: not in the code page the program's files are in.
     static QString utf8Message(const QString& fileName);
     static QString utf16Message(const QString& fileName);
+    // A NUL byte past the file's start: damaged, or of another coding.
+    static QString nulByteMessage(const QString& fileName);
     // The one of the two that a file's start shows (not CodePage874).
     static QString otherCodingMessage(const QString& fileName, ImportLineReader::Coding coding);
     static QString noTrailerMessage(const QString& fileName);

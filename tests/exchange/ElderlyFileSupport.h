@@ -15,6 +15,12 @@ inline QString fHeader(const QString& kind)
         + (kind == "F1" ? "GeneralHistoryDenture" : kind == "F2" ? "InsertHistory" : "VivirozHistory");
 }
 
+// The header a provincial office's file carries: its code ends in "X".
+inline QString fOfficeHeader(const QString& kind)
+{
+    return fHeader(kind).replace(kind + QStringLiteral("10701"), kind + QStringLiteral("8000X"));
+}
+
 inline QString fTrailer(const QString& kind, int n)
 {
     return (kind == "F2" ? QStringLiteral("ส่งข้อมูลทั้งสิ้น %1 ราย") : QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น %1 ราย")).arg(n);

@@ -93,7 +93,7 @@ QVector<Kind> kinds()
          [](const QString& pid) { return f2UnitFields(pid); }, fHeader("F2"),
          fTrailer("F2", 0).replace(QLatin1String(" 0 "), QLatin1String(" %1 ")), "GeneralHistoryInsert", true},
         {"F2", [] { return std::make_unique<ImportF2File>(); },
-         [office](const QString& pid) { return f2OfficeFields(pid, office); }, fHeader("F2"),
+         [office](const QString& pid) { return f2OfficeFields(pid, office); }, fOfficeHeader("F2"),
          fTrailer("F2", 0).replace(QLatin1String(" 0 "), QLatin1String(" %1 ")), "GeneralHistoryInsert", true},
         {"F3", [] { return std::make_unique<ImportF3File>(); }, f3Line, fHeader("F3"),
          fTrailer("F3", 0).replace(QLatin1String(" 0 "), QLatin1String(" %1 ")), "ToothExamination", true},
@@ -163,7 +163,8 @@ TEST(ImportDamagedLine, NoLayoutTakesALineWhoseValuesSitOnePlaceOff)
                 }
                 // An office's F2 line that lost a field of its first 39 has
                 // the piece count of the older line without `Insert` and
-                // values of its kinds: told apart by nothing it holds.
+                // values of its kinds: the line alone does not tell, its
+                // file's header and first line do (below).
                 if (QLatin1String(k.name) == QLatin1String("F2") && layouts[l].minFields == 53)
                     continue;
                 const QMap<QString, QString> read = storedValues(layouts[l], fields);
@@ -273,7 +274,7 @@ TEST_F(ImportDamagedFileTest, ALineThatDoesNotFitIsNamedAndTheOthersAreStored)
     }
 }
 
-// The issue's own line: a D1 line that lost one of the second molars
+// A D1 line that lost one of the second molars
 // would put the export stamp into [47].
 TEST_F(ImportDamagedFileTest, AD1LineThatLostASecondMolarNamesTheStampInItsPlace)
 {
@@ -343,4 +344,346 @@ TEST_F(ImportDamagedFileTest, ManyDamagedLinesRefuseTheWholeFile)
     EXPECT_EQ(out.added, 2);
     EXPECT_EQ(out.malformed, kMostDamagedLines);
     EXPECT_EQ(out.refusedNotes.size(), kMostDamagedLines);
+}
+
+namespace {
+
+// The layout a file's header and its first (whole) line choose, ready for
+// the file's later lines.
+struct ChosenLayout {
+    std::unique_ptr<ImportReader> reader;
+    std::unique_ptr<FileLayoutChoice> choice;
+};
+
+ChosenLayout chosenFor(const Kind& k)
+{
+    ChosenLayout c{k.reader(), nullptr};
+    c.choice = std::make_unique<FileLayoutChoice>(c.reader->layouts());
+    c.choice->setHeader(k.header);
+    LineFault fault;
+    EXPECT_GE(c.choice->forLine(cut(*c.reader, k.fields(kPid)), fault), 0)
+        << k.name << ": " << lineFaultNote(2, fault).toStdString();
+    return c;
+}
+
+// The fault of a later line of the file, or None when it is read.
+LineFault laterLineFault(ChosenLayout& c, const QStringList& line)
+{
+    LineFault fault;
+    std::vector<ImportValue> values;
+    if (c.choice->forLine(cut(*c.reader, line), fault, &values) >= 0)
+        fault.kind = LineFault::Kind::None;
+    return fault;
+}
+
+const Kind& kindNamed(const QVector<Kind>& all, const char* name, bool office = false)
+{
+    for (const Kind& k : all)
+        if (QLatin1String(k.name) == QLatin1String(name) && (k.header.contains(QLatin1String("8000X")) == office))
+            return k;
+    return all.front();
+}
+
+} // namespace
+
+// Once a file's writer and layout are known, a line that lost or gained a
+// field anywhere is refused, whatever its values: the national F2 line
+// that lost one of its first fields no longer passes as the older line
+// without `Insert`, nor a unit's line one field short as an office's.
+TEST(ImportDamagedLine, AFilesLaterLineOfAnotherFieldCountIsRefused)
+{
+    for (const Kind& k : kinds()) {
+        ChosenLayout c = chosenFor(k);
+        const QStringList whole = k.fields(kPid);
+        for (int at = 0; at <= whole.size(); ++at) {
+            QStringList gained = whole;
+            gained.insert(at, QStringLiteral("9"));
+            QVector<QStringList> damaged{gained};
+            if (at < whole.size()) {
+                QStringList lost = whole;
+                lost.removeAt(at);
+                damaged << lost;
+            }
+            for (const QStringList& line : damaged) {
+                const LineFault f = laterLineFault(c, line);
+                EXPECT_EQ(f.kind, LineFault::Kind::FieldCount)
+                    << k.name << (line.size() < whole.size() ? " lost " : " gained ") << at;
+            }
+        }
+        // The whole line still reads.
+        EXPECT_EQ(laterLineFault(c, whole).kind, LineFault::Kind::None) << k.name;
+    }
+}
+
+// The header names the writer: an office's line in a unit's file, or a
+// unit's in an office's, is none the writer could have written.
+TEST(ImportDamagedLine, TheHeaderNamesTheWriterWhoseLayoutsAreRead)
+{
+    EXPECT_EQ(writerOfHeader(d1Header()), LayoutWriter::Unit);
+    EXPECT_EQ(writerOfHeader(dOfficeHeader(d1Header())), LayoutWriter::Office);
+    EXPECT_EQ(writerOfHeader(fOfficeHeader("F2")), LayoutWriter::Office);
+    EXPECT_EQ(writerOfHeader(u"F2"), LayoutWriter::Any);
+
+    QStringList officeD1 = d1Fields(kPid).mid(0, 36);
+    officeD1 << "1" << "4/5/2554" << "201105043";
+    F2Tail tail;
+    tail.flagEdit = QStringLiteral("0");
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<ImportReader>()> reader;
+        QString header;
+        QStringList line;
+        bool read;
+    };
+    const auto d1 = [] { return std::make_unique<ImportD1File>(); };
+    const auto f2 = [] { return std::make_unique<ImportF2File>(); };
+    const Case cases[] = {
+        {"a unit's D1 line from a unit", d1, d1Header(), d1Fields(kPid), true},
+        {"an office's D1 line from an office", d1, dOfficeHeader(d1Header()), officeD1, true},
+        {"an office's D1 line from a unit", d1, d1Header(), officeD1, false},
+        {"a unit's D1 line from an office", d1, dOfficeHeader(d1Header()), d1Fields(kPid), false},
+        {"a unit's F2 line from a unit", f2, fHeader("F2"), f2UnitFields(kPid), true},
+        {"an office's F2 line from an office", f2, fOfficeHeader("F2"), f2OfficeFields(kPid, tail), true},
+        {"an office's F2 line from a unit", f2, fHeader("F2"), f2OfficeFields(kPid, tail), false},
+        {"a unit's F2 line from an office", f2, fOfficeHeader("F2"), f2UnitFields(kPid), false},
+        {"the older F2 line without Insert from an office", f2, fOfficeHeader("F2"), f2NoInsertFields(kPid), false},
+        {"the older F2 line without Insert from a unit", f2, fHeader("F2"), f2NoInsertFields(kPid), true},
+        {"an office's D1 line without a header", d1, QString(), officeD1, true},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<ImportReader> reader = c.reader();
+        FileLayoutChoice choice(reader->layouts());
+        choice.setHeader(c.header);
+        LineFault fault;
+        EXPECT_EQ(choice.forLine(cut(*reader, c.line), fault) >= 0, c.read) << c.what;
+        if (!c.read)
+            EXPECT_EQ(fault.kind, LineFault::Kind::FieldCount) << c.what;
+    }
+}
+
+// Every field the writer's window requires before a save is required in
+// its line: an empty one refuses the line, named.
+TEST(ImportDamagedLine, ARequiredFieldLeftEmptyRefusesTheLineNamingIt)
+{
+    const QVector<Kind> all = kinds();
+    const std::map<std::string, std::vector<std::pair<int, const char*>>> required = {
+        {"D1", {{1, "RecordDate"}, {2, "PatientName"}, {5, "PatientGender"}, {6, "School"}, {8, "SchoolClass"},
+                {18, "ExamDate"}}},
+        {"D2", {{6, "17"}, {35, "47"}, {1, "ExamDate"}, {4, "RecordDate"}}},
+        {"D3", {{2, "ToothNumber"}, {4, "PermitNo"}, {5, "ClinicName"}, {6, "ClinicCode"}, {7, "VivirozDate"}}},
+        {"D4", {{3, "Operate_Date"}}},
+        {"F1", {{1, "Name"}, {3, "Age"}, {25, "ExamDate"}}},
+        {"F2", {{1, "Name"}, {31, "DentistInsertCode"}, {32, "DentistInsertName"}, {34, "ClinicNameInsert"},
+                {36, "RefundType"}, {4, "ExamDate"}}},
+        {"F3", {{5, "18C"}, {100, "48P"}, {1, "ExamDate"}, {4, "RecordDate"}}},
+    };
+    for (const Kind& k : all) {
+        ChosenLayout c = chosenFor(k);
+        for (const auto& [field, column] : required.at(k.name)) {
+            for (const char* empty : {"", "   "}) {
+                QStringList line = k.fields(kPid);
+                line[field] = QLatin1String(empty);
+                const LineFault f = laterLineFault(c, line);
+                EXPECT_EQ(f.kind, LineFault::Kind::Missing) << k.name << " " << column;
+                EXPECT_EQ(lineFaultNote(7, f),
+                          QStringLiteral("บรรทัดที่ 7: ไม่มีข้อมูลช่องที่ %1 (%2) ซึ่งต้องกรอกก่อนบันทึก")
+                              .arg(field + 1)
+                              .arg(QLatin1String(column)))
+                    << k.name;
+            }
+        }
+        // A required date swapped with an empty text field: refused, for
+        // the date is missing or sits where a text cannot take it.
+        const auto& [dateField, dateColumn] = required.at(k.name).back();
+        const QStringList whole = k.fields(kPid);
+        for (int other = 0; other < whole.size(); ++other) {
+            if (!whole[other].isEmpty() || other == dateField)
+                continue;
+            QStringList swapped = whole;
+            swapped.swapItemsAt(dateField, other);
+            EXPECT_NE(laterLineFault(c, swapped).kind, LineFault::Kind::None)
+                << k.name << " " << dateColumn << " swapped with field " << other + 1;
+        }
+    }
+}
+
+// A citizen ID is one form in every file kind: 13 digits and nothing else,
+// so that blanks around it never make a second person.
+TEST(ImportDamagedLine, ACitizenIdWithBlanksIsRefusedInEveryKind)
+{
+    for (const Kind& k : kinds()) {
+        ChosenLayout c = chosenFor(k);
+        for (const QString& id : {QStringLiteral(" 1234567890123"), QStringLiteral("1234567890123 "),
+                                  QStringLiteral("123456 7890123"), QStringLiteral("1234567890123\t")}) {
+            const LineFault f = laterLineFault(c, k.fields(id));
+            // F2 cuts the line with its blanks at both ends trimmed: a
+            // blank before the ID is gone before the ID is read.
+            if (QLatin1String(k.name) == QLatin1String("F2") && id.startsWith(QLatin1Char(' '))) {
+                EXPECT_EQ(cut(*c.reader, k.fields(id)).value(0), QStringLiteral("1234567890123"));
+                continue;
+            }
+            EXPECT_EQ(f.kind, LineFault::Kind::BadCitizenId) << k.name << " \"" << id.toStdString() << "\"";
+        }
+    }
+}
+
+// What no window could store refuses its line, the field named: a control
+// character or a line break, a byte the code page leaves undefined, a text
+// longer than its box, a Yes/No or a code off the window's list.
+TEST(ImportDamagedLine, AValueNoWindowCouldStoreRefusesItsLineNamingTheField)
+{
+    using K = LineFault::Kind;
+    const QVector<Kind> all = kinds();
+    struct Case {
+        const char* kind;
+        bool office;
+        int field;
+        QString value;
+        K fault;
+        const char* column;
+    };
+    const QString thai50 = QString(50, QChar(u'ก'));
+    const Case cases[] = {
+        {"D1", false, 12, QStringLiteral("ซอย\rหนึ่ง"), K::BadText, "P_Soi"},
+        {"D1", false, 12, QStringLiteral("ซอย\nหนึ่ง"), K::BadText, "P_Soi"},
+        {"D1", false, 12, QStringLiteral("ซอย\tหนึ่ง"), K::BadText, "P_Soi"},
+        {"D1", false, 12, QStringLiteral("ซอย") + QChar(0) + QStringLiteral("หนึ่ง"), K::BadText, "P_Soi"},
+        {"D1", false, 2, QStringLiteral("ด.ช. ") + QChar(0xF7DB), K::BadText, "PatientName"},
+        {"D1", false, 2, thai50, K::None, "PatientName"},
+        {"D1", false, 2, thai50 + QStringLiteral("ก"), K::TooLong, "PatientName"},
+        {"D1", false, 6, QString(255, QChar(u'ร')), K::None, "School"},
+        {"D1", false, 6, QString(5000, QChar(u'ร')), K::TooLong, "School"},
+        {"D1", false, 25, QStringLiteral("9"), K::BadField, "Scaling"},
+        {"D1", false, 25, QStringLiteral("22"), K::BadField, "Scaling"},
+        {"D1", false, 5, QStringLiteral("7"), K::BadField, "PatientGender"},
+        {"D1", false, 3, QStringLiteral("-7"), K::BadField, "PatientAge"},
+        {"D1", false, 3, QStringLiteral("107"), K::TooLong, "PatientAge"},
+        {"D2", false, 37, QStringLiteral("9"), K::BadField, "TopicalFluoride"},
+        {"D2", false, 5, QString(), K::None, "18"}, // a third molar may be left empty
+        {"D2", false, 7, QStringLiteral("A\nB"), K::BadField, "16"},
+        {"D3", false, 8, QStringLiteral("x"), K::BadField, "VivirozHistory"},
+        {"D4", false, 4, QStringLiteral("ผู้ทำ\r"), K::BadText, "Operator"},
+        {"F1", false, 2, QStringLiteral("7"), K::BadField, "Gender"},
+        {"F1", false, 21, QStringLiteral("22"), K::BadField, "Functionality"},
+        {"F1", false, 17, QStringLiteral("30"), K::BadField, "DentureType"},
+        {"F1", false, 22, QString(5000, QChar(u'ท')), K::TooLong, "Examiner"},
+        {"F1", false, 3, QStringLiteral("123"), K::TooLong, "Age"},
+        {"F2", false, 2, QStringLiteral("7"), K::BadField, "Sex"},
+        {"F2", false, 5, QStringLiteral("1"), K::BadField, "Insert"},
+        {"F2", false, 22, QStringLiteral("2"), K::BadField, "Scaling"},
+        {"F2", false, 36, QStringLiteral("0123"), K::None, "RefundType"},
+        {"F2", false, 36, QStringLiteral("0124"), K::BadField, "RefundType"},
+        {"F2", false, 6, QStringLiteral("เบาหวาน") + QChar(0xF7FF), K::BadText, "Disease"},
+        {"F2", true, 15, QStringLiteral("ทพ.\nหนึ่ง"), K::BadText, "DentistName"},
+        {"F3", false, 8, QStringLiteral("\r"), K::BadField, "17C"},
+        {"F3", false, 2, QStringLiteral("admin\n"), K::BadText, "UserName"},
+    };
+    for (const Case& t : cases) {
+        const Kind& k = kindNamed(all, t.kind, t.office);
+        ChosenLayout c = chosenFor(k);
+        QStringList line = k.fields(kPid);
+        line[t.field] = t.value;
+        const LineFault f = laterLineFault(c, line);
+        EXPECT_EQ(f.kind, t.fault) << t.kind << " " << t.column << " " << t.value.left(20).toStdString();
+        if (t.fault != K::None) {
+            EXPECT_EQ(f.field, t.field) << t.kind << " " << t.column;
+            EXPECT_EQ(f.column, QLatin1String(t.column)) << t.kind;
+            EXPECT_TRUE(lineFaultNote(4, f).contains(QStringLiteral("ข้อมูลช่องที่ %1 (%2)").arg(t.field + 1).arg(
+                QLatin1String(t.column))))
+                << lineFaultNote(4, f).toStdString();
+        }
+    }
+}
+
+// Through the whole import: the national F2 line that
+// lost a field, the F1 line without a name for a held elder, a citizen ID
+// with a blank, a NUL byte far into the file. Nothing of a refused line is
+// stored; a NUL refuses the file.
+TEST_F(ImportDamagedFileTest, RefusedLinesStoreNothingAndANulRefusesTheFile)
+{
+    const QVector<Kind> all = kinds();
+    // An office's F2: the second line lost its `Insert`.
+    const Kind& f2 = kindNamed(all, "F2", true);
+    QStringList lost = f2.fields(QStringLiteral("1000000000002"));
+    lost.removeAt(5);
+    ImportOutcome out = import(*f2.reader(), QStringLiteral("Denture8000X800012011510F2"),
+                               file(f2, {f2.fields(QStringLiteral("1000000000001")), lost}));
+    EXPECT_EQ(out.added, 1);
+    EXPECT_EQ(out.refusedNotes,
+              QStringList{QStringLiteral("บรรทัดที่ 3: มีข้อมูล 53 ช่อง ไม่ตรงกับรายการอื่นของแฟ้มนี้ซึ่งมี 54 ช่อง "
+                                         "(ข้อมูลขาดหรือเกินไป)")});
+    EXPECT_EQ(Db::scalar(controlDb(), QStringLiteral("SELECT group_concat(PID || ':' || [Insert] || ':' || AddressNo) "
+                                                     "FROM GeneralHistoryInsert"))
+                  ->toString(),
+              QStringLiteral("1000000000001:9:12"));
+
+    // An F1 line without a name never rewrites the held elder; one whose
+    // ID has a blank is no second person.
+    const Kind& f1 = kindNamed(all, "F1");
+    Db::exec(controlDb(), QStringLiteral("INSERT INTO GeneralHistory (PID, Name, CUP_Code, YEARS) "
+                                         "VALUES ('3000000000003', 'นางเดิม', '10701', '2554')"));
+    QStringList noName = f1.fields(QStringLiteral("3000000000003"));
+    noName[1].clear();
+    out = import(*f1.reader(), QStringLiteral("Denture10701800012011510F1"),
+                 file(f1, {noName, f1.fields(QStringLiteral("3000000000003 "))}));
+    EXPECT_EQ(out.added + out.rewritten + out.merged, 0);
+    EXPECT_EQ(out.malformed, 2);
+    EXPECT_EQ(Db::scalar(controlDb(), QStringLiteral("SELECT group_concat(quote(PID) || ':' || Name) FROM GeneralHistory"))
+                  ->toString(),
+              QStringLiteral("'3000000000003':นางเดิม"));
+
+    // A NUL byte after the first 4 KB: the file is of another coding.
+    const Kind& d1 = kindNamed(all, "D1");
+    QList<QStringList> records;
+    for (int i = 0; i < 30; ++i)
+        records << d1.fields(QStringLiteral("10000000001%1").arg(i, 2, 10, QLatin1Char('0')));
+    QByteArray bytes = file(d1, records);
+    ASSERT_GT(bytes.size(), 4096);
+    const qsizetype at = bytes.lastIndexOf(cp874::encode(QStringLiteral("ถนนสุข")));
+    bytes.insert(at + 2, '\0');
+    const QString name = QStringLiteral("Viviroz10701800012011549D1");
+    try {
+        import(*d1.reader(), name, bytes);
+        ADD_FAILURE() << "imported";
+    } catch (const ImportError& e) {
+        EXPECT_EQ(e.message(), UnitFileImport::nulByteMessage(name));
+    }
+    EXPECT_EQ(rows(d1), 0);
+    EXPECT_EQ(readAll(importPath(name)), bytes);
+}
+
+// Clean text is tested four characters at a time: a bad character is
+// found in every place of a text, and no good one is taken for bad.
+TEST(ImportDamagedLine, CleanTextFindsABadCharacterInEveryPlace)
+{
+    const QString good = QStringLiteral("กข ~A€…‘’“”–— ฿๛") + QChar(0x00A0) + QChar(0x0E3A);
+    EXPECT_TRUE(isCleanText(good));
+    EXPECT_TRUE(isCleanText(QString()));
+    for (const QChar bad : {QChar(0), QChar(u'\t'), QChar(u'\n'), QChar(u'\r'), QChar(0x1F), QChar(0x7F),
+                            QChar(0xF781), QChar(0xF7FF)})
+        for (int at = 0; at <= 9; ++at) {
+            QString text = QString(10, QChar(u'ก'));
+            text[at] = bad;
+            EXPECT_FALSE(isCleanText(text)) << int(bad.unicode()) << " at " << at;
+            EXPECT_FALSE(isCleanText(QStringView(text).first(at + 1))) << int(bad.unicode()) << " last at " << at;
+        }
+    // Just beside the bad ranges.
+    EXPECT_TRUE(isCleanText(QStringLiteral("    ~~~~ ! ! ")));
+}
+
+// A value too long is named with its length as it would be stored and the
+// box's.
+TEST(ImportDamagedLine, ATooLongValueIsNamedWithItsLengthAndTheBoxs)
+{
+    const QVector<Kind> all = kinds();
+    ChosenLayout c = chosenFor(kindNamed(all, "F2"));
+    QStringList line = f2UnitFields(kPid);
+    line[14] = QStringLiteral("  800001  "); // PostCode, stored as read
+    EXPECT_EQ(lineFaultNote(2, laterLineFault(c, line)),
+              QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ 15 (PostCode) ยาว 10 ตัวอักษร เกินกว่าที่ช่องนี้รับได้ (5 ตัวอักษร)"));
+    ChosenLayout d1 = chosenFor(kindNamed(all, "D1"));
+    line = d1Fields(kPid);
+    line[17] = QStringLiteral(" 800001 "); // P_Zip, stored trimmed
+    EXPECT_EQ(lineFaultNote(2, laterLineFault(d1, line)),
+              QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ 18 (P_Zip) ยาว 6 ตัวอักษร เกินกว่าที่ช่องนี้รับได้ (5 ตัวอักษร)"));
 }

@@ -115,10 +115,9 @@ TEST_F(ImportElderlyFileTest, F1StoresEachFieldInItsColumnAndRewritesHeldIds)
     QStringList again = f1Fields(QStringLiteral("1000000000002"));
     again[1] = QStringLiteral("นางซ้ำ ในแฟ้ม");
     QStringList heldNoName = f1Fields(QStringLiteral("3000000000003"));
-    heldNoName[1].clear();
+    heldNoName[1] = QStringLiteral("นางใหม่ ชื่อใหม่");
     QStringList emptyFlag = f1Fields(QStringLiteral("1000000000004"));
     emptyFlag[26].clear();
-    emptyFlag[25].clear();
     const QByteArray bytes = file("F1", {first, twice, heldNoName, again, emptyFlag});
     const ImportOutcome out = import(ImportF1File(), kF1Name, bytes);
 
@@ -152,7 +151,7 @@ TEST_F(ImportElderlyFileTest, F1StoresEachFieldInItsColumnAndRewritesHeldIds)
 
     // Empty dates stay Null; an empty count is one send.
     const std::pair<const char*, const char*> second[] = {
-        {"ExamDate", "NULL"}, {"ExportDate", "NULL"}, {"DeleteDate", "NULL"}, {"EditDate", "NULL"},
+        {"ExamDate", "'2011-05-02'"}, {"ExportDate", "NULL"}, {"DeleteDate", "NULL"}, {"EditDate", "NULL"},
         {"ExportFlag", "1"},  {"DeletePerson", "''"}, {"Functionality", "1"},
     };
     for (const auto& [column, expected] : second)
@@ -161,7 +160,7 @@ TEST_F(ImportElderlyFileTest, F1StoresEachFieldInItsColumnAndRewritesHeldIds)
     EXPECT_EQ(quoted("GeneralHistory", "1000000000002", "Name"), "'นางสมศรี มีสุข'");
     EXPECT_EQ(valuec("SELECT count(*) FROM GeneralHistory WHERE PID = '1000000000002'"), 1);
     // The held elder takes the unit's later values, its withdrawal mark included.
-    EXPECT_EQ(quoted("GeneralHistory", "3000000000003", "Name"), "''");
+    EXPECT_EQ(quoted("GeneralHistory", "3000000000003", "Name"), "'นางใหม่ ชื่อใหม่'");
     EXPECT_EQ(quoted("GeneralHistory", "3000000000003", "FlagDelete"), "'1'");
     EXPECT_EQ(quoted("GeneralHistory", "3000000000003", "YEARS"), "'2554'");
 }
@@ -174,22 +173,24 @@ TEST_F(ImportElderlyFileTest, F2ReadsEachLayoutAtItsOwnPlaces)
         QStringList fields;
         const char* insert;
     };
+    // A file is one writer's: each layout comes in a file of its own, the
+    // office's with the office's header.
     const Case cases[] = {
         {"1000000000047", f2OlderFields("1000000000047", tail), "'9'"},
         {"1000000000052", f2UnitFields("1000000000052", tail), "'9'"},
         {"1000000000053", f2NoInsertFields("1000000000053", tail), "NULL"},
         {"1000000000054", f2OfficeFields("1000000000054", tail), "'9'"},
     };
-    QList<QStringList> records;
-    for (const Case& c : cases)
-        records << c.fields;
-    const ImportOutcome out = import(ImportF2File(), kF2Name, file("F2", records));
-    EXPECT_EQ(out.added, 4);
-    EXPECT_EQ(out.refused, 0);
-    EXPECT_EQ(out.malformed, 0);
-
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pid);
+        const QString name = QStringLiteral("Denture10701800012011510_%1F2").arg(c.fields.size());
+        QByteArray bytes = file("F2", {c.fields});
+        if (c.fields.size() == 53)
+            bytes.replace(cp874::encode(fHeader("F2")), cp874::encode(fOfficeHeader("F2")));
+        const ImportOutcome out = import(ImportF2File(), name, bytes);
+        EXPECT_EQ(out.added, 1);
+        EXPECT_EQ(out.refused, 0);
+        EXPECT_EQ(out.malformed, 0);
         const std::pair<const char*, const char*> columns[] = {
             {"Name", "'นายสมชาย ใจดี'"}, {"Sex", "'M'"}, {"Age", "'72'"}, {"ExamDate", "'2011-05-03'"},
             {"Insert", c.insert}, {"Disease", "'เบาหวาน'"}, {"AddressNo", "'12'"}, {"Moo", "'4'"}, {"Soi", "''"},
@@ -228,7 +229,7 @@ TEST_F(ImportElderlyFileTest, F2RewritesTheLiveRowOfAHeldIdAndKeepsWhatItDoesNot
     withdrawn[1] = QStringLiteral("ชื่อจากแฟ้ม");
     QStringList fresh = f2UnitFields("1000000000003");
     QStringList freshAgain = f2UnitFields("1000000000003");
-    freshAgain[1].clear();
+    freshAgain[1] = QStringLiteral("ชื่อซ้ำ");
     freshAgain[37] = QStringLiteral("2");
     const QByteArray bytes = file("F2", {live, withdrawn, fresh, freshAgain});
     const ImportOutcome out = import(ImportF2File(), kF2Name, bytes);
@@ -243,7 +244,7 @@ TEST_F(ImportElderlyFileTest, F2RewritesTheLiveRowOfAHeldIdAndKeepsWhatItDoesNot
     EXPECT_EQ(out.refusedNotes,
               (QStringList{importNote(QStringLiteral("ชื่อใหม่"), ImportReason::Unordered),
                            UnitFileImport::keptNote(QStringLiteral("ชื่อจากแฟ้ม")),
-                           importNote(elderNameNote(QStringLiteral("1000000000003"), QString()), ImportReason::SameFile)}));
+                           importNote(QStringLiteral("ชื่อซ้ำ"), ImportReason::SameFile)}));
     EXPECT_EQ(lastLog(), kF2Name + "|4|10701|2|2|2011-05-10");
     EXPECT_EQ(readAll(path("ImportDentureHistory/" + kF2Name)), bytes);
 
@@ -348,9 +349,13 @@ TEST_F(ImportElderlyFileTest, MalformedLinesAreRefusedListedAndNeverStored)
         EXPECT_EQ(out.refused, 1);
         EXPECT_EQ(out.malformed, 1);
         ASSERT_EQ(out.refusedNotes.size(), 1);
+        // F2 lines are counted by their pieces, one after the last "@".
+        const qsizetype extra = c.kind == QLatin1String("F2") ? 1 : 0;
         EXPECT_EQ(out.refusedNotes[0],
-                  QStringLiteral("บรรทัดที่ 3: มีข้อมูล %1 ช่อง ไม่ตรงตามรูปแบบของแฟ้ม (ข้อมูลขาดหรือเกินไป)")
-                      .arg(c.kind == QLatin1String("F2") ? c.bad.size() + 1 : c.bad.size()));
+                  QStringLiteral("บรรทัดที่ 3: มีข้อมูล %1 ช่อง ไม่ตรงกับรายการอื่นของแฟ้มนี้ซึ่งมี %2 ช่อง "
+                                 "(ข้อมูลขาดหรือเกินไป)")
+                      .arg(c.bad.size() + extra)
+                      .arg(c.good.size() + extra));
         EXPECT_EQ(valuec(QStringLiteral("SELECT group_concat(PID) FROM ") + c.table), "1000000000001");
         QFile::remove(path("ImportDentureHistory/" + c.name));
     }

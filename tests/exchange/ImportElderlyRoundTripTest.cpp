@@ -95,6 +95,34 @@ QStringList f3Slots()
     return s << "ExportFlag" << "ExportDate" << "=25545201";
 }
 
+// A value of a column whose window offers codes or a short box, as the
+// window stores it; invalid for the others.
+QVariant windowValue(const QString& table, const QString& c, int n)
+{
+    const QString digit = QString::number(n);
+    if (c == "Gender")
+        return QString::number(n % 2);
+    if (c == "Sex")
+        return n % 2 ? QStringLiteral("M") : QStringLiteral("F");
+    if (c.compare("Cup_Code", Qt::CaseInsensitive) == 0 || c == "Cup_CodeInsert")
+        return QStringLiteral("1070") + digit;
+    if (c == "ArtNo")
+        return QStringLiteral("A100") + digit;
+    if (c == "Insert")
+        return QStringLiteral("9");
+    if (table == "GeneralHistoryInsert" && (c == "Scaling" || c == "OralSurgery" || c == "Advise"))
+        return QString::number(n % 2);
+    if (c == "DentureType" || c == "ServiceAccessibility" || c == "RefundType")
+        return QStringLiteral("0") + digit;
+    if (table == "GeneralHistoryInsert" && c == "Age")
+        return QStringLiteral("6") + digit;
+    if (c == "PostCode")
+        return QStringLiteral("8000") + digit;
+    if (c.startsWith("DentureStatus") || c.startsWith("DentureNeed") || c == "DentureDuration")
+        return digit;
+    return {};
+}
+
 } // namespace
 
 class ImportElderlyRoundTripTest : public ProgramFolderFixture {
@@ -149,6 +177,8 @@ protected:
                     values << QStringLiteral("1");
                 else if (c == "FlagEdit")
                     values << QString::number(n + 4);
+                else if (const QVariant v = windowValue(table, c, n); v.isValid())
+                    values << v;
                 else if (c == "ExportFlag" || (table == "GeneralHistory" && c != "Name" && c != "Gender"
                                                 && !c.contains("Service") && c != "DentureType" && c != "Examiner"
                                                 && c != "CUP_Code" && c != "ArtNo" && !c.contains("Person")
@@ -195,7 +225,7 @@ protected:
                        .fileName;
             EXPECT_TRUE(QFile::copy(path("ExportDenture/") + name, path(name)));
         } else {
-            QStringList lines{fHeader(kind.left(2))};
+            QStringList lines{kind == "F2office" ? fOfficeHeader("F2") : fHeader(kind.left(2))};
             for (const QSqlRecord& r : before)
                 lines << recordLine(r, places, blankAfter);
             lines << QString() << fTrailer(kind.left(2), int(before.size()));
@@ -243,7 +273,8 @@ TEST_F(ImportElderlyRoundTripTest, WrittenRowsComeBackColumnByColumn)
     seed("GeneralHistoryInsert", {"BirthDate", "BookNumber", "ReceiveDate"});
     diff << roundTrip("F2office", ImportF2File(), "GeneralHistoryInsert", f2Slots(true));
 
-    seed("ToothExamination", {"48P", "EditDate"});
+    // The denture window fills every box of the chart.
+    seed("ToothExamination", {"EditDate"});
     sqlc("UPDATE ToothExamination SET FlagDelete = '0', FlagEdit = '1' WHERE PID = '1000000000003'");
     diff << roundTrip("F3", ImportF3File(), "ToothExamination", f3Slots(), 100);
 
@@ -271,7 +302,6 @@ TEST_F(ImportElderlyRoundTripTest, WrittenRowsComeBackColumnByColumn)
                         "F2office FlagEdit: 6 -> NULL",
                         "F2office DeleteDate: 2011-04-03 -> NULL",
                         "F2office FlagEdit: 7 -> NULL",
-                        "F3 48P: NULL -> ",
                         // F3 carries no flags: the table's defaults.
                         "F3 FlagEdit: 5 -> NULL",
                         "F3 YEARS: 2553 -> 2554",

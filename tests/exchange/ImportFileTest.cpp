@@ -64,10 +64,10 @@ private:
 
 class ImportFileTest : public OfficeImportFixture {
 protected:
-    ImportOutcome importD1(const QStringList& records, const QString& name = kName)
+    ImportOutcome importD1(const QStringList& records, const QString& name = kName, const QString& header = d1Header())
     {
         return import(ImportD1File(), name,
-                      fileBytes(QStringList{d1Header()} + records + QStringList{d1Trailer(int(records.size()))}));
+                      fileBytes(QStringList{header} + records + QStringList{d1Trailer(int(records.size()))}));
     }
 
     // Each column of a pupil's row as SQLite quotes it: 'text', 12, NULL.
@@ -153,8 +153,8 @@ TEST_F(ImportFileTest, FieldsLandInTheirOwnColumns)
     const QString name18 = QStringLiteral("สม") + blanks(18) + QStringLiteral("ใจ");
     const QList<Case> cases = {
         {"empty SchoolCode", {{7, ""}}, {{"SchoolCode", "''"}, {"SchoolClass", "'1'"}, {"47", "'1'"}}},
-        {"blank fields keep their places", {{7, "   "}, {8, blanks(12)}, {21, " "}},
-         {{"SchoolCode", "''"}, {"SchoolClass", "''"}, {"16", "''"}, {"26", "'1'"}, {"47", "'1'"}}},
+        {"blank fields keep their places", {{7, "   "}, {10, blanks(12)}, {21, " "}},
+         {{"SchoolCode", "''"}, {"P_Address", "''"}, {"16", "''"}, {"26", "'1'"}, {"47", "'1'"}}},
         {"nine blanks after an empty field vanish", {{9, ""}, {19, name9}}, {{"ParentName", "'สมใจ'"}}},
         {"ten blanks keep one", {{9, ""}, {19, name10}}, {{"ParentName", "'สม ใจ'"}}},
         {"eighteen vanish", {{9, ""}, {19, name18}}, {{"ParentName", "'สมใจ'"}}},
@@ -162,11 +162,11 @@ TEST_F(ImportFileTest, FieldsLandInTheirOwnColumns)
          {{"PatientName", "'" + name9 + "'"}}},
         {"an empty count is a first send", {{36, ""}}, {{"ExportFlag", "1"}}},
         {"a count of 0 becomes 1", {{36, "0"}}, {{"ExportFlag", "1"}}},
-        {"empty dates and numbers are Null", {{1, ""}, {3, " "}, {25, ""}, {26, ""}, {32, ""}, {37, ""}},
-         {{"RecordDate", "NULL"}, {"PatientAge", "NULL"}, {"Scaling", "NULL"}, {"Filling", "NULL"},
+        {"empty dates and numbers are Null", {{4, ""}, {3, " "}, {25, ""}, {26, ""}, {32, ""}, {37, ""}},
+         {{"BirthDate", "NULL"}, {"PatientAge", "NULL"}, {"Scaling", "NULL"}, {"Filling", "NULL"},
           {"Modify_Date", "NULL"}, {"ExportDate", "NULL"}, {"Extraction", "0"}}},
-        {"trimmed and as-read columns", {{0, " 1000000000009 "}, {6, " โรงเรียน "}, {21, " 2"}, {35, " 10701 "}},
-         {{"School", "'โรงเรียน'"}, {"16", "' 2'"}, {"Cup_Code", "' 10701 '"}}},
+        {"trimmed and as-read columns", {{6, " โรงเรียน "}, {21, " 2"}},
+         {{"School", "'โรงเรียน'"}, {"16", "' 2'"}}},
         {"False and a date with its time", {{25, "False"}, {1, "02/05/2554 8:05"}},
          {{"Scaling", "0"}, {"RecordDate", "'2011-05-02 08:05:00'"}}},
     };
@@ -205,7 +205,7 @@ TEST_F(ImportFileTest, AProvincialLineOf39FieldsHasNoSecondMolars)
     QStringList f = d1Fields(QStringLiteral("1000000000005")).mid(0, 36);
     f << "1" << "4/5/2554" << "201105043";
     const ImportOutcome out = importD1({record(f), record(f.mid(0, 38))},
-                                       QStringLiteral("Viviroz8000X800012011549D1"));
+                                       QStringLiteral("Viviroz8000X800012011549D1"), dOfficeHeader(d1Header()));
     EXPECT_EQ(out.added, 1);
     EXPECT_EQ(out.refused, 1);
     EXPECT_EQ(quoted("1000000000005", "ExportFlag"), "2");
@@ -351,7 +351,7 @@ TEST_F(ImportFileTest, AnFReaderStoresIntoSystemControlAndLogsIntoSystemConfig)
     const QByteArray bytes = fileBytes({
         QStringLiteral("F1 10701||8000"),
         QStringLiteral("1@นายหนึ่ง@61@2/5/2554@"),
-        QStringLiteral("2@นางสอง@อายุ@2/5/2554@x@"), // no age: refused
+        QStringLiteral("2@นางสอง@อายุ@2/5/2554@"),   // no age: refused
         QStringLiteral("3@นางสาม@70@@"),              // held
         QStringLiteral("Fine@@@@"),                   // F: skipped
         QStringLiteral("4@@"),                        // malformed
@@ -366,7 +366,7 @@ TEST_F(ImportFileTest, AnFReaderStoresIntoSystemControlAndLogsIntoSystemConfig)
     EXPECT_EQ(out.refusedNotes,
               QStringList({"บรรทัดที่ 3: ข้อมูลช่องที่ 3 (Age) ไม่ตรงตามรูปแบบของแฟ้ม: \"อายุ\"",
                            importNote(QStringLiteral("นางสาม"), ImportReason::HeldAlready),
-                           "บรรทัดที่ 6: มีข้อมูล 2 ช่อง ไม่ตรงตามรูปแบบของแฟ้ม (ข้อมูลขาดหรือเกินไป)"}));
+                           "บรรทัดที่ 6: มีข้อมูล 2 ช่อง ไม่ตรงกับรายการอื่นของแฟ้มนี้ซึ่งมี 4 ช่อง (ข้อมูลขาดหรือเกินไป)"}));
     EXPECT_EQ(out.errorCaption, "รายชื่อที่นำเข้าไม่ได้");
     EXPECT_EQ(out.summary, QStringLiteral("นำเข้าข้อมูลทดสอบเรียบร้อย") + blanks(25) + kCrLf + blanks(41)
                                + QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น 4 ราย") + kCrLf + blanks(49)

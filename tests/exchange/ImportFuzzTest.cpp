@@ -10,6 +10,7 @@
 #include "exchange/ImportF1File.h"
 #include "exchange/ImportF2File.h"
 #include "exchange/ImportF3File.h"
+#include "exchange/ImportLineCheck.h"
 #include "exchange/ImportLineReader.h"
 #include "exchange/UnitFileImport.h"
 #include "platform/Cp874.h"
@@ -18,6 +19,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QSqlRecord>
 
 #include <gtest/gtest.h>
 
@@ -67,14 +69,16 @@ QList<QByteArray> seeds()
     return out;
 }
 
-// A refusal of the whole file (its line ends, its trailer, its code):
-// each names the file first.
+// A refusal of the whole file (its line ends, its trailer, its code, more
+// damaged lines than a few): each names the file first.
 bool refusedWhole(const ImportError& e, const QString& name)
 {
-    return e.message().startsWith(QStringLiteral("แฟ้มข้อมูล ") + name + QLatin1Char(' '));
+    return e.message().startsWith(QStringLiteral("แฟ้มข้อมูล ") + name + QLatin1Char(' '))
+        || e.message().startsWith(QStringLiteral("แฟ้ม ") + name + QStringLiteral(" เสียหาย"));
 }
 
-const char kFavoured[] = {'@', ' ', ' ', ' ', '\r', '\n', '/', ':', '0', '9', 'D', 'F', '\xA1', '\xCA', '\xE8', '\x00'};
+const char kFavoured[] = {'@', ' ', ' ', ' ', '\r', '\n', '/', ':', '0', '9', 'D', 'F', '\xA1', '\xCA', '\xE8', '\x00',
+                          '\t', '\x7F', '\xDB', 'X'};
 
 QByteArray mutate(QByteArray s, QRandomGenerator& rng, const QList<QByteArray>& pool)
 {
@@ -158,6 +162,39 @@ void checkLine(const QString& line, QVector<QString>& fields)
             }
         }
     }
+}
+
+// What the rows of a reader's table hold that no window could have stored:
+// a required column empty, an ID not of 13 digits, a text with a control
+// character or an undefined byte, or longer than its box.
+QStringList unstorable(const ImportReader& reader, const QSqlDatabase& db, const QString& table)
+{
+    QStringList out;
+    QStringList seen;
+    for (const ImportLayout& layout : reader.layouts())
+        for (const ImportColumn& c : layout.columns) {
+            if (seen.contains(c.column))
+                continue;
+            seen << c.column;
+            const bool text = c.type == ColumnType::Text || c.type == ColumnType::TrimmedText
+                || c.type == ColumnType::FirstFive;
+            for (const QSqlRecord& r : Db::rows(db, QStringLiteral("SELECT [%1] FROM %2").arg(c.column, table))) {
+                const QVariant v = r.value(0);
+                const QString t = v.toString();
+                const QString what = c.column + QStringLiteral(": \"") + t.left(40) + QLatin1Char('"');
+                if (c.required && (v.isNull() || t.trimmed().isEmpty()))
+                    out << what + QStringLiteral(" empty");
+                if (c.check == FieldCheck::CitizenId && (t.size() != 13 || !fieldFits(c.check, c.type, t)))
+                    out << what;
+                if (text && !v.isNull()
+                    && (!isCleanText(t) || t.size() > (c.maxLength > 0 ? c.maxLength : kLongestText)))
+                    out << what;
+                if (c.check != FieldCheck::ByType && c.check != FieldCheck::CitizenId && !v.isNull()
+                    && !fieldFits(c.check, ColumnType::Text, t))
+                    out << what;
+            }
+        }
+    return out;
 }
 
 int fuzzSeconds()
@@ -255,15 +292,16 @@ TEST_F(ImportFuzzFiles, RandomUnitFilesAreImportedWholeOrNotAtAll)
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.kind.toStdString());
         const QString count = QStringLiteral("SELECT count(*) FROM ") + k.table;
-        for (int i = 0; i < 30; ++i) {
-            QByteArray bytes = pool.at(0) + "\r\n";
-            for (int n = 0; n < 4; ++n) {
+        for (int i = 0; i < 80; ++i) {
+            // A unit's file or an office's national one.
+            QByteArray bytes = (rng.bounded(2) ? pool.at(0) : cp874::encode(dOfficeHeader(d1Header()))) + "\r\n";
+            for (int n = 0; n < 6; ++n) {
                 const QByteArray& line = pool.at(k.records.at(int(rng.bounded(k.records.size()))));
                 bytes += (rng.bounded(2) ? line : mutate(line, rng, pool)) + "\r\n";
             }
-            // The trailer counts the four lines; a mutation that makes one
+            // The trailer counts the six lines; a mutation that makes one
             // a skipped line or splits it miscounts, and the file is refused.
-            bytes += cp874::encode(k.reader->info().trailerWords + QStringLiteral("4 ราย")) + "\r\n";
+            bytes += cp874::encode(k.reader->info().trailerWords + QStringLiteral("6 ราย")) + "\r\n";
             const QString name = QStringLiteral("Viviroz10701800012011549%1").arg(i) + k.kind;
             ASSERT_TRUE(writeFile(path(name), bytes));
             const qint64 before = value(count).toLongLong();
@@ -281,6 +319,7 @@ TEST_F(ImportFuzzFiles, RandomUnitFilesAreImportedWholeOrNotAtAll)
                                                "DESC LIMIT 1")),
                           QStringLiteral("%1/%2").arg(out.added + out.rewritten + out.merged).arg(out.refused + out.kept));
                 EXPECT_FALSE(QFile::exists(path(name)));
+                EXPECT_EQ(unstorable(*k.reader, mainDb(), k.table), QStringList()) << bytes.toHex().toStdString();
             } catch (const ImportError& e) {
                 // Only the readers that stop may fail on a line; any may
                 // refuse a file that is not what it claims.
@@ -306,14 +345,16 @@ TEST_F(ImportFuzzFiles, RandomElderlyFilesAreImportedWholeOrNotAtAll)
     // Reader, its table, the seeds of its lines.
     const std::tuple<const ImportReader*, QString, QList<int>> kinds[] = {
         {&f1, "GeneralHistory", {7}}, {&f2, "GeneralHistoryInsert", {8, 9}}, {&f3, "ToothExamination", {10}}};
-    for (int i = 0; i < 60; ++i) {
+    int imported = 0;
+    for (int i = 0; i < 120; ++i) {
         const auto& [reader, table, lines] = kinds[i % 3];
-        QByteArray bytes = pool.at(11) + "\r\n";
-        for (int k = 0; k < 4; ++k) {
+        // A unit's file or an office's national one.
+        QByteArray bytes = (rng.bounded(2) ? pool.at(11) : cp874::encode(fOfficeHeader(QStringLiteral("F1")))) + "\r\n";
+        for (int k = 0; k < 6; ++k) {
             const QByteArray& line = pool.at(lines.at(int(rng.bounded(lines.size()))));
             bytes += (rng.bounded(2) ? line : mutate(line, rng, pool)) + "\r\n";
         }
-        bytes += "\r\n" + cp874::encode(reader->info().trailerWords + QStringLiteral("4 ราย")) + "\r\n";
+        bytes += "\r\n" + cp874::encode(reader->info().trailerWords + QStringLiteral("6 ราย")) + "\r\n";
         const QString name = QStringLiteral("Denture10701800012011549%1F%2").arg(i).arg(i % 3 + 1);
         ASSERT_TRUE(writeFile(path(name), bytes));
         const QString countRows = QStringLiteral("SELECT count(*) FROM ") + table;
@@ -336,6 +377,8 @@ TEST_F(ImportFuzzFiles, RandomElderlyFilesAreImportedWholeOrNotAtAll)
             // cannot be ordered (every file here is of one day and name).
             EXPECT_EQ(out.refusedNotes.size(), out.refused + out.kept + out.rewritten + out.merged);
             EXPECT_FALSE(QFile::exists(path(name)));
+            EXPECT_EQ(unstorable(*reader, controlDb(), table), QStringList()) << bytes.toHex().toStdString();
+            ++imported;
         } catch (const ImportError& e) {
             // F3 passes over what it cannot store.
             EXPECT_TRUE(reader != &f3 || refusedWhole(e, name)) << e.message().toStdString();
@@ -344,4 +387,5 @@ TEST_F(ImportFuzzFiles, RandomElderlyFilesAreImportedWholeOrNotAtAll)
             EXPECT_TRUE(QFile::exists(path(name)));
         }
     }
+    std::printf("[ fuzz     ] %d of 120 elderly files imported\n", imported);
 }

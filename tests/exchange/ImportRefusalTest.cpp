@@ -136,15 +136,22 @@ TEST_F(ImportRefusalTest, LinesEndedByCrOrLfAloneRefuseTheWholeFile)
         expectRefused(c.reader, c.name, c.bytes, UnitFileImport::otherLineEndsMessage(c.name), c.what);
 }
 
-TEST_F(ImportRefusalTest, ALoneLfInsideAValueStillImports)
+TEST_F(ImportRefusalTest, ALoneLfInsideAValueRefusesItsLineNamingTheField)
 {
-    // The writers keep a lone LF that a value holds; only CR LF ends a line.
+    // Only CR LF ends a line, so a lone LF stays inside its value; no box
+    // of a window holds one, so the line is refused and the file's other
+    // lines are read on.
     QStringList fields = d1Fields(QStringLiteral("1000000000077"));
     fields[10] = QStringLiteral("12\nหมู่บ้านใหม่");
-    const ImportOutcome out = import(ImportD1File(), kD1,
-                                     fileBytes({d1Header(), record(fields), d1Trailer(1)}));
+    const ImportOutcome out =
+        import(ImportD1File(), kD1,
+               fileBytes({d1Header(), record(fields), record(d1Fields(QStringLiteral("1000000000078"))), d1Trailer(2)}));
     EXPECT_EQ(out.added, 1);
-    EXPECT_EQ(value("SELECT P_Address FROM GeneralHistory"), QStringLiteral("12\nหมู่บ้านใหม่"));
+    EXPECT_EQ(out.malformed, 1);
+    EXPECT_EQ(out.refusedNotes,
+              QStringList{QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ 11 (P_Address) มีอักขระที่บันทึกไม่ได้ "
+                                         "(อักขระควบคุม การขึ้นบรรทัดใหม่ หรือรหัสที่ไม่ใช่อักษรภาษาไทย)")});
+    EXPECT_EQ(value("SELECT group_concat(PID) FROM GeneralHistory"), QStringLiteral("1000000000078"));
 }
 
 TEST_F(ImportRefusalTest, AnOverlongLineIsNeverReadWhole)
@@ -282,21 +289,37 @@ TEST_F(ImportRefusalTest, AFileOfAnotherCodingIsRefusedAsNotInTheThaiCodePage)
 
 TEST_F(ImportRefusalTest, CodePage874KeepsEveryByteEvenWhereItLooksLikeUtf8)
 {
-    // "รถ" is C3 B6 in code page 874, a valid UTF-8 pair; the undefined
-    // bytes of the code page go through as they came.
-    QByteArray name = cp874::encode(QStringLiteral("ด.ช. รถ "));
-    for (int b : {0x81, 0x8A, 0x99, 0xDB, 0xDE, 0xFC, 0xFF})
-        name += char(b);
+    // "รถ" is C3 B6 in code page 874, a valid UTF-8 pair: the name is read
+    // as the code page's. A byte the code page leaves undefined is no
+    // letter any window stores: its line is refused, whichever it is.
     QByteArray bytes = cp874::encode(d1Header()) + "\r\n";
     QStringList fields = d1Fields(QStringLiteral("1000000000005"));
-    fields[2] = QStringLiteral("NAME");
-    bytes += cp874::encode(record(fields)).replace("NAME", name) + "\r\n";
-    bytes += cp874::encode(d1Trailer(1)) + "\r\n";
-    const ImportOutcome out = import(ImportD1File(), kD1, bytes);
+    fields[2] = QStringLiteral("ด.ช. รถ");
+    bytes += cp874::encode(record(fields)) + "\r\n";
+    const QList<int> undefined{0x81, 0x8A, 0x99, 0xDB, 0xDE, 0xFC, 0xFF};
+    for (int b : undefined) {
+        fields = d1Fields(QStringLiteral("10000000001%1").arg(b, 2, 16));
+        fields[2] = QStringLiteral("NAME");
+        bytes += cp874::encode(record(fields)).replace("NAME", cp874::encode(QStringLiteral("ด.ช. รถ ")) + char(b))
+            + "\r\n";
+    }
+    bytes += cp874::encode(d1Trailer(1 + int(undefined.size()))) + "\r\n";
+    // More damaged lines than a file may have: it is refused whole.
+    try {
+        import(ImportD1File(), kD1, bytes);
+        ADD_FAILURE() << "imported";
+    } catch (const ImportError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("แฟ้ม %1 เสียหาย").arg(kD1))) << e.message().toStdString();
+    }
+    EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory"), 0);
+    // One such line among good ones is refused alone.
+    const QList<QByteArray> lines = bytes.split('\n');
+    const QByteArray few = lines.at(0) + "\n" + lines.at(2) + "\n" + lines.at(1) + "\n"
+        + cp874::encode(d1Trailer(2)) + "\r\n";
+    const ImportOutcome out = import(ImportD1File(), QStringLiteral("Viviroz10701800012011542D1"), few);
     EXPECT_EQ(out.added, 1);
-    const QString stored = value("SELECT PatientName FROM GeneralHistory").toString();
-    EXPECT_EQ(stored, cp874::decode(name));
-    EXPECT_EQ(cp874::encode(stored), name);
+    EXPECT_EQ(out.malformed, 1);
+    EXPECT_EQ(value("SELECT PatientName FROM GeneralHistory").toString(), QStringLiteral("ด.ช. รถ"));
 
     // A file of ASCII only is no UTF-8 file either.
     bool multiByte = false;

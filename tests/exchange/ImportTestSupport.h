@@ -48,6 +48,13 @@ inline QString d1Header()
     return QStringLiteral("D110701||8000||โรงพยาบาลบ้านนาเดิม||นครศรีธรรมราช||ผู้รับผิดชอบ||20110504GeneralHistory");
 }
 
+// The header of a provincial office's D file: its code ends in "X".
+inline QString dOfficeHeader(const QString& header)
+{
+    QString h = header;
+    return h.replace(2, 5, QStringLiteral("8000X"));
+}
+
 inline QString d1Trailer(int n)
 {
     return QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น %1 ราย").arg(n);

@@ -5,6 +5,7 @@
 #include "exchange/ImportD3File.h"
 #include "exchange/ImportD4File.h"
 #include "exchange/ImportReaders.h"
+#include "exchange/ImportDecision.h"
 #include "exchange/UnitFileImport.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -97,18 +98,25 @@ TEST_F(ImportToothFilesTest, D2ColumnsYesNoAndExportCountAndTheExaminationAsKey)
     // A provincial office's line: 40 fields, the count at 37, the day at 38.
     QStringList office = d2Fields(QStringLiteral("1000000000005")).mid(0, 37);
     office << "2" << "6/5/2554" << "201105063";
+    // An office's file is its own: one writer, one layout.
+    const QString officeName = QString(kBase).replace(QStringLiteral("10701"), QStringLiteral("8000X")) + "D2";
+    const ImportOutcome fromOffice =
+        import(ImportD2File(), officeName,
+               {dOfficeHeader(dHeader("D2", "ToothExamination")), record(office),
+                QStringLiteral("ส่งข้อมูลทั้งสิ้น 1 ราย")});
+    EXPECT_EQ(fromOffice.added, 1);
     const QString name = kBase + "D2";
     const ImportOutcome out =
         import(ImportD2File(), name,
                {dHeader("D2", "ToothExamination"), record(d2Fields(QStringLiteral("1000000000001"))), record(second),
-                record(d2Fields(QStringLiteral("3000000000003"))), record(office),
-                record(d2Fields(QStringLiteral("1000000000001"))), QStringLiteral("ส่งข้อมูลทั้งสิ้น 5 ราย")});
+                record(d2Fields(QStringLiteral("3000000000003"))),
+                record(d2Fields(QStringLiteral("1000000000001"))), QStringLiteral("ส่งข้อมูลทั้งสิ้น 4 ราย")});
 
     // The second line of the same pupil and day is the one refused.
-    EXPECT_EQ(out.added, 4);
+    EXPECT_EQ(out.added, 3);
     EXPECT_EQ(out.refused, 1);
-    EXPECT_EQ(out.summary, summary(QStringLiteral("นำเข้าข้อมูลการตรวจฟันเรียบร้อย"), 30, 38, 34, QStringLiteral(" ราย"), 4, 1));
-    EXPECT_EQ(lastLog(), name + "|1|10701|4|1|2011-05-10");
+    EXPECT_EQ(out.summary, summary(QStringLiteral("นำเข้าข้อมูลการตรวจฟันเรียบร้อย"), 30, 38, 34, QStringLiteral(" ราย"), 3, 1));
+    EXPECT_EQ(lastLog(), name + "|1|10701|3|1|2011-05-10");
     EXPECT_TRUE(QFile::exists(path("ImportHistory/" + name)));
     EXPECT_FALSE(QFile::exists(importPath(name)));
 
@@ -145,6 +153,9 @@ TEST_F(ImportToothFilesTest, D2ColumnsYesNoAndExportCountAndTheExaminationAsKey)
         expected[care] = "NULL";
     expected["ExportFlag"] = "3";
     expected["ExportDate"] = "'2011-05-06'";
+    // The office's file: its own name's key.
+    expected["ImportVersion"] =
+        QStringLiteral("'%1'").arg(importFileVersion(dOfficeHeader(dHeader("D2", "ToothExamination")), officeName, true));
     EXPECT_EQ(show(row("ToothExamination", "PID = '1000000000005'")), show(expected));
 
     // The held pupil keeps the office's row; the examination of another

@@ -453,6 +453,17 @@ TEST_F(NationalExportRunTest, AnOfficeReadsTheThreeFilesBackColumnByColumn)
             .arg("GeneralHistory"));
     for (const char* table : {"ToothExamination", "VivirozHistory"})
         sql(QStringLiteral("DELETE FROM %1 WHERE FlagEdit = '1' OR FlagEdit = '2'").arg(QLatin1String(table)));
+    // The office's rows as its windows and its imports keep them: what a
+    // window requires is there, an ID is 13 digits, no text holds a line
+    // break. A row that is not so is refused where the file comes in.
+    sql(QStringLiteral("UPDATE GeneralHistory SET P_Soi = 'ซอยหนึ่ง' WHERE P_Soi IS NOT NULL"));
+    sql(QStringLiteral("UPDATE GeneralHistory SET RecordDate = '2011-05-02', ExamDate = '2011-05-02', "
+                       "PatientName = 'ด.ช. ทดสอบ', PatientGender = 'M', School = 'โรงเรียนทดสอบ', SchoolClass = '1' "
+                       "WHERE PatientName IS NULL"));
+    sql(QStringLiteral("UPDATE ToothExamination SET PID = trim(PID)"));
+    sql(QStringLiteral("UPDATE VivirozHistory SET PatientPID = trim(PatientPID)"));
+    sql(QStringLiteral("UPDATE VivirozHistory SET PermitNo = '1234', ClinicName = 'คลินิก', ClinicCode = '001', "
+                       "VivirozDate = '2011-05-03' WHERE PermitNo IS NULL"));
 
     const std::pair<const char*, const char*> tables[] = {
         {"GeneralHistory", "PID"}, {"ToothExamination", "PID"}, {"VivirozHistory", "PatientPID"}};
@@ -522,8 +533,8 @@ TEST_F(NationalExportRunTest, AnOfficeReadsTheThreeFilesBackColumnByColumn)
         {"GeneralHistory.1234567890123.P_Road", {"'ถนน\tสุข'", "'ถนนสุข'"}},
         {"GeneralHistory.1234567890123.P_Tambon", {"'ท่า@งิ้ว'", "'ท่างิ้ว'"}},
         // Teeth 17, 27, 37 and 47 are not in a provincial D1; the care
-        // columns not in its D2; neither is the grade or school of a chart,
-        // nor the record date of a sealing.
+        // columns not in its D2; neither is the school of a chart, nor the
+        // record date of a sealing. The chart's grade is its pupil's.
         {"GeneralHistory.1234567890123.17", {"'1'", "NULL"}},
         {"GeneralHistory.1234567890123.27", {"'2'", "NULL"}},
         {"GeneralHistory.1234567890123.37", {"'1'", "NULL"}},
@@ -532,21 +543,20 @@ TEST_F(NationalExportRunTest, AnOfficeReadsTheThreeFilesBackColumnByColumn)
         {"ToothExamination.1234567890123.Food", {"1", "NULL"}},
         {"ToothExamination.1234567890123.CleanTooth", {"1", "NULL"}},
         {"ToothExamination.1234567890123.OHI", {"1", "NULL"}},
-        {"ToothExamination.1234567890123.SchoolClass", {"'1'", "NULL"}},
         {"ToothExamination.1234567890123.School", {"'โรงเรียนบ้านนา'", "NULL"}},
     };
     for (const char* pid : {"1234567890123", "2000000000001"})
         expected[QStringLiteral("VivirozHistory.%1.RecordDate").arg(pid)] = {"'2011-05-03'", "NULL"};
     // An empty text field cannot say Null.
     QStringList nullText{"GeneralHistory.1234567890123.S_Tel", "VivirozHistory.1234567890123.PayFlag"};
-    const QStringList pupilText{"PatientName", "PatientGender", "School", "SchoolCode", "SchoolClass", "S_Tel", "P_Address",
+    const QStringList pupilText{"SchoolCode", "S_Tel", "P_Address",
                                 "P_Moo", "P_Soi", "P_Road", "P_Tambon", "P_Amphur", "P_Province", "P_Zip",
                                 "ParentName", "PatientPhone", "16", "26", "36", "46", "Exam_Fname", "Exam_Lname",
                                 "CUP_ID", "Dent_ID", "Modify_By", "UserName", "Cup_Code"};
     for (const char* pid : {"2000000000001", "2000000000003"})
         for (const QString& c : pupilText)
             nullText << QStringLiteral("GeneralHistory.%1.%2").arg(pid, c);
-    for (const QString& c : {"ArtID", "DentistName", "PermitNo", "ClinicName", "ClinicCode", "VivirozHistory",
+    for (const QString& c : {"ArtID", "DentistName", "VivirozHistory",
                              "PayFlag", "UserName", "Cup_Code"})
         nullText << "VivirozHistory.2000000000001." + c;
     for (const QString& c : nullText)
