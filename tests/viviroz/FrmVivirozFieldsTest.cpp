@@ -381,6 +381,39 @@ TEST_F(FrmVivirozTest, AClickIntoAnEmptyMaskedBoxTypesFromItsStart)
     }
 }
 
+// The next child's gender is chosen anew: Tab from the age lands on the
+// first button, not on the one chosen for the child before, where a Space
+// would have given a boy "หญิง".
+TEST_F(FrmVivirozTest, TabIntoANewChildsGenderLandsOnTheFirstButton)
+{
+    fillValidNewChild(w);
+    focus(QStringLiteral("txtAge"));
+    type(QStringLiteral("7"));
+    tab();
+    ASSERT_EQ(focusName(), QStringLiteral("optGender_0"));
+    key(Qt::Key_Right);
+    ASSERT_EQ(focusName(), QStringLiteral("optGender_1"));
+    space();
+    ASSERT_TRUE(c<QRadioButton>(QStringLiteral("optGender_1"))->isChecked());
+    QTest::mouseClick(c(QStringLiteral("cmdSave")), Qt::LeftButton);
+    ASSERT_EQ(boxes().prompts(), QStringList{QStringLiteral("บันทึกข้อมูลการตรวจฟันเรียบร้อยแล้ว      ")});
+    EXPECT_EQ(onlyRow(QStringLiteral("GeneralHistory")).value("PatientGender").toString(), QStringLiteral("F"));
+
+    // The next child, a boy.
+    EXPECT_FALSE(c<QRadioButton>(QStringLiteral("optGender_0"))->isChecked());
+    EXPECT_FALSE(c<QRadioButton>(QStringLiteral("optGender_1"))->isChecked());
+    focus(QStringLiteral("txtAge"));
+    type(QStringLiteral("7"));
+    tab();
+    EXPECT_EQ(focusName(), QStringLiteral("optGender_0"));
+    space();
+    EXPECT_TRUE(c<QRadioButton>(QStringLiteral("optGender_0"))->isChecked());
+    EXPECT_FALSE(c<QRadioButton>(QStringLiteral("optGender_1"))->isChecked());
+    // A chosen button is the group's one Tab stop: Tab goes on to the grade.
+    tab();
+    EXPECT_EQ(focusName(), QStringLiteral("txtClass"));
+}
+
 // The office refuses a line whose date or grade its check does not take;
 // the window refuses the same at entry, with a message, and stores nothing
 // the office would refuse.
