@@ -87,6 +87,9 @@ frmViviroz::frmViviroz(QWidget* parent)
     buildChart();
     buildMolarMarks();
     ui->fraVivirozChecking7->hide();
+    // The grade-3 notice stands in the molar frame's place, at its width.
+    VivirozWidgets::wrapAtWidth(ui->lblBlock, ui->fraVivirozChecking->sizeHint().width());
+    ui->lblBlock->setMaximumWidth(ui->lblBlock->minimumWidth());
     setupFieldHandlers();
 
     // What is typed here goes into the exchange files: no field separator.
