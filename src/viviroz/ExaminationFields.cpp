@@ -268,9 +268,4 @@ void ExaminationFields::clearGender() const
     optGender_0->setChecked(false);
     optGender_1->setChecked(false);
     optGender_0->group()->setExclusive(true);
-    // Choosing a button leaves it the group's only Tab stop; with none
-    // chosen, Tab must land on the first button, not on the one the last
-    // child had, where a Space would give this child that gender.
-    for (QRadioButton* option : {optGender_0, optGender_1})
-        option->setFocusPolicy(Qt::StrongFocus);
 }

@@ -73,6 +73,8 @@ frmViviroz::frmViviroz(QWidget* parent)
     auto* gender = new QButtonGroup(this);
     gender->addButton(ui->optGender_0, 0);
     gender->addButton(ui->optGender_1, 1);
+    // A new pupil's gender is chosen anew: Tab lands on "ชาย" while none is chosen.
+    setGroupEntry(ui->optGender_0);
 
     ui->Text1->setPlainText(VivirozShared::correctionWarningLines().join(QLatin1Char('\n')));
     // Read-only notes stay out of the keyboard's way.

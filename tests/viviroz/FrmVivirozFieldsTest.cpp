@@ -386,6 +386,7 @@ TEST_F(FrmVivirozTest, AClickIntoAnEmptyMaskedBoxTypesFromItsStart)
 // would have given a boy "หญิง".
 TEST_F(FrmVivirozTest, TabIntoANewChildsGenderLandsOnTheFirstButton)
 {
+    auto* tabs = c<QTabWidget>(QStringLiteral("SSTabViviroz"));
     fillValidNewChild(w);
     focus(QStringLiteral("txtAge"));
     type(QStringLiteral("7"));
@@ -395,9 +396,13 @@ TEST_F(FrmVivirozTest, TabIntoANewChildsGenderLandsOnTheFirstButton)
     ASSERT_EQ(focusName(), QStringLiteral("optGender_1"));
     space();
     ASSERT_TRUE(c<QRadioButton>(QStringLiteral("optGender_1"))->isChecked());
+    // On to the chart's page and its save, then back to the first page,
+    // which gives the focus back to the button it had.
+    tabs->setCurrentIndex(1);
     QTest::mouseClick(c(QStringLiteral("cmdSave")), Qt::LeftButton);
     ASSERT_EQ(boxes().prompts(), QStringList{QStringLiteral("บันทึกข้อมูลการตรวจฟันเรียบร้อยแล้ว      ")});
     EXPECT_EQ(onlyRow(QStringLiteral("GeneralHistory")).value("PatientGender").toString(), QStringLiteral("F"));
+    tabs->setCurrentIndex(0);
 
     // The next child, a boy.
     EXPECT_FALSE(c<QRadioButton>(QStringLiteral("optGender_0"))->isChecked());
@@ -409,9 +414,12 @@ TEST_F(FrmVivirozTest, TabIntoANewChildsGenderLandsOnTheFirstButton)
     space();
     EXPECT_TRUE(c<QRadioButton>(QStringLiteral("optGender_0"))->isChecked());
     EXPECT_FALSE(c<QRadioButton>(QStringLiteral("optGender_1"))->isChecked());
-    // A chosen button is the group's one Tab stop: Tab goes on to the grade.
+    // A chosen button is the group's one Tab stop: Tab goes on to the grade,
+    // and Shift+Tab comes back to the chosen button.
     tab();
     EXPECT_EQ(focusName(), QStringLiteral("txtClass"));
+    backtab();
+    EXPECT_EQ(focusName(), QStringLiteral("optGender_0"));
 }
 
 // The office refuses a line whose date or grade its check does not take;
