@@ -253,13 +253,20 @@ void BuddhistDateEdit::refuseYear(const QString& day, const QString& month)
         const QScopedValueRollback<bool> writing(m_writing, true);
         // The day and month typed may have made a date with the old year.
         setDate(m_dateBefore);
+    }
+    const auto showKept = [this, day, month] {
+        const QScopedValueRollback<bool> writing(m_writing, true);
         const QScopedValueRollback<bool> asTyped(m_showingTyped, true);
         const QSignalBlocker block(lineEdit());
         lineEdit()->setText(day + kSeparator + month + kSeparator);
-    }
-    lineEdit()->setCursorPosition(int(lineEdit()->text().size()));
+        lineEdit()->setCursorPosition(int(lineEdit()->text().size()));
+    };
+    showKept();
     QApplication::beep();
     Msg::box(yearRefusedMessage(), Msg::OKOnly | Msg::Critical, QStringLiteral("คำเตือน"));
+    // The box shows its date again while the message has the keyboard.
+    if (m_typing)
+        showKept();
 }
 
 QString BuddhistDateEdit::yearRefusedMessage()
