@@ -1,5 +1,7 @@
 #include "exchange/ImportConverters.h"
 
+#include "platform/RecordLimits.h"
+
 #include <QDate>
 #include <QTime>
 
@@ -45,10 +47,6 @@ void putDigits(QChar* at, int value, int width)
         value /= 10;
     }
 }
-
-// The earliest Buddhist-era year taken for a date: a smaller one is a
-// Christian-era year written by a machine without Thai settings.
-constexpr int kEarliestThaiYear = 2400;
 
 } // namespace
 
@@ -96,7 +94,8 @@ bool parseThaiDate(QStringView text, ThaiDateParts& p)
         return false;
     if (!readDigits(s, pos, 2, p.month) || pos >= s.size() || s.at(pos++) != u'/')
         return false;
-    if (readDigits(s, pos, 4, y) != 4 || y < kEarliestThaiYear)
+    // The years the unit's date boxes take, and no other.
+    if (readDigits(s, pos, 4, y) != 4 || !RecordLimits::isThaiYearInRange(y))
         return false;
     p.year = y - 543;
     if (!QDate::isValid(p.year, p.month, p.day))

@@ -1,5 +1,7 @@
 #include "exchange/ImportLineCheck.h"
 
+#include "platform/RecordLimits.h"
+
 #include <QStringList>
 
 #include <cstring>
@@ -157,7 +159,7 @@ bool checkTakes(FieldCheck check, QStringView field)
         // is taken; a date, an export stamp or a name is none.
         return isChartCode(s);
     case FieldCheck::Grade:
-        return oneOf(s, u"136");
+        return RecordLimits::isGrade(s);
     case FieldCheck::Flag:
         return s.size() == 1 && isDigit(s.at(0));
     case FieldCheck::PermanentTooth:

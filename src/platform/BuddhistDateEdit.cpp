@@ -1,5 +1,7 @@
 #include "platform/BuddhistDateEdit.h"
 
+#include "platform/MessageBox.h"
+#include "platform/RecordLimits.h"
 #include "platform/ThaiDate.h"
 
 #include <QApplication>
@@ -42,6 +44,13 @@ int partAt(const QStringList& parts, int position)
     return 2;
 }
 
+// A focus change that comes back: another window or a popup takes the
+// keyboard for a while.
+bool isReturn(const QFocusEvent* event)
+{
+    return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+}
+
 int partStart(const QStringList& parts, int section)
 {
     int start = 0;
@@ -56,10 +65,10 @@ BuddhistDateEdit::BuddhistDateEdit(QWidget* parent)
     : QDateEdit(parent)
 {
     setDisplayFormat(QStringLiteral("d/M/yyyy"));
-    // The text carries the era year; the smallest date must still have a
-    // four-digit year after the shift.
-    setMinimumDate(QDate(1753, 1, 1));
-    setMaximumDate(QDate(9999 - ThaiDate::kEraOffset, 12, 31));
+    // Only dates the office's import takes: a date saved here is never the
+    // reason a record is refused there.
+    setMinimumDate(RecordLimits::earliestDate());
+    setMaximumDate(RecordLimits::latestDate());
     // A click in the text starts typing afresh where it lands.
     lineEdit()->installEventFilter(this);
     // A date set from outside ends what was being typed.
@@ -154,6 +163,18 @@ void BuddhistDateEdit::endTyping()
     m_keys.clear();
 }
 
+void BuddhistDateEdit::leaveTyping()
+{
+    // A date left unfinished (a year typed in part or refused, the 31st of
+    // a month without one) is no date: the box shows again the one it had
+    // before the typing rather than a mix of typed and old parts.
+    if (m_typing && m_unfinished) {
+        const QScopedValueRollback<bool> writing(m_writing, true);
+        setDate(m_dateBefore);
+    }
+    endTyping();
+}
+
 bool BuddhistDateEdit::typeKey(QChar key)
 {
     QLineEdit* edit = lineEdit();
@@ -177,11 +198,16 @@ bool BuddhistDateEdit::typeKey(QChar key)
         typed = readTyped(keys, 0);
     if (typed.overflow)
         return true; // no part left for the key: it is refused
-    m_keys = keys;
 
     QStringList shown;
     for (int i = 0; i < 3; ++i)
         shown.append(typed.parts.at(i).isEmpty() ? m_before.at(i) : typed.parts.at(i));
+    if (typed.parts.at(2).size() == 4 && !RecordLimits::isThaiYearInRange(typed.parts.at(2).toInt())) {
+        refuseYear(shown.at(0), shown.at(1));
+        return true;
+    }
+    m_keys = keys;
+
     const int day = shown.at(0).toInt();
     const int month = shown.at(1).toInt();
     const QDate date = shown.at(2).size() == 4
@@ -214,6 +240,42 @@ bool BuddhistDateEdit::typeKey(QChar key)
     return true;
 }
 
+void BuddhistDateEdit::refuseYear(const QString& day, const QString& month)
+{
+    // The day and month stay; the year is typed again from an empty part.
+    // Until it is, the box holds no new date, and leaving it brings back
+    // the date it had before.
+    m_before = {day, month, QString()};
+    m_firstSection = 2;
+    m_keys.clear();
+    m_unfinished = true;
+    {
+        const QScopedValueRollback<bool> writing(m_writing, true);
+        // The day and month typed may have made a date with the old year.
+        setDate(m_dateBefore);
+    }
+    const auto showKept = [this, day, month] {
+        const QScopedValueRollback<bool> writing(m_writing, true);
+        const QScopedValueRollback<bool> asTyped(m_showingTyped, true);
+        const QSignalBlocker block(lineEdit());
+        lineEdit()->setText(day + kSeparator + month + kSeparator);
+        lineEdit()->setCursorPosition(int(lineEdit()->text().size()));
+    };
+    showKept();
+    QApplication::beep();
+    Msg::box(yearRefusedMessage(), Msg::OKOnly | Msg::Critical, QStringLiteral("คำเตือน"));
+    // The box shows its date again while the message has the keyboard.
+    if (m_typing)
+        showKept();
+}
+
+QString BuddhistDateEdit::yearRefusedMessage()
+{
+    return QStringLiteral("ปี พ.ศ. ต้องอยู่ระหว่าง %1 ถึง %2 กรุณากรอกปีเป็นพุทธศักราช เช่น 2554")
+        .arg(RecordLimits::kEarliestThaiYear)
+        .arg(RecordLimits::kLatestThaiYear);
+}
+
 QString BuddhistDateEdit::typingHint()
 {
     return QStringLiteral("กรอกวันที่เป็นตัวเลข วัน/เดือน/ปี พ.ศ. เช่น 1/6/2554");
@@ -235,7 +297,7 @@ bool BuddhistDateEdit::focusNextPrevChild(bool next)
 {
     // Tab leaves the box rather than stepping through its parts, so that a
     // user who tabs past a date does not type the next value into it.
-    endTyping();
+    leaveTyping();
     return QWidget::focusNextPrevChild(next);
 }
 
@@ -279,20 +341,20 @@ void BuddhistDateEdit::keyPressEvent(QKeyEvent* event)
 
 void BuddhistDateEdit::focusInEvent(QFocusEvent* event)
 {
-    endTyping();
+    // Back from a message box or a popup, typing goes on where it was.
+    if (!isReturn(event))
+        endTyping();
     QDateEdit::focusInEvent(event);
 }
 
 void BuddhistDateEdit::focusOutEvent(QFocusEvent* event)
 {
-    // A date left unfinished (a year typed in part, the 31st of a month
-    // without one) is no date: the box shows again the one it had before
-    // the typing rather than a mix of typed and old parts.
-    if (m_typing && m_unfinished) {
-        const QScopedValueRollback<bool> writing(m_writing, true);
-        setDate(m_dateBefore);
+    // A message box or a popup taking the keyboard for a moment is no leave.
+    if (isReturn(event)) {
+        QDateEdit::focusOutEvent(event);
+        return;
     }
-    endTyping();
+    leaveTyping();
     QDateEdit::focusOutEvent(event);
 }
 

@@ -18,7 +18,9 @@
 // The box is one Tab stop: Tab and Shift+Tab leave it, Left/Right and "/"
 // move between its parts. A key that cannot go into a date (a letter, a
 // blank) is refused where the user sees it: the box keeps its date, the
-// program beeps and the box's hint shows under it.
+// program beeps and the box's hint shows under it. A year outside the years
+// a record may carry is refused with a message, and only the year is typed
+// again.
 class BuddhistDateEdit : public QDateEdit {
     Q_OBJECT
 public:
@@ -45,6 +47,8 @@ public:
     // What a refused key shows: the box's tool tip, or the way a date is typed.
     QString hint() const;
     static QString typingHint();
+    // The message of a year typed outside the years a record may carry.
+    static QString yearRefusedMessage();
 
 signals:
     // A typed character was refused (shown to the user as the hint).
@@ -69,9 +73,13 @@ private:
     // a date of three parts and Qt's own editing must take the key.
     bool typeKey(QChar key);
     void endTyping();
+    // Leaving the box: an unfinished date gives way to the date before.
+    void leaveTyping();
     // Selects the part before or after the one the caret stands in.
     void movePart(int step);
     void refuse(const QString& text);
+    // A whole year outside the range: the message, and the year to type again.
+    void refuseYear(const QString& day, const QString& month);
 
     // The keys typed since typing began, the part they began in and the
     // three parts the text showed then.

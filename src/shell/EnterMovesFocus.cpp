@@ -1,8 +1,11 @@
 #include "shell/EnterMovesFocus.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -66,6 +69,47 @@ public:
     }
 };
 
+// Tab into a group with no button chosen lands on its entry button. Qt
+// leaves the Tab stop on the button that had the focus last, which after a
+// clearing is the button the previous record chose, and a Space there would
+// give the new record that choice. The arrow keys still move between the
+// group's buttons.
+class TabEntryFilter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut) {
+            // The widget taking the focus has it already: an arrow key's
+            // move to another button of the group is no entry.
+            QWidget* next = QApplication::focusWidget();
+            if (next && exclusiveGroupOf(static_cast<QWidget*>(watched)).contains(next))
+                m_moveInGroup = next;
+            return false;
+        }
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        const bool inGroup = m_moveInGroup == watched;
+        m_moveInGroup = nullptr;
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (inGroup || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason))
+            return false;
+        auto* button = static_cast<QAbstractButton*>(watched);
+        for (QAbstractButton* member : exclusiveGroupOf(button))
+            if (member->isChecked())
+                return false;
+        QWidget* entry = focusTargetFor(button);
+        if (entry == button)
+            return false;
+        entry->setFocus(Qt::TabFocusReason);
+        // The button passed over hears nothing of a focus it no longer has:
+        // it would take the group's Tab stop from the entry.
+        return true;
+    }
+
+private:
+    QPointer<QObject> m_moveInGroup;
+};
+
 } // namespace
 
 void enterMovesFocus(QWidget* field)
@@ -76,8 +120,11 @@ void enterMovesFocus(QWidget* field)
 
 void setGroupEntry(QAbstractButton* entry)
 {
-    for (QAbstractButton* member : exclusiveGroupOf(entry))
+    static TabEntryFilter tabEntry;
+    for (QAbstractButton* member : exclusiveGroupOf(entry)) {
         member->setProperty(kEntryProperty, QVariant::fromValue<QObject*>(entry));
+        member->installEventFilter(&tabEntry);
+    }
 }
 
 QWidget* focusTargetFor(QWidget* field)

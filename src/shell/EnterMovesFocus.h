@@ -17,7 +17,8 @@ void enterMovesFocus(QWidget* field);
 void moveFocusTo(QWidget* field);
 
 // Names the button that a move into its exclusive group lands on; a group
-// without one is entered at its first button.
+// without one is entered at its first button. Tab and Shift+Tab into the
+// group land there too while none of its buttons is chosen.
 void setGroupEntry(QAbstractButton* entry);
 
 // The button a move to a member of an exclusive group lands on; any other

@@ -152,7 +152,7 @@ void ExaminationChart::checkCode(int tooth)
     if (!code.isEmpty() && !ToothChart::accepts(tooth, code)) {
         box->clear();
         box->setFocus(Qt::OtherFocusReason);
-        warn(ToothChart::wrongCodeMessage(tooth));
+        tell(ToothChart::wrongCodeMessage(tooth), box);
     }
 }
 

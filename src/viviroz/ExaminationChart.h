@@ -55,7 +55,8 @@ public:
     void focusFirst();
 
     // Leaving a box: the code in capitals; a code the position does not
-    // take is emptied, the box takes the focus back and the message shows.
+    // take is emptied, the box takes the focus back and the message shows,
+    // after the click of a button whose press left the box.
     void checkCode(int tooth);
     // Leaving a first molar's box while a child is in hand: a sealed molar
     // whose code was changed gets its loaded code back; otherwise a code

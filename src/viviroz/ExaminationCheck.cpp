@@ -2,6 +2,7 @@
 
 #include "platform/MaskEdBox.h"
 #include "platform/MessageBox.h"
+#include "platform/RecordLimits.h"
 #include "platform/ThaiDate.h"
 #include "shell/SharedRoutines.h"
 #include "viviroz/ToothChart.h"
@@ -102,6 +103,11 @@ QString wrongDigitWarning()
     return QStringLiteral("กรอกเฉพาะตัวเลขเท่านั้น         ");
 }
 
+QString gradeWarning()
+{
+    return QStringLiteral("ต้องเป็นนักเรียนประถม 1 ประถม 3 หรือประถม 6 เท่านั้น         ");
+}
+
 QDate saveDateFloor()
 {
     return ThaiDate::parseShortDate(QStringLiteral("1/6/2548"));
@@ -135,6 +141,9 @@ std::optional<EntryProblem> firstProblem(const ExaminationEntry& e, const SaveRu
         return critical(QStringLiteral("กรุณากรอกชื่อนักเรียนก่อนบันทึกข้อมูล     "));
     if (e.schoolClass.trimmed().isEmpty())
         return critical(QStringLiteral("กรุณากรอกชั้นเรียนก่อนบันทึกข้อมูล     "));
+    // The office refuses the line of any other grade.
+    if (!RecordLimits::isGrade(e.schoolClass.trimmed()))
+        return EntryProblem{gradeWarning(), Msg::OKOnly | Msg::Information, kWarning, EntryProblem::Field::Grade};
     if (e.school.trimmed().isEmpty())
         return critical(QStringLiteral("กรุณากรอกชื่อโรงเรียนก่อนบันทึกข้อมูล     "));
     if (e.examDate < saveDateFloor())

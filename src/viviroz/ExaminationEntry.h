@@ -44,7 +44,7 @@ struct EntryProblem {
     int flags = 0;
     QString title;
     // The field to correct, which takes the focus after the message.
-    enum class Field { None, BirthDate };
+    enum class Field { None, BirthDate, Grade };
     Field field = Field::None;
 };
 
@@ -80,6 +80,7 @@ QString ageWarning();
 QString fillingWarning();
 QString extractionWarning();
 QString wrongDigitWarning();
+QString gradeWarning();
 
 // The earliest examination date a save accepts, and the one the date
 // field accepts when it is left.

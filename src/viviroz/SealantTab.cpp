@@ -82,7 +82,9 @@ SealantTab::SealantTab(VivirozWindowHost* host, SealantWindowHost* window, QWidg
         connect(pass, &QCheckBox::toggled, this, [this, molar] { chkToothPass_Click(molar); });
         connect(repair, &QPushButton::clicked, this, [this, molar] { cmdRepair_Click(molar); });
     }
-    // Closed until a child's sealant entry is opened.
+    // Closed until a child's sealant entry is opened; the grade-3 warning
+    // takes one line across the tab.
+    VivirozWidgets::wrapAtWidth(ui->lblWarning, ui->lblWarning->sizeHint().width());
     ui->lblWarning->hide();
     ui->fraDentistDetail->hide();
     ui->fraToothDetail->hide();

@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/MaskEdBox.h"
 #include "platform/MessageBox.h"
+#include "platform/RecordLimits.h"
 #include "platform/ThaiDate.h"
 #include "shell/Installation.h"
 #include "shell/OfficeEditMarks.h"
@@ -156,6 +157,9 @@ std::optional<VivirozCorrection::Problem> VivirozCorrection::firstProblem(const 
         return critical(QStringLiteral("กรุณากรอกอายุนักเรียนก่อนบันทึกข้อมูล     "));
     if (e.schoolClass.trimmed().isEmpty())
         return critical(QStringLiteral("กรุณากรอกชั้นเรียนก่อนบันทึกข้อมูล     "));
+    // The office refuses the line of any other grade.
+    if (!RecordLimits::isGrade(e.schoolClass.trimmed()))
+        return Problem{{ExaminationCheck::gradeWarning(), Msg::OKOnly | Msg::Information, kWarning}, false};
     if (e.school.trimmed().isEmpty())
         return critical(QStringLiteral("กรุณากรอกชื่อโรงเรียนก่อนบันทึกข้อมูล     "));
     for (int tooth : ToothChart::requiredOrder()) {

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -79,6 +80,15 @@ void clearMaskBox(QWidget* box, const QString& mask)
     edit->setInputMask(QString());
     edit->clear();
     edit->setMask(mask);
+}
+
+void wrapAtWidth(QLabel* label, int width)
+{
+    label->setMinimumWidth(width);
+    label->setFixedHeight(label->heightForWidth(width));
+    QSizePolicy policy = label->sizePolicy();
+    policy.setHeightForWidth(false);
+    label->setSizePolicy(policy);
 }
 
 int chartColumn(int tooth)

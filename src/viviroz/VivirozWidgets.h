@@ -5,6 +5,7 @@
 
 class QAbstractButton;
 class QEvent;
+class QLabel;
 class QObject;
 class QLayout;
 class QWidget;
@@ -34,6 +35,12 @@ int chartColumn(int tooth);
 int chartRow(int tooth);
 
 void setBackground(QWidget* box, int red, int green, int blue);
+
+// A wrapped label laid out as wide as `width` at least, its height that of
+// its lines at that width. A label whose height follows its width makes the
+// whole window's height follow its width, and a window in the work area
+// then grows past it, with scroll bars, when the label shows.
+void wrapAtWidth(QLabel* label, int width);
 
 // Buttons that share one place on the window: `shown` is shown and `other`
 // hidden, so that the button the user cannot see takes no Tab stop.

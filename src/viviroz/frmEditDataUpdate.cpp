@@ -60,6 +60,8 @@ frmEditDataUpdate::frmEditDataUpdate(QWidget* parent)
     auto* gender = new QButtonGroup(this);
     gender->addButton(ui->optGender_0, 0);
     gender->addButton(ui->optGender_1, 1);
+    // A new pupil's gender is chosen anew: Tab lands on "ชาย" while none is chosen.
+    setGroupEntry(ui->optGender_0);
     ui->DTPickerBirthDate->setDate(QDate(2005, 7, 1));
     ui->cmbSchool->setEditable(true);
     ui->cmbClinicName->setEditable(true);

@@ -73,6 +73,8 @@ frmViviroz::frmViviroz(QWidget* parent)
     auto* gender = new QButtonGroup(this);
     gender->addButton(ui->optGender_0, 0);
     gender->addButton(ui->optGender_1, 1);
+    // A new pupil's gender is chosen anew: Tab lands on "ชาย" while none is chosen.
+    setGroupEntry(ui->optGender_0);
 
     ui->Text1->setPlainText(VivirozShared::correctionWarningLines().join(QLatin1Char('\n')));
     // Read-only notes stay out of the keyboard's way.
@@ -87,6 +89,9 @@ frmViviroz::frmViviroz(QWidget* parent)
     buildChart();
     buildMolarMarks();
     ui->fraVivirozChecking7->hide();
+    // The grade-3 notice stands in the molar frame's place, at its width.
+    VivirozWidgets::wrapAtWidth(ui->lblBlock, ui->fraVivirozChecking->sizeHint().width());
+    ui->lblBlock->setMaximumWidth(ui->lblBlock->minimumWidth());
     setupFieldHandlers();
 
     // What is typed here goes into the exchange files: no field separator.

@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "platform/MaskEdBox.h"
 #include "platform/MessageBox.h"
+#include "platform/RecordLimits.h"
 #include "platform/ThaiDate.h"
 #include "shell/EnterMovesFocus.h"
 #include "shell/ProgramState.h"
@@ -67,11 +68,12 @@ void frmViviroz::txtClass_LostFocus()
     // A grade left as it was changes nothing on the chart: the rule would
     // put "8" over the codes typed since into the second molars.
     const bool changed = grade != m_gradeOnEntry;
-    if (grade.trimmed() != QLatin1String("1") && grade.trimmed() != QLatin1String("3")
-        && grade.trimmed() != QLatin1String("6")) {
-        remember(Msg::box(QStringLiteral("ต้องเป็นนักเรียนประถม 1 ประถม 3 หรือประถม 6 เท่านั้น         "),
-                          Msg::OKOnly | Msg::Information, kWarningTitle));
+    if (!RecordLimits::isGrade(grade.trimmed())) {
+        remember(Msg::box(ExaminationCheck::gradeWarning(), Msg::OKOnly | Msg::Information, kWarningTitle));
+        // Back in the box with the grade selected, once the box has done
+        // with its leave: the next digit replaces it.
         ui->txtClass->setFocus(Qt::OtherFocusReason);
+        QMetaObject::invokeMethod(ui->txtClass, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
     if (!changed)
         return;

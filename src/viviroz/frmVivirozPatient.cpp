@@ -174,10 +174,15 @@ ExaminationEntry frmViviroz::gatherEntry() const
 
 void frmViviroz::focusProblemField(const EntryProblem& problem)
 {
-    if (problem.field != EntryProblem::Field::BirthDate)
+    if (problem.field == EntryProblem::Field::None)
         return;
     ui->SSTabViviroz->setCurrentIndex(0);
-    moveFocusTo(ui->DTPickerBirthDate);
+    if (problem.field == EntryProblem::Field::BirthDate) {
+        moveFocusTo(ui->DTPickerBirthDate);
+    } else {
+        moveFocusTo(ui->txtClass);
+        ui->txtClass->selectAll();
+    }
 }
 
 void frmViviroz::cmdSave_Click()

@@ -691,3 +691,21 @@ TEST_F(DentureWindowTest, FileSeparatorIsRefusedAtEntry)
     QTest::keyClicks(clinic->lineEdit(), QStringLiteral("@"));
     EXPECT_EQ(clinic->currentText(), QString());
 }
+
+// A year the office's import would refuse (here the Christian era's) is
+// refused at entry with a message, as in every date box; the day and month
+// stay for the year typed again.
+TEST_F(DentureWindowTest, AYearTheOfficeWouldRefuseIsRefusedAtEntry)
+{
+    auto* date = c<BuddhistDateEdit>(QStringLiteral("DTPickerExamDate"));
+    focus(QStringLiteral("cmbDisease"));
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focusName(), QStringLiteral("DTPickerExamDate"));
+    const QDate before = date->date();
+    ASSERT_NE(before, QDate(2011, 6, 1));
+    type(QStringLiteral("1/6/2011"));
+    EXPECT_EQ(boxes().prompts(), QStringList{BuddhistDateEdit::yearRefusedMessage()});
+    EXPECT_EQ(date->date(), before);
+    type(QStringLiteral("2554"));
+    EXPECT_EQ(date->date(), QDate(2011, 6, 1));
+}

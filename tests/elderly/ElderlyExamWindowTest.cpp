@@ -774,6 +774,11 @@ TEST_F(ElderlyExamWindowTest, EnterIntoTheSexAndChewingChoicesLandsOnTheirFirstB
     ASSERT_EQ(examCount(), 1) << boxes().prompts().join('\n').toStdString();
     ASSERT_TRUE(edit("txtName")->text().isEmpty());
 
+    // Tab, too, enters the cleared choice at its first button.
+    focus(QStringLiteral("txtName"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focusName(), QStringLiteral("optGender_0"));
+
     // The next person: "Enter, Space" records the first button of each.
     focus(QStringLiteral("txtName"));
     type(QStringLiteral("นายสมชาย ใจดี"));

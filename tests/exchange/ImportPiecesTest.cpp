@@ -3,7 +3,10 @@
 #include "exchange/ImportD1File.h"
 #include "exchange/ImportLineReader.h"
 #include "exchange/UnitFileImport.h"
+#include "exchange/ImportLineCheck.h"
+#include "platform/BuddhistDateEdit.h"
 #include "platform/Cp874.h"
+#include "platform/ThaiDate.h"
 
 #include <QBuffer>
 
@@ -129,6 +132,34 @@ TEST(ImportConverters, EachColumnTypeTakesItsFieldOrRefusesIt)
         EXPECT_EQ(int(v.kind), int(c.kind)) << c.field.toStdString();
         EXPECT_EQ(v.text, c.text) << c.field.toStdString();
         EXPECT_EQ(v.number, c.number) << c.field.toStdString();
+    }
+}
+
+// A unit's date box and the office's import take the same dates, and the
+// grade box's list is the line check's: a record the unit could save is
+// never refused at the office for its date or grade, nor the other way.
+TEST(ImportConverters, TheOfficeTakesExactlyTheDatesAndGradesTheUnitsWindowsTake)
+{
+    const BuddhistDateEdit box;
+    const QDate first = box.minimumDate();
+    const QDate last = box.maximumDate();
+    ASSERT_EQ(ThaiDate::shortDate(first), QStringLiteral("1/1/2400"));
+    ASSERT_EQ(ThaiDate::shortDate(last), QStringLiteral("31/12/9999"));
+    const std::pair<QDate, bool> dates[] = {
+        {first.addDays(-1), false}, {first, true}, {first.addDays(1), true},
+        {QDate(2011, 5, 4), true},  {last.addDays(-1), true}, {last, true},
+    };
+    for (const auto& [date, taken] : dates) {
+        const QString text = ThaiDate::shortDate(date);
+        QString stored;
+        EXPECT_EQ(parseThaiDateToStorage(text, stored), taken) << text.toStdString();
+        if (taken)
+            EXPECT_EQ(stored, ThaiDate::toStorage(date)) << text.toStdString();
+    }
+
+    for (const char* grade : {"0", "1", "2", "3", "4", "5", "6", "7", "9", "13", "ป"}) {
+        const bool taken = QByteArray(grade) == "1" || QByteArray(grade) == "3" || QByteArray(grade) == "6";
+        EXPECT_EQ(fieldFits(FieldCheck::Grade, ColumnType::TrimmedText, QString::fromUtf8(grade)), taken) << grade;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/BuddhistDateEdit.h"
 
+#include "ScriptedMessageBoxes.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -183,6 +185,50 @@ TEST_F(ShownDateEdit, ADateLeftUnfinishedIsTheDateBefore)
     edit.setDate(QDate(2011, 2, 15));
     typeFrom(edit, Start::Tab, QStringLiteral("1/3/25549"));
     EXPECT_EQ(edit.date(), QDate(2011, 3, 1));
+}
+
+// A year the office's import would refuse is refused as it is typed, with
+// a message; the day and month stay and the year alone is typed again.
+TEST_F(ShownDateEdit, AYearOutsideTheRecordsYearsIsRefusedWithAMessage)
+{
+    ScriptedMessageBoxes boxes;
+    struct Case {
+        Start start;
+        const char* typed;
+        bool refused;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {Start::Tab, "15/6/2396", true, QDate(2011, 5, 15)},
+        {Start::Tab, "31/12/2399", true, QDate(2011, 5, 15)},
+        {Start::ClickYear, "2011", true, QDate(2011, 5, 15)}, // a Christian-era year
+        {Start::SelectAll, "1/1/0554", true, QDate(2011, 5, 15)},
+        {Start::Tab, "1/1/2400", false, QDate(1857, 1, 1)},
+        {Start::Tab, "31/12/9999", false, QDate(9456, 12, 31)},
+        // Typed again after the refusal: the day and month typed first.
+        {Start::Tab, "15/6/23962539", true, QDate(1996, 6, 15)},
+        {Start::ClickYear, "23962555", true, QDate(2012, 5, 15)},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        edit.setDate(QDate(2011, 5, 15));
+        typeFrom(edit, c.start, QString::fromUtf8(c.typed));
+        EXPECT_EQ(edit.date(), c.expected) << c.typed << " after " << startName(c.start);
+        EXPECT_EQ(boxes.prompts(), c.refused ? QStringList{BuddhistDateEdit::yearRefusedMessage()} : QStringList())
+            << c.typed;
+    }
+    EXPECT_EQ(BuddhistDateEdit::yearRefusedMessage(),
+              QStringLiteral("ปี พ.ศ. ต้องอยู่ระหว่าง 2400 ถึง 9999 กรุณากรอกปีเป็นพุทธศักราช เช่น 2554"));
+
+    // Right after the refusal the box shows what stays and waits for the year.
+    boxes.clear();
+    edit.setDate(QDate(2011, 5, 15));
+    edit.clearFocus();
+    edit.setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(&edit, QStringLiteral("15/6/2396"));
+    EXPECT_EQ(editorOf(edit)->text(), QStringLiteral("15/6/"));
+    edit.clearFocus();
+    EXPECT_EQ(editorOf(edit)->text(), QStringLiteral("15/5/2554"));
 }
 
 TEST(BuddhistDateEdit, SteppingTheYearKeepsTheEra)

@@ -130,6 +130,12 @@ TEST_F(CorrectionTest, RefusalsWriteNothing)
     box(16)->setText(QStringLiteral("5"));
     box(25)->setText(QStringLiteral("A"));
 
+    // A grade the office refuses is refused here too.
+    c<QLineEdit>(QStringLiteral("txtClass"))->setText(QStringLiteral("2"));
+    boxes().clear();
+    correct();
+    EXPECT_EQ(boxes().prompts(), QStringList{ExaminationCheck::gradeWarning()});
+
     // No examination of the grade in this year: said, and nothing written.
     c<QLineEdit>(QStringLiteral("txtClass"))->setText(QStringLiteral("6"));
     boxes().clear();

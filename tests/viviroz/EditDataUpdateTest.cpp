@@ -780,7 +780,9 @@ TEST_F(EditDataUpdateTest, AFailedSaveStoresNothingAndKeepsTheEntries)
     EXPECT_EQ(box(16)->text(), QStringLiteral("0"));
 }
 
-TEST_F(EditDataUpdateTest, AGradeWithAQuoteIsStoredInBothRows)
+// Quotes are values like any other; a grade outside 1, 3 and 6 is refused,
+// as the import refuses its line.
+TEST_F(EditDataUpdateTest, QuotesAreStoredAsTypedAndAQuoteForAGradeIsRefused)
 {
     c<MaskEdBox>(QStringLiteral("MaskEdBoxID"))->setMaskText(kNew);
     c<QRadioButton>(QStringLiteral("optGender_0"))->setChecked(true);
@@ -790,9 +792,14 @@ TEST_F(EditDataUpdateTest, AGradeWithAQuoteIsStoredInBothRows)
     for (const auto& [tooth, b] : w->txtToothNumber)
         b->setText(QStringLiteral("0"));
     QTest::mouseClick(c<QPushButton>(QStringLiteral("cmdSave")), Qt::LeftButton);
+    EXPECT_EQ(boxes().last(), ExaminationCheck::gradeWarning());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM GeneralHistory")).toInt(), 0);
+
+    c<QLineEdit>(QStringLiteral("txtClass"))->setText(QStringLiteral("3"));
+    QTest::mouseClick(c<QPushButton>(QStringLiteral("cmdSave")), Qt::LeftButton);
     EXPECT_EQ(boxes().last(), QStringLiteral("บันทึกข้อมูลการตรวจฟันเรียบร้อยแล้ว      "));
-    EXPECT_EQ(value(QStringLiteral("SELECT SchoolClass FROM GeneralHistory")).toString(), QStringLiteral("'"));
-    EXPECT_EQ(value(QStringLiteral("SELECT SchoolClass FROM ToothExamination")).toString(), QStringLiteral("'"));
+    EXPECT_EQ(value(QStringLiteral("SELECT PatientName FROM GeneralHistory")).toString(), QStringLiteral("O'Neil"));
+    EXPECT_EQ(value(QStringLiteral("SELECT SchoolClass FROM ToothExamination")).toString(), QStringLiteral("3"));
     EXPECT_EQ(value(QStringLiteral("SELECT School FROM GeneralHistory")).toString(), QStringLiteral("St. Mary's"));
 }
 

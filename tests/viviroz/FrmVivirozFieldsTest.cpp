@@ -380,3 +380,108 @@ TEST_F(FrmVivirozTest, AClickIntoAnEmptyMaskedBoxTypesFromItsStart)
         EXPECT_GT(masked->cursorPosition(), 0);
     }
 }
+
+// The next child's gender is chosen anew: Tab from the age lands on the
+// first button, not on the one chosen for the child before, where a Space
+// would have given a boy "หญิง".
+TEST_F(FrmVivirozTest, TabIntoANewChildsGenderLandsOnTheFirstButton)
+{
+    auto* tabs = c<QTabWidget>(QStringLiteral("SSTabViviroz"));
+    fillValidNewChild(w);
+    focus(QStringLiteral("txtAge"));
+    type(QStringLiteral("7"));
+    tab();
+    ASSERT_EQ(focusName(), QStringLiteral("optGender_0"));
+    key(Qt::Key_Right);
+    ASSERT_EQ(focusName(), QStringLiteral("optGender_1"));
+    space();
+    ASSERT_TRUE(c<QRadioButton>(QStringLiteral("optGender_1"))->isChecked());
+    // On to the chart's page and its save, then back to the first page,
+    // which gives the focus back to the button it had.
+    tabs->setCurrentIndex(1);
+    QTest::mouseClick(c(QStringLiteral("cmdSave")), Qt::LeftButton);
+    ASSERT_EQ(boxes().prompts(), QStringList{QStringLiteral("บันทึกข้อมูลการตรวจฟันเรียบร้อยแล้ว      ")});
+    EXPECT_EQ(onlyRow(QStringLiteral("GeneralHistory")).value("PatientGender").toString(), QStringLiteral("F"));
+    tabs->setCurrentIndex(0);
+
+    // The next child, a boy.
+    EXPECT_FALSE(c<QRadioButton>(QStringLiteral("optGender_0"))->isChecked());
+    EXPECT_FALSE(c<QRadioButton>(QStringLiteral("optGender_1"))->isChecked());
+    focus(QStringLiteral("txtAge"));
+    type(QStringLiteral("7"));
+    tab();
+    EXPECT_EQ(focusName(), QStringLiteral("optGender_0"));
+    space();
+    EXPECT_TRUE(c<QRadioButton>(QStringLiteral("optGender_0"))->isChecked());
+    EXPECT_FALSE(c<QRadioButton>(QStringLiteral("optGender_1"))->isChecked());
+    // A chosen button is the group's one Tab stop: Tab goes on to the grade,
+    // and Shift+Tab comes back to the chosen button.
+    tab();
+    EXPECT_EQ(focusName(), QStringLiteral("txtClass"));
+    backtab();
+    EXPECT_EQ(focusName(), QStringLiteral("optGender_0"));
+}
+
+// The office refuses a line whose date or grade its check does not take;
+// the window refuses the same at entry, with a message, and stores nothing
+// the office would refuse.
+TEST_F(FrmVivirozTest, ADateOrGradeTheOfficeWouldRefuseIsRefusedAtEntry)
+{
+    fillValidNewChild(w);
+    auto* birth = c<BuddhistDateEdit>(QStringLiteral("DTPickerBirthDate"));
+    focus(QStringLiteral("txtName"));
+    tab();
+    ASSERT_EQ(focusName(), QStringLiteral("DTPickerBirthDate"));
+    type(QStringLiteral("15/6/2396"));
+    EXPECT_EQ(boxes().prompts(), QStringList{BuddhistDateEdit::yearRefusedMessage()});
+    EXPECT_EQ(birth->date(), QDate(2004, 2, 29));
+    // Only the year is typed again.
+    type(QStringLiteral("2539"));
+    EXPECT_EQ(birth->date(), QDate(1996, 6, 15));
+
+    // The examination date likewise; left without a year, it keeps its date.
+    boxes().clear();
+    focus(QStringLiteral("MaskEdBoxTel"));
+    tab();
+    ASSERT_EQ(focusName(), QStringLiteral("DTPickerExamDate"));
+    type(QStringLiteral("1/7/2011"));
+    EXPECT_EQ(boxes().prompts(), QStringList{BuddhistDateEdit::yearRefusedMessage()});
+    tab();
+    EXPECT_EQ(c<BuddhistDateEdit>(QStringLiteral("DTPickerExamDate"))->date(), QDate(2011, 7, 15));
+
+    // A grade outside the list: warned when left, the focus back on it with
+    // the grade selected, and the save refused while it stands.
+    const struct {
+        const char* grade;
+        bool taken;
+    } grades[] = {{"2", false}, {"0", false}, {"7", false}, {"3", true}};
+    for (const auto& g : grades) {
+        SCOPED_TRACE(g.grade);
+        sql(QStringLiteral("DELETE FROM GeneralHistory"));
+        sql(QStringLiteral("DELETE FROM ToothExamination"));
+        fillValidNewChild(w);
+        boxes().clear();
+        focus(QStringLiteral("txtClass"));
+        chord(Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+        type(QLatin1String(g.grade));
+        tab();
+        QApplication::processEvents();
+        auto* grade = c<QLineEdit>(QStringLiteral("txtClass"));
+        if (!g.taken) {
+            EXPECT_EQ(boxes().prompts(), QStringList{ExaminationCheck::gradeWarning()});
+            EXPECT_EQ(focusName(), QStringLiteral("txtClass"));
+            EXPECT_EQ(grade->selectedText(), QLatin1String(g.grade));
+        }
+        boxes().clear();
+        QTest::mouseClick(c(QStringLiteral("cmdSave")), Qt::LeftButton);
+        if (g.taken) {
+            EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("บันทึกข้อมูลการตรวจฟันเรียบร้อยแล้ว      ")});
+            EXPECT_EQ(onlyRow(QStringLiteral("GeneralHistory")).value("SchoolClass").toString(), QStringLiteral("3"));
+            continue;
+        }
+        // Leaving the box for the button warns once more, then the save refuses.
+        EXPECT_EQ(boxes().prompts().last(), ExaminationCheck::gradeWarning());
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM GeneralHistory")).toInt(), 0);
+        EXPECT_EQ(focusName(), QStringLiteral("txtClass"));
+    }
+}

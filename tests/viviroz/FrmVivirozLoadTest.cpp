@@ -6,6 +6,9 @@
 #include "viviroz/TreatmentPlanTab.h"
 #include "viviroz/ServicesTab.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 TEST_F(FrmVivirozTest, LoadsAStoredChildIntoTheControls)
 {
     storeKnownChild();
@@ -445,4 +448,44 @@ TEST_F(FrmVivirozTest, ChildLoadedAfterANewChildWasTypedShowsAndStoresNothingOfI
         Db::rows(mainDb(), QStringLiteral("SELECT * FROM GeneralHistory WHERE PID = ?"), {gappy}).value(0);
     for (const char* column : {"P_Address", "P_Tambon", "ParentName"})
         EXPECT_TRUE(gh.value(column).toString().isEmpty()) << column << " " << gh.value(column).toString().toStdString();
+}
+
+// The grade-3 switch shows its notice in the molar frame's place, and the
+// sealant tab its warning: the window keeps the size it opened with in the
+// work area rather than growing past it with scroll bars.
+TEST_F(FrmVivirozTest, TheGradeThreeSwitchKeepsTheWindowInTheWorkArea)
+{
+    storeKnownChild();
+    QMdiArea area;
+    // The main window's work area at 1024 by 700.
+    area.resize(1024, 653);
+    area.show();
+    auto& registry = WindowRegistry::instance();
+    registry.setMdiArea(&area);
+    registerVivirozWindows();
+    auto* window = qobject_cast<frmViviroz*>(registry.open(QStringLiteral("frmViviroz")));
+    ASSERT_NE(window, nullptr);
+    QMdiSubWindow* sub = WindowRegistry::subWindowOf(window);
+    ASSERT_NE(sub, nullptr);
+    ASSERT_TRUE(sub->isMaximized());
+    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("SSTabViviroz"));
+    QTest::qWait(50);
+    const QSize opened = window->size();
+    const auto fits = [&](const char* when) {
+        QTest::qWait(50);
+        EXPECT_EQ(window->size(), opened) << when;
+    };
+
+    window->findChild<MaskEdBox*>(QStringLiteral("MaskEdBoxID"))->setMaskText(kKnownChild);
+    window->FindPatient();
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cmdChange")), Qt::LeftButton);
+    ASSERT_FALSE(window->findChild<QWidget*>(QStringLiteral("fraBlock"))->isHidden());
+    tabs->setCurrentIndex(1);
+    fits("notice on the examination tab");
+    tabs->setCurrentIndex(2);
+    window->findChild<QWidget*>(QStringLiteral("lblWarning"))->show();
+    fits("warning on the sealant tab");
+
+    registry.clear();
+    registry.setMdiArea(nullptr);
 }

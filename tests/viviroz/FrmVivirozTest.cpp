@@ -338,3 +338,60 @@ TEST_F(FrmVivirozTest, KeyboardEntryOverTheDefaultsStoresWhatWasTyped)
         EXPECT_EQ(te.value(QString::number(tooth)).toString(), codes.at(i)) << tooth;
     }
 }
+
+// A click on a molar's tick box ticks it, whatever leaving the chart box
+// it comes from shows: a message shown while the button is down would take
+// the click's release, so each message comes after the tick.
+TEST_F(FrmVivirozTest, AClickOnATickBoxTicksItWhateverLeavingTheChartShows)
+{
+    int ticks = 0;
+    QObject scope;
+    for (int molar : {16, 26, 36, 46})
+        QObject::connect(c<QCheckBox>(QStringLiteral("chkTooth_%1").arg(molar)), &QCheckBox::toggled, &scope,
+                         [&](bool on) { ticks += on ? 1 : 0; });
+    QList<std::pair<QString, int>> shown;
+    Msg::setResponder([&](const Msg::Call& call) {
+        shown.append({call.prompt, ticks});
+        return int(Msg::OK);
+    });
+    const auto tickLeaving = [&](int tooth, const QString& code, int molar) {
+        shown.clear();
+        focus(QStringLiteral("txtToothNumber_%1").arg(tooth));
+        type(code);
+        ASSERT_EQ(focusName(), QStringLiteral("txtToothNumber_%1").arg(tooth)) << "no box after " << tooth;
+        QTest::mouseClick(c<QCheckBox>(QStringLiteral("chkTooth_%1").arg(molar)), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+
+    // A new child's chart typed to its last box, whose code is refused when
+    // the click leaves it: 16 is ticked all the same, and the box that held
+    // the wrong code keeps the focus, emptied.
+    QTest::mouseClick(c(QStringLiteral("cmdTurn")), Qt::LeftButton);
+    ASSERT_EQ(focusName(), QStringLiteral("txtToothNumber_18"));
+    typeChart(QStringLiteral(">>000000" "000000>>" ">>000000" "000000>"));
+    ASSERT_TRUE(shown.isEmpty());
+    tickLeaving(48, QStringLiteral("7"), 16);
+    EXPECT_TRUE(c<QCheckBox>(QStringLiteral("chkTooth_16"))->isChecked());
+    EXPECT_FALSE(w->toothViviroz.at(16)->isHidden());
+    EXPECT_EQ(shown, (QList<std::pair<QString, int>>{{ToothChart::wrongCodeMessage(48), 1}}));
+    EXPECT_EQ(box(48)->text(), QString());
+    EXPECT_EQ(focusName(), QStringLiteral("txtToothNumber_48"));
+
+    // A loaded child's sealed 16 given another code: the code goes back and
+    // the notice follows the tick of 26.
+    QTest::mouseClick(c(QStringLiteral("cmdNext")), Qt::LeftButton);
+    storeKnownChild();
+    findChild(kKnownChild);
+    ticks = 0;
+    c<QTabWidget>(QStringLiteral("SSTabViviroz"))->setCurrentIndex(1);
+    shown.clear();
+    focus(QStringLiteral("txtToothNumber_16"));
+    box(16)->setText(QStringLiteral("1"));
+    QTest::mouseClick(c<QCheckBox>(QStringLiteral("chkTooth_26")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(c<QCheckBox>(QStringLiteral("chkTooth_26"))->isChecked());
+    EXPECT_EQ(box(16)->text(), QStringLiteral("5"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().second, 1);
+    Msg::setResponder([](const Msg::Call&) { return int(Msg::OK); });
+}
