@@ -101,7 +101,8 @@ CREATE INDEX GeneralHistory_Cup_Code_ExamDate ON GeneralHistory (Cup_Code, ExamD
 CREATE INDEX GeneralHistory_PID_School ON GeneralHistory (PID, School, SchoolClass);
 -- A chart's grade at the import: the pupil's general history of the chart's
 -- examination day, read from the index alone.
-CREATE INDEX GeneralHistory_PID_ExamDate ON GeneralHistory (PID, ExamDate, SchoolClass);
+-- Also what an import asks of a chart's, sealing's or plan's pupil, from the index alone.
+CREATE INDEX GeneralHistory_PID_ExamDate_Unit ON GeneralHistory (PID, ExamDate, SchoolClass, Cup_Code, FlagDelete);
 CREATE INDEX GeneralHistory_years_Cup_Code ON GeneralHistory (years, Cup_Code, SchoolClass);
 -- A print by school read one school at a time. By the name's own letters,
 -- which compare faster than without case: every imported pupil adds a key.

@@ -265,9 +265,9 @@ void ImportLinePass::bindLookup(Db::NativeStatement& lookup)
         if (m_personOf && pid.kind == ImportValue::Kind::Text) {
             m_person.pid = pid.text.toString();
             m_person.found = true;
-            m_person.unit = m_gradeOfPupil->columnValue(1).toString().trimmed();
+            m_person.unit = QString::fromUtf8(m_gradeOfPupil->columnUtf8(1)).trimmed();
             m_person.withdrawn = m_gradeOfPupil->columnInt(2) != 0;
-            m_person.day = m_gradeOfPupil->columnValue(3).toString();
+            m_person.day = QString::fromUtf8(m_gradeOfPupil->columnUtf8(3));
         }
     }
     m_gradeOfPupil->reset();
@@ -415,8 +415,8 @@ void ImportLinePass::lookUpPerson(const ImportValue& key)
             continue;
         person.found = true;
         person.withdrawn = withdrawn;
-        person.unit = st.columnValue(0).toString().trimmed();
-        person.day = st.columnValue(2).toString();
+        person.unit = QString::fromUtf8(st.columnUtf8(0)).trimmed();
+        person.day = QString::fromUtf8(st.columnUtf8(2));
     }
     st.reset();
     m_person = person;

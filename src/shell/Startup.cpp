@@ -155,6 +155,8 @@ const QStringList& replacedIndexStatements()
     static const QStringList statements = {
         QStringLiteral("DROP INDEX IF EXISTS GeneralHistory_School"),
         QStringLiteral("DROP INDEX IF EXISTS VivirozHistory_PupilOrder"),
+        // Replaced by one that also holds the pupil's unit and withdrawal.
+        QStringLiteral("DROP INDEX IF EXISTS GeneralHistory_PID_ExamDate"),
     };
     return statements;
 }
