@@ -161,6 +161,11 @@ protected:
                     out << name.right(2) + QLatin1Char(' ') + r.join(QLatin1Char('@'));
         return out;
     }
+    // The import window's lists, one file's a line, as a failure shows them.
+    static std::string shown(const QStringList& lists)
+    {
+        return lists.join(QStringLiteral("|")).replace(QLatin1Char('\n'), QLatin1Char(';')).toStdString();
+    }
     // A line of the import window's list.
     static QString note(const Pupil& p, exchange::ImportReason reason, const QString& detail = QString())
     {
@@ -211,6 +216,7 @@ TEST_P(SchoolYearMailedFilesTest, TheOfficeEndsWithEachPupilsNewestVersionSentOn
     const QString kept14 = note(kChanged, exchange::ImportReason::FieldsKept, QStringLiteral("14"));
     const QString regradedNote = note(kRegraded, exchange::ImportReason::LaterGrade);
     const QString withdrawn = note(kWithdrawn, exchange::ImportReason::OfficeWithdrew);
+    const QString same = note(kChanged, exchange::ImportReason::Duplicate);
     if (GetParam() == Arrival::AsMailed) {
         Clock::setFixed(kAfternoon.addSecs(30 * 60));
         asOffice();
@@ -223,9 +229,10 @@ TEST_P(SchoolYearMailedFilesTest, TheOfficeEndsWithEachPupilsNewestVersionSentOn
         Clock::setFixed(kJanuary.addSecs(30 * 60));
         asOffice();
         importMailed(y.january);
-        EXPECT_EQ(listings, (QStringList{QString(), kept14, note(kChanged, exchange::ImportReason::Unordered),
-                                         note(kChanged, exchange::ImportReason::Unordered, QStringLiteral("14")),
-                                         regradedNote + withdrawn, kept14 + withdrawn}));
+        // A chart that differs from the office's only in the office's own
+        // tooth changes nothing: a duplicate, not sent on again.
+        EXPECT_EQ(shown(listings), shown({QString(), kept14, note(kChanged, exchange::ImportReason::Unordered), same,
+                                          regradedNote + withdrawn, same + withdrawn}));
     } else {
         // All arrive in January and are taken newest first: the older
         // lines are refused as older, the same minute's files included.
@@ -236,7 +243,7 @@ TEST_P(SchoolYearMailedFilesTest, TheOfficeEndsWithEachPupilsNewestVersionSentOn
         importMailed(y.sameMinute);
         importMailed(y.correction);
         const QString older = note(kChanged, exchange::ImportReason::Older);
-        EXPECT_EQ(listings, (QStringList{regradedNote + withdrawn, kept14 + withdrawn, older, older, older, older}));
+        EXPECT_EQ(shown(listings), shown({regradedNote + withdrawn, kept14 + withdrawn, older, same, older, same}));
     }
 
     // ------------------------------------------------------------ the year's end
