@@ -396,9 +396,12 @@ void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)
             held.grade = storedGrade;
         }
     }
+    // The columns the office changed keep its values whatever the line
+    // holds: a line that differs from the row only there changes nothing.
     held.identical = row.values.size() == m_layouts[m_layout].columns.size();
     for (int i = 0; held.identical && i < row.values.size(); ++i)
-        if (!comparedAway(i) && textOf(m_values[size_t(i)]) != heldText(row.values[i]))
+        if (!comparedAway(i) && textOf(m_values[size_t(i)]) != heldText(row.values[i])
+            && !(row.corrected && m_officeFields.contains(m_layouts[m_layout].columns[i].column, Qt::CaseInsensitive)))
             held.identical = false;
 }
 

@@ -448,6 +448,38 @@ TEST_F(ElderlyNewestVersionTest, TheOfficesCorrectedFieldStaysAndTheUnitsLaterCo
     EXPECT_EQ(row.value("ArtNo").toString(), QStringLiteral("54321"));
 }
 
+TEST_F(ElderlyNewestVersionTest, AResendThatDiffersOnlyInTheOfficesCorrectedFieldIsADuplicateAndStaysPassedOn)
+{
+    const Elder& elder = kElders[1];
+    ASSERT_EQ(ElderlyExamRecords().save(examination(elder, 70), QStringLiteral("10701")),
+              ElderlyExamRecords::Saved::Added);
+    const QString first = exportF1();
+    asOffice();
+    const ImportF1File f1;
+    EXPECT_EQ(importAtOffice(f1, first).added, 1);
+    // The office corrects the age and passes the examination on.
+    Db::exec(controlDb(), QStringLiteral("UPDATE GeneralHistory SET Age = 72, FlagEdit = '1', OfficeEditDate = "
+                                         "'2026-12-12', OfficeEditFields = 'Age'"));
+
+    // The next day the unit saves the examination again unchanged and
+    // sends it: nothing the office would take differs.
+    Clock::setFixed(kNextDay);
+    asUnit();
+    ElderlyExamRecords().save(examination(elder, 70), QStringLiteral("10701"));
+    Db::exec(controlDb(), QStringLiteral("UPDATE GeneralHistory SET ExportFlag = 0"));
+    const QString second = exportF1();
+    ASSERT_FALSE(second.isEmpty());
+    asOffice();
+    const ImportOutcome out = importAtOffice(f1, second);
+    EXPECT_EQ(out.merged, 0);
+    EXPECT_EQ(out.refused, 1);
+    EXPECT_EQ(out.refusedNotes, QStringList{importNote(elder.name, ImportReason::Duplicate)});
+    const QSqlRecord row = rows("GeneralHistory").value(0);
+    EXPECT_EQ(row.value("Age").toString(), QStringLiteral("72"));
+    // Not offered to the nation again.
+    EXPECT_EQ(row.value("FlagEdit").toString(), QStringLiteral("1"));
+}
+
 TEST_F(ElderlyNewestVersionTest, RowsAnEarlierBuildWithdrewOrCorrectedAtTheOfficeStayTheOffices)
 {
     const int first[] = {68, 72, 70};

@@ -56,25 +56,8 @@ TEST_F(SchoolChangesAfterSendTest, APupilCorrectedAtTheUnitAfterItsSendIsPending
 
     // The nurse corrects the gender, the house number and a tooth code
     // through "บันทึกการแก้ไขประวัติทั่วไป/ตรวจฟัน".
-    auto* w = open<frmViviroz>("frmViviroz");
-    ASSERT_NE(w, nullptr);
-    boxes().clear();
-    typeId(w, QStringLiteral("MaskEdBoxID"), kPupil.pid);
-    ASSERT_EQ(boxes().prompts().size(), 1);
-    ASSERT_TRUE(boxes().last().startsWith(kOnFile.arg(dashed(kPupil.pid)))) << boxes().last().toStdString();
-    focus(w, QStringLiteral("optGender_1"));
-    space();
-    auto* address = c<QLineEdit>(w, QStringLiteral("txtAddress"));
-    address->setFocus(Qt::MouseFocusReason);
-    address->selectAll();
-    type(QStringLiteral("14/7"));
-    press(w, QStringLiteral("cmdTurn"));
-    tooth(w, 15)->setFocus(Qt::MouseFocusReason);
-    type(QStringLiteral("b"));
-    ASSERT_FALSE(c(w, QStringLiteral("cmdEdit"))->isHidden());
-    boxes().clear();
-    press(w, QStringLiteral("cmdEdit"));
-    ASSERT_EQ(boxes().prompts(), QStringList{kCorrected});
+    correctAtUnit(kPupil.pid, QStringLiteral("14/7"), true, 15, QStringLiteral("b"));
+    ASSERT_FALSE(HasFatalFailure());
 
     // Both rows are pending again, with what the nurse corrected.
     const QSqlRecord gh = onlyRow(QStringLiteral("GeneralHistory"), QStringLiteral("PID"), kPupil.pid);

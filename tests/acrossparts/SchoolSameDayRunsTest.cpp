@@ -70,30 +70,10 @@ protected:
     }
 
     // The nurse's correction of the house number, and with `chart` of the
-    // gender and a tooth code, through "บันทึกการแก้ไขประวัติทั่วไป/ตรวจฟัน".
+    // gender and a tooth code; the unit's installation is left.
     void correctAtUnit(const QString& address, bool chart)
     {
-        auto* w = open<frmViviroz>("frmViviroz");
-        ASSERT_NE(w, nullptr);
-        boxes().clear();
-        typeId(w, QStringLiteral("MaskEdBoxID"), kPupil.pid);
-        ASSERT_EQ(boxes().prompts().size(), 1);
-        if (chart) {
-            focus(w, QStringLiteral("optGender_1"));
-            space();
-        }
-        auto* box = c<QLineEdit>(w, QStringLiteral("txtAddress"));
-        box->setFocus(Qt::MouseFocusReason);
-        box->selectAll();
-        type(address);
-        if (chart) {
-            press(w, QStringLiteral("cmdTurn"));
-            tooth(w, 15)->setFocus(Qt::MouseFocusReason);
-            type(QStringLiteral("b"));
-        }
-        boxes().clear();
-        press(w, QStringLiteral("cmdEdit"));
-        ASSERT_EQ(boxes().prompts(), QStringList{kCorrected});
+        SchoolYearFixture::correctAtUnit(kPupil.pid, address, chart, chart ? 15 : 0, QStringLiteral("b"));
         leaveInstallation();
     }
 
@@ -103,12 +83,6 @@ protected:
         return {value(QStringLiteral("SELECT PatientGender FROM GeneralHistory WHERE PID = ?"), {kPupil.pid}).toString(),
                 value(QStringLiteral("SELECT P_Address FROM GeneralHistory WHERE PID = ?"), {kPupil.pid}).toString(),
                 value(QStringLiteral("SELECT [15] FROM ToothExamination WHERE PID = ?"), {kPupil.pid}).toString()};
-    }
-    // The lines the import window lists.
-    QString listed() const
-    {
-        QWidget* w = WindowRegistry::instance().find(QStringLiteral("frmCmdlg"));
-        return w ? w->findChild<QPlainTextEdit*>(QStringLiteral("txtError"))->toPlainText() : QString();
     }
 };
 
@@ -125,7 +99,7 @@ TEST_F(SchoolSameDayRunsTest, TheAfternoonsFilesAfterTheMorningsRewriteThePupil)
     EXPECT_EQ(importAtOffice(afternoon),
               (QStringList{UnitFileImport::summaryText(d1, 0, 0, 1), UnitFileImport::summaryText(d2, 0, 0, 1)}));
     EXPECT_EQ(pupilAtOffice(), (QStringList{"F", "14/7", "B"}));
-    EXPECT_EQ(listed(), QString());
+    EXPECT_EQ(listedInImportWindow(), QString());
 
     // The afternoon's D1 again, as a set-aside name would call it.
     const QString d1Again = afternoon[0].chopped(2) + QStringLiteral("_1D1");
@@ -147,7 +121,7 @@ TEST_F(SchoolSameDayRunsTest, TheMorningsFilesAfterTheAfternoonsAreOlderAndChang
               (QStringList{UnitFileImport::summaryText(d1, 0, 1), UnitFileImport::summaryText(d2, 0, 1)}));
     EXPECT_EQ(pupilAtOffice(), (QStringList{"F", "14/7", "B"}));
     // The last file's line, listed under the pupil's name.
-    EXPECT_EQ(listed(), exchange::importNote(kPupil.name, exchange::ImportReason::Older) + QLatin1Char('\n'));
+    EXPECT_EQ(listedInImportWindow(), exchange::importNote(kPupil.name, exchange::ImportReason::Older) + QLatin1Char('\n'));
 }
 
 TEST_F(SchoolSameDayRunsTest, TwoRunsOfOneMinuteCannotBeOrderedAndTheImportWindowNamesTheLaterImport)
@@ -173,7 +147,7 @@ TEST_F(SchoolSameDayRunsTest, TwoRunsOfOneMinuteCannotBeOrderedAndTheImportWindo
     EXPECT_EQ(pupilAtOffice().value(1), QStringLiteral("14/8"));
     EXPECT_EQ(importAtOffice({setAside}), QStringList{UnitFileImport::summaryText(d1, 0, 0, 1)});
     EXPECT_EQ(pupilAtOffice().value(1), QStringLiteral("14/7"));
-    EXPECT_EQ(listed(), exchange::importNote(exchange::elderNameNote(kPupil.pid, kPupil.name),
+    EXPECT_EQ(listedInImportWindow(), exchange::importNote(exchange::elderNameNote(kPupil.pid, kPupil.name),
                                              exchange::ImportReason::Unordered)
                             + QLatin1Char('\n'));
     // The morning's D1 is older than both.

@@ -32,13 +32,16 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -288,6 +291,63 @@ protected:
         ASSERT_EQ(boxes().prompts(), (QStringList{kSealingConfirm, kSealingSaved}));
     }
 
+    // The nurse's correction of a pupil on file through "บันทึกการแก้ไข
+    // ประวัติทั่วไป/ตรวจฟัน": the house number, with `female` the gender,
+    // and with a tooth number that tooth's code.
+    void correctAtUnit(const QString& pid, const QString& address, bool female = false, int toothNumber = 0,
+                       const QString& code = QString())
+    {
+        auto* w = open<frmViviroz>("frmViviroz");
+        ASSERT_NE(w, nullptr);
+        boxes().clear();
+        typeId(w, QStringLiteral("MaskEdBoxID"), pid);
+        ASSERT_EQ(boxes().prompts().size(), 1);
+        ASSERT_TRUE(boxes().last().startsWith(kOnFile.arg(dashed(pid)))) << boxes().last().toStdString();
+        if (female) {
+            focus(w, QStringLiteral("optGender_1"));
+            space();
+        }
+        auto* box = c<QLineEdit>(w, QStringLiteral("txtAddress"));
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        type(address);
+        if (toothNumber > 0) {
+            press(w, QStringLiteral("cmdTurn"));
+            tooth(w, toothNumber)->setFocus(Qt::MouseFocusReason);
+            type(code);
+        }
+        ASSERT_FALSE(c(w, QStringLiteral("cmdEdit"))->isHidden());
+        boxes().clear();
+        press(w, QStringLiteral("cmdEdit"));
+        ASSERT_EQ(boxes().prompts(), QStringList{kCorrected});
+    }
+
+    // The nurse calls a grade-1 pupil up, turns the record into the grade-3
+    // re-examination and saves its chart.
+    void reexamineAtUnit(const QString& pid, const QString& chart)
+    {
+        auto* w = open<frmViviroz>("frmViviroz");
+        ASSERT_NE(w, nullptr);
+        boxes().clear();
+        typeId(w, QStringLiteral("MaskEdBoxID"), pid);
+        // The notice on file, which points at the grade-3 button.
+        ASSERT_EQ(boxes().prompts().size(), 1);
+        ASSERT_TRUE(boxes().last().startsWith(kOnFile.arg(dashed(pid))));
+        ASSERT_TRUE(boxes().last().contains(QStringLiteral("'ปรับเป็นประถม 3'")));
+        ASSERT_FALSE(c(w, QStringLiteral("cmdChange"))->isHidden());
+        press(w, QStringLiteral("cmdChange"));
+        ASSERT_EQ(focusName(), QStringLiteral("txtAge"));
+        EXPECT_EQ(c<QLineEdit>(w, QStringLiteral("txtClass"))->text(), QStringLiteral("3"));
+        c<QLineEdit>(w, QStringLiteral("txtAge"))->selectAll();
+        type(QStringLiteral("9"));
+        press(w, QStringLiteral("cmdTurn"));
+        ASSERT_EQ(focusName(), QStringLiteral("txtToothNumber_18"));
+        typeChart(chart);
+        boxes().clear();
+        press(w, QStringLiteral("cmdSave"));
+        ASSERT_EQ(boxes().prompts(), QStringList{kExamSaved});
+    }
+
     // The unit's files since `before`, in name order.
     QStringList newExports(const QStringList& before)
     {
@@ -325,28 +385,7 @@ protected:
         for (const QString& name : files)
             EXPECT_TRUE(QFile::copy(unitExport.filePath(name), office.filePath(QStringLiteral("Import/") + name)))
                 << name.toStdString();
-        QString next;
-        Cmdlg::setChooser([&next](Cmdlg::Kind, Cmdlg::DialogRecord& r) {
-            Cmdlg::fillChosen(r, {next});
-            return true;
-        });
-        auto* w = open("frmCmdlg");
-        QStringList summaries;
-        if (!w)
-            return summaries;
-        for (const QString& name : files) {
-            next = office.filePath(QStringLiteral("Import/") + name);
-            press(w, QStringLiteral("cmdShowOpen"));
-            EXPECT_EQ(c<QLineEdit>(w, QStringLiteral("txtFileName"))->text(), name);
-            boxes().clear();
-            press(w, QStringLiteral("cmdImport"));
-            // The summary, then the archive copy's notice.
-            EXPECT_EQ(boxes().calls().size(), 2) << name.toStdString() << " " << boxes().last().toStdString();
-            summaries << (boxes().calls().isEmpty() ? QString() : boxes().calls().first().prompt);
-            EXPECT_TRUE(QFile::exists(office.filePath(QStringLiteral("ImportHistory/") + name))) << name.toStdString();
-        }
-        Cmdlg::resetChooser();
-        return summaries;
+        return importThroughWindow(files);
     }
 
     // Files whose bytes the office imported before, brought again (under
@@ -356,33 +395,76 @@ protected:
     {
         const QDir office(officeFolder());
         const QDir unitExport(QDir(unitFolder()).filePath(QStringLiteral("Export")));
-        QString next;
-        Cmdlg::setChooser([&next](Cmdlg::Kind, Cmdlg::DialogRecord& r) {
-            Cmdlg::fillChosen(r, {next});
-            return true;
-        });
-        auto* w = open("frmCmdlg");
-        QStringList messages;
-        const qint64 logged = value(QStringLiteral("SELECT count(*) FROM ImportSummary")).toLongLong();
-        for (int i = 0; w && i < files.size(); ++i) {
-            const QString name = as.value(i, files[i]);
-            next = office.filePath(QStringLiteral("Import/") + name);
-            EXPECT_TRUE(QFile::copy(unitExport.filePath(files[i]), next)) << name.toStdString();
-            press(w, QStringLiteral("cmdShowOpen"));
-            boxes().clear();
-            press(w, QStringLiteral("cmdImport"));
-            EXPECT_EQ(boxes().calls().size(), 1) << name.toStdString();
-            messages << boxes().last();
-            EXPECT_TRUE(boxes().last().contains(
-                QStringLiteral("แฟ้มข้อมูล %1 เป็นแฟ้มเดียวกับที่นำเข้าไปแล้ว").arg(name)))
-                << boxes().last().toStdString();
-            EXPECT_TRUE(QFile::exists(next)) << name.toStdString();
+        QStringList names;
+        for (int i = 0; i < files.size(); ++i) {
+            names << as.value(i, files[i]);
+            EXPECT_TRUE(QFile::copy(unitExport.filePath(files[i]), office.filePath(QStringLiteral("Import/") + names.last())))
+                << names.last().toStdString();
         }
-        EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM ImportSummary")).toLongLong(), logged);
-        Cmdlg::resetChooser();
+        return refusedThroughWindow(names);
+    }
+
+    // ------------------------------------------------------------ the post
+
+    // A file as the office receives it: the name it had when the unit
+    // mailed it (a later run of that name may set it aside at the unit
+    // since), and its bytes.
+    struct Mailed {
+        QString name;
+        QByteArray bytes;
+    };
+    using Mailing = QList<Mailed>;
+
+    // The unit's export window sends what is new, and the files it wrote
+    // are mailed at once, under the names they have now, in name order.
+    Mailing exportAndMail()
+    {
+        const QDir unitExport(QDir(unitFolder()).filePath(QStringLiteral("Export")));
+        QSet<QByteArray> before;
+        for (const QString& name : unitExport.entryList(QDir::Files))
+            before.insert(bytesOf(unitExport.filePath(name)));
+        Mailing out;
+        for (const QString& name : exportAtUnit()) {
+            const QByteArray bytes = bytesOf(unitExport.filePath(name));
+            if (!before.contains(bytes))
+                out << Mailed{name, bytes};
+        }
+        return out;
+    }
+
+    // The office saves a mailing's files in its Import folder and imports
+    // them as its file dialog lists them, by name. Returns each file's
+    // summary; the import window's list of each is in `listings`.
+    QStringList importMailed(const Mailing& mailing)
+    {
+        return importThroughWindow(receive(mailing));
+    }
+    // Mailed files the office imported before, all brought again: each is
+    // refused whole. Returns the messages.
+    QStringList refusedMailed(const Mailing& mailing)
+    {
+        QStringList messages;
+        // One at a time: two mailings may carry one name.
+        for (const Mailed& file : mailing) {
+            messages << refusedThroughWindow(receive({file}));
+            QFile::remove(QDir(officeFolder()).filePath(QStringLiteral("Import/") + file.name));
+        }
         return messages;
     }
 
+    // The import window's list of the lines it did not simply take, after
+    // each file imported through it.
+    QStringList listings;
+
+    // The lines the import window lists now.
+    QString listedInImportWindow() const
+    {
+        QWidget* w = WindowRegistry::instance().find(QStringLiteral("frmCmdlg"));
+        auto* list = w ? w->findChild<QPlainTextEdit*>(QStringLiteral("txtError")) : nullptr;
+        return list ? list->toPlainText() : QString();
+    }
+
+    // The office's correction window with a pupil called up by citizen ID.
     // The office's correction window with a pupil called up by citizen ID.
     frmEditDataUpdate* correctionOf(const QString& pid)
     {
@@ -535,6 +617,91 @@ protected:
     }
 
 private:
+    static QByteArray bytesOf(const QString& path)
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        return f.readAll();
+    }
+
+    // A mailing's files written into the office's Import folder, in the
+    // order its file dialog lists them; returns their names.
+    QStringList receive(Mailing mailing)
+    {
+        const QDir office(officeFolder());
+        office.mkpath(QStringLiteral("Import"));
+        std::sort(mailing.begin(), mailing.end(), [](const Mailed& a, const Mailed& b) { return a.name < b.name; });
+        QStringList names;
+        for (const Mailed& file : mailing) {
+            QFile f(office.filePath(QStringLiteral("Import/") + file.name));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.name.toStdString();
+            f.write(file.bytes);
+            names << file.name;
+        }
+        return names;
+    }
+
+    // Files in the office's Import folder, each imported through the
+    // import window in the order given. Returns each file's summary.
+    QStringList importThroughWindow(const QStringList& files)
+    {
+        const QDir office(officeFolder());
+        QString next;
+        Cmdlg::setChooser([&next](Cmdlg::Kind, Cmdlg::DialogRecord& r) {
+            Cmdlg::fillChosen(r, {next});
+            return true;
+        });
+        auto* w = open("frmCmdlg");
+        QStringList summaries;
+        if (!w)
+            return summaries;
+        for (const QString& name : files) {
+            next = office.filePath(QStringLiteral("Import/") + name);
+            press(w, QStringLiteral("cmdShowOpen"));
+            EXPECT_EQ(c<QLineEdit>(w, QStringLiteral("txtFileName"))->text(), name);
+            boxes().clear();
+            press(w, QStringLiteral("cmdImport"));
+            // The summary, then the archive copy's notice.
+            EXPECT_EQ(boxes().calls().size(), 2) << name.toStdString() << " " << boxes().last().toStdString();
+            summaries << (boxes().calls().isEmpty() ? QString() : boxes().calls().first().prompt);
+            listings << listedInImportWindow();
+            EXPECT_TRUE(QFile::exists(office.filePath(QStringLiteral("ImportHistory/") + name))) << name.toStdString();
+        }
+        Cmdlg::resetChooser();
+        return summaries;
+    }
+
+    // Files in the office's Import folder that it imported before: each is
+    // refused whole, stays in the folder and is not logged.
+    QStringList refusedThroughWindow(const QStringList& names)
+    {
+        const QDir office(officeFolder());
+        QString next;
+        Cmdlg::setChooser([&next](Cmdlg::Kind, Cmdlg::DialogRecord& r) {
+            Cmdlg::fillChosen(r, {next});
+            return true;
+        });
+        auto* w = open("frmCmdlg");
+        QStringList messages;
+        const qint64 logged = value(QStringLiteral("SELECT count(*) FROM ImportSummary")).toLongLong();
+        for (int i = 0; w && i < names.size(); ++i) {
+            const QString& name = names[i];
+            next = office.filePath(QStringLiteral("Import/") + name);
+            press(w, QStringLiteral("cmdShowOpen"));
+            boxes().clear();
+            press(w, QStringLiteral("cmdImport"));
+            EXPECT_EQ(boxes().calls().size(), 1) << name.toStdString();
+            messages << boxes().last();
+            EXPECT_TRUE(boxes().last().contains(
+                QStringLiteral("แฟ้มข้อมูล %1 เป็นแฟ้มเดียวกับที่นำเข้าไปแล้ว").arg(name)))
+                << boxes().last().toStdString();
+            EXPECT_TRUE(QFile::exists(next)) << name.toStdString();
+        }
+        EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM ImportSummary")).toLongLong(), logged);
+        Cmdlg::resetChooser();
+        return messages;
+    }
+
     std::unique_ptr<MDIfrmNewMenu> m_menu;
 };
 

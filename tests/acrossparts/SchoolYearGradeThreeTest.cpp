@@ -45,32 +45,6 @@ protected:
         EXPECT_EQ(found.size(), 1) << grade;
         return found.value(0);
     }
-
-    // The nurse calls the pupil up, turns the record into the grade-3
-    // re-examination and saves its chart.
-    void reexamineAtUnit(const QString& chart)
-    {
-        auto* w = open<frmViviroz>("frmViviroz");
-        ASSERT_NE(w, nullptr);
-        boxes().clear();
-        typeId(w, QStringLiteral("MaskEdBoxID"), kPupil.pid);
-        // The notice on file, which points at the grade-3 button.
-        ASSERT_EQ(boxes().prompts().size(), 1);
-        ASSERT_TRUE(boxes().last().startsWith(kOnFile.arg(dashed(kPupil.pid))));
-        ASSERT_TRUE(boxes().last().contains(QStringLiteral("'ปรับเป็นประถม 3'")));
-        ASSERT_FALSE(c(w, QStringLiteral("cmdChange"))->isHidden());
-        press(w, QStringLiteral("cmdChange"));
-        ASSERT_EQ(focusName(), QStringLiteral("txtAge"));
-        EXPECT_EQ(c<QLineEdit>(w, QStringLiteral("txtClass"))->text(), QStringLiteral("3"));
-        c<QLineEdit>(w, QStringLiteral("txtAge"))->selectAll();
-        type(QStringLiteral("9"));
-        press(w, QStringLiteral("cmdTurn"));
-        ASSERT_EQ(focusName(), QStringLiteral("txtToothNumber_18"));
-        typeChart(chart);
-        boxes().clear();
-        press(w, QStringLiteral("cmdSave"));
-        ASSERT_EQ(boxes().prompts(), QStringList{kExamSaved});
-    }
 };
 
 TEST_F(SchoolYearGradeThreeTest, AGradeThreeReexaminationReachesTheOfficeItsNextClosingAndTheNation)
@@ -105,7 +79,7 @@ TEST_F(SchoolYearGradeThreeTest, AGradeThreeReexaminationReachesTheOfficeItsNext
     // ------------------------------------------------------------ January: grade 3 at the unit
     Clock::setFixed(kJanuary);
     asUnit();
-    reexamineAtUnit(kGradeThreeChart);
+    reexamineAtUnit(kPupil.pid, kGradeThreeChart);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(table(QStringLiteral("SELECT SchoolClass, ExamDate, ExportFlag FROM GeneralHistory")),
               (Rows{{"3", "2027-01-11", "0"}}));

@@ -10,6 +10,7 @@
 #include "elderly/DentureToothGrid.h"
 #include "elderly/RegisterElderlyWindows.h"
 #include "elderly/frmDenture.h"
+#include "exchange/ImportDecision.h"
 #include "exchange/RegisterExchangeWindows.h"
 #include "platform/BuddhistDateEdit.h"
 #include "platform/Clock.h"
@@ -29,8 +30,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -318,8 +321,8 @@ protected:
     }
 
     // A stored fitting brought up in the unit's denture window, its house
-    // number and crown 13 changed, and corrected.
-    void correctFitting(const QString& pid, const QString& address, const QString& crown13)
+    // number and, where given, crown 13 changed, and corrected.
+    void correctFitting(const QString& pid, const QString& address, const QString& crown13 = QString())
     {
         auto* w = qobject_cast<frmDenture*>(open("keyDenture", "frmDenture"));
         ASSERT_NE(w, nullptr);
@@ -328,11 +331,13 @@ protected:
         press(Qt::Key_Return);
         ASSERT_EQ(boxes().calls().size(), 1); // the record is shown
         typeInto(w, QStringLiteral("txtAddress"), address);
-        c<QTabWidget>(w, QStringLiteral("SSTabDenture"))->setCurrentIndex(1);
-        w->toothGrid()->focusBox(Row::Crown, 13);
-        QApplication::processEvents();
-        press(Qt::Key_Backspace); // a box holding a code takes nothing until cleared
-        type(crown13);
+        if (!crown13.isEmpty()) {
+            c<QTabWidget>(w, QStringLiteral("SSTabDenture"))->setCurrentIndex(1);
+            w->toothGrid()->focusBox(Row::Crown, 13);
+            QApplication::processEvents();
+            press(Qt::Key_Backspace); // a box holding a code takes nothing until cleared
+            type(crown13);
+        }
         boxes().clear();
         w->cmdEdit_Click();
         EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("บันทึกการแก้ไขผลการใส่ฟันเรียบร้อยแล้ว        ")});
@@ -366,6 +371,12 @@ protected:
     QString import(const QString& name)
     {
         EXPECT_TRUE(QFile::copy(path(QStringLiteral("ExportDenture/") + name), officePath(QStringLiteral("Import/") + name)));
+        return importChosen(name);
+    }
+    // A file in the office's Import folder through its import window;
+    // returns the summary shown.
+    QString importChosen(const QString& name)
+    {
         QWidget* w = open("keyImport", "frmCmdlg");
         const QString chosen = officePath(QStringLiteral("Import/") + name);
         Cmdlg::setChooser([chosen](Cmdlg::Kind, Cmdlg::DialogRecord& r) {
@@ -377,6 +388,8 @@ protected:
         click(w, QStringLiteral("cmdImport"));
         EXPECT_FALSE(QFile::exists(chosen)) << name.toStdString();
         EXPECT_TRUE(QFile::exists(officePath(QStringLiteral("ImportDentureHistory/") + name))) << name.toStdString();
+        auto* list = w->findChild<QPlainTextEdit*>(QStringLiteral("txtError"));
+        listings << (list ? list->toPlainText() : QString());
         if (boxes().calls().isEmpty()) {
             ADD_FAILURE() << name.toStdString() << ": no summary";
             return {};
@@ -384,11 +397,110 @@ protected:
         EXPECT_EQ(boxes().calls().first().title, QStringLiteral("สรุปผลการนำเข้า")) << boxes().last().toStdString();
         return boxes().calls().first().prompt;
     }
+    // A file in the office's Import folder that it imported before: refused
+    // whole, left where it is.
+    void refusedChosen(const QString& name)
+    {
+        QWidget* w = open("keyImport", "frmCmdlg");
+        const QString chosen = officePath(QStringLiteral("Import/") + name);
+        Cmdlg::setChooser([chosen](Cmdlg::Kind, Cmdlg::DialogRecord& r) {
+            Cmdlg::fillChosen(r, {chosen});
+            return true;
+        });
+        boxes().clear();
+        click(w, QStringLiteral("cmdShowOpen"));
+        click(w, QStringLiteral("cmdImport"));
+        EXPECT_EQ(boxes().calls().size(), 1);
+        EXPECT_TRUE(boxes().last().contains(QStringLiteral("แฟ้มข้อมูล %1 เป็นแฟ้มเดียวกับที่นำเข้าไปแล้ว").arg(name)))
+            << boxes().last().toStdString();
+        EXPECT_TRUE(QFile::exists(chosen)) << name.toStdString();
+    }
+    // The import window's list after each file imported through it.
+    QStringList listings;
+
+    // ------------------------------------------------------------ the post
+
+    // A file as the office receives it: the name it had when the unit
+    // mailed it (a later send of that name may set it aside at the unit
+    // since), and its bytes.
+    struct Mailed {
+        QString name;
+        QByteArray bytes;
+    };
+    using Mailing = QList<Mailed>;
+
+    // The unit sends its examinations, then its fittings, as a period;
+    // the files the sends wrote are mailed at once under the names they
+    // have now, in name order.
+    Mailing sendAndMail(const QString& period)
+    {
+        const QDir sent(path(QStringLiteral("ExportDenture")));
+        QSet<QByteArray> before;
+        for (const QString& name : sent.entryList(QDir::Files))
+            before.insert(readAll(sent.filePath(name)));
+        exportWith("keyElderExamExport", "frmElderExamExport", period);
+        exportWith("keyDentureExport", "frmDentureExport", period);
+        Mailing out;
+        for (const QString& name : sent.entryList(QDir::Files, QDir::Name)) {
+            const QByteArray bytes = readAll(sent.filePath(name));
+            if (!before.contains(bytes))
+                out << Mailed{name, bytes};
+        }
+        return out;
+    }
+    void receive(const Mailed& file)
+    {
+        QDir(officeFolder()).mkpath(QStringLiteral("Import"));
+        QFile f(officePath(QStringLiteral("Import/") + file.name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.name.toStdString();
+        f.write(file.bytes);
+    }
+    // The office saves a mailing's files and imports them as its file
+    // dialog lists them.
+    void importMailed(const Mailing& mailing)
+    {
+        QStringList names;
+        for (const Mailed& file : mailing)
+            names << file.name;
+        for (const QString& name : listedOrder(names))
+            for (const Mailed& file : mailing)
+                if (file.name == name) {
+                    receive(file);
+                    importChosen(name);
+                }
+    }
+    // Every file of a mailing brought again: each refused whole.
+    void refusedMailed(const Mailing& mailing)
+    {
+        // One at a time: two mailings may carry one name.
+        for (const Mailed& file : mailing) {
+            receive(file);
+            refusedChosen(file.name);
+            QFile::remove(officePath(QStringLiteral("Import/") + file.name));
+        }
+    }
+
+    // The office's national send of a period; returns the record lines of
+    // the files it wrote, by kind ("F1"...).
+    QMap<QString, QList<QStringList>> nationalRun(const QString& period)
+    {
+        const QDir sent(officePath(QStringLiteral("ExportDenture")));
+        // Sent on their way: the folder holds only what is new.
+        for (const QString& name : sent.entryList(QDir::Files))
+            QFile::remove(sent.filePath(name));
+        exportWith("keyMainDentureExport", "frmMainDentureExport", period);
+        QMap<QString, QList<QStringList>> out;
+        for (const QString& name : sent.entryList(QDir::Files, QDir::Name))
+            out[name.right(2)] = records(sent.filePath(name));
+        return out;
+    }
 
     // The office withdraws a person's fitting in its correction window.
-    void withdrawAtOffice(const QString& pid)
+    void withdrawAtOffice(const QString& pid) { deleteFitting("keyInsertEdit", "frmDentureEdit", pid); }
+    // A person's fitting deleted in a denture window, Yes to the question.
+    void deleteFitting(const char* key, const char* window, const QString& pid)
     {
-        auto* w = qobject_cast<frmDenture*>(open("keyInsertEdit", "frmDentureEdit"));
+        auto* w = qobject_cast<frmDenture*>(open(key, window));
         ASSERT_NE(w, nullptr);
         typeId(w, QStringLiteral("MaskEdBoxID"), pid);
         press(Qt::Key_Return);
@@ -854,3 +966,170 @@ TEST_F(ElderlyYearJourneyTest, TheOfficesWithdrawalHoldsWhileTheUnitsCorrections
         EXPECT_TRUE(records(officePath(QStringLiteral("ExportDenture/") + kOfficeStem + "2" + QLatin1String(kind))).isEmpty())
             << kind;
 }
+
+namespace {
+
+const QString kPidC = QStringLiteral("3100100666039");
+const QString kNameC = QStringLiteral("นางสมศรี มีทรัพย์");
+const QDateTime kAfternoon(QDate(2026, 12, 12), QTime(15, 0));
+const QDateTime kNextDay(QDate(2026, 12, 13), QTime(9, 0));
+
+} // namespace
+
+// The year's sends of a unit as the office receives them: the first send;
+// the same day's second, after a correction and a fitting deleted at the
+// unit (the unit sets the first files aside, though they were mailed under
+// the name the second files carry again); the next day's, with more
+// corrections. Taken as mailed or newest first, the office ends with each
+// record's newest version, its own corrected code and withdrawal kept, and
+// each change reaches the nation once.
+class ElderlyYearMailingsTest : public ElderlyYearJourneyTest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool newestFirst() const { return GetParam(); }
+
+    // The office's correction of a crown code of a person's chart.
+    void correctCrownAtOffice(const QString& pid, int tooth, const QString& code)
+    {
+        auto* w = qobject_cast<frmDenture*>(open("keyInsertEdit", "frmDentureEdit"));
+        ASSERT_NE(w, nullptr);
+        typeId(w, QStringLiteral("MaskEdBoxID"), pid);
+        press(Qt::Key_Return);
+        c<QTabWidget>(w, QStringLiteral("SSTabDenture"))->setCurrentIndex(1);
+        w->toothGrid()->focusBox(Row::Crown, tooth);
+        QApplication::processEvents();
+        press(Qt::Key_Backspace);
+        type(code);
+        boxes().clear();
+        w->cmdEdit_Click();
+        EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("บันทึกการแก้ไขผลการใส่ฟันเรียบร้อยแล้ว        ")});
+    }
+
+    // What the office holds of each person: age; the fitting's house
+    // number, FlagDelete and who deleted it; crown 13 of the chart.
+    QStringList held(const QString& pid) const
+    {
+        return {text("GeneralHistory", pid, "Age"), text("GeneralHistoryInsert", pid, "AddressNo"),
+                text("GeneralHistoryInsert", pid, "FlagDelete"), text("GeneralHistoryInsert", pid, "DeletePerson"),
+                text("ToothExamination", pid, "13R")};
+    }
+    // The people a national file's lines name, in file order.
+    static QStringList people(const QList<QStringList>& lines)
+    {
+        QStringList out;
+        for (const QStringList& line : lines)
+            out << line.value(0);
+        return out;
+    }
+    static QStringList names(const Mailing& m)
+    {
+        QStringList out;
+        for (const Mailed& f : m)
+            out << f.name;
+        return out;
+    }
+};
+
+TEST_P(ElderlyYearMailingsTest, TheOfficeEndsWithEachRecordsNewestVersionAndTheNationHearsOfEachChangeOnce)
+{
+    // ---- The unit's first send.
+    examine(kPidA, kNameA, true);
+    examine(kPidB, kNameB, true);
+    examine(kPidC, kNameC, true);
+    fit(kPidA, kNameA, true);
+    fit(kPidB, kNameB, true);
+    fit(kPidC, kNameC, true);
+    const Mailing first = sendAndMail(QStringLiteral("1"));
+    ASSERT_EQ(names(first), (QStringList{kUnitStem + "2F1", kUnitStem + "2F2", kUnitStem + "2F3"}));
+
+    // ---- The office takes it in, corrects A's crown 13, withdraws C's
+    // fitting and sends to the nation.
+    Clock::setFixed(kNow.addSecs(3600));
+    becomeOffice();
+    importMailed(first);
+    correctCrownAtOffice(kPidA, 13, QStringLiteral("3"));
+    withdrawAtOffice(kPidC);
+    const auto december = nationalRun(QStringLiteral("1"));
+    EXPECT_EQ(people(december.value("F1")), (QStringList{kPidA, kPidB, kPidC}));
+    // C's fitting goes as withdrawn, once.
+    EXPECT_EQ(people(december.value("F2")), (QStringList{kPidA, kPidB, kPidC}));
+    EXPECT_EQ(recordOf(december.value("F2"), kPidC).value(39), QStringLiteral("0"));
+    EXPECT_EQ(people(december.value("F3")), (QStringList{kPidA, kPidB, kPidC}));
+    EXPECT_EQ(recordOf(december.value("F3"), kPidA).value(f3Place(13) + 1), QStringLiteral("3"));
+
+    // ---- The unit's afternoon: A's age and house number corrected, B's
+    // fitting deleted; sent under the morning's names.
+    Clock::setFixed(kAfternoon);
+    backToUnit();
+    correctExam(kPidA, QStringLiteral("70"));
+    correctFitting(kPidA, QStringLiteral("99/1"));
+    deleteFitting("keyDenture", "frmDenture", kPidB);
+    const Mailing afternoon = sendAndMail(QStringLiteral("2"));
+    EXPECT_EQ(names(afternoon), names(first));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("ExportDenture/") + kUnitStem + "2_1F1")));
+
+    // ---- The next day: A's age again, and C's house number.
+    Clock::setFixed(kNextDay);
+    backToUnit();
+    correctExam(kPidA, QStringLiteral("72"));
+    correctFitting(kPidC, QStringLiteral("55/5"));
+    const Mailing nextDay = sendAndMail(QStringLiteral("3"));
+    ASSERT_FALSE(nextDay.isEmpty());
+
+    // ---- The office.
+    Clock::setFixed(kNextDay.addSecs(3600));
+    becomeOffice();
+    listings.clear();
+    if (newestFirst()) {
+        importMailed(nextDay);
+        importMailed(afternoon);
+    } else {
+        importMailed(afternoon);
+        importMailed(nextDay);
+    }
+    // The afternoon's files carry the morning's names: the files cannot
+    // tell which is newer, so the later import is taken and named; A's
+    // chart, unchanged but for the office's code, is a duplicate.
+    const auto note = [](const QString& who, exchange::ImportReason reason) {
+        return exchange::importNote(who, reason) + QLatin1Char('\n');
+    };
+    const QStringList afternoonLists{
+        note(kNameA, exchange::ImportReason::Unordered),
+        note(kNameA, exchange::ImportReason::Unordered) + note(kNameB, exchange::ImportReason::Unordered),
+        note(kPidA, exchange::ImportReason::Duplicate)};
+    // The next day's: C's fitting stays withdrawn.
+    const QStringList nextDayLists{QString(), note(kNameC, exchange::ImportReason::OfficeWithdrew), QString()};
+    if (newestFirst())
+        EXPECT_EQ(listings, nextDayLists + QStringList{note(kNameA, exchange::ImportReason::Older)}
+                                + afternoonLists.mid(1));
+    else
+        EXPECT_EQ(listings, afternoonLists + nextDayLists);
+    EXPECT_EQ(held(kPidA), (QStringList{"72", "99/1", "1", "", "3"}));
+    EXPECT_EQ(held(kPidB), (QStringList{"68", "12/3", "0", "nurse1", "1"}));
+    EXPECT_EQ(held(kPidC), (QStringList{"68", "12/3", "0", "officer1", "1"}));
+
+    // The nation hears of each change once: A's examination and fitting,
+    // B's deleted fitting, and C's chart, saved again at the unit; not A's
+    // chart, which did not change, nor C's fitting, withdrawn before.
+    const auto next = nationalRun(QStringLiteral("2"));
+    EXPECT_EQ(people(next.value("F1")), QStringList{kPidA});
+    EXPECT_EQ(recordOf(next.value("F1"), kPidA).value(3), QStringLiteral("72"));
+    EXPECT_EQ(people(next.value("F2")), (QStringList{kPidA, kPidB}));
+    EXPECT_EQ(recordOf(next.value("F2"), kPidA).value(7), QStringLiteral("99/1"));
+    EXPECT_EQ(recordOf(next.value("F2"), kPidB).value(39), QStringLiteral("0"));
+    EXPECT_EQ(people(next.value("F3")), QStringList{kPidC});
+    EXPECT_EQ(recordOf(next.value("F3"), kPidC).value(4), QStringLiteral("13/12/2569"));
+    EXPECT_TRUE(nationalRun(QStringLiteral("3")).isEmpty());
+
+    // ---- Every file again: refused whole, nothing changes.
+    for (const Mailing* m : {&first, &afternoon, &nextDay, &nextDay, &afternoon, &first})
+        refusedMailed(*m);
+    EXPECT_EQ(held(kPidA), (QStringList{"72", "99/1", "1", "", "3"}));
+    EXPECT_EQ(held(kPidB), (QStringList{"68", "12/3", "0", "nurse1", "1"}));
+    EXPECT_EQ(held(kPidC), (QStringList{"68", "12/3", "0", "officer1", "1"}));
+    EXPECT_TRUE(nationalRun(QStringLiteral("4")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, ElderlyYearMailingsTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("NewestFirst") : std::string("AsMailed");
+                         });
