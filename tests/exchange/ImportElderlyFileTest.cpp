@@ -243,6 +243,12 @@ TEST_F(ImportElderlyFileTest, F2RewritesTheLiveRowOfAHeldIdAndKeepsWhatItDoesNot
     EXPECT_EQ(out.sameFile, 1);
     EXPECT_EQ(out.summary, UnitFileImport::summaryText(ImportF2File().info(),
                                                        importCounts({.added = 1, .sameFile = 1, .rewritten = 1, .kept = 1})));
+    // The duplicates' line counts duplicates only, and without any there is
+    // no footnote on them.
+    EXPECT_TRUE(out.summary.contains(kCrLf + blanks(29) + QStringLiteral("ข้อมูลนำเข้าซ้ำจำนวน 0 ราย") + kCrLf + blanks(29)
+                                     + QStringLiteral("ข้อมูลซ้ำกับรายการก่อนหน้าในแฟ้มเดียวกันจำนวน 1 ราย")))
+        << out.summary.toStdString();
+    EXPECT_FALSE(out.summary.contains(QStringLiteral("หมายเหตุ")));
     // The rewrite (its row holds no version to order the file's against),
     // the kept one and the second line of one ID are listed.
     EXPECT_EQ(out.refusedNotes,
