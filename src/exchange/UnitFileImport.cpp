@@ -335,15 +335,17 @@ QString UnitFileImport::rewriteSql(const ImportReaderInfo& info, const ImportLay
 QString UnitFileImport::summaryText(const ImportReaderInfo& info, const ImportOutcome& n)
 {
     const auto blanks = [](int count) { return QString(count, QLatin1Char(' ')); };
-    const auto line = [&](const QString& label, qint64 count) {
-        return kCrLf + blanks(info.b3) + label + QString::number(count) + info.unitWord;
+    const auto line = [&](const QString& label, qint64 count, int indent = 0) {
+        return kCrLf + blanks(info.b3 + indent) + label + QString::number(count) + info.unitWord;
     };
     const bool refusedAreDuplicates = info.refusedLabelCountsDuplicates || n.refused == n.duplicate;
     QString text = info.heading + blanks(25) + kCrLf + blanks(info.b1) + QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น ")
         + QString::number(n.added + n.refused + n.rewritten + n.kept + n.merged) + info.unitWord + kCrLf
         + blanks(info.b2) + QStringLiteral("ข้อมูลใช้ได้จำนวน ") + QString::number(n.added) + info.unitWord
         + line(info.refusedLabel, info.refusedLabelCountsDuplicates ? n.duplicate : n.refused);
-    // Why lines were not taken, where the refused line does not say it.
+    // Why lines were not taken, where the refused line does not say it;
+    // under a refused line that counts them all, set in as its parts.
+    const int partIndent = info.refusedLabelCountsDuplicates ? 0 : 6;
     const std::pair<QString, qint64> reasons[] = {
         {QStringLiteral("ข้อมูลซ้ำกับที่มีอยู่แล้วจำนวน "), refusedAreDuplicates ? 0 : n.duplicate},
         {QStringLiteral("ข้อมูลเก่ากว่าที่มีอยู่แล้วจำนวน "), n.older},
@@ -351,11 +353,16 @@ QString UnitFileImport::summaryText(const ImportReaderInfo& info, const ImportOu
         {QStringLiteral("ข้อมูลซ้ำกับรายการก่อนหน้าในแฟ้มเดียวกันจำนวน "), n.sameFile},
         {QStringLiteral("ข้อมูลไม่ตรงตามรูปแบบของแฟ้มจำนวน "), n.malformed},
         {QStringLiteral("ฐานข้อมูลไม่รับบันทึกจำนวน "), n.notStored},
+    };
+    for (const auto& [label, count] : reasons)
+        if (count != 0)
+            text += line(label, count, partIndent);
+    const std::pair<QString, qint64> held[] = {
         {QStringLiteral("ปรับปรุงข้อมูลเดิมตามแฟ้มจำนวน "), n.rewritten},
         {QStringLiteral("ปรับปรุงตามแฟ้มโดยคงค่าที่ สสจ. แก้ไขไว้ "), n.merged},
         {QStringLiteral("คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้ "), n.kept},
     };
-    for (const auto& [label, count] : reasons)
+    for (const auto& [label, count] : held)
         if (count != 0)
             text += line(label, count);
     // The footnote explains duplicates, and only them.

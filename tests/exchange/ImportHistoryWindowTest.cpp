@@ -105,15 +105,15 @@ TEST_F(ImportHistoryWindowTest, OpensWithNoChoiceAndRefusesAnIncompleteOne)
     EXPECT_EQ(g->horizontalHeaderItem(9)->text(), QStringLiteral("วันที่นำเข้า"));
     EXPECT_EQ(g->columnWidth(4), 200);
     // Each kind's total has its own label, which says that it adds the
-    // lines of the files, taken or not, and not the people held.
+    // lines of the files, taken (A) or not (C), and not the people held.
     const std::pair<const char*, const char*> totals[] = {
-        {"lblAll", "ประวัติทั่วไป ข้อมูลรวม (ผ่าน A + ติด C)"},
-        {"lblAll1", "ข้อมูลการตรวจฟัน ข้อมูลรวม (ผ่าน A + ติด C)"},
-        {"lblAll2", "ข้อมูลการ Viviroz ข้อมูลรวม (ผ่าน A + ติด C)"},
-        {"lblAll3", "ข้อมูลแผนการรักษาและการให้บริการ ข้อมูลรวม (ผ่าน A + ติด C)"},
-        {"lblAll4", "ข้อมูลการตรวจสุขภาพช่องปากผู้สูงอายุ ข้อมูลรวม (ผ่าน A + ติด C)"},
-        {"lblAll5", "ข้อมูลการใส่ฟัน ข้อมูลรวม (ผ่าน A + ติด C)"},
-        {"lblAll6", "ข้อมูลการตรวจฟันผู้สูงอายุเพื่อใส่ฟัน ข้อมูลรวม (ผ่าน A + ติด C)"}};
+        {"lblAll", "ประวัติทั่วไปรวม (A+C)"},
+        {"lblAll1", "ข้อมูลการตรวจฟันรวม (A+C)"},
+        {"lblAll2", "ข้อมูล Viviroz รวม (A+C)"},
+        {"lblAll3", "ข้อมูลแผนการรักษาและการให้บริการรวม (A+C)"},
+        {"lblAll4", "ข้อมูลการตรวจสุขภาพช่องปากผู้สูงอายุรวม (A+C)"},
+        {"lblAll5", "ข้อมูลการใส่ฟันรวม (A+C)"},
+        {"lblAll6", "ข้อมูลการตรวจฟันผู้สูงอายุเพื่อใส่ฟันรวม (A+C)"}};
     for (const auto& [label, text] : totals) {
         EXPECT_EQ(child<QLabel>(w, label)->text(), QString::fromUtf8(text)) << label;
         EXPECT_EQ(child<QLabel>(w, (std::string(label) + "Unit").c_str())->text(), QStringLiteral("รายการ")) << label;

@@ -108,7 +108,7 @@ TEST_F(ImportToothFilesTest, D2ColumnsYesNoAndExportCountAndTheExaminationAsKey)
     EXPECT_EQ(out.added, 4);
     EXPECT_EQ(out.refused, 1);
     EXPECT_EQ(out.summary, summary(QStringLiteral("นำเข้าข้อมูลการตรวจฟันเรียบร้อย"), 30, 38, 34, QStringLiteral(" ราย"), 4, 1)
-                               + QStringLiteral("\r\n") + QString(34, u' ')
+                               + QStringLiteral("\r\n") + QString(40, u' ')
                                + QStringLiteral("ข้อมูลซ้ำกับรายการก่อนหน้าในแฟ้มเดียวกันจำนวน 1 ราย"));
     EXPECT_EQ(lastLog(), name + "|1|10701|4|1|2011-05-10");
     EXPECT_TRUE(QFile::exists(path("ImportHistory/" + name)));

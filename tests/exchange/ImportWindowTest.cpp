@@ -456,15 +456,18 @@ TEST_F(ImportWindowTest, EachLineIsCountedUnderItsReasonAndTheListNamesTheLinesT
                 record(fresh), record(freshAgain), d1Trailer(6)});
 
     ASSERT_EQ(boxes().calls().size(), 2);
-    const auto line = [](const char* text) { return QStringLiteral("\r\n") + QString(29, u' ') + QString::fromUtf8(text); };
+    const auto line = [](const char* text, int indent = 0) {
+        return QStringLiteral("\r\n") + QString(29 + indent, u' ') + QString::fromUtf8(text);
+    };
     // Each refusal under its own reason, not all as duplicates.
     EXPECT_EQ(boxes().calls().at(0).prompt,
               QStringLiteral("นำเข้าข้อมูลประวัติทั่วไปเรียบร้อย") + QString(25, u' ') + QStringLiteral("\r\n")
                   + QString(25, u' ') + QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น 6 ราย") + QStringLiteral("\r\n")
                   + QString(33, u' ') + QStringLiteral("ข้อมูลใช้ได้จำนวน 1 ราย") + line("ข้อมูลใช้ไม่ได้จำนวน 4 ราย")
-                  + line("ข้อมูลซ้ำกับที่มีอยู่แล้วจำนวน 1 ราย") + line("ข้อมูลเก่ากว่าที่มีอยู่แล้วจำนวน 1 ราย")
-                  + line("ข้อมูลของหน่วยบริการอื่นหรือปีงบประมาณอื่นจำนวน 1 ราย")
-                  + line("ข้อมูลซ้ำกับรายการก่อนหน้าในแฟ้มเดียวกันจำนวน 1 ราย")
+                  // Its parts, set in under it.
+                  + line("ข้อมูลซ้ำกับที่มีอยู่แล้วจำนวน 1 ราย", 6) + line("ข้อมูลเก่ากว่าที่มีอยู่แล้วจำนวน 1 ราย", 6)
+                  + line("ข้อมูลของหน่วยบริการอื่นหรือปีงบประมาณอื่นจำนวน 1 ราย", 6)
+                  + line("ข้อมูลซ้ำกับรายการก่อนหน้าในแฟ้มเดียวกันจำนวน 1 ราย", 6)
                   + line("ปรับปรุงตามแฟ้มโดยคงค่าที่ สสจ. แก้ไขไว้ 1 ราย"));
     // The list holds refused lines and a line taken with a note, and its
     // caption says so; the kept field is named as the windows caption it.
@@ -502,7 +505,7 @@ TEST_F(ImportWindowTest, EachLineIsCountedUnderItsReasonAndTheListNamesTheLinesT
     QTest::mouseClick(child<QPushButton>(history, "cmdCheck"), Qt::LeftButton);
     EXPECT_TRUE(boxes().calls().isEmpty());
     EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory"), 5);
-    EXPECT_EQ(child<QLabel>(history, "lblAll")->text(), QStringLiteral("ประวัติทั่วไป ข้อมูลรวม (ผ่าน A + ติด C)"));
+    EXPECT_EQ(child<QLabel>(history, "lblAll")->text(), QStringLiteral("ประวัติทั่วไปรวม (A+C)"));
     EXPECT_EQ(child<QLineEdit>(history, "txtAll")->text(), QStringLiteral("10"));
     EXPECT_EQ(child<QLabel>(history, "lblAllUnit")->text(), QStringLiteral("รายการ"));
 }
