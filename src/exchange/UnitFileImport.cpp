@@ -395,7 +395,7 @@ QString UnitFileImport::listCaption(const ImportReaderInfo& info, const ImportOu
 {
     if (n.takenWithNote == 0 || info.listSubject.isEmpty())
         return info.errorCaption;
-    // Every line listed: the refused ones and those kept as the office has them.
+    // Only lines taken with a note: none refused, none kept as the office has it.
     if (n.refused + n.kept == 0)
         return info.listSubject + QStringLiteral("ที่นำเข้าโดยมีหมายเหตุ");
     return info.listSubject + QStringLiteral("ที่นำข้อมูลเข้าไม่ได้ หรือนำเข้าโดยมีหมายเหตุ");
