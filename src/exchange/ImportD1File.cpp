@@ -92,6 +92,7 @@ const ImportReaderInfo& ImportD1File::info() const
         r.refusedLabel = QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน ");
         r.unitWord = QStringLiteral(" ราย");
         r.errorCaption = kPupilsCaption;
+        r.listSubject = kPupilsSubject;
         return r;
     }();
     return i;

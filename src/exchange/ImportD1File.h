@@ -24,6 +24,7 @@ void setSchoolOfficeMarks(ImportReaderInfo& info);
 
 // The caption of the import window's list for the school files.
 inline const QString kPupilsCaption = QStringLiteral("ชื่อนักเรียนที่นำข้อมูลเข้าไม่ได้");
+inline const QString kPupilsSubject = QStringLiteral("ชื่อนักเรียน");
 // The pupil's name for a citizen ID (the list names pupils of D2 to D4 lines).
 inline const QString kPupilNameOfPid =
     QStringLiteral("SELECT PatientName FROM GeneralHistory WHERE PID = ?1 ORDER BY rowid DESC LIMIT 1");

@@ -51,6 +51,7 @@ const ImportReaderInfo& ImportD2File::info() const
         setSchoolOfficeMarks(r);
         r.nameOfPid = kPupilNameOfPid;
         r.errorCaption = kPupilsCaption;
+        r.listSubject = kPupilsSubject;
         r.yearColumn = QStringLiteral("years");
         r.importType = QStringLiteral("1");
         r.archiveFolder = QStringLiteral("ImportHistory");

@@ -21,6 +21,7 @@ void setSealedTeethTexts(ImportReaderInfo& r)
     r.unitWord = QStringLiteral(" ซี่");
     r.nameOfPid = kPupilNameOfPid;
     r.errorCaption = kPupilsCaption;
+    r.listSubject = kPupilsSubject;
     // Sealings and plans go with their pupil.
     r.unitColumn = QStringLiteral("Cup_Code");
     r.personOf = kPupilOfPid;

@@ -47,6 +47,7 @@ const ImportReaderInfo& ImportF1File::info() const
         r.refusedLabel = QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน ");
         r.unitWord = QStringLiteral(" ราย");
         r.errorCaption = QStringLiteral("ชื่อผู้สูงอายุที่นำข้อมูลเข้าไม่ได้");
+        r.listSubject = QStringLiteral("ชื่อผู้สูงอายุ");
         return r;
     }();
     return i;

@@ -120,9 +120,11 @@ const ImportReaderInfo& ImportF2File::info() const
         r.b2 = 49;
         r.b3 = 29;
         r.refusedLabel = QStringLiteral("ข้อมูลนำเข้าซ้ำจำนวน ");
+        r.refusedLabelCountsDuplicates = true;
         r.unitWord = QStringLiteral(" ราย");
         r.trailerWords = QStringLiteral("ส่งข้อมูลทั้งสิ้น ");
         r.errorCaption = QStringLiteral("ชื่อผู้สูงอายุที่นำข้อมูลเข้าไม่ได้");
+        r.listSubject = QStringLiteral("ชื่อผู้สูงอายุ");
         return r;
     }();
     return i;

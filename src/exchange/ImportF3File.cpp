@@ -37,6 +37,7 @@ const ImportReaderInfo& ImportF3File::info() const
         r.refusedLabel = QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน ");
         r.unitWord = QStringLiteral(" ราย");
         r.errorCaption = QStringLiteral("หมายเลขบัตรประชาชนที่นำเข้าไม่สำเร็จ");
+        r.listSubject = QStringLiteral("หมายเลขบัตรประชาชน");
         return r;
     }();
     return i;

@@ -181,17 +181,20 @@ int ImportHistoryListing::kindOf(const QString& importType, const QString& fileN
 
 const ImportHistoryListing::KindTexts& ImportHistoryListing::kindTexts(int kind)
 {
+    // A total adds the lines of the kind's files, taken (A) or not (C), as
+    // the grid's "ข้อมูลรวม" does; not the people or teeth held: its label
+    // and unit say so.
     static const KindTexts texts[KindCount] = {
-        {QStringLiteral("ประวัติทั่วไป"), QStringLiteral("ประวัติทั่วไปรวม"), QStringLiteral("ราย")},
-        {QStringLiteral("ข้อมูลการตรวจฟัน"), QStringLiteral("ข้อมูลการตรวจฟันรวม"), QStringLiteral("ราย")},
-        {QStringLiteral("ข้อมูลการ Viviroz"), QStringLiteral("ข้อมูล Viviroz รวม"), QStringLiteral("ราย")},
-        {QStringLiteral("ข้อมูลแผนการรักษาและการให้บริการ"), QStringLiteral("ข้อมูลแผนการรักษาและการให้บริการรวม"),
-         QStringLiteral("รายการ")},
+        {QStringLiteral("ประวัติทั่วไป"), QStringLiteral("ประวัติทั่วไปรวม (A+C)"), QStringLiteral("รายการ")},
+        {QStringLiteral("ข้อมูลการตรวจฟัน"), QStringLiteral("ข้อมูลการตรวจฟันรวม (A+C)"), QStringLiteral("รายการ")},
+        {QStringLiteral("ข้อมูลการ Viviroz"), QStringLiteral("ข้อมูล Viviroz รวม (A+C)"), QStringLiteral("รายการ")},
+        {QStringLiteral("ข้อมูลแผนการรักษาและการให้บริการ"),
+         QStringLiteral("ข้อมูลแผนการรักษาและการให้บริการรวม (A+C)"), QStringLiteral("รายการ")},
         {QStringLiteral("ข้อมูลการตรวจสุขภาพช่องปากผู้สูงอายุ"),
-         QStringLiteral("ข้อมูลการตรวจสุขภาพช่องปากผู้สูงอายุรวม"), QStringLiteral("ราย")},
-        {QStringLiteral("ข้อมูลการใส่ฟัน"), QStringLiteral("ข้อมูลการใส่ฟันรวม"), QStringLiteral("ราย")},
+         QStringLiteral("ข้อมูลการตรวจสุขภาพช่องปากผู้สูงอายุรวม (A+C)"), QStringLiteral("รายการ")},
+        {QStringLiteral("ข้อมูลการใส่ฟัน"), QStringLiteral("ข้อมูลการใส่ฟันรวม (A+C)"), QStringLiteral("รายการ")},
         {QStringLiteral("ข้อมูลการตรวจฟันผู้สูงอายุเพื่อใส่ฟัน"),
-         QStringLiteral("ข้อมูลการตรวจฟันผู้สูงอายุเพื่อใส่ฟันรวม"), QStringLiteral("ราย")},
+         QStringLiteral("ข้อมูลการตรวจฟันผู้สูงอายุเพื่อใส่ฟันรวม (A+C)"), QStringLiteral("รายการ")},
     };
     return texts[kind];
 }

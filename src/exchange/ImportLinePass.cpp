@@ -1,6 +1,7 @@
 #include "exchange/ImportLinePass.h"
 
 #include "exchange/ImportF1File.h"
+#include "exchange/ImportFieldCaptions.h"
 #include "platform/Database.h"
 
 #include <QSqlQuery>
@@ -91,6 +92,27 @@ void refuseDamagedLine(ImportOutcome& out, QVector<qint64>& damaged, qint64 line
     damaged << line;
     if (damaged.size() > kMostDamagedLines)
         throw ImportError(damagedFileMessage(fileName, damaged));
+}
+
+// A line not taken, counted under its reason.
+void countRefusal(ImportOutcome& out, ImportReason reason)
+{
+    ++out.refused;
+    switch (reason) {
+    case ImportReason::Older:
+        ++out.older;
+        break;
+    case ImportReason::OtherUnit:
+    case ImportReason::OtherYear:
+        ++out.otherUnitOrYear;
+        break;
+    case ImportReason::SameFile:
+        ++out.sameFile;
+        break;
+    default:
+        ++out.duplicate;
+        break;
+    }
 }
 
 // A reader that passes over a refused row goes on only while the file's
@@ -224,7 +246,7 @@ void ImportLinePass::take(const QString& line, qint64 lineNumber)
         if (verdict.action == ImportAction::Keep)
             ++m_out.kept;
         else
-            ++m_out.refused;
+            countRefusal(m_out, verdict.reason);
         note(verdict.reason, verdict.reason == ImportReason::OtherUnit ? held.otherUnit
                                  : verdict.reason == ImportReason::OtherYear ? held.otherYear
                                                                              : QString());
@@ -554,11 +576,14 @@ void ImportLinePass::countWritten(const ImportVerdict& verdict, const QStringLis
         ++m_out.added;
     } else if (!keptFields.isEmpty()) {
         ++m_out.merged;
-        note(verdict.reason, keptFields.join(QStringLiteral(", ")));
+        ++m_out.takenWithNote;
+        note(verdict.reason, importFieldCaptions(m_info, keptFields).join(QStringLiteral(", ")));
     } else {
         ++m_out.rewritten;
-        if (verdict.action == ImportAction::NewExamination || verdict.reason == ImportReason::Unordered)
+        if (verdict.action == ImportAction::NewExamination || verdict.reason == ImportReason::Unordered) {
+            ++m_out.takenWithNote;
             note(verdict.reason);
+        }
     }
 }
 
@@ -603,6 +628,7 @@ void ImportLinePass::note(ImportReason reason, const QString& detail)
 void ImportLinePass::noteRefused()
 {
     ++m_out.refused;
+    ++m_out.notStored;
     m_out.refusedNotes << who();
 }
 

@@ -332,29 +332,73 @@ QString UnitFileImport::rewriteSql(const ImportReaderInfo& info, const ImportLay
     return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(info.table, sets.join(QStringLiteral(", ")));
 }
 
+QString UnitFileImport::summaryText(const ImportReaderInfo& info, const ImportOutcome& n)
+{
+    const auto blanks = [](int count) { return QString(count, QLatin1Char(' ')); };
+    const auto line = [&](const QString& label, qint64 count, int indent = 0) {
+        return kCrLf + blanks(info.b3 + indent) + label + QString::number(count) + info.unitWord;
+    };
+    const bool refusedAreDuplicates = info.refusedLabelCountsDuplicates || n.refused == n.duplicate;
+    QString text = info.heading + blanks(25) + kCrLf + blanks(info.b1) + QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น ")
+        + QString::number(n.added + n.refused + n.rewritten + n.kept + n.merged) + info.unitWord + kCrLf
+        + blanks(info.b2) + QStringLiteral("ข้อมูลใช้ได้จำนวน ") + QString::number(n.added) + info.unitWord
+        + line(info.refusedLabel, info.refusedLabelCountsDuplicates ? n.duplicate : n.refused);
+    // Why lines were not taken, where the refused line does not say it;
+    // under a refused line that counts them all, set in as its parts.
+    const int partIndent = info.refusedLabelCountsDuplicates ? 0 : 6;
+    const std::pair<QString, qint64> reasons[] = {
+        {QStringLiteral("ข้อมูลซ้ำกับที่มีอยู่แล้วจำนวน "), refusedAreDuplicates ? 0 : n.duplicate},
+        {QStringLiteral("ข้อมูลเก่ากว่าที่มีอยู่แล้วจำนวน "), n.older},
+        {QStringLiteral("ข้อมูลของหน่วยบริการอื่นหรือปีงบประมาณอื่นจำนวน "), n.otherUnitOrYear},
+        {QStringLiteral("ข้อมูลซ้ำกับรายการก่อนหน้าในแฟ้มเดียวกันจำนวน "), n.sameFile},
+        {QStringLiteral("ข้อมูลไม่ตรงตามรูปแบบของแฟ้มจำนวน "), n.malformed},
+        {QStringLiteral("ฐานข้อมูลไม่รับบันทึกจำนวน "), n.notStored},
+    };
+    for (const auto& [label, count] : reasons)
+        if (count != 0)
+            text += line(label, count, partIndent);
+    const std::pair<QString, qint64> held[] = {
+        {QStringLiteral("ปรับปรุงข้อมูลเดิมตามแฟ้มจำนวน "), n.rewritten},
+        {QStringLiteral("ปรับปรุงตามแฟ้มโดยคงค่าที่ สสจ. แก้ไขไว้ "), n.merged},
+        {QStringLiteral("คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้ "), n.kept},
+    };
+    for (const auto& [label, count] : held)
+        if (count != 0)
+            text += line(label, count);
+    // The footnote explains duplicates, and only them.
+    if (info.skipRule == ImportReaderInfo::SkipRule::F && n.duplicate != 0) {
+        text += kCrLf + QStringLiteral(" ") + kCrLf
+            + (n.refused == n.duplicate
+                   ? QStringLiteral(" หมายเหตุ: ข้อมูลที่ใช้ไม่ได้เนื่องจากซ้ำกับข้อมูลที่มีอยู่แล้วในฐานข้อมูล "
+                                    "ซึ่งหน่วยบริการอาจจะส่งมาแล้วก่อนหน้านี้")
+                   : QStringLiteral(" หมายเหตุ: ข้อมูลซ้ำคือข้อมูลที่มีอยู่แล้วในฐานข้อมูล "
+                                    "ซึ่งหน่วยบริการอาจจะส่งมาแล้วก่อนหน้านี้"))
+            + blanks(15);
+    }
+    return text;
+}
+
 QString UnitFileImport::summaryText(const ImportReaderInfo& info, qint64 added, qint64 refused, qint64 rewritten,
                                     qint64 kept, qint64 merged)
 {
-    const auto blanks = [](int n) { return QString(n, QLatin1Char(' ')); };
-    QString text = info.heading + blanks(25) + kCrLf + blanks(info.b1) + QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น ")
-        + QString::number(added + refused + rewritten + kept + merged) + info.unitWord + kCrLf + blanks(info.b2)
-        + QStringLiteral("ข้อมูลใช้ได้จำนวน ") + QString::number(added) + info.unitWord + kCrLf + blanks(info.b3)
-        + info.refusedLabel + QString::number(refused) + info.unitWord;
-    if (rewritten != 0)
-        text += kCrLf + blanks(info.b3) + QStringLiteral("ปรับปรุงข้อมูลเดิมตามแฟ้มจำนวน ") + QString::number(rewritten)
-            + info.unitWord;
-    if (merged != 0)
-        text += kCrLf + blanks(info.b3) + QStringLiteral("ปรับปรุงตามแฟ้มโดยคงค่าที่ สสจ. แก้ไขไว้ ")
-            + QString::number(merged) + info.unitWord;
-    if (kept != 0)
-        text += kCrLf + blanks(info.b3) + QStringLiteral("คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้ ") + QString::number(kept)
-            + info.unitWord;
-    if (info.skipRule == ImportReaderInfo::SkipRule::F)
-        text += kCrLf + QStringLiteral(" ") + kCrLf
-            + QStringLiteral(" หมายเหตุ: ข้อมูลที่ใช้ไม่ได้เนื่องจากซ้ำกับข้อมูลที่มีอยู่แล้วในฐานข้อมูล "
-                             "ซึ่งหน่วยบริการอาจจะส่งมาแล้วก่อนหน้านี้")
-            + blanks(15);
-    return text;
+    ImportOutcome n;
+    n.added = added;
+    n.refused = refused;
+    n.duplicate = refused;
+    n.rewritten = rewritten;
+    n.kept = kept;
+    n.merged = merged;
+    return summaryText(info, n);
+}
+
+QString UnitFileImport::listCaption(const ImportReaderInfo& info, const ImportOutcome& n)
+{
+    if (n.takenWithNote == 0 || info.listSubject.isEmpty())
+        return info.errorCaption;
+    // Only lines taken with a note: none refused, none kept as the office has it.
+    if (n.refused + n.kept == 0)
+        return info.listSubject + QStringLiteral("ที่นำเข้าโดยมีหมายเหตุ");
+    return info.listSubject + QStringLiteral("ที่นำข้อมูลเข้าไม่ได้ หรือนำเข้าโดยมีหมายเหตุ");
 }
 
 QString UnitFileImport::keptNote(const QString& note)
@@ -613,7 +657,8 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
         m_afterCommit();
     finishArchiveCopy(request, sourceFile, copy, out);
     if (out.added != 0 || out.refused != 0 || out.rewritten != 0 || out.kept != 0 || out.merged != 0)
-        out.summary = summaryText(info, out.added, out.refused, out.rewritten, out.kept, out.merged);
+        out.summary = summaryText(info, out);
+    out.errorCaption = listCaption(info, out);
     return out;
 }
 

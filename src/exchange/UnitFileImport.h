@@ -150,8 +150,14 @@ struct ImportReaderInfo {
     QString heading;             // summary, first line
     int b1 = 0, b2 = 0, b3 = 0;  // blanks before the summary's count lines
     QString refusedLabel;
+    // The refused line counts the duplicates only (the other refusals have
+    // lines of their own); else every line not taken.
+    bool refusedLabelCountsDuplicates = false;
     QString unitWord;
-    QString errorCaption;        // the caption above the list of lines not taken as they were
+    QString errorCaption;        // the caption above the list of lines not taken
+    // Who the list names ("ชื่อนักเรียน"), for its caption when it also
+    // holds lines taken with a note.
+    QString listSubject;
     // The trailer line: these words, the number of records, " ราย".
     QString trailerWords = QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น ");
 };
@@ -180,11 +186,20 @@ struct ImportRequest {
 
 struct ImportOutcome {
     qint64 added = 0;
-    qint64 refused = 0;  // not taken: a duplicate, older, another unit's or year's, or a line no layout allows
+    // Not taken, the sum of the six reasons below.
+    qint64 refused = 0;
+    qint64 duplicate = 0;       // the record as held already
+    qint64 older = 0;           // an earlier version than the one held
+    qint64 otherUnitOrYear = 0; // held as another unit's or another programme year's
+    qint64 sameFile = 0;        // a second line of the record in this file
+    qint64 malformed = 0;       // a damaged line: its values do not fit its layout
+    qint64 notStored = 0;       // the database would not look the line up or store it
     qint64 rewritten = 0; // held rows the file's later version replaced
     qint64 merged = 0;    // held rows that took the later version but kept the office's changed fields
     qint64 kept = 0;      // held rows kept as the provincial office withdrew or corrected them
-    qint64 malformed = 0;
+    // Lines taken and listed with a note (a later grade, versions the files
+    // cannot order, fields the office changed).
+    qint64 takenWithNote = 0;
     QString summary;     // empty when the file held no record
     // Every line not simply added or rewritten, and every later grade's
     // examination: who, and what became of it.
@@ -225,11 +240,16 @@ public:
     // Rewrite: the row of the rowid bound last gets the layout's columns
     // (a new examination: and the reader's newExamination).
     static QString rewriteSql(const ImportReaderInfo& info, const ImportLayout& layout, bool newExamination = false);
-    // The summary message's text.
-    // Lines for rewritten and kept records follow the refused line only
-    // when there are any.
+    // The summary message's text: the heading, the total, the lines taken
+    // and the refused line; then a line for each other count that is not
+    // 0; the elderly kinds' footnote on duplicates only when there are any.
+    static QString summaryText(const ImportReaderInfo& info, const ImportOutcome& counts);
+    // The same where every refused line is a duplicate.
     static QString summaryText(const ImportReaderInfo& info, qint64 added, qint64 refused, qint64 rewritten = 0,
                                qint64 kept = 0, qint64 merged = 0);
+    // The caption above the import window's list: the reader's for lines
+    // not taken; one that names lines taken with a note where it has any.
+    static QString listCaption(const ImportReaderInfo& info, const ImportOutcome& counts);
     // The refused list's note of a record kept as the office has it.
     static QString keptNote(const QString& note);
     static QString copyMessageText(const QString& copyPath);

@@ -38,6 +38,15 @@ frmImportHistory::frmImportHistory(QWidget* parent)
                ui->MSFlexGridShow_4};
     for (QTableWidget* g : m_grids)
         setUpGrid(g);
+    // Each total says what it adds up.
+    const std::pair<QLabel*, QLabel*> totalLabels[ImportHistoryListing::KindCount] = {
+        {ui->lblAll, ui->lblAllUnit},   {ui->lblAll1, ui->lblAll1Unit}, {ui->lblAll2, ui->lblAll2Unit},
+        {ui->lblAll3, ui->lblAll3Unit}, {ui->lblAll4, ui->lblAll4Unit}, {ui->lblAll5, ui->lblAll5Unit},
+        {ui->lblAll6, ui->lblAll6Unit}};
+    for (int k = 0; k < ImportHistoryListing::KindCount; ++k) {
+        totalLabels[k].first->setText(ImportHistoryListing::kindTexts(k).totalLabel);
+        totalLabels[k].second->setText(ImportHistoryListing::kindTexts(k).unit);
+    }
 
     connect(ui->cmdCheck, &QPushButton::clicked, this, &frmImportHistory::cmdCheck_Click);
     connect(ui->cmdExit, &QPushButton::clicked, this, &frmImportHistory::cmdExit_Click);

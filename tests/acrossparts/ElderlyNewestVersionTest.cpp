@@ -3,6 +3,7 @@
 // record, refuses older and repeated files and other units' and years'
 // lines without touching its rows, keeps its own withdrawals and its
 // corrected fields, and names every line it did not simply take.
+#include "ImportCounts.h"
 #include "ElderlySamples.h"
 #include "ProgramFolderFixture.h"
 
@@ -390,7 +391,7 @@ TEST_F(ElderlyNewestVersionTest, AnotherUnitsOrAnotherYearsLineLeavesTheHeldReco
     const QString thisYear = exportF1();
     asOffice();
     ImportOutcome out = importAtOffice(f1, thisYear);
-    EXPECT_EQ(out.summary, UnitFileImport::summaryText(f1.info(), 0, 1));
+    EXPECT_EQ(out.summary, UnitFileImport::summaryText(f1.info(), importCounts({.otherUnitOrYear = 1})));
     EXPECT_EQ(out.refusedNotes,
               QStringList{importNote(elder.name, ImportReason::OtherYear, QStringLiteral("2568"))});
     // The unit's next send of the day, taken in the held record's year:
@@ -434,7 +435,7 @@ TEST_F(ElderlyNewestVersionTest, TheOfficesCorrectedFieldStaysAndTheUnitsLaterCo
     EXPECT_EQ(out.merged, 1);
     EXPECT_EQ(out.summary, UnitFileImport::summaryText(f1.info(), 0, 0, 0, 0, 1));
     EXPECT_EQ(out.refusedNotes,
-              QStringList{importNote(elder.name, ImportReason::FieldsKept, QStringLiteral("Age"))});
+              QStringList{importNote(elder.name, ImportReason::FieldsKept, QStringLiteral("อายุ"))});
     EXPECT_EQ(logTotals(), QStringLiteral("1/0"));
     QSqlRecord row = rows("GeneralHistory").value(0);
     EXPECT_EQ(row.value("Age").toString(), QStringLiteral("72"));

@@ -3,6 +3,7 @@
 // 2026 and the run's time after it. The office keeps the afternoon's
 // correction whichever file it imports first, and refuses a file it has
 // imported before whatever it is called.
+#include "ImportCounts.h"
 #include "SchoolYearFixture.h"
 
 #include "exchange/ImportD1File.h"
@@ -12,6 +13,7 @@
 #include "exchange/SchoolExport.h"
 #include "exchange/UnitFileImport.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 
 using namespace SchoolYear;
@@ -117,8 +119,10 @@ TEST_F(SchoolSameDayRunsTest, TheMorningsFilesAfterTheAfternoonsAreOlderAndChang
     const exchange::ImportReaderInfo& d2 = exchange::ImportD2File().info();
     EXPECT_EQ(importAtOffice(afternoon),
               (QStringList{UnitFileImport::summaryText(d1, 1, 0), UnitFileImport::summaryText(d2, 1, 0)}));
+    // Counted as older, not as duplicates.
+    const exchange::ImportOutcome older = importCounts({.older = 1});
     EXPECT_EQ(importAtOffice(morning),
-              (QStringList{UnitFileImport::summaryText(d1, 0, 1), UnitFileImport::summaryText(d2, 0, 1)}));
+              (QStringList{UnitFileImport::summaryText(d1, older), UnitFileImport::summaryText(d2, older)}));
     EXPECT_EQ(pupilAtOffice(), (QStringList{"F", "14/7", "B"}));
     // The last file's line, listed under the pupil's name.
     EXPECT_EQ(listedInImportWindow(), exchange::importNote(kPupil.name, exchange::ImportReason::Older) + QLatin1Char('\n'));
@@ -150,7 +154,11 @@ TEST_F(SchoolSameDayRunsTest, TwoRunsOfOneMinuteCannotBeOrderedAndTheImportWindo
     EXPECT_EQ(listedInImportWindow(), exchange::importNote(exchange::elderNameNote(kPupil.pid, kPupil.name),
                                              exchange::ImportReason::Unordered)
                             + QLatin1Char('\n'));
+    // The line was taken: the list's caption does not call it not imported.
+    EXPECT_EQ(WindowRegistry::instance().find(QStringLiteral("frmCmdlg"))->findChild<QLabel*>(QStringLiteral("lblError"))->text(),
+              QStringLiteral("ชื่อนักเรียนที่นำเข้าโดยมีหมายเหตุ"));
     // The morning's D1 is older than both.
-    EXPECT_EQ(importAtOffice({morning[0]}), QStringList{UnitFileImport::summaryText(d1, 0, 1)});
+    EXPECT_EQ(importAtOffice({morning[0]}),
+              QStringList{UnitFileImport::summaryText(d1, importCounts({.older = 1}))});
     EXPECT_EQ(pupilAtOffice().value(1), QStringLiteral("14/7"));
 }

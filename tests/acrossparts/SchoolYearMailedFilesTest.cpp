@@ -213,7 +213,8 @@ TEST_P(SchoolYearMailedFilesTest, TheOfficeEndsWithEachPupilsNewestVersionSentOn
     // ------------------------------------------------------------ the later mailings
     // What the import window lists for each file (a file whose lines were
     // all simply taken lists none).
-    const QString kept14 = note(kChanged, exchange::ImportReason::FieldsKept, QStringLiteral("14"));
+    // The kept field as the correction window names it.
+    const QString kept14 = note(kChanged, exchange::ImportReason::FieldsKept, QStringLiteral("ฟันซี่ 14"));
     const QString regradedNote = note(kRegraded, exchange::ImportReason::LaterGrade);
     const QString withdrawn = note(kWithdrawn, exchange::ImportReason::OfficeWithdrew);
     const QString same = note(kChanged, exchange::ImportReason::Duplicate);

@@ -1,3 +1,4 @@
+#include "ImportCounts.h"
 #include "ElderlyFileSupport.h"
 #include "OfficeImportFixture.h"
 
@@ -124,7 +125,9 @@ TEST_F(ImportElderlyFileTest, F1StoresEachFieldInItsColumnAndRewritesHeldIds)
     EXPECT_EQ(out.added, 3);
     EXPECT_EQ(out.refused, 1);
     EXPECT_EQ(out.rewritten, 1);
-    EXPECT_EQ(out.summary, UnitFileImport::summaryText(ImportF1File().info(), 3, 1, 1));
+    EXPECT_EQ(out.sameFile, 1);
+    EXPECT_EQ(out.summary,
+              UnitFileImport::summaryText(ImportF1File().info(), importCounts({.added = 3, .sameFile = 1, .rewritten = 1})));
     // Rewritten records were imported: only the second line of one ID in
     // the file is listed.
     EXPECT_EQ(out.refusedNotes,
@@ -238,7 +241,15 @@ TEST_F(ImportElderlyFileTest, F2RewritesTheLiveRowOfAHeldIdAndKeepsWhatItDoesNot
     EXPECT_EQ(out.refused, 1);
     EXPECT_EQ(out.rewritten, 1);
     EXPECT_EQ(out.kept, 1);
-    EXPECT_EQ(out.summary, UnitFileImport::summaryText(ImportF2File().info(), 1, 1, 1, 1));
+    EXPECT_EQ(out.sameFile, 1);
+    EXPECT_EQ(out.summary, UnitFileImport::summaryText(ImportF2File().info(),
+                                                       importCounts({.added = 1, .sameFile = 1, .rewritten = 1, .kept = 1})));
+    // The duplicates' line counts duplicates only, and without any there is
+    // no footnote on them.
+    EXPECT_TRUE(out.summary.contains(kCrLf + blanks(29) + QStringLiteral("ข้อมูลนำเข้าซ้ำจำนวน 0 ราย") + kCrLf + blanks(29)
+                                     + QStringLiteral("ข้อมูลซ้ำกับรายการก่อนหน้าในแฟ้มเดียวกันจำนวน 1 ราย")))
+        << out.summary.toStdString();
+    EXPECT_FALSE(out.summary.contains(QStringLiteral("หมายเหตุ")));
     // The rewrite (its row holds no version to order the file's against),
     // the kept one and the second line of one ID are listed.
     EXPECT_EQ(out.refusedNotes,
@@ -285,7 +296,10 @@ TEST_F(ImportElderlyFileTest, F3StoresTheChartInToothOrderAndRewritesHeldIds)
     EXPECT_EQ(out.added, 2);
     EXPECT_EQ(out.refused, 2);
     EXPECT_EQ(out.rewritten, 1);
-    EXPECT_EQ(out.summary, UnitFileImport::summaryText(ImportF3File().info(), 2, 2, 1));
+    EXPECT_EQ(out.malformed, 1);
+    EXPECT_EQ(out.sameFile, 1);
+    EXPECT_EQ(out.summary, UnitFileImport::summaryText(
+                               ImportF3File().info(), importCounts({.added = 2, .sameFile = 1, .malformed = 1, .rewritten = 1})));
     EXPECT_EQ(out.refusedNotes,
               (QStringList{QStringLiteral("บรรทัดที่ 4: ข้อมูลช่องที่ 2 (ExamDate) ไม่ตรงตามรูปแบบของแฟ้ม: \"31/2/2554\""),
                            importNote(QStringLiteral("1000000000001"), ImportReason::SameFile)}));

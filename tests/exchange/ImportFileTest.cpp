@@ -97,7 +97,8 @@ TEST_F(ImportFileTest, ThreePupilsOneHeldAddsTwoRefusesOneLogsAndArchives)
     EXPECT_EQ(out.summary, QStringLiteral("นำเข้าข้อมูลประวัติทั่วไปเรียบร้อย") + blanks(25) + kCrLf + blanks(25)
                                + QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น 3 ราย") + kCrLf + blanks(33)
                                + QStringLiteral("ข้อมูลใช้ได้จำนวน 2 ราย") + kCrLf + blanks(29)
-                               + QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 1 ราย"));
+                               + QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 1 ราย") + kCrLf + blanks(35)
+                               + QStringLiteral("ข้อมูลของหน่วยบริการอื่นหรือปีงบประมาณอื่นจำนวน 1 ราย"));
     const QList<QSqlRecord> log = Db::rows(mainDb(), QStringLiteral("SELECT * FROM ImportSummary"));
     ASSERT_EQ(log.size(), 1);
     EXPECT_EQ(log[0].value("FileName"), kName);
@@ -371,8 +372,11 @@ TEST_F(ImportFileTest, AnFReaderStoresIntoSystemControlAndLogsIntoSystemConfig)
     EXPECT_EQ(out.summary, QStringLiteral("นำเข้าข้อมูลทดสอบเรียบร้อย") + blanks(25) + kCrLf + blanks(41)
                                + QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น 4 ราย") + kCrLf + blanks(49)
                                + QStringLiteral("ข้อมูลใช้ได้จำนวน 1 ราย") + kCrLf + blanks(29)
-                               + QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 3 ราย") + kCrLf + " " + kCrLf
-                               + QStringLiteral(" หมายเหตุ: ข้อมูลที่ใช้ไม่ได้เนื่องจากซ้ำกับข้อมูลที่มีอยู่แล้วในฐานข้อมูล "
+                               + QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 3 ราย") + kCrLf + blanks(35)
+                               + QStringLiteral("ข้อมูลซ้ำกับที่มีอยู่แล้วจำนวน 1 ราย") + kCrLf + blanks(35)
+                               + QStringLiteral("ข้อมูลไม่ตรงตามรูปแบบของแฟ้มจำนวน 2 ราย") + kCrLf + " " + kCrLf
+                               // Explains the duplicate, not the damaged lines.
+                               + QStringLiteral(" หมายเหตุ: ข้อมูลซ้ำคือข้อมูลที่มีอยู่แล้วในฐานข้อมูล "
                                                 "ซึ่งหน่วยบริการอาจจะส่งมาแล้วก่อนหน้านี้")
                                + blanks(15));
     EXPECT_EQ(Db::scalar(controlDb(), QStringLiteral("SELECT group_concat(PID || ':' || quote(Age) || ':' || YEARS, ' ') "

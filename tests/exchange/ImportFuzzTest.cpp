@@ -376,6 +376,9 @@ TEST_F(ImportFuzzFiles, RandomElderlyFilesAreImportedWholeOrNotAtAll)
             // Lines not taken are listed, and so are rewrites whose files
             // cannot be ordered (every file here is of one day and name).
             EXPECT_EQ(out.refusedNotes.size(), out.refused + out.kept + out.rewritten + out.merged);
+            // Every line not taken is counted under one reason.
+            EXPECT_EQ(out.refused, out.duplicate + out.older + out.otherUnitOrYear + out.sameFile + out.malformed
+                                       + out.notStored);
             EXPECT_FALSE(QFile::exists(path(name)));
             EXPECT_EQ(unstorable(*reader, controlDb(), table), QStringList()) << bytes.toHex().toStdString();
             ++imported;

@@ -4,6 +4,7 @@
 // elder's examination, fitting or chart sent again replaces the held row
 // unless the office withdrew or corrected it; each line is counted as
 // what happened to it.
+#include "ImportCounts.h"
 #include "ElderlyFileSupport.h"
 #include "OfficeImportFixture.h"
 
@@ -118,20 +119,21 @@ TEST_F(ImportHeldRecordsTest, AD1LineOfALaterGradeRewritesThePupilUnlessItIsASen
         QString stored;
         QString file;
         QString officeSets; // what the office did to the row, SQL
-        enum { Rewritten, Refused, Kept } expect;
+        // Refused: as older, or as another unit's or year's.
+        enum { Rewritten, Older, Elsewhere, Kept } expect;
         QString fileDay = QStringLiteral("2/5/2554");
     };
     const Case cases[] = {
         {"grade 1 re-examined in grade 3", "1", "3", "", Case::Rewritten},
         {"grade 3 examined in grade 6", "3", "6", "", Case::Rewritten},
         {"grade 1 corrected at the unit and sent again", "1", "1", "", Case::Rewritten},
-        {"a grade-1 line after grade 3", "3", "1", "", Case::Refused},
-        {"another unit's pupil", "1", "1", "Cup_Code = '10702'", Case::Refused},
+        {"a grade-1 line after grade 3", "3", "1", "", Case::Older},
+        {"another unit's pupil", "1", "1", "Cup_Code = '10702'", Case::Elsewhere},
         // A programme year runs from October to September; the row's own
         // examination day tells its year.
-        {"last year's pupil", "1", "1", "ExamDate = '2010-09-30'", Case::Refused},
-        {"the same grade a year later", "1", "1", "", Case::Refused, QStringLiteral("2/10/2554")},
-        {"the same grade a year earlier", "1", "1", "", Case::Refused, QStringLiteral("2/9/2553")},
+        {"last year's pupil", "1", "1", "ExamDate = '2010-09-30'", Case::Elsewhere},
+        {"the same grade a year later", "1", "1", "", Case::Elsewhere, QStringLiteral("2/10/2554")},
+        {"the same grade a year earlier", "1", "1", "", Case::Elsewhere, QStringLiteral("2/9/2553")},
         {"grade 1 re-examined in grade 3 two years later", "1", "3", "", Case::Rewritten, QStringLiteral("2/5/2556")},
         {"withdrawn at the office", "1", "1", "FlagDelete = '0'", Case::Kept},
         {"corrected at the office by an earlier build", "1", "1", "FlagEdit = '0', EditPerson = 'office1'", Case::Kept},
@@ -184,8 +186,12 @@ TEST_F(ImportHeldRecordsTest, AD1LineOfALaterGradeRewritesThePupilUnlessItIsASen
                 EXPECT_TRUE(after.value("OfficeEditFields").isNull());
             }
         } else {
-            EXPECT_EQ(out.summary, c.expect == Case::Kept ? UnitFileImport::summaryText(info, 0, 0, 0, 1)
-                                                          : UnitFileImport::summaryText(info, 0, 1, 0, 0));
+            // Each refusal is counted under its own reason, not as a duplicate.
+            EXPECT_EQ(out.summary, c.expect == Case::Kept    ? UnitFileImport::summaryText(info, 0, 0, 0, 1)
+                                   : c.expect == Case::Older ? UnitFileImport::summaryText(info, importCounts({.older = 1}))
+                                                             : UnitFileImport::summaryText(
+                                                                   info, importCounts({.otherUnitOrYear = 1})));
+            EXPECT_EQ(out.duplicate, 0);
             for (int i = 0; i < before.count(); ++i)
                 EXPECT_EQ(after.value(i), before.value(i)) << before.fieldName(i).toStdString();
         }
@@ -357,7 +363,7 @@ TEST_F(ImportHeldRecordsTest, SchoolLinesNotSimplyTakenAreNamedWithTheirReason)
     out = importD2({corrected});
     EXPECT_EQ(out.merged, 1);
     EXPECT_EQ(out.refusedNotes,
-              QStringList{importNote(QStringLiteral("ด.ญ. สมใจ ใจดี"), ImportReason::Unordered, QStringLiteral("18"))});
+              QStringList{importNote(QStringLiteral("ด.ญ. สมใจ ใจดี"), ImportReason::Unordered, QStringLiteral("ฟันซี่ 18"))});
     EXPECT_EQ(charts(), (QStringList{"1 2011-03-02 A", "3 2011-05-02 Z"}));
     EXPECT_EQ(value(QStringLiteral("SELECT [17] FROM ToothExamination WHERE SchoolClass = '3'")).toString(),
               QStringLiteral("D"));

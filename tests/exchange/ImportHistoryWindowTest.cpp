@@ -104,18 +104,20 @@ TEST_F(ImportHistoryWindowTest, OpensWithNoChoiceAndRefusesAnIncompleteOne)
     ASSERT_EQ(g->columnCount(), 10);
     EXPECT_EQ(g->horizontalHeaderItem(9)->text(), QStringLiteral("วันที่นำเข้า"));
     EXPECT_EQ(g->columnWidth(4), 200);
-    // Each kind's total has its own label and unit.
+    // Each kind's total has its own label, which says that it adds the
+    // lines of the files, taken (A) or not (C), and not the people held.
     const std::pair<const char*, const char*> totals[] = {
-        {"lblAll", "ประวัติทั่วไปรวม"},
-        {"lblAll1", "ข้อมูลการตรวจฟันรวม"},
-        {"lblAll2", "ข้อมูล Viviroz รวม"},
-        {"lblAll3", "ข้อมูลแผนการรักษาและการให้บริการรวม"},
-        {"lblAll4", "ข้อมูลการตรวจสุขภาพช่องปากผู้สูงอายุรวม"},
-        {"lblAll5", "ข้อมูลการใส่ฟันรวม"},
-        {"lblAll6", "ข้อมูลการตรวจฟันผู้สูงอายุเพื่อใส่ฟันรวม"}};
-    for (const auto& [label, text] : totals)
+        {"lblAll", "ประวัติทั่วไปรวม (A+C)"},
+        {"lblAll1", "ข้อมูลการตรวจฟันรวม (A+C)"},
+        {"lblAll2", "ข้อมูล Viviroz รวม (A+C)"},
+        {"lblAll3", "ข้อมูลแผนการรักษาและการให้บริการรวม (A+C)"},
+        {"lblAll4", "ข้อมูลการตรวจสุขภาพช่องปากผู้สูงอายุรวม (A+C)"},
+        {"lblAll5", "ข้อมูลการใส่ฟันรวม (A+C)"},
+        {"lblAll6", "ข้อมูลการตรวจฟันผู้สูงอายุเพื่อใส่ฟันรวม (A+C)"}};
+    for (const auto& [label, text] : totals) {
         EXPECT_EQ(child<QLabel>(w, label)->text(), QString::fromUtf8(text)) << label;
-    EXPECT_EQ(child<QLabel>(w, "lblAll3Unit")->text(), QStringLiteral("รายการ"));
+        EXPECT_EQ(child<QLabel>(w, (std::string(label) + "Unit").c_str())->text(), QStringLiteral("รายการ")) << label;
+    }
 
     // The province's units, then the office.
     auto* combo = child<QComboBox>(w, "cmbCUP");

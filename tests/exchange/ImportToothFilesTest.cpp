@@ -115,7 +115,9 @@ TEST_F(ImportToothFilesTest, D2ColumnsYesNoAndExportCountAndTheExaminationAsKey)
     // The second line of the same pupil and day is the one refused.
     EXPECT_EQ(out.added, 3);
     EXPECT_EQ(out.refused, 1);
-    EXPECT_EQ(out.summary, summary(QStringLiteral("นำเข้าข้อมูลการตรวจฟันเรียบร้อย"), 30, 38, 34, QStringLiteral(" ราย"), 3, 1));
+    EXPECT_EQ(out.summary, summary(QStringLiteral("นำเข้าข้อมูลการตรวจฟันเรียบร้อย"), 30, 38, 34, QStringLiteral(" ราย"), 3, 1)
+                               + QStringLiteral("\r\n") + QString(40, u' ')
+                               + QStringLiteral("ข้อมูลซ้ำกับรายการก่อนหน้าในแฟ้มเดียวกันจำนวน 1 ราย"));
     EXPECT_EQ(lastLog(), name + "|1|10701|3|1|2011-05-10");
     EXPECT_TRUE(QFile::exists(path("ImportHistory/" + name)));
     EXPECT_FALSE(QFile::exists(importPath(name)));

@@ -8,6 +8,7 @@
 #include "exchange/RegisterExchangeWindows.h"
 #include "exchange/ImportLineCheck.h"
 #include "exchange/frmCmdlg.h"
+#include "exchange/frmImportHistory.h"
 #include "platform/Clock.h"
 #include "platform/Cmdlg.h"
 #include "platform/Database.h"
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace exchange;
@@ -528,4 +530,99 @@ TEST_F(ImportWindowTest, AFileImportedAgainIsToldSoAndItsCopyIsNeverNamedAsAnEar
         EXPECT_FALSE(name.contains(QRegularExpression(QStringLiteral("_\\d+..$")))) << name.toStdString();
         EXPECT_EQ(importFileVersion(d1Header(), name, true), version) << name.toStdString();
     }
+}
+
+TEST_F(ImportWindowTest, EachLineIsCountedUnderItsReasonAndTheListNamesTheLinesTakenWithANote)
+{
+    const auto pid = [](int n) { return QStringLiteral("100000000000%1").arg(n); };
+    const auto importFile = [&](frmCmdlg* w, const QString& name, const QStringList& lines) {
+        ASSERT_TRUE(writeFile(importPath(name), fileBytes(lines)));
+        boxes().clear();
+        choose(w, importPath(name));
+        clickImport(w);
+    };
+    frmCmdlg* w = open();
+    importFile(w, kName,
+               {d1Header(), record(d1Fields(pid(1))), record(d1Fields(pid(2))), record(d1Fields(pid(4))), d1Trailer(3)});
+    ASSERT_EQ(value("SELECT count(*) FROM GeneralHistory"), 3);
+    // Pupil 2 is held from a later send; pupil 3 is another unit's; the
+    // office corrected pupil 4's school.
+    sql(QStringLiteral("UPDATE GeneralHistory SET ImportVersion = '20110520-0000-9999' WHERE PID = ?"), {pid(2)});
+    sql(QStringLiteral("INSERT INTO GeneralHistory (PID, PatientName, SchoolClass, ExamDate, years, Cup_Code) "
+                       "VALUES (?, 'เด็กของหน่วยอื่น', '1', '2011-05-02', '2554', '10702')"),
+        {pid(3)});
+    sql(QStringLiteral("UPDATE GeneralHistory SET School = 'โรงเรียนที่ สสจ. แก้', FlagEdit = '0', "
+                       "OfficeEditDate = '2011-05-06', OfficeEditFields = 'School' WHERE PID = ?"),
+        {pid(4)});
+
+    // The unit's next send, two days later.
+    QString header = d1Header();
+    header.replace(QStringLiteral("20110504"), QStringLiteral("20110506"));
+    QStringList older = d1Fields(pid(2));
+    older[2] = QStringLiteral("ชื่อเก่า");
+    QStringList corrected = d1Fields(pid(4));
+    corrected[6] = QStringLiteral("โรงเรียนบ้านดอน");
+    corrected[10] = QStringLiteral("99");
+    QStringList fresh = d1Fields(pid(5));
+    fresh[2] = QStringLiteral("ด.ช. ใหม่ มาแล้ว");
+    QStringList freshAgain = fresh;
+    freshAgain[10] = QStringLiteral("100");
+    const QString second = QStringLiteral("Viviroz107018000120115695D1");
+    importFile(w, second,
+               {header, record(d1Fields(pid(1))), record(older), record(d1Fields(pid(3))), record(corrected),
+                record(fresh), record(freshAgain), d1Trailer(6)});
+
+    ASSERT_EQ(boxes().calls().size(), 2);
+    const auto line = [](const char* text, int indent = 0) {
+        return QStringLiteral("\r\n") + QString(29 + indent, u' ') + QString::fromUtf8(text);
+    };
+    // Each refusal under its own reason, not all as duplicates.
+    EXPECT_EQ(boxes().calls().at(0).prompt,
+              QStringLiteral("นำเข้าข้อมูลประวัติทั่วไปเรียบร้อย") + QString(25, u' ') + QStringLiteral("\r\n")
+                  + QString(25, u' ') + QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น 6 ราย") + QStringLiteral("\r\n")
+                  + QString(33, u' ') + QStringLiteral("ข้อมูลใช้ได้จำนวน 1 ราย") + line("ข้อมูลใช้ไม่ได้จำนวน 4 ราย")
+                  // Its parts, set in under it.
+                  + line("ข้อมูลซ้ำกับที่มีอยู่แล้วจำนวน 1 ราย", 6) + line("ข้อมูลเก่ากว่าที่มีอยู่แล้วจำนวน 1 ราย", 6)
+                  + line("ข้อมูลของหน่วยบริการอื่นหรือปีงบประมาณอื่นจำนวน 1 ราย", 6)
+                  + line("ข้อมูลซ้ำกับรายการก่อนหน้าในแฟ้มเดียวกันจำนวน 1 ราย", 6)
+                  + line("ปรับปรุงตามแฟ้มโดยคงค่าที่ สสจ. แก้ไขไว้ 1 ราย"));
+    // The list holds refused lines and a line taken with a note, and its
+    // caption says so; the kept field is named as the windows caption it.
+    EXPECT_EQ(child<QLabel>(w, "lblError")->text(),
+              QStringLiteral("ชื่อนักเรียนที่นำข้อมูลเข้าไม่ได้ หรือนำเข้าโดยมีหมายเหตุ"));
+    const QString listed = child<QPlainTextEdit>(w, "txtError")->toPlainText();
+    EXPECT_TRUE(listed.contains(QStringLiteral("(ปรับปรุงตามแฟ้ม คงค่าที่ สสจ. แก้ไขไว้: ชื่อโรงเรียน)")))
+        << listed.toStdString();
+    EXPECT_EQ(listed.count(QLatin1Char('\n')), 5);
+    EXPECT_EQ(value("SELECT School || '|' || P_Address FROM GeneralHistory WHERE PID = ?", {pid(4)}),
+              QStringLiteral("โรงเรียนที่ สสจ. แก้|99"));
+
+    // A file of lines taken with a note only: the caption does not call
+    // them lines not imported.
+    sql(QStringLiteral("UPDATE GeneralHistory SET OfficeEditDate = '2011-05-08', FlagEdit = '0' WHERE PID = ?"), {pid(5)});
+    sql(QStringLiteral("UPDATE GeneralHistory SET OfficeEditFields = 'PatientName,P_Address' WHERE PID = ?"), {pid(5)});
+    header.replace(QStringLiteral("20110506"), QStringLiteral("20110509"));
+    QStringList later = fresh;
+    later[2] = QStringLiteral("ด.ช. ใหม่ แก้ที่หน่วย");
+    later[10] = QStringLiteral("101");
+    later[7] = QStringLiteral("102");
+    importFile(w, QStringLiteral("Viviroz107018000120115995D1"), {header, record(later), d1Trailer(1)});
+    EXPECT_EQ(child<QLabel>(w, "lblError")->text(), QStringLiteral("ชื่อนักเรียนที่นำเข้าโดยมีหมายเหตุ"));
+    EXPECT_TRUE(child<QPlainTextEdit>(w, "txtError")
+                    ->toPlainText()
+                    .endsWith(QStringLiteral(": ชื่อ-สกุลผู้มารับบริการ, บ้านเลขที่)\n")))
+        << child<QPlainTextEdit>(w, "txtError")->toPlainText().toStdString();
+
+    // The history's total of general histories adds the files' lines,
+    // taken or not, and says so: 3 + 6 + 1 lines, not the 5 pupils held.
+    auto* history = qobject_cast<frmImportHistory*>(WindowRegistry::instance().open("frmImportHistory"));
+    ASSERT_NE(history, nullptr);
+    child<QRadioButton>(history, "optShow_0")->setChecked(true);
+    boxes().clear();
+    QTest::mouseClick(child<QPushButton>(history, "cmdCheck"), Qt::LeftButton);
+    EXPECT_TRUE(boxes().calls().isEmpty());
+    EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory"), 5);
+    EXPECT_EQ(child<QLabel>(history, "lblAll")->text(), QStringLiteral("ประวัติทั่วไปรวม (A+C)"));
+    EXPECT_EQ(child<QLineEdit>(history, "txtAll")->text(), QStringLiteral("10"));
+    EXPECT_EQ(child<QLabel>(history, "lblAllUnit")->text(), QStringLiteral("รายการ"));
 }
