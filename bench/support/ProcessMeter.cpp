@@ -8,6 +8,10 @@
 
 #include <sys/resource.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
+
 double cpuMs()
 {
     timespec t{};
@@ -51,4 +55,20 @@ double loadAverage()
 {
     double load[1] = {0};
     return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+void countFromHere()
+{
+#ifdef CALLGRIND_ZERO_STATS
+    CALLGRIND_ZERO_STATS;
+#endif
+}
+
+void countedAs(const char* name)
+{
+#ifdef CALLGRIND_DUMP_STATS_AT
+    CALLGRIND_DUMP_STATS_AT(name);
+#else
+    (void)name;
+#endif
 }

@@ -23,6 +23,12 @@ long resetPeakKb();
 // Printed beside wall times, which other work on the machine stretches.
 double loadAverage();
 
+// Instruction counts of one step, under valgrind's callgrind: what ran
+// before is dropped at the start, and the step's own counts are written
+// at its end to a profile described by `name`. Outside valgrind, nothing.
+void countFromHere();
+void countedAs(const char* name);
+
 template <typename F>
 double timed(F&& f)
 {
