@@ -150,6 +150,7 @@ const QStringList& replacedIndexStatements()
     static const QStringList statements = {
         QStringLiteral("DROP INDEX IF EXISTS GeneralHistory_School"),
         QStringLiteral("DROP INDEX IF EXISTS VivirozHistory_PupilOrder"),
+        QStringLiteral("DROP INDEX IF EXISTS VivirozHistory_PatientPID"),
     };
     return statements;
 }

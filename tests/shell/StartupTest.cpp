@@ -163,7 +163,8 @@ TEST_F(StartupTest, OlderFileIsUpgradedAndASecondStartChangesNothing)
                        "CREATE TABLE Accpid (PID %1);"
                        // Indexes of an earlier build that no statement uses now.
                        "CREATE INDEX GeneralHistory_School ON GeneralHistory (School, SchoolClass, PID);"
-                       "CREATE INDEX VivirozHistory_PupilOrder ON VivirozHistory (PatientPID);")
+                       "CREATE INDEX VivirozHistory_PupilOrder ON VivirozHistory (PatientPID);"
+                       "CREATE INDEX VivirozHistory_PatientPID ON VivirozHistory (PatientPID, ToothNumber);")
             .arg(T));
 
     Startup::Main();
@@ -195,7 +196,8 @@ TEST_F(StartupTest, OlderFileIsUpgradedAndASecondStartChangesNothing)
     for (const QString& object : objectsOf(shipped))
         EXPECT_TRUE(objects.contains(object)) << object.toStdString();
     Db::close(shipped);
-    for (const char* dropped : {"index generalhistory_school", "index vivirozhistory_pupilorder"})
+    for (const char* dropped : {"index generalhistory_school", "index vivirozhistory_pupilorder",
+                                "index vivirozhistory_patientpid"})
         EXPECT_FALSE(objects.contains(QLatin1String(dropped))) << dropped;
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) || '/' || GeneralMaxNumber FROM MaxNumber")).toString(), QStringLiteral("1/0"));
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM BasicData")).toInt(), 0);
