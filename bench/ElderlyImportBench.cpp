@@ -100,14 +100,16 @@ void measure(int elders)
             resetPeakKb();
             const long peakBefore = peakKb();
             exchange::ImportOutcome out;
+            const double systemBefore = systemCpuMs();
             countFromHere();
             const Took t = took([&] {
                 out = exchange::UnitFileImport(*reader, Db::connection(SystemConfigConnection), control).run(request);
             });
             countedAs(qPrintable(QStringLiteral("%1 at %2 elders").arg(step).arg(elders)));
-            std::printf("%s: import of %d elders (%lld fittings held before): %.2f s wall, %.2f s processor, peak %ld kB "
-                        "(%ld kB before), added %lld, refused %lld\n",
-                        qPrintable(step), elders, static_cast<long long>(held), t.wall / 1e3, t.cpu / 1e3, peakKb(),
+            std::printf("%s: import of %d elders (%lld fittings held before): %.2f s wall, %.2f s processor (%.2f s in "
+                        "the system), peak %ld kB (%ld kB before), added %lld, refused %lld\n",
+                        qPrintable(step), elders, static_cast<long long>(held), t.wall / 1e3, t.cpu / 1e3,
+                        (systemCpuMs() - systemBefore) / 1e3, peakKb(),
                         peakBefore, static_cast<long long>(out.added), static_cast<long long>(out.refused));
             GrowthFigures::note(step.toUtf8() + " processor", t.cpu);
         }

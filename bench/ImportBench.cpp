@@ -431,6 +431,7 @@ void measure(int units, int pupils, bool anchors)
     for (int k = 0; k < kinds.size(); ++k) {
         qint64 added = 0, refused = 0;
         const double cpuBefore = cpuMs() / 1e3;
+        const double systemBefore = systemCpuMs() / 1e3;
         timer.restart();
         countFromHere();
         for (const QString& name : names[k]) {
@@ -451,9 +452,11 @@ void measure(int units, int pupils, bool anchors)
         const double seconds = timer.elapsed() / 1000.0;
         total += seconds;
         totalCpu += cpuMs() / 1e3 - cpuBefore;
-        std::printf("%s: %d files, %lld lines added, %lld refused: %.2f s wall, %.2f s processor\n",
+        std::printf("%s: %d files, %lld lines added, %lld refused: %.2f s wall, %.2f s processor (%.2f s in the "
+                    "system)\n",
                     qPrintable(kinds[k].kind.suffix), units, static_cast<long long>(added),
-                    static_cast<long long>(refused), seconds, cpuMs() / 1e3 - cpuBefore);
+                    static_cast<long long>(refused), seconds, cpuMs() / 1e3 - cpuBefore,
+                    systemCpuMs() / 1e3 - systemBefore);
         GrowthFigures::note("import " + kinds[k].kind.suffix.toUtf8(), seconds * 1000);
     }
     std::printf("total import: %.2f s; peak memory %ld MB; %lld graded charts\n", total, peakKb() / 1024,

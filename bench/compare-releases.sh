@@ -9,14 +9,17 @@
 #       ElderlyImportBench and bench/support over theirs, built into
 #       <folder>/build with the benches (ReviewBench stays the commit's own).
 #   bench/compare-releases.sh time <earlier build> <later build> [units pupils elders]
-#       processor seconds per kind, 1x and 4x (default 100 1000 50000: a
-#       province's year); RUNS=n takes the least of n alternated runs.
+#       processor seconds per kind, 1x and 4x, and those in the system
+#       (default 100 1000 50000: a province's year); RUNS=n takes the
+#       least of n alternated runs.
 #   bench/compare-releases.sh callgrind <earlier build> <later build> [units pupils elders]
 #       instructions per kind under callgrind (default 10 1000 5000); the
 #       profiles stay in $OUT (callgrind_annotate <file>).
 #   bench/compare-releases.sh print <earlier build> <later build> [pupils]
-#       the sealant print by school and by ID: press to page 1 shown and to
-#       the last page known, ms (default 100000 and four times it).
+#       the sealant print by school and by ID: press to page 1 shown, to the
+#       last page known and the preview's processor time, ms (default 100000
+#       and four times it; RUNS=n: the least of n); the benches' whole
+#       output stays in $OUT/print-*.txt.
 # The machine's load is printed first: wall and processor times stretch
 # with other work, instruction counts do not.
 set -eu
@@ -32,20 +35,26 @@ figures() {
        /^(D[1-4]|F[1-3]( again)?): / && / s processor/ {
          kind = $0; sub(/:.*/, "", kind); gsub(/ /, "_", kind)
          v = $0; sub(/ s processor.*/, "", v); sub(/.* /, "", v)
-         print kind, size, v }'
+         sys = $0; sub(/ s in the system.*/, "", sys); sub(/.*\(/, "", sys)
+         print kind, size, v, sys }'
 }
 
-# Least value per kind and size of "build kind size value" lines, then
-# one row per kind and size with both builds and the change.
+# Least value per kind and size of "build kind size value [system]" lines,
+# then one row per kind and size with both builds and the change.
 table() {
   awk -v unit="$1" '
-    { k = $2 " " $3; if (!(($1, k) in best) || $4 < best[$1, k]) best[$1, k] = $4
+    function least(a, i, v) { if (!((i) in a) || v + 0 < a[i] + 0) a[i] = v }
+    { k = $2 " " $3; least(best, $1 SUBSEP k, $4); if (NF > 4) least(sys, $1 SUBSEP k, $5)
       if (!(k in seen)) { seen[k] = 1; keys[n++] = k } }
     END {
-      printf "%-10s %9s %16s %16s %8s\n", "kind", "size", "earlier " unit, "later " unit, "change"
+      printf "%-10s %9s %16s %16s %8s", "kind", "size", "earlier " unit, "later " unit, "change"
+      if (length(sys)) printf "   %s", "of it in the system, earlier / later"
+      printf "\n"
       for (i = 0; i < n; i++) {
-        split(keys[i], p, " "); a = best["earlier", keys[i]]; b = best["later", keys[i]]
-        printf "%-10s %9s %16s %16s %+7.1f%%\n", p[1], p[2], a, b, a > 0 ? (b - a) * 100 / a : 0 }
+        split(keys[i], p, " "); e = "earlier" SUBSEP keys[i]; l = "later" SUBSEP keys[i]; a = best[e]; b = best[l]
+        printf "%-10s %9s %16s %16s %+7.1f%%", p[1], p[2], a, b, (a > 0 ? (b - a) * 100 / a : 0)
+        if (length(sys)) printf "   %8s %8s", sys[e], sys[l]
+        printf "\n" }
     }'
 }
 
@@ -99,22 +108,30 @@ callgrind)
 print)
   earlier=${1:?earlier build}; later=${2:?later build}; pupils=${3:-100000}
   uptime
-  for b in earlier later; do
-    eval dir=\$$b
-    "$dir/bench/ReviewBench" "$pupils" prints nopdf | awk -v b="$b" '
+  mkdir -p "$OUT"
+  run=0
+  while [ "$run" -lt "$RUNS" ]; do
+    run=$((run + 1))
+    for b in earlier later; do
+      eval dir=\$$b
+      "$dir/bench/ReviewBench" "$pupils" prints nopdf 2>/dev/null | tee "$OUT/print-$b-$run.txt" | awk -v b="$b" '
       /^pupils / { size = $2 }
       /rows  report ready/ { sort = ($1 == "by") ? $1 "_" $2 : $1 }
-      /press to first page shown/ {
+      /^ +press to first page shown/ {
         first = $0; sub(/.*first page shown */, "", first); sub(/ ms.*/, "", first)
         rest = $0; sub(/.*the rest counted in */, "", rest); sub(/ ms.*/, "", rest)
-        printf "%s %s %s %.0f %.0f\n", b, sort, size, first, first + rest }'
+        cpu = $0; sub(/.*whole preview cpu */, "", cpu); sub(/,.*/, "", cpu)
+        printf "%s %s %s %.0f %.0f %.0f\n", b, sort, size, first, first + rest, cpu }'
+    done
   done | awk '
-    { k = $2 " " $3; f[$1, k] = $4; l[$1, k] = $5; if (!(k in seen)) { seen[k] = 1; keys[n++] = k } }
+    function least(a, i, v) { if (!((i) in a) || v < a[i]) a[i] = v }
+    { k = $2 " " $3; least(f, $1 SUBSEP k, $4); least(l, $1 SUBSEP k, $5); least(c, $1 SUBSEP k, $6)
+      if (!(k in seen)) { seen[k] = 1; keys[n++] = k } }
     END {
-      printf "%-10s %8s %22s %22s\n", "print", "pupils", "page 1 ms earlier/later", "last page ms earlier/later"
-      for (i = 0; i < n; i++) { split(keys[i], p, " ")
-        printf "%-10s %8s %11s %10s %11s %10s\n", p[1], p[2], f["earlier", keys[i]], f["later", keys[i]],
-               l["earlier", keys[i]], l["later", keys[i]] }
+      print "ms, earlier / later: press to page 1 shown, to the last page known, processor time of the whole preview"
+      printf "%-10s %8s %17s %17s %17s\n", "print", "pupils", "page 1", "last page", "processor"
+      for (i = 0; i < n; i++) { split(keys[i], p, " "); e = "earlier" SUBSEP keys[i]; a = "later" SUBSEP keys[i]
+        printf "%-10s %8s %8s %8s %8s %8s %8s %8s\n", p[1], p[2], f[e], f[a], l[e], l[a], c[e], c[a] }
     }'
   uptime
   ;;

@@ -19,6 +19,13 @@ double cpuMs()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+double systemCpuMs()
+{
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    return self.ru_stime.tv_sec * 1e3 + self.ru_stime.tv_usec / 1e3;
+}
+
 double childCpuMs()
 {
     rusage children{};

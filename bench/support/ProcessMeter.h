@@ -7,8 +7,10 @@
 // and its resident memory, whose peak can be started anew before a step so
 // that each step's figure stands alone.
 
-// Milliseconds of processor time the process has used.
+// Milliseconds of processor time the process has used, and of it in the
+// system's calls (file reads, writes and syncs; page faults).
 double cpuMs();
+double systemCpuMs();
 // Milliseconds of processor time of the child processes waited for so far
 // (with their own children): take it before and after a tool's run, so
 // that one tool's figure leaves out the tools run before it.
