@@ -1,7 +1,10 @@
 // A provincial office's import of the F1, F2 and F3 files of many elders
 // into a copy of the shipped SystemControl that already holds as many
-// others in each table. Prints time and peak memory per file.
-// Usage: ElderlyImportBench [elders]   (default 50000)
+// others in each table; then four times as many elders. Prints wall and
+// processor time and peak memory per file, and each figure's growth.
+// Under callgrind each file's import is counted alone (see countedAs).
+// Usage: ElderlyImportBench [elders] [once]   (default 50000)
+#include "support/GrowthFigures.h"
 #include "support/ProcessMeter.h"
 #include "exchange/ImportF1File.h"
 #include "exchange/ImportF2File.h"
@@ -37,12 +40,10 @@ QByteArray fileOf(const QString& kind, int elders, const QString& rest, const QS
     return out + "\r\n" + cp874::encode(trailer.arg(elders)) + "\r\n";
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Every figure of one size, in its own program folder.
+void measure(int elders)
 {
-    QCoreApplication app(argc, argv);
-    const int elders = argc > 1 ? QByteArray(argv[1]).toInt() : 50000;
+    std::printf("\n%d elders\n", elders);
     QTemporaryDir dir;
     const QDir folder(dir.path());
     QFile::copy(QStringLiteral(SEALANT_SHIPPED_DIR "/SystemConfig"), folder.filePath(QStringLiteral("SystemConfig")));
@@ -75,16 +76,21 @@ int main(int argc, char** argv)
         const exchange::ImportF1File r1;
         const exchange::ImportF2File r2;
         const exchange::ImportF3File r3;
-        // The next day's send corrects every fitting: each is rewritten.
+        // The next day's send corrects every fitting: each is rewritten
+        // (the same bytes again would be refused whole).
         QString corrected = f2;
         corrected.replace(QStringLiteral("เบาหวาน"), QStringLiteral("ความดัน"));
         const std::tuple<const char*, const exchange::ImportReader*, QString, const char*> files[] = {
             {"F1", &r1, f1, "20110510"}, {"F2", &r2, f2, "20110510"}, {"F3", &r3, f3, "20110510"},
             {"F2", &r2, corrected, "20110511"}};
+        QStringList done;
         for (const auto& [kind, reader, rest, day] : files) {
-            // The next day's send has a name of its own.
+            const QString step = done.contains(QLatin1String(kind)) ? QLatin1String(kind) + QStringLiteral(" again")
+                                                                    : QLatin1String(kind);
+            done << QLatin1String(kind);
             const bool nextDay = QLatin1String(day) == QLatin1String("20110511");
-            const QString name = QStringLiteral("Denture10701800012011") + QLatin1String(nextDay ? "56" : "55") + QLatin1String(kind);
+            const QString name = QStringLiteral("Denture10701800012011") + QLatin1String(nextDay ? "56" : "55")
+                + QLatin1String(kind);
             {
                 QFile f(folder.filePath(name));
                 f.open(QIODevice::WriteOnly);
@@ -99,16 +105,38 @@ int main(int argc, char** argv)
             const qint64 held = Db::scalar(control, QStringLiteral("SELECT count(*) FROM GeneralHistoryInsert"))->toLongLong();
             resetPeakKb();
             const long peakBefore = peakKb();
-            QElapsedTimer timer;
-            timer.start();
-            const exchange::ImportOutcome out =
-                exchange::UnitFileImport(*reader, Db::connection(SystemConfigConnection), control).run(request);
-            std::printf("%s import of %d elders (%lld fittings held before): %lld ms, peak %ld kB (%ld kB before), added %lld, "
-                        "refused %lld\n",
-                        kind, elders, static_cast<long long>(held), static_cast<long long>(timer.elapsed()), peakKb(), peakBefore,
-                        static_cast<long long>(out.added), static_cast<long long>(out.refused));
+            exchange::ImportOutcome out;
+            const double systemBefore = systemCpuMs();
+            countFromHere();
+            const Took t = took([&] {
+                out = exchange::UnitFileImport(*reader, Db::connection(SystemConfigConnection), control).run(request);
+            });
+            countedAs(qPrintable(QStringLiteral("%1 at %2 elders").arg(step).arg(elders)));
+            std::printf("%s: import of %d elders (%lld fittings held before): %.2f s wall, %.2f s processor (%.2f s in "
+                        "the system), peak %ld kB (%ld kB before), added %lld, refused %lld\n",
+                        qPrintable(step), elders, static_cast<long long>(held), t.wall / 1e3, t.cpu / 1e3,
+                        (systemCpuMs() - systemBefore) / 1e3, peakKb(),
+                        peakBefore, static_cast<long long>(out.added), static_cast<long long>(out.refused));
+            GrowthFigures::note(step.toUtf8() + " processor", t.cpu);
         }
     }
     Db::closeAll();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QCoreApplication app(argc, argv);
+    int elders = 50000;
+    bool once = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "once")
+            once = true;
+        else
+            elders = QByteArray(argv[i]).toInt();
+    }
+    GrowthFigures::runAtOneAndFour([&](int factor) { measure(elders * factor); }, once, "elders");
     return 0;
 }

@@ -17,7 +17,9 @@
 // the anchor heavier than the work. The old anchor (a bare .import of the
 // record lines into four one-index tables, four commits) is kept as a
 // second line. Last, each figure's growth from the first size to four times it.
-// Usage: ImportBench [units] [pupils per unit] [once]   (default 100 1000)
+// Usage: ImportBench [units] [pupils per unit] [once] [noanchor]   (default 100 1000)
+//   noanchor  the import alone, without the anchors (to compare builds)
+// Under callgrind each kind's import is counted alone (see countedAs).
 #include "support/GrowthFigures.h"
 #include "support/ProcessMeter.h"
 #include "exchange/DFile.h"
@@ -363,7 +365,7 @@ void runFullAnchor(const QDir& folder, const QList<Kind>& kinds, const QList<QSt
 }
 
 // Every figure of one size, in its own program folder.
-void measure(int units, int pupils)
+void measure(int units, int pupils, bool anchors)
 {
     std::printf("\n%d units of %d pupils\n", units, pupils);
     QTemporaryDir dir;
@@ -429,7 +431,9 @@ void measure(int units, int pupils)
     for (int k = 0; k < kinds.size(); ++k) {
         qint64 added = 0, refused = 0;
         const double cpuBefore = cpuMs() / 1e3;
+        const double systemBefore = systemCpuMs() / 1e3;
         timer.restart();
+        countFromHere();
         for (const QString& name : names[k]) {
             ImportRequest request;
             request.path = folder.filePath(QStringLiteral("Import/") + name);
@@ -444,12 +448,15 @@ void measure(int units, int pupils)
             added += out.added;
             refused += out.refused;
         }
+        countedAs(qPrintable(QStringLiteral("%1 at %2 units").arg(kinds[k].kind.suffix).arg(units)));
         const double seconds = timer.elapsed() / 1000.0;
         total += seconds;
         totalCpu += cpuMs() / 1e3 - cpuBefore;
-        std::printf("%s: %d files, %lld lines added, %lld refused: %.2f s wall, %.2f s processor\n",
+        std::printf("%s: %d files, %lld lines added, %lld refused: %.2f s wall, %.2f s processor (%.2f s in the "
+                    "system)\n",
                     qPrintable(kinds[k].kind.suffix), units, static_cast<long long>(added),
-                    static_cast<long long>(refused), seconds, cpuMs() / 1e3 - cpuBefore);
+                    static_cast<long long>(refused), seconds, cpuMs() / 1e3 - cpuBefore,
+                    systemCpuMs() / 1e3 - systemBefore);
         GrowthFigures::note("import " + kinds[k].kind.suffix.toUtf8(), seconds * 1000);
     }
     std::printf("total import: %.2f s; peak memory %ld MB; %lld graded charts\n", total, peakKb() / 1024,
@@ -460,8 +467,10 @@ void measure(int units, int pupils)
     GrowthFigures::note("total import (processor)", totalCpu * 1000);
     std::printf("total import processor time: %.2f s\n", totalCpu);
     Db::closeAll();
-    runFullAnchor(folder, kinds, names, total, totalCpu);
-    runBareAnchor(folder, kinds, recordFiles, total);
+    if (anchors) {
+        runFullAnchor(folder, kinds, names, total, totalCpu);
+        runBareAnchor(folder, kinds, recordFiles, total);
+    }
     Db::closeAll();
 }
 
@@ -473,15 +482,18 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QList<int> numbers;
     bool once = false;
+    bool anchors = true;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "once")
             once = true;
+        else if (QByteArray(argv[i]) == "noanchor")
+            anchors = false;
         else
             numbers << QByteArray(argv[i]).toInt();
     }
     const int units = numbers.value(0, 100);
     const int pupils = numbers.value(1, 1000);
     // Four times the units, each as large: four times a province's year.
-    GrowthFigures::runAtOneAndFour([&](int factor) { measure(units * factor, pupils); }, once, "units");
+    GrowthFigures::runAtOneAndFour([&](int factor) { measure(units * factor, pupils, anchors); }, once, "units");
     return 0;
 }

@@ -199,7 +199,9 @@ CREATE TABLE VivirozHistory (
   OfficeEditDate TEXT,
   OfficeEditFields TEXT
 );
-CREATE INDEX VivirozHistory_PatientPID ON VivirozHistory (PatientPID, ToothNumber);
+-- A pupil's teeth: the import's look-up, and the prints' join, which
+-- finds a tooth's deletion mark and day in the index without reading its row.
+CREATE INDEX VivirozHistory_PatientPID_Dated ON VivirozHistory (PatientPID, ToothNumber, FlagDelete, VivirozDate);
 CREATE INDEX VivirozHistory_VivirozDate ON VivirozHistory (VivirozDate, FlagDelete, PatientPID);
 CREATE INDEX VivirozHistory_Cup_Code_VivirozDate ON VivirozHistory (Cup_Code, VivirozDate);
 CREATE INDEX VivirozHistory_years_Cup_Code ON VivirozHistory (years, Cup_Code, PatientPID);

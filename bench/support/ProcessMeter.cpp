@@ -8,11 +8,22 @@
 
 #include <sys/resource.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
+
 double cpuMs()
 {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double systemCpuMs()
+{
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    return self.ru_stime.tv_sec * 1e3 + self.ru_stime.tv_usec / 1e3;
 }
 
 double childCpuMs()
@@ -51,4 +62,20 @@ double loadAverage()
 {
     double load[1] = {0};
     return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+void countFromHere()
+{
+#ifdef CALLGRIND_ZERO_STATS
+    CALLGRIND_ZERO_STATS;
+#endif
+}
+
+void countedAs(const char* name)
+{
+#ifdef CALLGRIND_DUMP_STATS_AT
+    CALLGRIND_DUMP_STATS_AT(name);
+#else
+    (void)name;
+#endif
 }

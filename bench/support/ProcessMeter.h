@@ -7,8 +7,10 @@
 // and its resident memory, whose peak can be started anew before a step so
 // that each step's figure stands alone.
 
-// Milliseconds of processor time the process has used.
+// Milliseconds of processor time the process has used, and of it in the
+// system's calls (file reads, writes and syncs; page faults).
 double cpuMs();
+double systemCpuMs();
 // Milliseconds of processor time of the child processes waited for so far
 // (with their own children): take it before and after a tool's run, so
 // that one tool's figure leaves out the tools run before it.
@@ -22,6 +24,12 @@ long resetPeakKb();
 // The machine's load average over the last minute; -1 where unreadable.
 // Printed beside wall times, which other work on the machine stretches.
 double loadAverage();
+
+// Instruction counts of one step, under valgrind's callgrind: what ran
+// before is dropped at the start, and the step's own counts are written
+// at its end to a profile described by `name`. Outside valgrind, nothing.
+void countFromHere();
+void countedAs(const char* name);
 
 template <typename F>
 double timed(F&& f)

@@ -178,16 +178,19 @@ PrintQuery unitSealant(const Period& period, const ClassAndOrder& choice, const 
     // year's sort would keep waiting: by ID the teeth are read in the
     // order of the pupils' index, each pupil's few rows sorted alone; by
     // school one school after another in Thai order, through the index of
-    // the schools' names, each school's rows sorted alone.
+    // the schools' names, each school's rows sorted alone. A tooth's
+    // deletion mark and day come from the index of the pupils' teeth: its
+    // row is read only when the page shows it.
     if (choice.bySchool) {
         const QString name = QString::number(params.size() + 1);
         print.streamSql = QStringLiteral("SELECT g.rowid, v.rowid FROM GeneralHistory g INDEXED BY GeneralHistory_SchoolName "
-                                         "CROSS JOIN VivirozHistory v ON v.PatientPID = g.PID ")
+                                         "CROSS JOIN VivirozHistory v INDEXED BY VivirozHistory_PatientPID_Dated "
+                                         "ON v.PatientPID = g.PID ")
             + where + QStringLiteral(" AND g.School IS ?%1 AND g.School IS ?%1 COLLATE BINARY").arg(name) + order;
         // Each text once, by its own letters, as the Thai order tells them.
         print.namesSql = QStringLiteral("SELECT DISTINCT School COLLATE BINARY FROM GeneralHistory");
     } else {
-        print.streamSql = QStringLiteral("SELECT g.rowid, v.rowid FROM VivirozHistory v INDEXED BY VivirozHistory_PatientPID "
+        print.streamSql = QStringLiteral("SELECT g.rowid, v.rowid FROM VivirozHistory v INDEXED BY VivirozHistory_PatientPID_Dated "
                                          "CROSS JOIN GeneralHistory g INDEXED BY GeneralHistory_PID ON v.PatientPID = g.PID ")
             + where + order;
     }

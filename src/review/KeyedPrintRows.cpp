@@ -95,7 +95,7 @@ int KeyedPrintRows::place(int id) const
 
 int KeyedPrintRows::knownRows(int rows) const
 {
-    if (m_query.streamSql.isEmpty())
+    if (m_query.streamSql.isEmpty() || rows > m_query.streamedRows)
         loadKeys();
     else if (!m_loaded)
         streamKeys(rows);
@@ -176,10 +176,12 @@ void KeyedPrintRows::loadKeys() const
 {
     if (m_loaded)
         return;
-    if (!m_query.streamSql.isEmpty()) {
-        streamKeys(std::numeric_limits<int>::max());
-        return;
-    }
+    // Rows streamed so far are the first of the same order: all are read
+    // again in one pass.
+    m_stream.reset();
+    m_streamNames.clear();
+    m_streamBound = false;
+    m_keys.clear();
     Db::NativeStatement keys(Db::connection(m_query.connection), m_query.keySql);
     bind(keys, m_query.params);
     Gathered gathered;

@@ -49,6 +49,12 @@ struct KeyedQuery {
     // harm).
     QString streamSql;
     QString namesSql;
+    // The stream gives the first rows only, as many as the preview's first
+    // pages read before it shows; past them the rest are found by one pass
+    // of the key query. Through an index the stream reads each value's rows
+    // scattered over the file, between the pages' own reads: at a province's
+    // size it costs about twice that pass.
+    int streamedRows = 65536;
 };
 
 class KeyedPrintRows : public Rpt::RowSource {
@@ -62,7 +68,7 @@ public:
     // Runs the key query unless a scan has learnt the keys.
     int count() const override;
     // With a stream query, reads the keys in printing order as far as
-    // asked; otherwise all of them.
+    // asked, up to streamedRows; otherwise, or asked for more, all of them.
     int knownRows(int rows) const override;
     bool allKnown() const override { return m_loaded; }
     bool streams() const override { return !m_query.streamSql.isEmpty(); }

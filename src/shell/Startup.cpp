@@ -157,6 +157,7 @@ const QStringList& replacedIndexStatements()
         QStringLiteral("DROP INDEX IF EXISTS VivirozHistory_PupilOrder"),
         // Replaced by one that also holds the pupil's unit and withdrawal.
         QStringLiteral("DROP INDEX IF EXISTS GeneralHistory_PID_ExamDate"),
+        QStringLiteral("DROP INDEX IF EXISTS VivirozHistory_PatientPID"),
     };
     return statements;
 }

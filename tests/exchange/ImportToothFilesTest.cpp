@@ -212,7 +212,7 @@ TEST_F(ImportToothFilesTest, AFileOfHeaderAndTrailerOnlyIsLoggedAndArchivedWitho
 TEST_F(ImportToothFilesTest, TheFileKindsFindTheirReadersAndLookUpThroughAnIndex)
 {
     const std::pair<const char*, const char*> kinds[] = {
-        {"D2", "ToothExamination_PID"}, {"D3", "VivirozHistory_PatientPID"}, {"D4", "Filling_History_PID"}};
+        {"D2", "ToothExamination_PID"}, {"D3", "VivirozHistory_PatientPID_Dated"}, {"D4", "Filling_History_PID"}};
     for (const auto& [kind, index] : kinds) {
         const std::unique_ptr<ImportReader> reader = readerForFileName(kBase + kind);
         ASSERT_NE(reader, nullptr) << kind;

@@ -134,5 +134,18 @@ TEST_F(CheckPrintRowsTest, PrintsReadByRowidListAndPageTheRowsTheyHeld)
             EXPECT_EQ(first.at(r), held->rows().at(r)) << r;
         EXPECT_EQ(rows.count(), held->rowCount());
         EXPECT_TRUE(rows.allKnown());
+
+        // Past its streamed rows the rest come from one pass of the key
+        // query: the rows already streamed keep their places.
+        review::KeyedQuery few{SystemConfigConnection, keyed.params, keyed.keySql, keyed.keyCount,
+                               !keyed.thaiOrder.isEmpty(), keyed.orderedSql, keyed.rowSql, keyed.scanSql,
+                               keyed.streamSql, keyed.namesSql};
+        few.streamedRows = 4;
+        const review::KeyedPrintRows switched(few);
+        EXPECT_EQ(switched.knownRows(3), 3);
+        EXPECT_FALSE(switched.allKnown());
+        EXPECT_EQ(switched.read(0, 3), held->rows().mid(0, 3));
+        EXPECT_EQ(switched.read(0, held->rowCount()), held->rows());
+        EXPECT_TRUE(switched.allKnown());
     }
 }

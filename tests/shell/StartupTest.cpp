@@ -166,7 +166,8 @@ TEST_F(StartupTest, OlderFileIsUpgradedAndASecondStartChangesNothing)
                        // Indexes of an earlier build that no statement uses now.
                        "CREATE INDEX GeneralHistory_School ON GeneralHistory (School, SchoolClass, PID);"
                        "CREATE INDEX VivirozHistory_PupilOrder ON VivirozHistory (PatientPID);"
-                       "CREATE INDEX GeneralHistory_PID_ExamDate ON GeneralHistory (PID, ExamDate, SchoolClass);")
+                       "CREATE INDEX GeneralHistory_PID_ExamDate ON GeneralHistory (PID, ExamDate, SchoolClass);"
+                       "CREATE INDEX VivirozHistory_PatientPID ON VivirozHistory (PatientPID, ToothNumber);")
             .arg(T));
 
     Startup::Main();
@@ -198,8 +199,8 @@ TEST_F(StartupTest, OlderFileIsUpgradedAndASecondStartChangesNothing)
     for (const QString& object : objectsOf(shipped))
         EXPECT_TRUE(objects.contains(object)) << object.toStdString();
     Db::close(shipped);
-    for (const char* dropped :
-         {"index generalhistory_school", "index vivirozhistory_pupilorder", "index generalhistory_pid_examdate"})
+    for (const char* dropped : {"index generalhistory_school", "index vivirozhistory_pupilorder",
+                                "index generalhistory_pid_examdate", "index vivirozhistory_patientpid"})
         EXPECT_FALSE(objects.contains(QLatin1String(dropped))) << dropped;
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) || '/' || GeneralMaxNumber FROM MaxNumber")).toString(), QStringLiteral("1/0"));
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM BasicData")).toInt(), 0);

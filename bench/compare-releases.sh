@@ -1,0 +1,142 @@
+#!/bin/sh
+# Two builds side by side on the same bench data: per file kind the import's
+# processor time (or instruction count) at one and four times the size, and
+# the year's sealant print. The earlier build is any commit's sources built
+# with this tree's import benches, so that both run the same bench code.
+#
+#   bench/compare-releases.sh prepare <commit> <folder>
+#       <commit>'s sources into <folder>, this tree's ImportBench,
+#       ElderlyImportBench and bench/support over theirs, built into
+#       <folder>/build with the benches (ReviewBench stays the commit's own).
+#   bench/compare-releases.sh time <earlier build> <later build> [units pupils elders]
+#       processor seconds per kind, 1x and 4x, and those in the system
+#       (default 100 1000 50000: a province's year); RUNS=n takes the
+#       least of n alternated runs.
+#   bench/compare-releases.sh callgrind <earlier build> <later build> [units pupils elders]
+#       instructions per kind under callgrind (default 10 1000 5000); the
+#       profiles stay in $OUT (callgrind_annotate <file>).
+#   bench/compare-releases.sh print <earlier build> <later build> [pupils]
+#       the sealant print by school and by ID: press to page 1 shown, to the
+#       last page known and the preview's processor time, ms (default 100000
+#       and four times it; RUNS=n: the least of n); the benches' whole
+#       output stays in $OUT/print-*.txt.
+# The machine's load is printed first: wall and processor times stretch
+# with other work, instruction counts do not.
+set -eu
+OUT=${OUT:-/tmp/compare-releases}
+RUNS=${RUNS:-1}
+mode=${1:?mode: prepare, time, callgrind or print}
+shift
+
+# "kind size value" lines from a bench's output: the size is the one of the
+# section ("N units", "N elders") the figure follows.
+figures() {
+  awk '/^[0-9]+ (units|elders)/ { size = $1 }
+       /^(D[1-4]|F[1-3]( again)?): / && / s processor/ {
+         kind = $0; sub(/:.*/, "", kind); gsub(/ /, "_", kind)
+         v = $0; sub(/ s processor.*/, "", v); sub(/.* /, "", v)
+         sys = $0; sub(/ s in the system.*/, "", sys); sub(/.*\(/, "", sys)
+         print kind, size, v, sys }'
+}
+
+# Least value per kind and size of "build kind size value [system]" lines,
+# then one row per kind and size with both builds and the change.
+table() {
+  awk -v unit="$1" '
+    function least(a, i, v) { if (!((i) in a) || v + 0 < a[i] + 0) a[i] = v }
+    { k = $2 " " $3; least(best, $1 SUBSEP k, $4); if (NF > 4) least(sys, $1 SUBSEP k, $5)
+      if (!(k in seen)) { seen[k] = 1; keys[n++] = k } }
+    END {
+      printf "%-10s %9s %16s %16s %8s", "kind", "size", "earlier " unit, "later " unit, "change"
+      if (length(sys)) printf "   %s", "of it in the system, earlier / later"
+      printf "\n"
+      for (i = 0; i < n; i++) {
+        split(keys[i], p, " "); e = "earlier" SUBSEP keys[i]; l = "later" SUBSEP keys[i]; a = best[e]; b = best[l]
+        printf "%-10s %9s %16s %16s %+7.1f%%", p[1], p[2], a, b, (a > 0 ? (b - a) * 100 / a : 0)
+        if (length(sys)) printf "   %8s %8s", sys[e], sys[l]
+        printf "\n" }
+    }'
+}
+
+case $mode in
+prepare)
+  commit=${1:?commit}; folder=${2:?folder}
+  here=$(cd "$(dirname "$0")/.." && pwd)
+  mkdir -p "$folder"
+  git -C "$here" archive "$commit" | tar -x -C "$folder"
+  cp "$here/bench/ImportBench.cpp" "$here/bench/ElderlyImportBench.cpp" "$folder/bench/"
+  cp "$here"/bench/support/* "$folder/bench/support/"
+  cmake -S "$folder" -B "$folder/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSEALANT_BUILD_BENCH=ON \
+    -DSEALANT_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$folder/build" -j "${JOBS:-2}" --target ImportBench ElderlyImportBench ReviewBench
+  ;;
+time)
+  earlier=${1:?earlier build}; later=${2:?later build}
+  units=${3:-100}; pupils=${4:-1000}; elders=${5:-50000}
+  uptime
+  run=0
+  while [ "$run" -lt "$RUNS" ]; do
+    run=$((run + 1))
+    for b in earlier later; do
+      eval dir=\$$b
+      "$dir/bench/ImportBench" "$units" "$pupils" noanchor | figures | sed "s/^/$b /"
+      "$dir/bench/ElderlyImportBench" "$elders" | figures | sed "s/^/$b /"
+    done
+  done | table "s"
+  uptime
+  ;;
+callgrind)
+  earlier=${1:?earlier build}; later=${2:?later build}
+  units=${3:-10}; pupils=${4:-1000}; elders=${5:-5000}
+  uptime
+  for b in earlier later; do
+    eval dir=\$$b
+    rm -rf "${OUT:?}/$b"; mkdir -p "$OUT/$b"
+    for bench in "ImportBench $units $pupils noanchor" "ElderlyImportBench $elders"; do
+      # Each kind's counts are dumped alone by the bench (countedAs).
+      valgrind --tool=callgrind --callgrind-out-file="$OUT/$b/callgrind.%p" $dir/bench/$bench >/dev/null 2>&1
+    done
+    for f in "$OUT/$b"/callgrind.*.*; do
+      awk -v b="$b" '/^desc: Trigger: Client Request: / { sub(/.*Request: /, ""); name = $0 }
+                     /^(summary|totals):/ { total = $2 }
+                     END { if (name != "") { split(name, p, " at "); k = p[1]; gsub(/ /, "_", k)
+                           split(p[2], s, " "); print b, k, s[1], total } }' "$f"
+    done
+  done | table "instr."
+  echo "profiles: $OUT/earlier, $OUT/later (the file's desc names its kind)"
+  ;;
+print)
+  earlier=${1:?earlier build}; later=${2:?later build}; pupils=${3:-100000}
+  uptime
+  mkdir -p "$OUT"
+  run=0
+  while [ "$run" -lt "$RUNS" ]; do
+    run=$((run + 1))
+    for b in earlier later; do
+      eval dir=\$$b
+      "$dir/bench/ReviewBench" "$pupils" prints nopdf 2>/dev/null | tee "$OUT/print-$b-$run.txt" | awk -v b="$b" '
+      /^pupils / { size = $2 }
+      /rows  report ready/ { sort = ($1 == "by") ? $1 "_" $2 : $1 }
+      /^ +press to first page shown/ {
+        first = $0; sub(/.*first page shown */, "", first); sub(/ ms.*/, "", first)
+        rest = $0; sub(/.*the rest counted in */, "", rest); sub(/ ms.*/, "", rest)
+        cpu = $0; sub(/.*whole preview cpu */, "", cpu); sub(/,.*/, "", cpu)
+        printf "%s %s %s %.0f %.0f %.0f\n", b, sort, size, first, first + rest, cpu }'
+    done
+  done | awk '
+    function least(a, i, v) { if (!((i) in a) || v < a[i]) a[i] = v }
+    { k = $2 " " $3; least(f, $1 SUBSEP k, $4); least(l, $1 SUBSEP k, $5); least(c, $1 SUBSEP k, $6)
+      if (!(k in seen)) { seen[k] = 1; keys[n++] = k } }
+    END {
+      print "ms, earlier / later: press to page 1 shown, to the last page known, processor time of the whole preview"
+      printf "%-10s %8s %17s %17s %17s\n", "print", "pupils", "page 1", "last page", "processor"
+      for (i = 0; i < n; i++) { split(keys[i], p, " "); e = "earlier" SUBSEP keys[i]; a = "later" SUBSEP keys[i]
+        printf "%-10s %8s %8s %8s %8s %8s %8s %8s\n", p[1], p[2], f[e], f[a], l[e], l[a], c[e], c[a] }
+    }'
+  uptime
+  ;;
+*)
+  echo "mode: prepare, time, callgrind or print" >&2
+  exit 2
+  ;;
+esac
