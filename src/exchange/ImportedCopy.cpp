@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace exchange {
 namespace {
@@ -29,6 +30,35 @@ bool sameBytes(QFile& a, const QString& bPath)
     }
 }
 
+constexpr qint64 kHead = 4096;
+
+size_t headHash(QFile& f)
+{
+    if (!f.seek(0))
+        return 0;
+    return qHash(f.read(kHead));
+}
+
+// The hash of a copy's first bytes, by its path, size and time: an
+// archived file is never rewritten, so each is read once a run.
+size_t copyHead(const QFileInfo& copy)
+{
+    struct Seen {
+        qint64 size = -1;
+        qint64 modified = 0;
+        size_t head = 0;
+    };
+    static QHash<QString, Seen> seen;
+    const qint64 modified = copy.lastModified().toMSecsSinceEpoch();
+    const auto at = seen.constFind(copy.filePath());
+    if (at != seen.cend() && at->size == copy.size() && at->modified == modified)
+        return at->head;
+    QFile f(copy.filePath());
+    const size_t head = f.open(QIODevice::ReadOnly) ? headHash(f) : 0;
+    seen.insert(copy.filePath(), {copy.size(), modified, head});
+    return head;
+}
+
 } // namespace
 
 std::optional<ImportedCopy> findImportedCopy(const QString& file, const QString& archiveFolder)
@@ -40,14 +70,25 @@ std::optional<ImportedCopy> findImportedCopy(const QString& file, const QString&
     // An empty file says nothing of whose or which it is.
     if (size == 0)
         return std::nullopt;
-    // Copies still under their temporary name are imports that committed
-    // (an earlier step finishes or clears the others): they count too.
-    QDirIterator it(archiveFolder, QDir::Files | QDir::Hidden | QDir::System);
+    const size_t head = headHash(incoming);
+    // A copy keeps its kind last, as the file did: where the name ends in a
+    // kind, only copies of that kind are looked at. Copies still under their temporary name are imports
+    // that committed (an earlier step finishes or clears the others): they
+    // count too.
+    const QString kind = QFileInfo(file).fileName().right(2).toUpper();
+    static const QStringList kinds{"D1", "D2", "D3", "D4", "F1", "F2", "F3"};
+    const QStringList names = kinds.contains(kind)
+        ? QStringList{QLatin1Char('*') + kind, QLatin1Char('*') + kind + QStringLiteral(".*")}
+        : QStringList{};
+    QDirIterator it(archiveFolder, names, QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         it.next();
         const QFileInfo copy = it.fileInfo();
-        // A file picked from the archive itself is one of its copies.
         if (copy.size() != size)
+            continue;
+        // Copies of one size mostly differ in their first bytes, which are
+        // read once a run.
+        if (copyHead(copy) != head)
             continue;
         if (sameBytes(incoming, copy.filePath()))
             return ImportedCopy{copy.filePath(), copy.lastModified()};
