@@ -18,6 +18,15 @@ inline QStringView trimmedBlanks(QStringView s)
     return trimBlanksAtEnds(s);
 }
 
+// ASCII digits only, and at least one: the writers write no other.
+inline bool allDigits(QStringView s)
+{
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return !s.isEmpty();
+}
+
 // How a column takes its field.
 enum class ColumnType {
     Text,        // as cut, blanks kept

@@ -1,5 +1,7 @@
 #include "exchange/ImportDecision.h"
 
+#include "exchange/ImportConverters.h"
+
 #include <QCryptographicHash>
 #include <QDate>
 #include <QRegularExpression>
@@ -115,15 +117,6 @@ QString nameStem(const QString& fileName)
     static const QRegularExpression setAsideTail(QStringLiteral("_\\d{1,4}$"));
     stem.remove(setAsideTail);
     return stem;
-}
-
-// ASCII digits only: the writers write no other.
-bool allDigits(QStringView s)
-{
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return !s.isEmpty();
 }
 
 // An unpadded hour and minute ("930", "1430", "95"); -1 where they cannot

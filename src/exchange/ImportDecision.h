@@ -53,7 +53,6 @@ struct HeldFacts {
     // A line of a child table: its person as held (a chart's or sealing's
     // pupil). A person the file's unit does not hold, or the office
     // withdrew, or of another programme year, takes the line with it.
-    bool personHeld = false;
     bool personOtherUnit = false;
     bool personWithdrawn = false;
     bool personOtherYear = false;

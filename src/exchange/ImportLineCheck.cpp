@@ -16,14 +16,6 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-bool allDigits(QStringView s)
-{
-    for (QChar c : s)
-        if (!isDigit(c))
-            return false;
-    return !s.isEmpty();
-}
-
 bool isChartCode(QStringView s)
 {
     if (s.size() > 3)
@@ -278,16 +270,23 @@ bool lineFits(const ImportLayout& layout, const QVector<QString>& fields, LineFa
     return true;
 }
 
-int layoutForLine(const QVector<ImportLayout>& layouts, const QVector<QString>& fields, LineFault& fault,
-                  std::vector<ImportValue>* values)
+namespace {
+
+// The first layout of the writer (Any: of every writer) whose field count
+// the line has and whose checks it passes; -1 with the first fault.
+int firstFittingLayout(const QVector<ImportLayout>& layouts, LayoutWriter writer, const QVector<QString>& fields,
+                       LineFault& fault, std::vector<ImportValue>* values)
 {
     bool counted = false;
     LineFault first;
     for (int l = 0; l < layouts.size(); ++l) {
-        if (fields.size() < layouts[l].minFields || fields.size() > layouts[l].maxFields)
+        const ImportLayout& layout = layouts[l];
+        if (writer != LayoutWriter::Any && layout.writer != LayoutWriter::Any && layout.writer != writer)
+            continue;
+        if (fields.size() < layout.minFields || fields.size() > layout.maxFields)
             continue;
         LineFault f;
-        if (lineFits(layouts[l], fields, f, values))
+        if (lineFits(layout, fields, f, values))
             return l;
         if (!counted)
             first = f;
@@ -300,6 +299,14 @@ int layoutForLine(const QVector<ImportLayout>& layouts, const QVector<QString>& 
     }
     fault = first;
     return -1;
+}
+
+} // namespace
+
+int layoutForLine(const QVector<ImportLayout>& layouts, const QVector<QString>& fields, LineFault& fault,
+                  std::vector<ImportValue>* values)
+{
+    return firstFittingLayout(layouts, LayoutWriter::Any, fields, fault, values);
 }
 
 LayoutWriter writerOfHeader(QStringView header)
@@ -339,31 +346,12 @@ int FileLayoutChoice::forLine(const QVector<QString>& fields, LineFault& fault, 
         }
         return lineFits(m_layouts[m_chosen], fields, fault, values) ? m_chosen : -1;
     }
-    bool counted = false;
-    LineFault first;
-    for (int l = 0; l < m_layouts.size(); ++l) {
-        const ImportLayout& layout = m_layouts[l];
-        if (m_writer != LayoutWriter::Any && layout.writer != LayoutWriter::Any && layout.writer != m_writer)
-            continue;
-        if (fields.size() < layout.minFields || fields.size() > layout.maxFields)
-            continue;
-        LineFault f;
-        if (lineFits(layout, fields, f, values)) {
-            m_chosen = l;
-            m_fieldCount = fields.size();
-            return l;
-        }
-        if (!counted)
-            first = f;
-        counted = true;
+    const int l = firstFittingLayout(m_layouts, m_writer, fields, fault, values);
+    if (l >= 0) {
+        m_chosen = l;
+        m_fieldCount = fields.size();
     }
-    if (!counted) {
-        first = LineFault{};
-        first.kind = LineFault::Kind::FieldCount;
-        first.fieldCount = fields.size();
-    }
-    fault = first;
-    return -1;
+    return l;
 }
 
 namespace {

@@ -474,7 +474,6 @@ void ImportLinePass::checkPerson(HeldFacts& held)
             }
         }
     }
-    held.personHeld = true;
     held.personWithdrawn = person.withdrawn;
     if (p.unit >= 0 && !person.unit.isEmpty() && !person.unit.endsWith(u'X', Qt::CaseInsensitive)) {
         QString lineUnit = textAt(p.unit).trimmed();

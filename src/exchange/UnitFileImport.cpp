@@ -2,27 +2,19 @@
 
 #include "exchange/ImportCutters.h"
 #include "exchange/ImportDecision.h"
-#include "exchange/ImportF1File.h"
 #include "exchange/ImportLineCheck.h"
 #include "exchange/ImportLinePass.h"
 #include "exchange/ImportLineReader.h"
 #include "exchange/ImportedCopy.h"
 #include "platform/Database.h"
-#include "platform/SqliteNative.h"
 #include "platform/StagedFile.h"
 #include "platform/ThaiDate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QSet>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
-
-#include <memory>
-#include <vector>
 
 namespace exchange {
 

@@ -183,6 +183,22 @@ protected:
         return message;
     }
 
+    // The unit examines the elder at 70 and sends; the office imports the
+    // file and corrects the age to 72, its FlagEdit as given. Returns the
+    // file's name.
+    QString sentAndAgeCorrectedAtOffice(const Elder& elder, const QString& flagEdit)
+    {
+        EXPECT_EQ(ElderlyExamRecords().save(examination(elder, 70), QStringLiteral("10701")),
+                  ElderlyExamRecords::Saved::Added);
+        const QString sent = exportF1();
+        asOffice();
+        EXPECT_EQ(importAtOffice(ImportF1File(), sent).added, 1);
+        Db::exec(controlDb(), QStringLiteral("UPDATE GeneralHistory SET Age = 72, FlagEdit = ?, OfficeEditDate = "
+                                             "'2026-12-12', OfficeEditFields = 'Age'"),
+                 {flagEdit});
+        return sent;
+    }
+
     // Each elder's age at the office, in the elders' order.
     QStringList ages() const
     {
@@ -414,15 +430,9 @@ TEST_F(ElderlyNewestVersionTest, AnotherUnitsOrAnotherYearsLineLeavesTheHeldReco
 TEST_F(ElderlyNewestVersionTest, TheOfficesCorrectedFieldStaysAndTheUnitsLaterCorrectionOfAnotherFieldIsTaken)
 {
     const Elder& elder = kElders[0];
-    ASSERT_EQ(ElderlyExamRecords().save(examination(elder, 70), QStringLiteral("10701")),
-              ElderlyExamRecords::Saved::Added);
-    const QString first = exportF1();
-    asOffice();
     const ImportF1File f1;
-    EXPECT_EQ(importAtOffice(f1, first).added, 1);
     // The office corrects the age, as its correction window records it.
-    Db::exec(controlDb(), QStringLiteral("UPDATE GeneralHistory SET Age = 72, FlagEdit = '0', OfficeEditDate = "
-                                         "'2026-12-12', OfficeEditFields = 'Age'"));
+    const QString first = sentAndAgeCorrectedAtOffice(elder, QStringLiteral("0"));
 
     // The next day the unit corrects the art number and sends again.
     Clock::setFixed(kNextDay);
@@ -452,15 +462,9 @@ TEST_F(ElderlyNewestVersionTest, TheOfficesCorrectedFieldStaysAndTheUnitsLaterCo
 TEST_F(ElderlyNewestVersionTest, AResendThatDiffersOnlyInTheOfficesCorrectedFieldIsADuplicateAndStaysPassedOn)
 {
     const Elder& elder = kElders[1];
-    ASSERT_EQ(ElderlyExamRecords().save(examination(elder, 70), QStringLiteral("10701")),
-              ElderlyExamRecords::Saved::Added);
-    const QString first = exportF1();
-    asOffice();
     const ImportF1File f1;
-    EXPECT_EQ(importAtOffice(f1, first).added, 1);
     // The office corrects the age and passes the examination on.
-    Db::exec(controlDb(), QStringLiteral("UPDATE GeneralHistory SET Age = 72, FlagEdit = '1', OfficeEditDate = "
-                                         "'2026-12-12', OfficeEditFields = 'Age'"));
+    sentAndAgeCorrectedAtOffice(elder, QStringLiteral("1"));
 
     // The next day the unit saves the examination again unchanged and
     // sends it: nothing the office would take differs.

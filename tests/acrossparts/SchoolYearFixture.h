@@ -641,26 +641,37 @@ private:
         return names;
     }
 
+    // The import window, whose file dialog chooses the path next holds.
+    QWidget* openImportWindow(const QString& next)
+    {
+        Cmdlg::setChooser([&next](Cmdlg::Kind, Cmdlg::DialogRecord& r) {
+            Cmdlg::fillChosen(r, {next});
+            return true;
+        });
+        return open("frmCmdlg");
+    }
+    // Chooses the file through the dialog and presses the import button.
+    void importChosen(QWidget* w, const QString& name)
+    {
+        press(w, QStringLiteral("cmdShowOpen"));
+        EXPECT_EQ(c<QLineEdit>(w, QStringLiteral("txtFileName"))->text(), name);
+        boxes().clear();
+        press(w, QStringLiteral("cmdImport"));
+    }
+
     // Files in the office's Import folder, each imported through the
     // import window in the order given. Returns each file's summary.
     QStringList importThroughWindow(const QStringList& files)
     {
         const QDir office(officeFolder());
         QString next;
-        Cmdlg::setChooser([&next](Cmdlg::Kind, Cmdlg::DialogRecord& r) {
-            Cmdlg::fillChosen(r, {next});
-            return true;
-        });
-        auto* w = open("frmCmdlg");
+        auto* w = openImportWindow(next);
         QStringList summaries;
         if (!w)
             return summaries;
         for (const QString& name : files) {
             next = office.filePath(QStringLiteral("Import/") + name);
-            press(w, QStringLiteral("cmdShowOpen"));
-            EXPECT_EQ(c<QLineEdit>(w, QStringLiteral("txtFileName"))->text(), name);
-            boxes().clear();
-            press(w, QStringLiteral("cmdImport"));
+            importChosen(w, name);
             // The summary, then the archive copy's notice.
             EXPECT_EQ(boxes().calls().size(), 2) << name.toStdString() << " " << boxes().last().toStdString();
             summaries << (boxes().calls().isEmpty() ? QString() : boxes().calls().first().prompt);
@@ -677,19 +688,13 @@ private:
     {
         const QDir office(officeFolder());
         QString next;
-        Cmdlg::setChooser([&next](Cmdlg::Kind, Cmdlg::DialogRecord& r) {
-            Cmdlg::fillChosen(r, {next});
-            return true;
-        });
-        auto* w = open("frmCmdlg");
+        auto* w = openImportWindow(next);
         QStringList messages;
         const qint64 logged = value(QStringLiteral("SELECT count(*) FROM ImportSummary")).toLongLong();
         for (int i = 0; w && i < names.size(); ++i) {
             const QString& name = names[i];
             next = office.filePath(QStringLiteral("Import/") + name);
-            press(w, QStringLiteral("cmdShowOpen"));
-            boxes().clear();
-            press(w, QStringLiteral("cmdImport"));
+            importChosen(w, name);
             EXPECT_EQ(boxes().calls().size(), 1) << name.toStdString();
             messages << boxes().last();
             EXPECT_TRUE(boxes().last().contains(
