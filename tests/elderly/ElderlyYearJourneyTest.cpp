@@ -373,12 +373,10 @@ protected:
         EXPECT_TRUE(QFile::copy(path(QStringLiteral("ExportDenture/") + name), officePath(QStringLiteral("Import/") + name)));
         return importChosen(name);
     }
-    // A file in the office's Import folder through its import window;
-    // returns the summary shown.
-    QString importChosen(const QString& name)
+    // The import window, opened from the menu, imports the chosen file.
+    QWidget* pressImport(const QString& chosen)
     {
         QWidget* w = open("keyImport", "frmCmdlg");
-        const QString chosen = officePath(QStringLiteral("Import/") + name);
         Cmdlg::setChooser([chosen](Cmdlg::Kind, Cmdlg::DialogRecord& r) {
             Cmdlg::fillChosen(r, {chosen});
             return true;
@@ -386,6 +384,14 @@ protected:
         boxes().clear();
         click(w, QStringLiteral("cmdShowOpen"));
         click(w, QStringLiteral("cmdImport"));
+        return w;
+    }
+    // A file in the office's Import folder through its import window;
+    // returns the summary shown.
+    QString importChosen(const QString& name)
+    {
+        const QString chosen = officePath(QStringLiteral("Import/") + name);
+        QWidget* w = pressImport(chosen);
         EXPECT_FALSE(QFile::exists(chosen)) << name.toStdString();
         EXPECT_TRUE(QFile::exists(officePath(QStringLiteral("ImportDentureHistory/") + name))) << name.toStdString();
         auto* list = w->findChild<QPlainTextEdit*>(QStringLiteral("txtError"));
@@ -401,15 +407,8 @@ protected:
     // whole, left where it is.
     void refusedChosen(const QString& name)
     {
-        QWidget* w = open("keyImport", "frmCmdlg");
         const QString chosen = officePath(QStringLiteral("Import/") + name);
-        Cmdlg::setChooser([chosen](Cmdlg::Kind, Cmdlg::DialogRecord& r) {
-            Cmdlg::fillChosen(r, {chosen});
-            return true;
-        });
-        boxes().clear();
-        click(w, QStringLiteral("cmdShowOpen"));
-        click(w, QStringLiteral("cmdImport"));
+        pressImport(chosen);
         EXPECT_EQ(boxes().calls().size(), 1);
         EXPECT_TRUE(boxes().last().contains(QStringLiteral("แฟ้มข้อมูล %1 เป็นแฟ้มเดียวกับที่นำเข้าไปแล้ว").arg(name)))
             << boxes().last().toStdString();
