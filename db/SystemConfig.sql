@@ -93,11 +93,12 @@ CREATE TABLE GeneralHistory (
   -- rewrites the row.
   ImportVersion TEXT
 );
-CREATE INDEX GeneralHistory_PID ON GeneralHistory (PID);
 -- The review windows: a period of every unit, one unit's period, a pupil's
 -- school and class beside its sealed teeth, the counts of a programme year.
 CREATE INDEX GeneralHistory_ExamDate ON GeneralHistory (ExamDate, FlagDelete, SchoolClass, PID, School);
 CREATE INDEX GeneralHistory_Cup_Code_ExamDate ON GeneralHistory (Cup_Code, ExamDate);
+-- A pupil's rows by the citizen ID: this index and the one below both
+-- start with it, so the ID needs no index of its own.
 CREATE INDEX GeneralHistory_PID_School ON GeneralHistory (PID, School, SchoolClass);
 -- A chart's grade at the import: the pupil's general history of the chart's
 -- examination day, read from the index alone.

@@ -84,23 +84,10 @@ QString stagingPath(const QString& finalPath)
 // then stand for the file that was imported.
 bool copyToDisk(const QString& from, const QString& to)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
     StagedFile target(to.chopped(StagedFile::suffix().size()));
     if (!target.open())
         return false;
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = source.read(chunk.data(), chunk.size());
-        if (got < 0 || (got > 0 && !target.write(QByteArrayView(chunk.constData(), got)))) {
-            target.discard();
-            return false;
-        }
-        if (got == 0)
-            break;
-    }
-    if (!target.finish()) {
+    if (!target.copyFrom(from) || !target.finish()) {
         target.discard();
         return false;
     }

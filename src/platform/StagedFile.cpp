@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,6 +134,57 @@ bool StagedFile::write(QByteArrayView bytes)
     }
 #endif
     return true;
+}
+
+bool StagedFile::copyFrom(const QString& sourcePath)
+{
+    if (m_fd < 0)
+        return fail(QStringLiteral("file not open"));
+    const int source = ::open(native(sourcePath).constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return failSystem(errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{source};
+    // A file system that shares blocks copies nothing at all.
+    if (m_written == 0 && ::ioctl(m_fd, FICLONE, source) == 0) {
+        struct stat st {};
+        if (::fstat(m_fd, &st) == 0)
+            m_written = st.st_size;
+        return true;
+    }
+    // Else the system copies, without the bytes coming up to this program.
+    // A system that cannot, or that finds less than the file's size (a
+    // file of the system's own, sized 0), leaves the rest to a buffer.
+    struct stat sourceStat {};
+    const qint64 size = ::fstat(source, &sourceStat) == 0 ? sourceStat.st_size : 0;
+    qint64 copied = 0;
+    while (copied < size) {
+        const ssize_t n = ::copy_file_range(source, nullptr, m_fd, nullptr, size_t(size - copied), 0);
+        if (n > 0) {
+            copied += n;
+            m_written += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EIO))
+            return failSystem(errno);
+        break;
+    }
+    static thread_local QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(source, buffer.data(), size_t(buffer.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return failSystem(errno);
+        if (got == 0)
+            return true;
+        if (!write(QByteArrayView(buffer.constData(), got)))
+            return false;
+    }
 }
 
 bool StagedFile::finish()

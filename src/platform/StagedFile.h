@@ -26,6 +26,10 @@ public:
     // Creates the temporary file; an existing one is never replaced.
     bool open();
     bool write(QByteArrayView bytes);
+    // Writes the whole of another file. Where the file system can, the
+    // copy shares the source's blocks until either is written, or is made
+    // inside the system without passing through this program.
+    bool copyFrom(const QString& sourcePath);
     // Puts everything written on disk and closes the file.
     bool finish();
     // Gives the finished file its final name. A file that already has that

@@ -191,7 +191,7 @@ PrintQuery unitSealant(const Period& period, const ClassAndOrder& choice, const 
         print.namesSql = QStringLiteral("SELECT DISTINCT School COLLATE BINARY FROM GeneralHistory");
     } else {
         print.streamSql = QStringLiteral("SELECT g.rowid, v.rowid FROM VivirozHistory v INDEXED BY VivirozHistory_PatientPID_Dated "
-                                         "CROSS JOIN GeneralHistory g INDEXED BY GeneralHistory_PID ON v.PatientPID = g.PID ")
+                                         "CROSS JOIN GeneralHistory g INDEXED BY GeneralHistory_PID_ExamDate_Unit ON v.PatientPID = g.PID ")
             + where + order;
     }
     return print;

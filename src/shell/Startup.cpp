@@ -158,6 +158,8 @@ const QStringList& replacedIndexStatements()
         // Replaced by one that also holds the pupil's unit and withdrawal.
         QStringLiteral("DROP INDEX IF EXISTS GeneralHistory_PID_ExamDate"),
         QStringLiteral("DROP INDEX IF EXISTS VivirozHistory_PatientPID"),
+        // Two indexes that start with the citizen ID serve every look-up by it.
+        QStringLiteral("DROP INDEX IF EXISTS GeneralHistory_PID"),
     };
     return statements;
 }

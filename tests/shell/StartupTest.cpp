@@ -167,7 +167,8 @@ TEST_F(StartupTest, OlderFileIsUpgradedAndASecondStartChangesNothing)
                        "CREATE INDEX GeneralHistory_School ON GeneralHistory (School, SchoolClass, PID);"
                        "CREATE INDEX VivirozHistory_PupilOrder ON VivirozHistory (PatientPID);"
                        "CREATE INDEX GeneralHistory_PID_ExamDate ON GeneralHistory (PID, ExamDate, SchoolClass);"
-                       "CREATE INDEX VivirozHistory_PatientPID ON VivirozHistory (PatientPID, ToothNumber);")
+                       "CREATE INDEX VivirozHistory_PatientPID ON VivirozHistory (PatientPID, ToothNumber);"
+                       "CREATE INDEX GeneralHistory_PID ON GeneralHistory (PID);")
             .arg(T));
 
     Startup::Main();
@@ -200,7 +201,8 @@ TEST_F(StartupTest, OlderFileIsUpgradedAndASecondStartChangesNothing)
         EXPECT_TRUE(objects.contains(object)) << object.toStdString();
     Db::close(shipped);
     for (const char* dropped : {"index generalhistory_school", "index vivirozhistory_pupilorder",
-                                "index generalhistory_pid_examdate", "index vivirozhistory_patientpid"})
+                                "index generalhistory_pid_examdate", "index vivirozhistory_patientpid",
+                                "index generalhistory_pid"})
         EXPECT_FALSE(objects.contains(QLatin1String(dropped))) << dropped;
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) || '/' || GeneralMaxNumber FROM MaxNumber")).toString(), QStringLiteral("1/0"));
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM BasicData")).toInt(), 0);
