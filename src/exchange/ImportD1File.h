@@ -28,9 +28,12 @@ inline const QString kPupilsSubject = QStringLiteral("ชื่อนักเ�
 // The pupil's name for a citizen ID (the list names pupils of D2 to D4 lines).
 inline const QString kPupilNameOfPid =
     QStringLiteral("SELECT PatientName FROM GeneralHistory WHERE PID = ?1 ORDER BY rowid DESC LIMIT 1");
-// The pupil of a chart, sealing or plan line: its unit, whether the office
-// withdrew it, its examination day.
-inline const QString kPupilOfPid = QStringLiteral(
-    "SELECT Cup_Code, coalesce(FlagDelete = '0', 0), ExamDate FROM GeneralHistory WHERE PID = ?1");
+// The pupils of chart, sealing and plan lines from a citizen ID on, in the
+// order of the IDs: unit, whether the office withdrew the row, examination
+// day, grade. The order is the one of the index that holds them all, so
+// each pupil's rows come in the same order however many are read.
+inline const QString kPupilsFromPid = QStringLiteral(
+    "SELECT PID, Cup_Code, coalesce(FlagDelete = '0', 0), ExamDate, SchoolClass FROM GeneralHistory WHERE PID >= ?1 "
+    "ORDER BY PID, ExamDate, SchoolClass, Cup_Code, FlagDelete LIMIT ?2");
 
 } // namespace exchange

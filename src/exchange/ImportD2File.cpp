@@ -46,7 +46,7 @@ const ImportReaderInfo& ImportD2File::info() const
         r.onHeld = ImportReaderInfo::OnHeld::Rewrite;
         r.unitColumn = QStringLiteral("Cup_Code");
         r.dayColumn = QStringLiteral("ExamDate");
-        r.personOf = kPupilOfPid;
+        r.personOf = kPupilsFromPid;
         r.reopen = QStringLiteral("FlagEdit = NULL");
         setSchoolOfficeMarks(r);
         r.nameOfPid = kPupilNameOfPid;

@@ -24,7 +24,7 @@ void setSealedTeethTexts(ImportReaderInfo& r)
     r.listSubject = kPupilsSubject;
     // Sealings and plans go with their pupil.
     r.unitColumn = QStringLiteral("Cup_Code");
-    r.personOf = kPupilOfPid;
+    r.personOf = kPupilsFromPid;
 }
 
 const ImportReaderInfo& ImportD3File::info() const

@@ -209,18 +209,15 @@ ImportLinePass::ImportLinePass(const ImportReader& reader, const QSqlDatabase& t
         m_refuseLookup = std::make_unique<Db::NativeStatement>(m_target, UnitFileImport::lookupSql(m_info));
     if (!m_info.nameOfPid.isEmpty())
         m_nameOfPid = std::make_unique<Db::NativeStatement>(m_target, m_info.nameOfPid);
-    // A chart's grade: the pupil's general history of the same day.
-    if (m_info.chartOfGrade)
-        m_gradeOfPupil = std::make_unique<Db::NativeStatement>(
-            m_target, QStringLiteral("SELECT SchoolClass, Cup_Code, coalesce(FlagDelete = '0', 0), ExamDate "
-                                     "FROM GeneralHistory WHERE PID = ?1 AND ExamDate IS ?2 LIMIT 1"));
     if (!m_info.gradesChartsOf.isEmpty())
         m_gradeCharts = std::make_unique<Db::NativeStatement>(
             m_target, QStringLiteral("UPDATE %1 SET SchoolClass = ?1 WHERE PID = ?2 AND ExamDate IS ?3 "
                                      "AND coalesce(SchoolClass, '') = ''")
                           .arg(m_info.gradesChartsOf));
+    // A chart's grade comes from its pupil's general history of that day.
+    Q_ASSERT(!m_info.chartOfGrade || !m_info.personOf.isEmpty());
     if (!m_info.personOf.isEmpty())
-        m_personOf = std::make_unique<Db::NativeStatement>(m_target, m_info.personOf);
+        m_persons = std::make_unique<HeldPersons>(m_target, m_info.personOf);
     if (m_rewrite) {
         Db::NativeStatement last(m_target, QStringLiteral("SELECT max(rowid) FROM %1").arg(m_info.table));
         if (last.step())
@@ -278,21 +275,10 @@ void ImportLinePass::bindLookup(Db::NativeStatement& lookup)
     const ImportValue none;
     const ImportValue& pid = p.pid >= 0 ? m_values[size_t(p.pid)] : none;
     const ImportValue& day = p.day >= 0 ? m_values[size_t(p.day)] : none;
-    bind(*m_gradeOfPupil, 1, pid);
-    bind(*m_gradeOfPupil, 2, day);
-    m_grade.clear();
-    if (m_gradeOfPupil->step()) {
-        m_grade = m_gradeOfPupil->columnValue(0).toString().trimmed();
-        // The pupil's examination of that day is the chart's person.
-        if (m_personOf && pid.kind == ImportValue::Kind::Text) {
-            m_person.pid = pid.text.toString();
-            m_person.found = true;
-            m_person.unit = QString::fromUtf8(m_gradeOfPupil->columnUtf8(1)).trimmed();
-            m_person.withdrawn = m_gradeOfPupil->columnInt(2) != 0;
-            m_person.day = QString::fromUtf8(m_gradeOfPupil->columnUtf8(3));
-        }
-    }
-    m_gradeOfPupil->reset();
+    // The pupil's examination of that day is the chart's person.
+    const QString pidText = pid.kind == ImportValue::Kind::Text ? pid.text.toString() : QString();
+    const QString dayText = day.kind == ImportValue::Kind::Null ? QString() : textOf(day);
+    m_person = m_persons->examinationOn(pidText, dayText, &m_grade);
     const int n = int(p.key.size());
     lookup.bindText(n + 1, m_grade);
     bind(lookup, n + 2, day);
@@ -370,7 +356,7 @@ void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)
 {
     held.found = m_held;
     m_officeFields.clear();
-    if (m_personOf)
+    if (m_persons)
         checkPerson(held);
     if (!m_held || !m_rewrite)
         return;
@@ -427,26 +413,6 @@ void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)
             held.identical = false;
 }
 
-void ImportLinePass::lookUpPerson(const ImportValue& key)
-{
-    Db::NativeStatement& st = *m_personOf;
-    bind(st, 1, key);
-    HeldPerson person;
-    person.pid = key.kind == ImportValue::Kind::Text ? key.text.toString() : QString();
-    while (st.step()) {
-        const bool withdrawn = st.columnInt(1) != 0;
-        // The live examination stands for the person.
-        if (person.found && !person.withdrawn)
-            continue;
-        person.found = true;
-        person.withdrawn = withdrawn;
-        person.unit = QString::fromUtf8(st.columnUtf8(0)).trimmed();
-        person.day = QString::fromUtf8(st.columnUtf8(2));
-    }
-    st.reset();
-    m_person = person;
-}
-
 // A line of a child table is decided with its person: the person's unit,
 // its withdrawal and its programme year stand for the line's.
 void ImportLinePass::checkPerson(HeldFacts& held)
@@ -456,7 +422,7 @@ void ImportLinePass::checkPerson(HeldFacts& held)
     // A pupil's lines follow one another: the person is looked up once.
     const QStringView pid = key.kind == ImportValue::Kind::Text ? key.text : QStringView();
     if (pid.isEmpty() || pid != m_person.pid)
-        lookUpPerson(key);
+        m_person = m_persons->find(pid);
     const HeldPerson& person = m_person;
     if (!person.found)
         return;

@@ -1,4 +1,5 @@
 #pragma once
+#include "exchange/HeldPersons.h"
 #include "exchange/ImportDecision.h"
 #include "exchange/ImportLineCheck.h"
 #include "exchange/UnitFileImport.h"
@@ -47,14 +48,6 @@ private:
         QString day; // the examination day the row holds
         QVector<QVariant> values; // the layout's columns
     };
-    // The person a line of a child table belongs to, as held.
-    struct HeldPerson {
-        QString pid;
-        bool found = false;
-        bool withdrawn = false;
-        QString unit;
-        QString day;
-    };
     // Where the columns the steps read stand in each layout (-1: none).
     struct Places {
         std::vector<int> key;
@@ -69,7 +62,6 @@ private:
     bool lookUp();
     void gatherFacts(HeldFacts& held, LineFacts& line);
     void checkPerson(HeldFacts& held);
-    void lookUpPerson(const ImportValue& key);
     void write(const ImportVerdict& verdict);
     void countWritten(const ImportVerdict& verdict, const QStringList& keptFields);
     QStringList keptFields(const ImportVerdict& verdict) const;
@@ -108,9 +100,8 @@ private:
     std::vector<std::unique_ptr<Db::NativeStatement>> m_rewrites;
     std::vector<std::unique_ptr<Db::NativeStatement>> m_freshRewrites;
     std::unique_ptr<Db::NativeStatement> m_nameOfPid;
-    std::unique_ptr<Db::NativeStatement> m_gradeOfPupil;
     std::unique_ptr<Db::NativeStatement> m_gradeCharts;
-    std::unique_ptr<Db::NativeStatement> m_personOf;
+    std::unique_ptr<HeldPersons> m_persons;
 
     // Rows this file wrote: added ones have a rowid above the last held
     // before the import; rewritten ones are listed.

@@ -135,9 +135,9 @@ struct ImportReaderInfo {
     // day falls in another programme year than the held row's is another
     // year's record.
     QString dayColumn;
-    // A line of a child table is decided with its person: this statement,
-    // bound with the line's first key value, gives the person's rows as
-    // unit, withdrawn (1 or 0) and day.
+    // A line of a child table is decided with its person: this statement
+    // gives the persons from the line's first key value on (see
+    // HeldPersons).
     QString personOf;
     QString table;
     QStringList keyColumns;      // the look-up; each must be a column of every layout
