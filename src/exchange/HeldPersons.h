@@ -37,32 +37,38 @@ public:
     HeldPerson examinationOn(QStringView pid, const QString& day, QString* grade);
 
 private:
+    // A held row's texts, as UTF-8 in m_bytes.
+    struct Text {
+        qsizetype at = 0;
+        qsizetype size = -1; // -1: null
+    };
     struct Row {
+        Text pid;
+        Text unit;
+        Text day;
+        Text grade;
         bool withdrawn = false;
-        QString unit;
-        QString day;
-        QString grade;
     };
-    struct Entry {
-        QByteArray pid;
-        std::vector<Row> rows;
-    };
-    const Entry* entryOf(QStringView pid);
-    static HeldPerson none(QStringView pid);
-    static HeldPerson personOf(QStringView pid, const Row& row);
-    static HeldPerson personOf(QStringView pid, const Entry& entry);
+    QByteArrayView view(Text t) const { return QByteArrayView(m_bytes.constData() + t.at, t.size < 0 ? 0 : t.size); }
+    QString text(Text t) const;
+    Text keep(int column);
+    // The rows of an ID: [first, end) of m_rows (empty: not held).
+    std::pair<size_t, size_t> rowsOf(QStringView pid);
     bool covers(const QByteArray& pid) const;
     void read(const QByteArray& from);
+    HeldPerson personOf(QStringView pid, const Row* row) const;
+    HeldPerson personOf(QStringView pid, std::pair<size_t, size_t> rows) const;
 
     Db::NativeStatement m_fromPid;
     // The stretch read last: every ID from m_first up to m_last (or, when
-    // m_toEnd, every later one) is either listed or not held.
-    std::vector<Entry> m_entries;
+    // m_toEnd, every later one) has its rows here or is not held.
+    QByteArray m_bytes;
+    std::vector<Row> m_rows;
     QByteArray m_first;
     QByteArray m_last;
     bool m_toEnd = false;
     bool m_any = false;
-    int m_rows = 64;
+    int m_limit = 64;
     int m_served = 0;
 };
 

@@ -167,16 +167,16 @@ TEST_F(HeldPersonsTest, APersonWithMoreRowsThanAStretchIsReadWhole)
 {
     // One pupil's rows fill several stretches; the live one comes last.
     const QSqlDatabase db = mainDb();
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 100; ++i)
         Db::exec(db,
                  QStringLiteral("INSERT INTO GeneralHistory (PID, ExamDate, Cup_Code, FlagDelete) VALUES "
                                 "('1000000000001', ?, '10701', ?)"),
-                 {QStringLiteral("2011-01-%1").arg(i + 10, 2, 10, QLatin1Char('0')), i == 39 ? "1" : "0"});
+                 {QStringLiteral("2011-%1").arg(1000 + i), i == 99 ? "1" : "0"});
     HeldPersons persons(db, kPupilsFromPid);
     const HeldPerson p = persons.find(QStringLiteral("1000000000001"));
     EXPECT_TRUE(p.found);
     EXPECT_FALSE(p.withdrawn);
-    EXPECT_EQ(p.day, QStringLiteral("2011-01-49"));
+    EXPECT_EQ(p.day, QStringLiteral("2011-1099"));
     EXPECT_FALSE(persons.find(QStringLiteral("1000000000002")).found);
     EXPECT_FALSE(persons.find(QString()).found);
 }
