@@ -114,7 +114,7 @@ void HeldPersons::read(const QByteArray& from)
     m_served = 0;
     for (int limit = m_limit;; limit *= 2) {
         m_rows.clear();
-        m_bytes.clear();
+        m_bytes.resize(0);
         m_fromPid.bindText(1, QString::fromUtf8(from));
         m_fromPid.bindInt(2, limit);
         while (m_fromPid.step()) {

@@ -3,10 +3,12 @@
 #include "platform/ThaiDate.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace exchange {
 namespace {
@@ -39,24 +41,41 @@ size_t headHash(QFile& f)
     return qHash(f.read(kHead));
 }
 
-// The hash of a copy's first bytes, by its path, size and time: an
-// archived file is never rewritten, so each is read once a run.
-size_t copyHead(const QFileInfo& copy)
+// What this program has seen of an archived copy. An archived file is
+// never rewritten: its size and first bytes are read once a run, and
+// read again only should its size or time be found changed.
+struct SeenCopy {
+    qint64 size = -1;
+    qint64 modified = 0; // ns
+    bool headRead = false;
+    size_t head = 0;
+};
+
+bool statOf(const QByteArray& path, SeenCopy& seen)
 {
-    struct Seen {
-        qint64 size = -1;
-        qint64 modified = 0;
-        size_t head = 0;
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    if (seen.size != st.st_size || seen.modified != modified)
+        seen = SeenCopy{st.st_size, modified, false, 0};
+    return true;
+}
+
+// The name ends in the kind, or in the kind and a temporary suffix;
+// letters compare without case.
+bool ofKind(const char* name, QByteArrayView kind)
+{
+    if (kind.isEmpty())
+        return true;
+    const QByteArrayView n(name);
+    const auto endsIn = [&](QByteArrayView tail) {
+        return tail.size() >= kind.size() && qstrnicmp(tail.data() + tail.size() - kind.size(), kind.data(), kind.size()) == 0;
     };
-    static QHash<QString, Seen> seen;
-    const qint64 modified = copy.lastModified().toMSecsSinceEpoch();
-    const auto at = seen.constFind(copy.filePath());
-    if (at != seen.cend() && at->size == copy.size() && at->modified == modified)
-        return at->head;
-    QFile f(copy.filePath());
-    const size_t head = f.open(QIODevice::ReadOnly) ? headHash(f) : 0;
-    seen.insert(copy.filePath(), {copy.size(), modified, head});
-    return head;
+    if (endsIn(n))
+        return true;
+    const qsizetype dot = n.lastIndexOf('.');
+    return dot > 0 && endsIn(n.first(dot));
 }
 
 } // namespace
@@ -70,30 +89,50 @@ std::optional<ImportedCopy> findImportedCopy(const QString& file, const QString&
     // An empty file says nothing of whose or which it is.
     if (size == 0)
         return std::nullopt;
-    const size_t head = headHash(incoming);
     // A copy keeps its kind last, as the file did: where the name ends in a
-    // kind, only copies of that kind are looked at. Copies still under their temporary name are imports
-    // that committed (an earlier step finishes or clears the others): they
-    // count too.
+    // kind, only copies of that kind are looked at. Copies still under
+    // their temporary name are imports that committed (an earlier step
+    // finishes or clears the others): they count too.
     const QString kind = QFileInfo(file).fileName().right(2).toUpper();
     static const QStringList kinds{"D1", "D2", "D3", "D4", "F1", "F2", "F3"};
-    const QStringList names = kinds.contains(kind)
-        ? QStringList{QLatin1Char('*') + kind, QLatin1Char('*') + kind + QStringLiteral(".*")}
-        : QStringList{};
-    QDirIterator it(archiveFolder, names, QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo copy = it.fileInfo();
-        if (copy.size() != size)
+    const QByteArray kindBytes = kinds.contains(kind) ? kind.toLatin1() : QByteArray();
+    // The folder is listed by name alone, which costs little however many
+    // copies it holds; only a copy of the file's kind whose size was not
+    // seen yet, or is the file's, is looked at more closely.
+    static QHash<QByteArray, SeenCopy> seen;
+    const QByteArray folder = QFile::encodeName(archiveFolder);
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return std::nullopt;
+    std::optional<size_t> head;
+    std::optional<ImportedCopy> found;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.' && (entry->d_name[1] == 0 || (entry->d_name[1] == '.' && entry->d_name[2] == 0)))
             continue;
-        // Copies of one size mostly differ in their first bytes, which are
-        // read once a run.
-        if (copyHead(copy) != head)
+        if (!ofKind(entry->d_name, kindBytes))
             continue;
-        if (sameBytes(incoming, copy.filePath()))
-            return ImportedCopy{copy.filePath(), copy.lastModified()};
+        const QByteArray path = folder + '/' + entry->d_name;
+        SeenCopy& copy = seen[path];
+        if ((copy.size < 0 || copy.size == size) && !statOf(path, copy))
+            continue;
+        if (copy.size != size)
+            continue;
+        // Copies of one size mostly differ in their first bytes.
+        if (!head)
+            head = headHash(incoming);
+        if (!copy.headRead) {
+            QFile f(QFile::decodeName(path));
+            copy.head = f.open(QIODevice::ReadOnly) ? headHash(f) : 0;
+            copy.headRead = true;
+        }
+        if (copy.head != *head || !sameBytes(incoming, QFile::decodeName(path)))
+            continue;
+        found = ImportedCopy{QFile::decodeName(path),
+                             QDateTime::fromMSecsSinceEpoch(copy.modified / 1000000)};
+        break;
     }
-    return std::nullopt;
+    ::closedir(dir);
+    return found;
 }
 
 QString importedCopyMessage(const QString& fileName, const ImportedCopy& copy)

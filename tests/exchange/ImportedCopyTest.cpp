@@ -57,3 +57,32 @@ TEST(ImportedCopyTest, OnlyACopyOfTheSameBytesIsFoundWhateverItsName)
     }
     EXPECT_FALSE(findImportedCopy(root.filePath(QStringLiteral("missing")), archive));
 }
+
+TEST(ImportedCopyTest, CopiesAddedOrRemovedBetweenImportsAreSeen)
+{
+    // The folder is listed at each import: a copy put there since the last
+    // one is found, one taken away is not, and only copies of the file's
+    // kind count (its letters without case).
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    root.mkpath(QStringLiteral("ImportHistory"));
+    const QString archive = root.filePath(QStringLiteral("ImportHistory"));
+    const QString incoming = root.filePath(QStringLiteral("Viviroz107011D2"));
+    write(incoming, "D2 header\r\nline 1\r\n");
+    for (int i = 0; i < 50; ++i)
+        write(archive + QStringLiteral("/Viviroz%1D2").arg(i), QByteArray("D2 header\r\nline ") + QByteArray::number(i + 100));
+    EXPECT_FALSE(findImportedCopy(incoming, archive));
+
+    write(archive + QStringLiteral("/VivirozSameD1"), "D2 header\r\nline 1\r\n");
+    EXPECT_FALSE(findImportedCopy(incoming, archive)) << "a copy of another kind";
+    write(archive + QStringLiteral("/VivirozSame(2)d2"), "D2 header\r\nline 1\r\n");
+    const std::optional<ImportedCopy> copy = findImportedCopy(incoming, archive);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(QFileInfo(copy->path).fileName(), QStringLiteral("VivirozSame(2)d2"));
+    EXPECT_EQ(copy->importedAt.toSecsSinceEpoch(), QFileInfo(copy->path).lastModified().toSecsSinceEpoch());
+
+    ASSERT_TRUE(QFile::remove(copy->path));
+    EXPECT_FALSE(findImportedCopy(incoming, archive));
+    write(archive + QStringLiteral("/VivirozSameD2.part"), "D2 header\r\nline 1\r\n");
+    EXPECT_TRUE(findImportedCopy(incoming, archive));
+}
