@@ -214,7 +214,7 @@ int finishImportArchives(const QString& programFolder, const QSqlDatabase& syste
     }
     for (const char* name : kArchiveFolders) {
         const QDir dir(QDir(programFolder).filePath(QLatin1String(name)));
-        for (const QString& file : dir.entryList({QLatin1Char('*') + StagedFile::suffix()}, QDir::Files | QDir::Hidden))
+        for (const QString& file : StagedFile::stagedIn(dir.path()))
             if (!stillStaged.contains(QDir::cleanPath(dir.filePath(file))))
                 QFile::remove(dir.filePath(file));
     }

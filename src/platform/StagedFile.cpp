@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -252,12 +253,34 @@ bool StagedFile::syncFolder(const QString& folder)
     return ok;
 }
 
+QStringList StagedFile::stagedIn(const QString& folder)
+{
+    QStringList names;
+    const QByteArray path = native(folder);
+    DIR* dir = ::opendir(path.constData());
+    if (!dir)
+        return names;
+    const QByteArray tail = native(suffix());
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!QByteArrayView(entry->d_name).endsWith(tail))
+            continue;
+        // Files only; a link or an entry of unknown type is looked at.
+        if (entry->d_type != DT_REG) {
+            struct stat st {};
+            if (::stat((path + '/' + entry->d_name).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+                continue;
+        }
+        names << QFile::decodeName(entry->d_name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
 int StagedFile::removeLeftovers(const QString& folder, const QSet<QString>& keep)
 {
     const QDir dir(folder);
     int removed = 0;
-    for (const QString& name : dir.entryList({QLatin1Char('*') + suffix()},
-                                                 QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive)) {
+    for (const QString& name : stagedIn(folder)) {
         const QString path = dir.filePath(name);
         if (!keep.contains(QFileInfo(path).canonicalFilePath()) && QFile::remove(path))
             ++removed;

@@ -2,6 +2,7 @@
 #include <QByteArrayView>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 // A file that is written under a temporary name beside its final one (the
 // final name with ".part" added, in the same folder) and takes its final
@@ -49,6 +50,9 @@ public:
     // the paths in keep (paths without links); returns how many were
     // removed.
     static int removeLeftovers(const QString& folder, const QSet<QString>& keep = {});
+    // The names of the ".part" files in a folder. The folder is read by
+    // name alone, which costs little however many other files it holds.
+    static QStringList stagedIn(const QString& folder);
     // Gives the ".part" file of finalPath its final name, never replacing a
     // file of that name; a ".part" file that is already that very file (a
     // rename cut short) just goes. False with why in *error otherwise.

@@ -90,3 +90,24 @@ TEST(StagedFile, CopiesAFileTheSystemCannotCopyItself)
     ASSERT_TRUE(staged.finish());
     EXPECT_TRUE(readAll(staged.stagingPath()).startsWith("Name:"));
 }
+
+TEST(StagedFile, StagedFilesAreFoundAmongManyOthers)
+{
+    // Only files under the temporary suffix, through a link too; folders,
+    // broken links and other files are not.
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    for (int i = 0; i < 300; ++i)
+        writeAll(root.filePath(QStringLiteral("Viviroz%1D1").arg(i)), "x");
+    writeAll(root.filePath(QStringLiteral("a.part")), "a");
+    writeAll(root.filePath(QStringLiteral(".part")), "hidden");
+    writeAll(root.filePath(QStringLiteral("c.part.txt")), "c");
+    writeAll(root.filePath(QStringLiteral("upper.PART")), "u");
+    root.mkdir(QStringLiteral("folder.part"));
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("a.part")), root.filePath(QStringLiteral("link.part"))));
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("gone")), root.filePath(QStringLiteral("broken.part"))));
+    QStringList found = StagedFile::stagedIn(dir.path());
+    found.sort();
+    EXPECT_EQ(found, (QStringList{QStringLiteral(".part"), QStringLiteral("a.part"), QStringLiteral("link.part")}));
+    EXPECT_TRUE(StagedFile::stagedIn(root.filePath(QStringLiteral("none"))).isEmpty());
+}
