@@ -214,8 +214,8 @@ ImportLinePass::ImportLinePass(const ImportReader& reader, const QSqlDatabase& t
             m_target, QStringLiteral("UPDATE %1 SET SchoolClass = ?1 WHERE PID = ?2 AND ExamDate IS ?3 "
                                      "AND coalesce(SchoolClass, '') = ''")
                           .arg(m_info.gradesChartsOf));
-    // A chart's grade comes from its pupil's general history of that day.
-    Q_ASSERT(!m_info.chartOfGrade || !m_info.personOf.isEmpty());
+    // A chart's grade comes from its pupil's general history of that day,
+    // read with the pupil.
     if (!m_info.personOf.isEmpty())
         m_persons = std::make_unique<HeldPersons>(m_target, m_info.personOf);
     if (m_rewrite) {
@@ -278,7 +278,9 @@ void ImportLinePass::bindLookup(Db::NativeStatement& lookup)
     // The pupil's examination of that day is the chart's person.
     const QString pidText = pid.kind == ImportValue::Kind::Text ? pid.text.toString() : QString();
     const QString dayText = day.kind == ImportValue::Kind::Null ? QString() : textOf(day);
-    m_person = m_persons->examinationOn(pidText, dayText, &m_grade);
+    m_grade.clear();
+    if (m_persons)
+        m_person = m_persons->examinationOn(pidText, dayText, &m_grade);
     const int n = int(p.key.size());
     lookup.bindText(n + 1, m_grade);
     bind(lookup, n + 2, day);
