@@ -42,24 +42,37 @@ size_t headHash(QFile& f)
 }
 
 // What this program has seen of an archived copy. An archived file is
-// never rewritten: its size and first bytes are read once a run, and
-// read again only should its size or time be found changed.
+// never rewritten in place: its size and first bytes are read once a run,
+// and read again when the folder shows another file under its name (a new
+// inode) or its size or time are found changed when it is compared.
 struct SeenCopy {
+    ino_t inode = 0;
     qint64 size = -1;
     qint64 modified = 0; // ns
     bool headRead = false;
     size_t head = 0;
 };
 
+// The copy's size and time from the disk; what was read of it before is
+// forgotten when either changed.
 bool statOf(const QByteArray& path, SeenCopy& seen)
 {
     struct stat st {};
     if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    if (seen.size != st.st_size || seen.modified != modified)
-        seen = SeenCopy{st.st_size, modified, false, 0};
+    if (seen.inode != st.st_ino || seen.size != st.st_size || seen.modified != modified)
+        seen = SeenCopy{st.st_ino, st.st_size, modified, false, 0};
     return true;
+}
+
+void readHead(const QByteArray& path, SeenCopy& seen)
+{
+    if (seen.headRead)
+        return;
+    QFile f(QFile::decodeName(path));
+    seen.head = f.open(QIODevice::ReadOnly) ? headHash(f) : 0;
+    seen.headRead = true;
 }
 
 // The name ends in the kind, or in the kind and a temporary suffix;
@@ -97,8 +110,8 @@ std::optional<ImportedCopy> findImportedCopy(const QString& file, const QString&
     static const QStringList kinds{"D1", "D2", "D3", "D4", "F1", "F2", "F3"};
     const QByteArray kindBytes = kinds.contains(kind) ? kind.toLatin1() : QByteArray();
     // The folder is listed by name alone, which costs little however many
-    // copies it holds; only a copy of the file's kind whose size was not
-    // seen yet, or is the file's, is looked at more closely.
+    // copies it holds; only a copy of the file's kind not seen yet, or one
+    // of the file's size and first bytes, is looked at more closely.
     static QHash<QByteArray, SeenCopy> seen;
     const QByteArray folder = QFile::encodeName(archiveFolder);
     DIR* dir = ::opendir(folder.constData());
@@ -113,18 +126,22 @@ std::optional<ImportedCopy> findImportedCopy(const QString& file, const QString&
             continue;
         const QByteArray path = folder + '/' + entry->d_name;
         SeenCopy& copy = seen[path];
-        if ((copy.size < 0 || copy.size == size) && !statOf(path, copy))
+        // A copy seen before under this inode is known by its size and
+        // first bytes without a look at the disk: with many copies of one
+        // size, looking at each on every import is what would cost.
+        if ((copy.size < 0 || copy.inode != entry->d_ino) && !statOf(path, copy))
             continue;
         if (copy.size != size)
             continue;
-        // Copies of one size mostly differ in their first bytes.
         if (!head)
             head = headHash(incoming);
-        if (!copy.headRead) {
-            QFile f(QFile::decodeName(path));
-            copy.head = f.open(QIODevice::ReadOnly) ? headHash(f) : 0;
-            copy.headRead = true;
-        }
+        readHead(path, copy);
+        if (copy.head != *head)
+            continue;
+        // Before the copy is named, make sure it is still what was seen.
+        if (!statOf(path, copy) || copy.size != size)
+            continue;
+        readHead(path, copy);
         if (copy.head != *head || !sameBytes(incoming, QFile::decodeName(path)))
             continue;
         found = ImportedCopy{QFile::decodeName(path),

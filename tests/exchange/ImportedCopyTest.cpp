@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace exchange;
 
 namespace {
@@ -85,4 +87,20 @@ TEST(ImportedCopyTest, CopiesAddedOrRemovedBetweenImportsAreSeen)
     EXPECT_FALSE(findImportedCopy(incoming, archive));
     write(archive + QStringLiteral("/VivirozSameD2.part"), "D2 header\r\nline 1\r\n");
     EXPECT_TRUE(findImportedCopy(incoming, archive));
+    ASSERT_TRUE(QFile::remove(archive + QStringLiteral("/VivirozSameD2.part")));
+
+    // A copy of the file's size but other bytes, seen at one import, then
+    // another file put under its name: the new file is what counts.
+    const QString other = archive + QStringLiteral("/VivirozOtherD2");
+    write(other, "D2 header\r\nline 9\r\n");
+    EXPECT_FALSE(findImportedCopy(incoming, archive));
+    write(other + QStringLiteral(".new"), "D2 header\r\nline 1\r\n");
+    ASSERT_EQ(::rename(QFile::encodeName(other + QStringLiteral(".new")).constData(), QFile::encodeName(other).constData()), 0);
+    const std::optional<ImportedCopy> replaced = findImportedCopy(incoming, archive);
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->path, other);
+    // and the other way round: a copy seen equal, then replaced by other bytes.
+    write(other + QStringLiteral(".new"), "D2 header\r\nline 8\r\n");
+    ASSERT_EQ(::rename(QFile::encodeName(other + QStringLiteral(".new")).constData(), QFile::encodeName(other).constData()), 0);
+    EXPECT_FALSE(findImportedCopy(incoming, archive));
 }
