@@ -1,5 +1,6 @@
 #include "exchange/ImportedCopy.h"
 
+#include "platform/FolderNames.h"
 #include "platform/ThaiDate.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QHash>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 namespace exchange {
@@ -93,7 +93,8 @@ bool ofKind(const char* name, QByteArrayView kind)
 
 } // namespace
 
-std::optional<ImportedCopy> findImportedCopy(const QString& file, const QString& archiveFolder)
+std::optional<ImportedCopy> findImportedCopy(const QString& file, const QString& archiveFolder,
+                                             const QVector<FolderEntry>* listed)
 {
     QFile incoming(file);
     if (!incoming.open(QIODevice::ReadOnly))
@@ -113,23 +114,21 @@ std::optional<ImportedCopy> findImportedCopy(const QString& file, const QString&
     // copies it holds; only a copy of the file's kind not seen yet, or one
     // of the file's size and first bytes, is looked at more closely.
     static QHash<QByteArray, SeenCopy> seen;
-    const QByteArray folder = QFile::encodeName(archiveFolder);
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir)
+    bool readable = true;
+    const QVector<FolderEntry> entries = listed ? *listed : folderEntries(archiveFolder, &readable);
+    if (!readable)
         return std::nullopt;
+    const QByteArray folder = QFile::encodeName(archiveFolder);
     std::optional<size_t> head;
-    std::optional<ImportedCopy> found;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.' && (entry->d_name[1] == 0 || (entry->d_name[1] == '.' && entry->d_name[2] == 0)))
+    for (const FolderEntry& entry : entries) {
+        if (!entry.maybeFile || !ofKind(entry.name.constData(), kindBytes))
             continue;
-        if (!ofKind(entry->d_name, kindBytes))
-            continue;
-        const QByteArray path = folder + '/' + entry->d_name;
+        const QByteArray path = folder + '/' + entry.name;
         SeenCopy& copy = seen[path];
         // A copy seen before under this inode is known by its size and
         // first bytes without a look at the disk: with many copies of one
         // size, looking at each on every import is what would cost.
-        if ((copy.size < 0 || copy.inode != entry->d_ino) && !statOf(path, copy))
+        if ((copy.size < 0 || copy.inode != entry.inode) && !statOf(path, copy))
             continue;
         if (copy.size != size)
             continue;
@@ -144,12 +143,9 @@ std::optional<ImportedCopy> findImportedCopy(const QString& file, const QString&
         readHead(path, copy);
         if (copy.head != *head || !sameBytes(incoming, QFile::decodeName(path)))
             continue;
-        found = ImportedCopy{QFile::decodeName(path),
-                             QDateTime::fromMSecsSinceEpoch(copy.modified / 1000000)};
-        break;
+        return ImportedCopy{QFile::decodeName(path), QDateTime::fromMSecsSinceEpoch(copy.modified / 1000000)};
     }
-    ::closedir(dir);
-    return found;
+    return std::nullopt;
 }
 
 QString importedCopyMessage(const QString& fileName, const ImportedCopy& copy)

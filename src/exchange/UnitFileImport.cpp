@@ -214,9 +214,17 @@ int finishImportArchives(const QString& programFolder, const QSqlDatabase& syste
     }
     for (const char* name : kArchiveFolders) {
         const QDir dir(QDir(programFolder).filePath(QLatin1String(name)));
-        for (const QString& file : StagedFile::stagedIn(dir.path()))
-            if (!stillStaged.contains(QDir::cleanPath(dir.filePath(file))))
-                QFile::remove(dir.filePath(file));
+        QVector<FolderEntry> entries = folderEntries(dir.path());
+        QSet<QByteArray> removed;
+        for (const QString& file : StagedFile::stagedIn(dir.path(), entries))
+            if (!stillStaged.contains(QDir::cleanPath(dir.filePath(file))) && QFile::remove(dir.filePath(file)))
+                removed.insert(QFile::encodeName(file));
+        if (!report)
+            continue;
+        // What the folder holds now, for a look through it right after.
+        if (!removed.isEmpty())
+            entries.removeIf([&](const FolderEntry& e) { return removed.contains(e.name); });
+        report->entries.insert(QDir::cleanPath(dir.path()), entries);
     }
     return finished;
 }
@@ -606,10 +614,13 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
     QFile file(request.path);
     openSource(info, request, file);
     const QString sourceFile = QFileInfo(request.path).absoluteFilePath();
-    if (std::optional<ImportOutcome> before = finishEarlierImports(request, sourceFile))
+    ArchiveFinishReport finishing;
+    if (std::optional<ImportOutcome> before = finishEarlierImports(request, sourceFile, finishing))
         return *before;
     // The same bytes under any name were imported before: refused whole.
-    if (const std::optional<ImportedCopy> copy = findImportedCopy(sourceFile, archiveFolder))
+    const auto listed = finishing.entries.constFind(QDir::cleanPath(archiveFolder));
+    if (const std::optional<ImportedCopy> copy = findImportedCopy(
+            sourceFile, archiveFolder, listed == finishing.entries.cend() ? nullptr : &listed.value()))
         throw ImportError(importedCopyMessage(request.fileName, *copy));
 
     ImportOutcome out = emptyOutcome(info);
@@ -646,9 +657,9 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
 // may be of this very file: its rows are in already, and nothing is
 // imported twice.
 std::optional<ImportOutcome> UnitFileImport::finishEarlierImports(const ImportRequest& request,
-                                                                  const QString& sourceFile)
+                                                                  const QString& sourceFile,
+                                                                  ArchiveFinishReport& finishing)
 {
-    ArchiveFinishReport finishing;
     finishImportArchives(request.programFolder, m_config, &finishing);
     for (const ArchiveFinishReport::Stuck& stuck : finishing.stuck)
         if (stuck.sourceFile == sourceFile)

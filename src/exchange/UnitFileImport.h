@@ -2,9 +2,11 @@
 #include "exchange/ImportConverters.h"
 #include "exchange/ImportLineReader.h"
 #include "platform/Database.h"
+#include "platform/FolderNames.h"
 
 #include <QDate>
 #include <QFile>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -214,6 +216,8 @@ struct ImportOutcome {
     QString sourceStayedMessage;
 };
 
+struct ArchiveFinishReport;
+
 class UnitFileImport {
 public:
     UnitFileImport(const ImportReader& reader, QSqlDatabase systemConfig, QSqlDatabase systemControl);
@@ -294,7 +298,8 @@ private:
         void discardUncommitted();
     };
 
-    std::optional<ImportOutcome> finishEarlierImports(const ImportRequest& request, const QString& sourceFile);
+    std::optional<ImportOutcome> finishEarlierImports(const ImportRequest& request, const QString& sourceFile,
+                                                      ArchiveFinishReport& finishing);
     void readRecords(QFile& file, const ImportRequest& request, const QSqlDatabase& target, ImportOutcome& out);
     void logImport(const QSqlDatabase& target, const QString& schema, const ImportRequest& request,
                    const ImportOutcome& out);
@@ -328,6 +333,8 @@ struct ArchiveFinishReport {
     };
     QVector<Finished> finished;
     QVector<Stuck> stuck;
+    // Each archive folder's entries once its leftovers went, by its path.
+    QHash<QString, QVector<FolderEntry>> entries;
 };
 
 // Finishes the archive copies of imports that were committed while their

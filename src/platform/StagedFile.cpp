@@ -1,5 +1,7 @@
 #include "platform/StagedFile.h"
 
+#include "platform/FolderNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -255,24 +257,23 @@ bool StagedFile::syncFolder(const QString& folder)
 
 QStringList StagedFile::stagedIn(const QString& folder)
 {
+    return stagedIn(folder, folderEntries(folder));
+}
+
+QStringList StagedFile::stagedIn(const QString& folder, const QVector<FolderEntry>& entries)
+{
     QStringList names;
     const QByteArray path = native(folder);
-    DIR* dir = ::opendir(path.constData());
-    if (!dir)
-        return names;
     const QByteArray tail = native(suffix());
-    while (const dirent* entry = ::readdir(dir)) {
-        if (!QByteArrayView(entry->d_name).endsWith(tail))
+    for (const FolderEntry& entry : entries) {
+        if (!entry.maybeFile || !entry.name.endsWith(tail))
             continue;
-        // Files only; a link or an entry of unknown type is looked at.
-        if (entry->d_type != DT_REG) {
-            struct stat st {};
-            if (::stat((path + '/' + entry->d_name).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-                continue;
-        }
-        names << QFile::decodeName(entry->d_name);
+        // Files only: a link or an entry of unknown type is looked at.
+        struct stat st {};
+        if (!entry.knownFile && (::stat((path + '/' + entry.name).constData(), &st) != 0 || !S_ISREG(st.st_mode)))
+            continue;
+        names << QFile::decodeName(entry.name);
     }
-    ::closedir(dir);
     return names;
 }
 

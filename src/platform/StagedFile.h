@@ -3,6 +3,9 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
+
+struct FolderEntry;
 
 // A file that is written under a temporary name beside its final one (the
 // final name with ".part" added, in the same folder) and takes its final
@@ -53,6 +56,8 @@ public:
     // The names of the ".part" files in a folder. The folder is read by
     // name alone, which costs little however many other files it holds.
     static QStringList stagedIn(const QString& folder);
+    // The same among entries of the folder read before.
+    static QStringList stagedIn(const QString& folder, const QVector<FolderEntry>& entries);
     // Gives the ".part" file of finalPath its final name, never replacing a
     // file of that name; a ".part" file that is already that very file (a
     // rename cut short) just goes. False with why in *error otherwise.

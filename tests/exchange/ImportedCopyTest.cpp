@@ -58,6 +58,7 @@ TEST(ImportedCopyTest, OnlyACopyOfTheSameBytesIsFoundWhateverItsName)
             EXPECT_TRUE(copy->importedAt.isValid());
     }
     EXPECT_FALSE(findImportedCopy(root.filePath(QStringLiteral("missing")), archive));
+    EXPECT_FALSE(findImportedCopy(root.filePath(QStringLiteral("incoming")), root.filePath(QStringLiteral("no folder"))));
 }
 
 TEST(ImportedCopyTest, CopiesAddedOrRemovedBetweenImportsAreSeen)
