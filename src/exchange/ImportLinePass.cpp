@@ -52,10 +52,11 @@ QString textOf(const ImportValue& v)
                                                : QString();
 }
 
-// A held value as the line's converted value reads (Null: empty).
-QString heldText(const QVariant& v)
+// A column of the row a look-up reached, as text (Null: a null text).
+QString textOfColumn(const Db::NativeStatement& st, int column)
 {
-    return v.isNull() ? QString() : v.toString();
+    return st.columnType(column) == Db::NativeStatement::Type::Text ? QString::fromUtf8(st.columnUtf8(column))
+                                                                    : st.columnValue(column).toString();
 }
 
 // The version a row gets from a file whose header names no day: it orders
@@ -322,16 +323,14 @@ bool ImportLinePass::lookUp()
             h.rowid = rowid;
             h.live = live;
             h.withdrawn = lookup.columnInt(1) != 0;
-            h.grade = lookup.columnValue(2).toString().trimmed();
+            h.grade = textOfColumn(lookup, 2).trimmed();
             h.corrected = lookup.columnInt(3) != 0;
-            h.officeFields = lookup.columnValue(4).toString();
-            h.unit = lookup.columnValue(5).toString().trimmed();
-            h.year = lookup.columnValue(6).toString().trimmed();
-            h.version = lookup.columnValue(7).toString();
-            h.day = lookup.columnValue(9).toString();
-            h.values.resize(columns);
-            for (int i = 0; i < columns; ++i)
-                h.values[i] = lookup.columnValue(kHeldFacts + i);
+            h.officeFields = textOfColumn(lookup, 4);
+            h.unit = textOfColumn(lookup, 5).trimmed();
+            h.year = textOfColumn(lookup, 6).trimmed();
+            h.version = textOfColumn(lookup, 7);
+            h.day = textOfColumn(lookup, 9);
+            h.values.read(lookup, kHeldFacts, columns);
         }
     });
     if (ok)
@@ -410,7 +409,7 @@ void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)
     // holds: a line that differs from the row only there changes nothing.
     held.identical = row.values.size() == m_layouts[m_layout].columns.size();
     for (int i = 0; held.identical && i < row.values.size(); ++i)
-        if (!comparedAway(i) && textOf(m_values[size_t(i)]) != heldText(row.values[i])
+        if (!comparedAway(i) && !row.values.sameAs(i, m_values[size_t(i)])
             && !(row.corrected && m_officeFields.contains(m_layouts[m_layout].columns[i].column, Qt::CaseInsensitive)))
             held.identical = false;
 }
@@ -469,7 +468,7 @@ QStringList ImportLinePass::keptFields(const ImportVerdict& verdict) const
             continue;
         if (c.onlyWhenNotEmpty && fieldAt(m_fields, c.field).isEmpty())
             continue;
-        if (textOf(m_values[size_t(i)]) != heldText(held[i]))
+        if (!held.sameAs(i, m_values[size_t(i)]))
             kept << c.column;
     }
     return kept;
@@ -501,7 +500,7 @@ void ImportLinePass::write(const ImportVerdict& verdict)
         const ImportColumn& c = layout.columns[i];
         if (merge && i < m_heldRow.values.size() && m_officeFields.contains(c.column, Qt::CaseInsensitive)) {
             // The office's value stays.
-            bindVariant(st, index, m_heldRow.values[i]);
+            m_heldRow.values.bind(st, index, i);
         } else if (c.onlyWhenNotEmpty && fieldAt(m_fields, c.field).isEmpty()) {
             // Rewrite: Null keeps the stored value (COALESCE).
             if (m_held)

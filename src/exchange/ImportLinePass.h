@@ -1,5 +1,6 @@
 #pragma once
 #include "exchange/HeldPersons.h"
+#include "exchange/HeldValues.h"
 #include "exchange/ImportDecision.h"
 #include "exchange/ImportLineCheck.h"
 #include "exchange/UnitFileImport.h"
@@ -46,7 +47,7 @@ private:
         QString year;
         QString version;
         QString day; // the examination day the row holds
-        QVector<QVariant> values; // the layout's columns
+        HeldValues values; // the layout's columns
     };
     // Where the columns the steps read stand in each layout (-1: none).
     struct Places {

@@ -1,0 +1,88 @@
+#include "exchange/HeldValues.h"
+
+#include <QUtf8StringView>
+
+namespace exchange {
+
+using Type = Db::NativeStatement::Type;
+
+void HeldValues::clear()
+{
+    m_values.clear();
+    m_bytes.clear();
+}
+
+void HeldValues::read(const Db::NativeStatement& st, int first, int count)
+{
+    m_values.resize(size_t(count));
+    m_bytes.resize(0);
+    for (int i = 0; i < count; ++i) {
+        Value& v = m_values[size_t(i)];
+        v.type = st.columnType(first + i);
+        v.other = QVariant();
+        switch (v.type) {
+        case Type::Integer:
+            v.number = st.columnInt(first + i);
+            break;
+        case Type::Text: {
+            const QByteArrayView bytes = st.columnUtf8(first + i);
+            v.offset = m_bytes.size();
+            v.size = bytes.size();
+            m_bytes.append(bytes);
+            break;
+        }
+        case Type::Float:
+        case Type::Blob:
+            v.other = st.columnValue(first + i);
+            break;
+        case Type::Null:
+            break;
+        }
+    }
+}
+
+QString HeldValues::text(int i) const
+{
+    const Value& v = m_values[size_t(i)];
+    switch (v.type) {
+    case Type::Null:
+        return QString();
+    case Type::Integer:
+        return QString::number(v.number);
+    case Type::Text:
+        return QString::fromUtf8(utf8(v));
+    default:
+        return v.other.toString();
+    }
+}
+
+bool HeldValues::sameAs(int i, const ImportValue& line) const
+{
+    const Value& v = m_values[size_t(i)];
+    if (v.type == Type::Text && line.kind == ImportValue::Kind::Text)
+        return QtPrivate::equalStrings(line.text, QUtf8StringView(utf8(v)));
+    if (v.type == Type::Integer && line.kind == ImportValue::Kind::Integer)
+        return v.number == line.number;
+    const QString lineText = line.kind == ImportValue::Kind::Text      ? line.text.toString()
+                           : line.kind == ImportValue::Kind::Integer ? QString::number(line.number)
+                                                                     : QString();
+    return lineText == text(i);
+}
+
+void HeldValues::bind(Db::NativeStatement& st, int index, int i) const
+{
+    const Value& v = m_values[size_t(i)];
+    switch (v.type) {
+    case Type::Null:
+        st.bindNull(index);
+        break;
+    case Type::Integer:
+        st.bindInt(index, v.number);
+        break;
+    default:
+        st.bindText(index, text(i));
+        break;
+    }
+}
+
+} // namespace exchange
