@@ -174,6 +174,22 @@ bool checkTakes(FieldCheck check, QStringView field)
     }
 }
 
+// The commonest checked fields pass at once: an empty one (every check
+// takes it), and a chart box's one letter or digit.
+inline bool takenAtOnce(FieldCheck check, QStringView field)
+{
+    if (field.isEmpty())
+        return true;
+    if (field.size() != 1)
+        return false;
+    const char16_t u = field.front().unicode();
+    const char16_t lower = u | 0x20;
+    const bool letterOrDigit = (u >= u'0' && u <= u'9') || (lower >= u'a' && lower <= u'z');
+    return letterOrDigit
+        && (check == FieldCheck::ChartTooth || check == FieldCheck::DentureRoot || check == FieldCheck::DentureCrown
+            || check == FieldCheck::DenturePerio);
+}
+
 // What is wrong with the field for its column (None: it fits). With value,
 // the value the column stores. Run for every field of every line: the
 // common case (a short clean text, a date) costs a pass over its
@@ -185,7 +201,8 @@ LineFault::Kind columnFault(const ImportColumn& c, QStringView field, ImportValu
         return trimmedBlanks(field).isEmpty() ? LineFault::Kind::NoCitizenId : LineFault::Kind::BadCitizenId;
     if (value ? !convertField(c.type, field, *value) : !typeTakes(c.type, field))
         return LineFault::Kind::BadField;
-    if (c.check != FieldCheck::ByType && c.check != FieldCheck::CitizenId && !checkTakes(c.check, field))
+    if (c.check != FieldCheck::ByType && c.check != FieldCheck::CitizenId && !takenAtOnce(c.check, field)
+        && !checkTakes(c.check, field))
         return LineFault::Kind::BadField;
     switch (c.type) {
     case ColumnType::Text:
