@@ -204,6 +204,32 @@ TEST(ImportDamagedLine, EmptyAndBlankFieldsFit)
     EXPECT_FALSE(fieldFits(FieldCheck::Flag, ColumnType::Text, QStringLiteral("4/5/2554")));
 }
 
+// A line's check of each checked column agrees with the field's own
+// check, also for the one-character and empty fields it passes at once.
+TEST(ImportDamagedLine, ALineChecksEachFieldAsTheFieldAlone)
+{
+    const FieldCheck checks[] = {FieldCheck::ChartTooth, FieldCheck::DentureRoot, FieldCheck::DenturePerio,
+                                 FieldCheck::MolarMark,  FieldCheck::Grade,       FieldCheck::Tick,
+                                 FieldCheck::Gender,     FieldCheck::Empty,       FieldCheck::InsertMark};
+    const char16_t* fields[] = {u"", u" ", u"0", u"2", u"5", u"9", u"A", u"z", u"M", u"-", u"@", u"[", u"`",
+                                u"{", u"\u0e01", u"12", u"4/5/2554"};
+    for (FieldCheck check : checks) {
+        ImportLayout layout;
+        layout.minFields = layout.maxFields = 1;
+        ImportColumn column;
+        column.column = QStringLiteral("Box");
+        column.check = check;
+        layout.columns << column;
+        for (const char16_t* text : fields) {
+            const QString field = QString::fromUtf16(text);
+            LineFault fault;
+            std::vector<ImportValue> values;
+            EXPECT_EQ(lineFits(layout, {field}, fault, &values), fieldFits(check, ColumnType::Text, field))
+                << int(check) << " \"" << field.toStdString() << "\"";
+        }
+    }
+}
+
 class ImportDamagedFileTest : public OfficeImportFixture {
 protected:
     QSqlDatabase db(const Kind& k) const { return k.control ? controlDb() : mainDb(); }
