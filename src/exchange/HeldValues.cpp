@@ -63,10 +63,7 @@ bool HeldValues::sameAs(int i, const ImportValue& line) const
         return QtPrivate::equalStrings(line.text, QUtf8StringView(utf8(v)));
     if (v.type == Type::Integer && line.kind == ImportValue::Kind::Integer)
         return v.number == line.number;
-    const QString lineText = line.kind == ImportValue::Kind::Text      ? line.text.toString()
-                           : line.kind == ImportValue::Kind::Integer ? QString::number(line.number)
-                                                                     : QString();
-    return lineText == text(i);
+    return importValueText(line) == text(i);
 }
 
 void HeldValues::bind(Db::NativeStatement& st, int index, int i) const

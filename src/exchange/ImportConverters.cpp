@@ -149,6 +149,13 @@ bool parseThaiDateToStorage(QStringView text, QString& out)
     return true;
 }
 
+QString importValueText(const ImportValue& v)
+{
+    return v.kind == ImportValue::Kind::Text      ? v.text.toString()
+        : v.kind == ImportValue::Kind::Integer ? QString::number(v.number)
+                                               : QString();
+}
+
 bool convertField(ColumnType type, QStringView field, ImportValue& out)
 {
     out.text = QStringView();

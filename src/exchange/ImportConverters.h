@@ -72,6 +72,9 @@ struct ImportValue {
     QString buffer;
 };
 
+// A converted value as text: a number as its digits, Null as a null text.
+QString importValueText(const ImportValue& v);
+
 // False when the field cannot be stored in a column of that type.
 bool convertField(ColumnType type, QStringView field, ImportValue& out);
 

@@ -45,13 +45,6 @@ const QString& fieldAt(const QVector<QString>& fields, int i)
     return i < fields.size() ? fields[i] : none;
 }
 
-QString textOf(const ImportValue& v)
-{
-    return v.kind == ImportValue::Kind::Text      ? v.text.toString()
-        : v.kind == ImportValue::Kind::Integer ? QString::number(v.number)
-                                               : QString();
-}
-
 // A column of the row a look-up reached, as text (Null: a null text).
 QString textOfColumn(const Db::NativeStatement& st, int column)
 {
@@ -278,7 +271,7 @@ void ImportLinePass::bindLookup(Db::NativeStatement& lookup)
     const ImportValue& day = p.day >= 0 ? m_values[size_t(p.day)] : none;
     // The pupil's examination of that day is the chart's person.
     const QString pidText = pid.kind == ImportValue::Kind::Text ? pid.text.toString() : QString();
-    const QString dayText = day.kind == ImportValue::Kind::Null ? QString() : textOf(day);
+    const QString dayText = day.kind == ImportValue::Kind::Null ? QString() : importValueText(day);
     m_grade.clear();
     if (m_persons)
         m_person = m_persons->examinationOn(pidText, dayText, &m_grade);
@@ -340,7 +333,7 @@ bool ImportLinePass::lookUp()
 
 QString ImportLinePass::textAt(int column) const
 {
-    return column >= 0 ? textOf(m_values[size_t(column)]) : QString();
+    return column >= 0 ? importValueText(m_values[size_t(column)]) : QString();
 }
 
 // A column the comparison of a line with its row passes over: a send mark,

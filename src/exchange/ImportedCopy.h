@@ -5,11 +5,11 @@
 
 #include <optional>
 
+struct FolderEntry;
+
 // A unit file the office imported before, whatever name it comes under
 // now: the archive keeps a copy of every imported file, so a file whose
 // bytes equal one of those copies is that file again.
-struct FolderEntry;
-
 namespace exchange {
 
 struct ImportedCopy {
