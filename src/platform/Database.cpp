@@ -130,6 +130,7 @@ QSqlDatabase connection(const QString& connectionStringOrPath)
     url.setQuery(QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    setUpSqliteLibrary();
     if (!db.open())
         throw Error(QStringLiteral("ไม่สามารถเปิดฐานข้อมูล %1 ได้: %2")
                         .arg(QDir::toNativeSeparators(key), describe(db.lastError())));

@@ -1,6 +1,7 @@
 #include "platform/SqlScript.h"
 
 #include "platform/Database.h"
+#include "platform/SqliteNative.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -66,6 +67,7 @@ void createDatabase(const QString& path, const QString& script)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
+        Db::setUpSqliteLibrary();
         if (!db.open())
             throw Db::Error(db.lastError().text());
         try {

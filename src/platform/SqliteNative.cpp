@@ -73,6 +73,13 @@ int compareThai(const QString& a, const QString& b)
     return exact < 0 ? -1 : (exact > 0 ? 1 : 0);
 }
 
+bool setUpSqliteLibrary()
+{
+    static const bool setUp = sqlite3_config(SQLITE_CONFIG_MULTITHREAD) == SQLITE_OK
+        && sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    return setUp;
+}
+
 bool registerThaiCollation(const QSqlDatabase& db)
 {
     sqlite3* handle = nativeHandle(db);

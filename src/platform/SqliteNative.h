@@ -21,6 +21,13 @@ namespace Db {
 // The SQLite handle behind an open QSQLITE connection; null otherwise.
 sqlite3* nativeHandle(const QSqlDatabase& db);
 
+// Sets SQLite up for this program; called before every opening of a file,
+// it acts on the first. Each connection is used by one thread only, and
+// SQLite's memory use is never asked for: calls into SQLite then take no
+// lock of the connection's, and allocations keep no count. False when
+// SQLite had started before (the settings then stay as they were).
+bool setUpSqliteLibrary();
+
 // Registers the collation THAI: Thai dictionary order (leading vowels do
 // not decide, "เชียงใหม่" sorts under "ช"), Latin letters without case and
 // before Thai.

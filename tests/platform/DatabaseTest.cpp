@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -134,6 +135,15 @@ TEST_F(DatabaseTest, ThaiNamesSortInDictionaryOrder)
                                QStringLiteral("ไชยา"),         QStringLiteral("นครศรีธรรมราช"),
                                QStringLiteral("สงขลา")};
     EXPECT_EQ(sorted.join(u','), expected.join(u','));
+}
+
+// Every call into SQLite would otherwise take the connection's lock: the
+// set-up must come before SQLite starts, whichever file is opened first.
+TEST_F(DatabaseTest, AConnectionTakesNoLockOfItsOwn)
+{
+    EXPECT_TRUE(Db::setUpSqliteLibrary());
+    const QSqlDatabase db = Db::connection(file);
+    EXPECT_EQ(sqlite3_db_mutex(Db::nativeHandle(db)), nullptr);
 }
 
 TEST_F(DatabaseTest, NativeStatementBindsTextAsUtf8AndKnowsItsTransaction)
