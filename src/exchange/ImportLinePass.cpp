@@ -45,13 +45,6 @@ const QString& fieldAt(const QVector<QString>& fields, int i)
     return i < fields.size() ? fields[i] : none;
 }
 
-// A column of the row a look-up reached, as text (Null: a null text).
-QString textOfColumn(const Db::NativeStatement& st, int column)
-{
-    return st.columnType(column) == Db::NativeStatement::Type::Text ? QString::fromUtf8(st.columnUtf8(column))
-                                                                    : st.columnValue(column).toString();
-}
-
 // The version a row gets from a file whose header names no day: it orders
 // against none.
 const QString kUnknownVersion = QStringLiteral("?");
@@ -154,9 +147,6 @@ int columnAt(const ImportLayout& layout, const QString& name)
     return -1;
 }
 
-// The columns the held-row look-up returns before the layout's own.
-constexpr int kHeldFacts = 10;
-
 } // namespace
 
 ImportLinePass::ImportLinePass(const ImportReader& reader, const QSqlDatabase& target, const ImportRequest& request,
@@ -196,6 +186,11 @@ ImportLinePass::ImportLinePass(const ImportReader& reader, const QSqlDatabase& t
     m_pidField = m_layouts.isEmpty() || m_places[0].key.empty() ? 0 : m_layouts[0].columns[m_places[0].key[0]].field;
 
     m_lookups.resize(size_t(m_layouts.size()));
+    // A record of one key column, whose rows only its own lines write, is
+    // looked up with the lines around it.
+    if (m_rewrite && m_info.keyColumns.size() == 1 && m_info.keyColumnsWhenGiven.isEmpty() && !m_info.chartOfGrade
+        && m_info.gradesChartsOf.compare(m_info.table, Qt::CaseInsensitive) != 0)
+        m_batches.resize(size_t(m_layouts.size()));
     m_inserts.resize(size_t(m_layouts.size()));
     m_rewrites.resize(size_t(m_layouts.size()));
     m_freshRewrites.resize(size_t(m_layouts.size()));
@@ -221,14 +216,76 @@ ImportLinePass::ImportLinePass(const ImportReader& reader, const QSqlDatabase& t
 
 void ImportLinePass::take(const QString& line, qint64 lineNumber)
 {
-    m_reader.cut(line, m_fields);
-    if (!check(lineNumber))
-        return;
-    if (!lookUp()) {
-        // The record cannot be looked up: not stored, refused.
-        noteRefused();
-        return;
+    if (m_waitingCount == m_waiting.size())
+        m_waiting.emplace_back();
+    Waiting& w = m_waiting[m_waitingCount++];
+    // The line's values against its layout: a line that lost fields or
+    // gained one, or whose values do not fit their columns, would put
+    // values into the wrong columns.
+    m_reader.cut(line, w.fields);
+    w.layout = m_fileLayout.forLine(w.fields, w.fault, &w.values);
+    w.number = lineNumber;
+    askHeldRow(w);
+    if (m_batches.empty() || m_waitingCount >= size_t(HeldRowBatch::kKeys))
+        finish();
+}
+
+void ImportLinePass::finish()
+{
+    for (auto& batch : m_batches) {
+        if (!batch || batch->asked() == 0)
+            continue;
+        if (!stepOrPassOver(m_info, batch->statement(), [&] { batch->read(); })) {
+            // Each line then looks its record up alone.
+            for (size_t i = 0; i < m_waitingCount; ++i)
+                m_waiting[i].asked = -1;
+        }
     }
+    for (size_t i = 0; i < m_waitingCount; ++i)
+        decide(m_waiting[i]);
+    m_waitingCount = 0;
+    for (auto& batch : m_batches)
+        if (batch)
+            batch->clear();
+}
+
+// Asks the batch for the line's held row, where it can answer.
+void ImportLinePass::askHeldRow(Waiting& w)
+{
+    w.asked = -1;
+    if (w.layout < 0 || m_batches.empty())
+        return;
+    const ImportValue& key = w.values[size_t(m_places[size_t(w.layout)].key.front())];
+    if (key.kind != ImportValue::Kind::Text || !HeldRowBatch::canAsk(key.text))
+        return;
+    auto& batch = m_batches[size_t(w.layout)];
+    if (!batch)
+        batch = std::make_unique<HeldRowBatch>(
+            m_target, UnitFileImport::batchLookupSql(m_info, m_layouts[w.layout], HeldRowBatch::kKeys),
+            m_layouts[w.layout].columns.size());
+    w.asked = batch->ask(key.text);
+}
+
+// A line in its turn: refused where it did not fit its layout, else
+// looked up, decided and written.
+void ImportLinePass::decide(Waiting& w)
+{
+    std::swap(m_fields, w.fields);
+    std::swap(m_values, w.values);
+    m_layout = w.layout;
+    if (m_layout < 0)
+        refuseDamagedLine(m_out, m_damagedLines, w.number, w.fault, m_request.fileName);
+    else if (!lookUp(w.asked))
+        noteRefused(); // the record cannot be looked up: not stored, refused
+    else
+        decideLookedUp();
+    // The line's buffers serve a later line.
+    std::swap(m_fields, w.fields);
+    std::swap(m_values, w.values);
+}
+
+void ImportLinePass::decideLookedUp()
+{
     HeldFacts held;
     LineFacts facts;
     gatherFacts(held, facts);
@@ -244,19 +301,6 @@ void ImportLinePass::take(const QString& line, qint64 lineNumber)
         return;
     }
     write(verdict);
-}
-
-// The line's values against its layout: a line that lost fields or gained
-// one, or whose values do not fit their columns, would put values into the
-// wrong columns.
-bool ImportLinePass::check(qint64 lineNumber)
-{
-    LineFault fault;
-    m_layout = m_fileLayout.forLine(m_fields, fault, &m_values);
-    if (m_layout >= 0)
-        return true;
-    refuseDamagedLine(m_out, m_damagedLines, lineNumber, fault, m_request.fileName);
-    return false;
 }
 
 void ImportLinePass::bindLookup(Db::NativeStatement& lookup)
@@ -288,12 +332,28 @@ Db::NativeStatement& ImportLinePass::lookupStatement()
     return *st;
 }
 
-// Finds the held row of the line's record. The row a later version
-// rewrites is the live one, so that a withdrawn row beside it is never the
-// one; else the first. False: the database refused the look-up.
-bool ImportLinePass::lookUp()
+HeldRowBatch* ImportLinePass::batch()
+{
+    return m_batches.empty() ? nullptr : m_batches[size_t(m_layout)].get();
+}
+
+// Finds the held row of the line's record: the batch's answer, or a
+// look-up of its own. False: the database refused the look-up.
+bool ImportLinePass::lookUp(int asked)
 {
     m_held = false;
+    m_heldRow = nullptr;
+    if (asked < 0)
+        return lookUpAlone();
+    m_heldRow = batch()->rowOf(asked);
+    m_held = m_heldRow != nullptr;
+    return true;
+}
+
+// The row a later version rewrites is the live one, so that a withdrawn
+// row beside it is never the one; else the first.
+bool ImportLinePass::lookUpAlone()
+{
     if (!m_rewrite) {
         Db::NativeStatement& lookup = *m_refuseLookup;
         bindLookup(lookup);
@@ -307,27 +367,16 @@ bool ImportLinePass::lookUp()
     const int columns = m_layouts[m_layout].columns.size();
     const bool ok = stepOrPassOver(m_info, lookup, [&] {
         while (lookup.step()) {
-            const qint64 rowid = lookup.columnInt(0);
-            const bool live = lookup.columnInt(8) != 0;
-            if (m_held && (m_heldRow.live > live || (m_heldRow.live == live && m_heldRow.rowid < rowid)))
+            if (m_held && !m_ownRow.isBehind(lookup.columnInt(8) != 0, lookup.columnInt(0)))
                 continue;
             m_held = true;
-            HeldRow& h = m_heldRow;
-            h.rowid = rowid;
-            h.live = live;
-            h.withdrawn = lookup.columnInt(1) != 0;
-            h.grade = textOfColumn(lookup, 2).trimmed();
-            h.corrected = lookup.columnInt(3) != 0;
-            h.officeFields = textOfColumn(lookup, 4);
-            h.unit = textOfColumn(lookup, 5).trimmed();
-            h.year = textOfColumn(lookup, 6).trimmed();
-            h.version = textOfColumn(lookup, 7);
-            h.day = textOfColumn(lookup, 9);
-            h.values.read(lookup, kHeldFacts, columns);
+            m_ownRow.read(lookup, columns);
         }
     });
     if (ok)
         lookup.reset();
+    if (m_held)
+        m_heldRow = &m_ownRow;
     return ok;
 }
 
@@ -355,7 +404,7 @@ void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)
     if (!m_held || !m_rewrite)
         return;
     const Places& p = m_places[size_t(m_layout)];
-    const HeldRow& row = m_heldRow;
+    const HeldRow& row = *m_heldRow;
     held.writtenByThisFile = row.rowid > m_lastRowidBefore || m_rewrittenRows.contains(row.rowid);
     held.officeWithdrew = row.withdrawn;
     held.officeCorrected = row.corrected;
@@ -454,7 +503,7 @@ QStringList ImportLinePass::keptFields(const ImportVerdict& verdict) const
     if (verdict.action != ImportAction::Merge)
         return kept;
     const ImportLayout& layout = m_layouts[m_layout];
-    const auto& held = m_heldRow.values;
+    const auto& held = m_heldRow->values;
     for (int i = 0; i < layout.columns.size() && i < held.size(); ++i) {
         const ImportColumn& c = layout.columns[i];
         if (!m_officeFields.contains(c.column, Qt::CaseInsensitive))
@@ -491,9 +540,9 @@ void ImportLinePass::write(const ImportVerdict& verdict)
     int index = 1;
     for (int i = 0; i < layout.columns.size(); ++i) {
         const ImportColumn& c = layout.columns[i];
-        if (merge && i < m_heldRow.values.size() && m_officeFields.contains(c.column, Qt::CaseInsensitive)) {
+        if (merge && i < m_heldRow->values.size() && m_officeFields.contains(c.column, Qt::CaseInsensitive)) {
             // The office's value stays.
-            m_heldRow.values.bind(st, index, i);
+            m_heldRow->values.bind(st, index, i);
         } else if (c.onlyWhenNotEmpty && fieldAt(m_fields, c.field).isEmpty()) {
             // Rewrite: Null keeps the stored value (COALESCE).
             if (m_held)
@@ -516,7 +565,7 @@ void ImportLinePass::write(const ImportVerdict& verdict)
     if (m_rewrite)
         st.bindText(index++, m_fileVersion.isEmpty() ? kUnknownVersion : m_fileVersion);
     if (m_held)
-        st.bindInt(index, m_heldRow.rowid);
+        st.bindInt(index, m_heldRow->rowid);
     if (!stepOrPassOver(m_info, st, [&] { st.step(); })) {
         // Not stored, so not counted as added.
         noteRefused();
@@ -524,7 +573,7 @@ void ImportLinePass::write(const ImportVerdict& verdict)
     }
     st.reset();
     if (m_held && m_rewrite)
-        m_rewrittenRows.insert(m_heldRow.rowid);
+        m_rewrittenRows.insert(m_heldRow->rowid);
     countWritten(verdict, kept);
     gradeChartsOfPupil();
 }

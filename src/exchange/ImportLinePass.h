@@ -1,6 +1,6 @@
 #pragma once
 #include "exchange/HeldPersons.h"
-#include "exchange/HeldValues.h"
+#include "exchange/HeldRows.h"
 #include "exchange/ImportDecision.h"
 #include "exchange/ImportLineCheck.h"
 #include "exchange/UnitFileImport.h"
@@ -31,24 +31,14 @@ public:
         m_fileVersion = version;
         m_fileLayout.setHeader(headerLine);
     }
-    // One record line, found at that line of the file.
+    // One record line, found at that line of the file. Lines whose held
+    // rows are looked up together are decided when the run is full, or at
+    // finish(); each in its turn, as one at a time.
     void take(const QString& line, qint64 lineNumber);
+    // Decides the lines taken and not yet decided.
+    void finish();
 
 private:
-    // The held row of a line's record that the import decides about.
-    struct HeldRow {
-        qint64 rowid = 0;
-        bool live = false;
-        bool withdrawn = false;
-        bool corrected = false;
-        QString grade;
-        QString officeFields;
-        QString unit;
-        QString year;
-        QString version;
-        QString day; // the examination day the row holds
-        HeldValues values; // the layout's columns
-    };
     // Where the columns the steps read stand in each layout (-1: none).
     struct Places {
         std::vector<int> key;
@@ -59,8 +49,21 @@ private:
         int yearDay = -1;
     };
 
-    bool check(qint64 lineNumber);
-    bool lookUp();
+    // A line cut and checked, waiting for its turn.
+    struct Waiting {
+        QVector<QString> fields;
+        std::vector<ImportValue> values;
+        LineFault fault;
+        int layout = -1;
+        qint64 number = 0;
+        int asked = -1; // its key's place in the batch (-1: looked up alone)
+    };
+
+    void askHeldRow(Waiting& w);
+    void decide(Waiting& w);
+    void decideLookedUp();
+    bool lookUp(int asked);
+    bool lookUpAlone();
     void gatherFacts(HeldFacts& held, LineFacts& line);
     void checkPerson(HeldFacts& held);
     void write(const ImportVerdict& verdict);
@@ -70,6 +73,7 @@ private:
 
     void bindLookup(Db::NativeStatement& lookup);
     Db::NativeStatement& lookupStatement();
+    HeldRowBatch* batch();
     Db::NativeStatement& writeStatement(bool newExamination);
     QString textAt(int column) const;
     QString who();
@@ -103,6 +107,10 @@ private:
     std::unique_ptr<Db::NativeStatement> m_nameOfPid;
     std::unique_ptr<Db::NativeStatement> m_gradeCharts;
     std::unique_ptr<HeldPersons> m_persons;
+    // Per layout, where the held rows of a run of lines are looked up at once.
+    std::vector<std::unique_ptr<HeldRowBatch>> m_batches;
+    std::vector<Waiting> m_waiting;
+    size_t m_waitingCount = 0;
 
     // Rows this file wrote: added ones have a rowid above the last held
     // before the import; rewritten ones are listed.
@@ -116,7 +124,8 @@ private:
     std::vector<ImportValue> m_values;
     QString m_grade;
     bool m_held = false;
-    HeldRow m_heldRow;
+    const HeldRow* m_heldRow = nullptr;
+    HeldRow m_ownRow; // a row looked up alone
     QStringList m_officeFields;
     HeldPerson m_person;
 };

@@ -259,31 +259,43 @@ QString UnitFileImport::lookupSql(const ImportReaderInfo& info, const ImportLayo
                      .arg(day);
     }
     const QString condition = where.join(QStringLiteral(" AND "));
-    if (info.onHeld != ImportReaderInfo::OnHeld::Refuse) {
-        const auto flag = [](const QString& condition) {
-            return condition.isEmpty() ? QStringLiteral("0") : QStringLiteral("COALESCE(%1, 0)").arg(condition);
-        };
-        const auto column = [](const QString& name) { return name.isEmpty() ? QStringLiteral("NULL") : bracket(name); };
-        // Every row of the key (few: one, seldom two), in no order: the
-        // import picks the row, so that no look-up sorts.
-        // 0 rowid, 1 withdrawn, 2 grade, 3 corrected, 4 the office's
-        // columns, 5 unit, 6 year, 7 version, 8 live, 9 the record's day,
-        // then the layout's columns, to compare the line with and to keep
-        // where the office changed them.
-        QString values;
-        if (layout)
-            for (const ImportColumn& c : layout->columns)
-                values += QStringLiteral(", ") + bracket(c.column);
-        return QStringLiteral("SELECT rowid, %1, %2, %3, coalesce(OfficeEditFields, ''), %4, %5, %6, %7, %8%9 FROM %10 "
-                              "WHERE %11")
-            .arg(flag(info.officeWithdrawn), column(info.gradeColumn), flag(info.officeCorrected),
-                 column(info.unitColumn), column(info.yearColumn), column(info.versionColumn),
-                 info.liveColumn.isEmpty() ? QStringLiteral("0")
-                                           : QStringLiteral("COALESCE(%1 = '1', 0)").arg(bracket(info.liveColumn)),
-                 column(info.dayColumn), values)
-            .arg(info.table, condition);
-    }
+    if (info.onHeld != ImportReaderInfo::OnHeld::Refuse)
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(heldColumnsSql(info, layout), info.table, condition);
     return QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(info.table, condition);
+}
+
+// Every row of the key (few: one, seldom two), in no order: the import
+// picks the row, so that no look-up sorts.
+// 0 rowid, 1 withdrawn, 2 grade, 3 corrected, 4 the office's columns,
+// 5 unit, 6 year, 7 version, 8 live, 9 the record's day, then the
+// layout's columns, to compare the line with and to keep where the office
+// changed them.
+QString UnitFileImport::heldColumnsSql(const ImportReaderInfo& info, const ImportLayout* layout)
+{
+    const auto flag = [](const QString& condition) {
+        return condition.isEmpty() ? QStringLiteral("0") : QStringLiteral("COALESCE(%1, 0)").arg(condition);
+    };
+    const auto column = [](const QString& name) { return name.isEmpty() ? QStringLiteral("NULL") : bracket(name); };
+    QString values;
+    if (layout)
+        for (const ImportColumn& c : layout->columns)
+            values += QStringLiteral(", ") + bracket(c.column);
+    return QStringLiteral("rowid, %1, %2, %3, coalesce(OfficeEditFields, ''), %4, %5, %6, %7, %8%9")
+        .arg(flag(info.officeWithdrawn), column(info.gradeColumn), flag(info.officeCorrected),
+             column(info.unitColumn), column(info.yearColumn), column(info.versionColumn),
+             info.liveColumn.isEmpty() ? QStringLiteral("0")
+                                       : QStringLiteral("COALESCE(%1 = '1', 0)").arg(bracket(info.liveColumn)),
+             column(info.dayColumn), values);
+}
+
+QString UnitFileImport::batchLookupSql(const ImportReaderInfo& info, const ImportLayout& layout, int keys)
+{
+    QStringList marks;
+    for (int i = 1; i <= keys; ++i)
+        marks << QStringLiteral("?%1").arg(i);
+    const QString key = bracket(info.keyColumns.value(0));
+    return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IN (%4)")
+        .arg(heldColumnsSql(info, &layout), key, info.table, marks.join(QStringLiteral(", ")));
 }
 
 QString UnitFileImport::insertSql(const ImportReaderInfo& info, const ImportLayout& layout)
@@ -715,6 +727,7 @@ void UnitFileImport::readRecords(QFile& file, const ImportRequest& request, cons
             ++tally.records;
             pass.take(line, lines.lineNumber());
         }
+        pass.finish();
     } catch (const ImportError&) {
         // A file of another coding, or a value of a UTF-8 file that no
         // column takes: the file is what is wrong, as far as it was read.

@@ -240,6 +240,9 @@ public:
     // index; where the reader rewrites held rows, with the facts the
     // decision needs and the layout's columns.
     static QString lookupSql(const ImportReaderInfo& info, const ImportLayout* layout = nullptr);
+    // The look-up's columns and then the key's, of the rows of any of that
+    // many keys (a reader of one key column).
+    static QString batchLookupSql(const ImportReaderInfo& info, const ImportLayout& layout, int keys);
     static QString insertSql(const ImportReaderInfo& info, const ImportLayout& layout);
     // Rewrite: the row of the rowid bound last gets the layout's columns
     // (a new examination: and the reader's newExamination).
@@ -288,6 +291,8 @@ public:
     static QString importedNotArchivedMessage(const QString& fileName, const QString& why);
 
 private:
+    // The columns a rewriting reader's look-up returns (layout: and its own).
+    static QString heldColumnsSql(const ImportReaderInfo& info, const ImportLayout* layout);
     // The archive copy of the file at hand, under its temporary name
     // until the import commits.
     struct StagedCopy {

@@ -1,0 +1,109 @@
+#include "exchange/HeldRows.h"
+
+#include <algorithm>
+
+namespace exchange {
+namespace {
+
+// A column of the row a look-up reached, as text (Null: a null text).
+QString textOfColumn(const Db::NativeStatement& st, int column)
+{
+    return st.columnType(column) == Db::NativeStatement::Type::Text ? QString::fromUtf8(st.columnUtf8(column))
+                                                                    : st.columnValue(column).toString();
+}
+
+} // namespace
+
+// 0 rowid, 1 withdrawn, 2 grade, 3 corrected, 4 the office's columns,
+// 5 unit, 6 year, 7 version, 8 live, 9 the record's day, then the layout's.
+void HeldRow::read(const Db::NativeStatement& st, int columns)
+{
+    rowid = st.columnInt(0);
+    live = st.columnInt(8) != 0;
+    withdrawn = st.columnInt(1) != 0;
+    grade = textOfColumn(st, 2).trimmed();
+    corrected = st.columnInt(3) != 0;
+    officeFields = textOfColumn(st, 4);
+    unit = textOfColumn(st, 5).trimmed();
+    year = textOfColumn(st, 6).trimmed();
+    version = textOfColumn(st, 7);
+    day = textOfColumn(st, 9);
+    values.read(st, kFacts, columns);
+}
+
+HeldRowBatch::HeldRowBatch(const QSqlDatabase& db, const QString& sql, int columns)
+    : m_lookup(db, sql)
+    , m_columns(columns)
+{
+    m_keys.reserve(kKeys);
+}
+
+bool HeldRowBatch::canAsk(QStringView key)
+{
+    return !key.isEmpty() && std::all_of(key.begin(), key.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+void HeldRowBatch::clear()
+{
+    m_keys.clear();
+}
+
+int HeldRowBatch::ask(QStringView key)
+{
+    if (m_keys.size() >= size_t(kKeys))
+        return -1;
+    for (const QString& k : m_keys)
+        if (k == key)
+            return -1;
+    m_keys.push_back(key.toString());
+    return int(m_keys.size()) - 1;
+}
+
+void HeldRowBatch::read()
+{
+    const size_t n = m_keys.size();
+    m_rows.resize(std::max(m_rows.size(), n));
+    m_held.assign(n, 0);
+    if (n == 0)
+        return;
+    for (int i = 0; i < kKeys; ++i) {
+        if (size_t(i) < n)
+            m_lookup.bindText(i + 1, m_keys[size_t(i)]);
+        else
+            m_lookup.bindNull(i + 1);
+    }
+    // The keys in their order, to find a row's among them.
+    std::vector<int> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = int(i);
+    std::sort(order.begin(), order.end(), [this](int a, int b) { return m_keys[size_t(a)] < m_keys[size_t(b)]; });
+    try {
+        while (m_lookup.step()) {
+            // The key asked is digits only: the row's is those digits.
+            const QLatin1StringView key(m_lookup.columnUtf8(HeldRow::kFacts + m_columns));
+            const auto at = std::lower_bound(order.begin(), order.end(), key,
+                                             [this](int i, QLatin1StringView k) { return m_keys[size_t(i)] < k; });
+            if (at == order.end() || m_keys[size_t(*at)] != key)
+                continue;
+            const size_t i = size_t(*at);
+            const qint64 rowid = m_lookup.columnInt(0);
+            const bool live = m_lookup.columnInt(8) != 0;
+            if (m_held[i] && !m_rows[i].isBehind(live, rowid))
+                continue;
+            m_held[i] = 1;
+            m_rows[i].read(m_lookup, m_columns);
+        }
+    } catch (...) {
+        m_lookup.reset();
+        m_held.assign(n, 0);
+        throw;
+    }
+    m_lookup.reset();
+}
+
+const HeldRow* HeldRowBatch::rowOf(int asked) const
+{
+    return asked >= 0 && size_t(asked) < m_held.size() && m_held[size_t(asked)] ? &m_rows[size_t(asked)] : nullptr;
+}
+
+} // namespace exchange

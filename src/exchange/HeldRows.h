@@ -1,0 +1,84 @@
+#pragma once
+#include "exchange/HeldValues.h"
+#include "platform/SqliteNative.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+#include <vector>
+
+namespace exchange {
+
+// The held row of a line's record that the import decides about.
+struct HeldRow {
+    // The columns a look-up returns before the layout's own.
+    static constexpr int kFacts = 10;
+
+    qint64 rowid = 0;
+    bool live = false;
+    bool withdrawn = false;
+    bool corrected = false;
+    QString grade;
+    QString officeFields;
+    QString unit;
+    QString year;
+    QString version;
+    QString day; // the examination day the row holds
+    HeldValues values; // the layout's columns
+
+    // Of a record's rows the line decides about the live one, else the one
+    // stored first: whether a row of that liveness and rowid comes before
+    // this one.
+    bool isBehind(bool otherLive, qint64 otherRowid) const
+    {
+        return live != otherLive ? otherLive : otherRowid < rowid;
+    }
+    // The row a look-up's step reached, its layout holding that many columns.
+    void read(const Db::NativeStatement& st, int columns);
+};
+
+// The held rows of many records, looked up by one statement for a run of a
+// file's lines: a statement run per line costs more than its seek (every
+// text it returns is copied into memory SQLite frees when the run ends).
+// A record is asked for by the text of its one key column, where that text
+// is digits only: digits compare alike with and without case, so that the
+// statement's answer is the one a look-up of that key alone would give.
+class HeldRowBatch {
+public:
+    // How many keys one statement asks for.
+    static constexpr int kKeys = 64;
+
+    // sql: the look-up's columns, then the key column, of the rows whose
+    // key is one of the kKeys parameters (Null: none).
+    HeldRowBatch(const QSqlDatabase& db, const QString& sql, int columns);
+
+    static bool canAsk(QStringView key);
+
+    // Forgets the answers; the asking starts again.
+    void clear();
+    // Asks for a key's rows: its place among the answers (-1: asked
+    // already, or the batch is full; a line of that key looks it up alone,
+    // after the lines before it have written theirs).
+    int ask(QStringView key);
+    int asked() const { return int(m_keys.size()); }
+    // The rows of every key asked. Throws Db::Error where the database
+    // refused them (the statement is then reset).
+    void read();
+    // The row a line of the key asked at that place decides about (null:
+    // none held).
+    const HeldRow* rowOf(int asked) const;
+
+    Db::NativeStatement& statement() { return m_lookup; }
+
+private:
+    Db::NativeStatement m_lookup;
+    const int m_columns;
+    std::vector<QString> m_keys;
+    // One row per key asked, in the order asked; m_held says which hold one.
+    std::vector<HeldRow> m_rows;
+    std::vector<char> m_held;
+};
+
+} // namespace exchange
