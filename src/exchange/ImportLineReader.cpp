@@ -16,6 +16,24 @@ bool hasByte(const char* data, qsizetype size, char c)
 {
     return size > 0 && std::memchr(data, c, size_t(size)) != nullptr;
 }
+
+// Where the first CR LF at or after from begins (-1: none). Each CR is
+// found by memchr: a line's bytes are passed over many at a time.
+qsizetype findCrLf(const QByteArray& buffer, qsizetype from)
+{
+    const char* data = buffer.constData();
+    const qsizetype last = buffer.size() - 1; // a CR here has no LF after it
+    while (from < last) {
+        const void* cr = std::memchr(data + from, '\r', size_t(last - from));
+        if (!cr)
+            return -1;
+        const qsizetype at = static_cast<const char*>(cr) - data;
+        if (data[at + 1] == '\n')
+            return at;
+        from = at + 1;
+    }
+    return -1;
+}
 } // namespace
 
 bool isValidUtf8(const char* data, qsizetype size, bool& multiByte)
@@ -122,7 +140,7 @@ bool ImportLineReader::next(QString& line)
         m_coding = codingOfStart(m_buffer.constData(), m_buffer.size());
     }
     for (;;) {
-        const qsizetype end = m_buffer.indexOf("\r\n", qMax(m_pos, m_scanFrom));
+        const qsizetype end = findCrLf(m_buffer, qMax(m_pos, m_scanFrom));
         if (end >= 0 && end - m_pos <= m_maxLineBytes) {
             lookAt(m_buffer.constData() + m_pos, end - m_pos);
             cp874::decodeInto(m_buffer.constData() + m_pos, end - m_pos, line);
