@@ -2,6 +2,9 @@
 
 #include <QUtf8StringView>
 
+#include <algorithm>
+#include <cstring>
+
 namespace exchange {
 
 using Type = Db::NativeStatement::Type;
@@ -15,20 +18,24 @@ void HeldValues::clear()
 void HeldValues::read(const Db::NativeStatement& st, int first, int count)
 {
     m_values.resize(size_t(count));
-    m_bytes.resize(0);
+    qsizetype used = 0;
     for (int i = 0; i < count; ++i) {
         Value& v = m_values[size_t(i)];
         v.type = st.columnType(first + i);
-        v.other = QVariant();
         switch (v.type) {
         case Type::Integer:
             v.number = st.columnInt(first + i);
             break;
         case Type::Text: {
+            // Into the kept buffer, grown by half again when short.
             const QByteArrayView bytes = st.columnUtf8(first + i);
-            v.offset = m_bytes.size();
+            if (used + bytes.size() > m_bytes.size())
+                m_bytes.resize(std::max(used + bytes.size(), m_bytes.size() * 3 / 2 + 64));
+            if (!bytes.isEmpty())
+                std::memcpy(m_bytes.data() + used, bytes.data(), size_t(bytes.size()));
+            v.offset = used;
             v.size = bytes.size();
-            m_bytes.append(bytes);
+            used += bytes.size();
             break;
         }
         case Type::Float:

@@ -35,7 +35,7 @@ private:
         qint64 number = 0;
         qsizetype offset = 0; // of a text's bytes in m_bytes
         qsizetype size = 0;
-        QVariant other; // a float or a blob, as read
+        QVariant other; // a float or a blob, as read (else as it was)
     };
     QByteArrayView utf8(const Value& v) const { return QByteArrayView(m_bytes.constData() + v.offset, v.size); }
 
