@@ -31,6 +31,26 @@ void HeldRow::read(const Db::NativeStatement& st, int columns)
     values.read(st, kFacts, columns);
 }
 
+void RowMarks::mark(qint64 rowid)
+{
+    if (rowid < 0 || rowid >= kBitRows) {
+        m_others.insert(rowid);
+        return;
+    }
+    const size_t word = size_t(rowid >> 6);
+    if (word >= m_bits.size())
+        m_bits.resize(std::max(word + 1, m_bits.size() * 2));
+    m_bits[word] |= quint64(1) << (rowid & 63);
+}
+
+bool RowMarks::marked(qint64 rowid) const
+{
+    if (rowid < 0 || rowid >= kBitRows)
+        return m_others.contains(rowid);
+    const size_t word = size_t(rowid >> 6);
+    return word < m_bits.size() && (m_bits[word] >> (rowid & 63) & 1) != 0;
+}
+
 HeldRowBatch::HeldRowBatch(const QSqlDatabase& db, const QString& sql, int columns)
     : m_lookup(db, sql)
     , m_columns(columns)

@@ -3,6 +3,7 @@
 #include "platform/SqliteNative.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringView>
 
@@ -37,6 +38,19 @@ struct HeldRow {
     }
     // The row a look-up's step reached, its layout holding that many columns.
     void read(const Db::NativeStatement& st, int columns);
+};
+
+// Rows marked by their rowids: a bit each, where rowids are small enough
+// (a table's are numbered from 1), else in a set.
+class RowMarks {
+public:
+    void mark(qint64 rowid);
+    bool marked(qint64 rowid) const;
+
+private:
+    static constexpr qint64 kBitRows = qint64(1) << 26;
+    std::vector<quint64> m_bits;
+    QSet<qint64> m_others;
 };
 
 // The held rows of many records, looked up by one statement for a run of a

@@ -405,7 +405,7 @@ void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)
         return;
     const Places& p = m_places[size_t(m_layout)];
     const HeldRow& row = *m_heldRow;
-    held.writtenByThisFile = row.rowid > m_lastRowidBefore || m_rewrittenRows.contains(row.rowid);
+    held.writtenByThisFile = row.rowid > m_lastRowidBefore || m_rewrittenRows.marked(row.rowid);
     held.officeWithdrew = row.withdrawn;
     held.officeCorrected = row.corrected;
     for (const QString& name : row.officeFields.split(u',', Qt::SkipEmptyParts))
@@ -573,7 +573,7 @@ void ImportLinePass::write(const ImportVerdict& verdict)
     }
     st.reset();
     if (m_held && m_rewrite)
-        m_rewrittenRows.insert(m_heldRow->rowid);
+        m_rewrittenRows.mark(m_heldRow->rowid);
     countWritten(verdict, kept);
     gradeChartsOfPupil();
 }

@@ -115,7 +115,7 @@ private:
     // Rows this file wrote: added ones have a rowid above the last held
     // before the import; rewritten ones are listed.
     qint64 m_lastRowidBefore = 0;
-    QSet<qint64> m_rewrittenRows;
+    RowMarks m_rewrittenRows;
     QVector<qint64> m_damagedLines;
 
     // The line at hand.
