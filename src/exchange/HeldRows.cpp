@@ -8,8 +8,8 @@ namespace {
 // A column of the row a look-up reached, as text (Null: a null text).
 QString textOfColumn(const Db::NativeStatement& st, int column)
 {
-    return st.columnType(column) == Db::NativeStatement::Type::Text ? QString::fromUtf8(st.columnUtf8(column))
-                                                                    : st.columnValue(column).toString();
+    const Db::NativeStatement::Column c = st.column(column);
+    return c.type == Db::NativeStatement::Type::Text ? QString::fromUtf8(c.utf8) : st.columnValue(column).toString();
 }
 
 } // namespace

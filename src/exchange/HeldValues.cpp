@@ -21,23 +21,22 @@ void HeldValues::read(const Db::NativeStatement& st, int first, int count)
     qsizetype used = 0;
     for (int i = 0; i < count; ++i) {
         Value& v = m_values[size_t(i)];
-        v.type = st.columnType(first + i);
+        const Db::NativeStatement::Column c = st.column(first + i);
+        v.type = c.type;
         switch (v.type) {
         case Type::Integer:
-            v.number = st.columnInt(first + i);
+            v.number = c.number;
             break;
-        case Type::Text: {
+        case Type::Text:
             // Into the kept buffer, grown by half again when short.
-            const QByteArrayView bytes = st.columnUtf8(first + i);
-            if (used + bytes.size() > m_bytes.size())
-                m_bytes.resize(std::max(used + bytes.size(), m_bytes.size() * 3 / 2 + 64));
-            if (!bytes.isEmpty())
-                std::memcpy(m_bytes.data() + used, bytes.data(), size_t(bytes.size()));
+            if (used + c.utf8.size() > m_bytes.size())
+                m_bytes.resize(std::max(used + c.utf8.size(), m_bytes.size() * 3 / 2 + 64));
+            if (!c.utf8.isEmpty())
+                std::memcpy(m_bytes.data() + used, c.utf8.data(), size_t(c.utf8.size()));
             v.offset = used;
-            v.size = bytes.size();
-            used += bytes.size();
+            v.size = c.utf8.size();
+            used += c.utf8.size();
             break;
-        }
         case Type::Float:
         case Type::Blob:
             v.other = st.columnValue(first + i);

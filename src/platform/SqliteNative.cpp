@@ -288,6 +288,32 @@ QByteArrayView NativeStatement::columnUtf8(int column) const
     return QByteArrayView(text, sqlite3_column_bytes(m_stmt, column));
 }
 
+NativeStatement::Column NativeStatement::column(int column) const
+{
+    // One look-up of the column's value instead of one per call.
+    sqlite3_value* value = sqlite3_column_value(m_stmt, column);
+    Column c;
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        c.type = Type::Integer;
+        c.number = sqlite3_value_int64(value);
+        break;
+    case SQLITE_TEXT:
+        c.type = Type::Text;
+        c.utf8 = QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+        break;
+    case SQLITE_FLOAT:
+        c.type = Type::Float;
+        break;
+    case SQLITE_BLOB:
+        c.type = Type::Blob;
+        break;
+    default:
+        break;
+    }
+    return c;
+}
+
 QVariant NativeStatement::columnValue(int column) const
 {
     // The same conversions as Qt's SQLite driver, so that a value reads

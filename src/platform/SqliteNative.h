@@ -99,6 +99,16 @@ public:
     QByteArrayView columnUtf8(int column) const;
     // The value as a QSqlQuery on the same row would give it.
     QVariant columnValue(int column) const;
+    // A column's type with its UTF-8 (a text) or its number (a whole
+    // number), read at once: valid until the next step. An import reads
+    // every column of a held row for each line it decides; a statement is
+    // used by one thread only.
+    struct Column {
+        Type type = Type::Null;
+        QByteArrayView utf8;
+        qint64 number = 0;
+    };
+    Column column(int column) const;
 
 private:
     // Throws unless the result is success, a row or the end (SQLite's
