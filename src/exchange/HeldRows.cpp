@@ -18,6 +18,13 @@ QString textOfColumn(const Db::NativeStatement& st, int column)
 // 5 unit, 6 year, 7 version, 8 live, 9 the record's day, then the layout's.
 void HeldRow::read(const Db::NativeStatement& st, int columns)
 {
+    readFacts(st);
+    likeness = Likeness::Unknown;
+    values.read(st, kFacts, columns);
+}
+
+void HeldRow::readFacts(const Db::NativeStatement& st)
+{
     rowid = st.columnInt(0);
     live = st.columnInt(8) != 0;
     withdrawn = st.columnInt(1) != 0;
@@ -28,7 +35,6 @@ void HeldRow::read(const Db::NativeStatement& st, int columns)
     year = textOfColumn(st, 6).trimmed();
     version = textOfColumn(st, 7);
     day = textOfColumn(st, 9);
-    values.read(st, kFacts, columns);
 }
 
 void RowMarks::mark(qint64 rowid)
@@ -79,7 +85,7 @@ int HeldRowBatch::ask(QStringView key)
     return int(m_keys.size()) - 1;
 }
 
-void HeldRowBatch::read()
+void HeldRowBatch::read(const Comparer& compare)
 {
     const size_t n = m_keys.size();
     m_rows.resize(std::max(m_rows.size(), n));
@@ -111,7 +117,13 @@ void HeldRowBatch::read()
             if (m_held[i] && !m_rows[i].isBehind(live, rowid))
                 continue;
             m_held[i] = 1;
-            m_rows[i].read(m_lookup, m_columns);
+            HeldRow& row = m_rows[i];
+            row.readFacts(m_lookup);
+            row.likeness = compare(int(i), row, m_lookup);
+            if (row.likeness == HeldRow::Likeness::Unknown)
+                row.values.read(m_lookup, HeldRow::kFacts, m_columns);
+            else
+                row.values.clear();
         }
     } catch (...) {
         m_lookup.reset();

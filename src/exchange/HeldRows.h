@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,7 +28,10 @@ struct HeldRow {
     QString year;
     QString version;
     QString day; // the examination day the row holds
-    HeldValues values; // the layout's columns
+    // Whether the line holds what the row holds, where that was found as
+    // the row was read; the layout's columns are then not kept.
+    enum class Likeness { Unknown, Same, Different } likeness = Likeness::Unknown;
+    HeldValues values; // the layout's columns, where the likeness is unknown
 
     // Of a record's rows the line decides about the live one, else the one
     // stored first: whether a row of that liveness and rowid comes before
@@ -38,6 +42,8 @@ struct HeldRow {
     }
     // The row a look-up's step reached, its layout holding that many columns.
     void read(const Db::NativeStatement& st, int columns);
+    // Its facts alone (the columns before the layout's).
+    void readFacts(const Db::NativeStatement& st);
 };
 
 // Rows marked by their rowids: a bit each, where rowids are small enough
@@ -77,9 +83,13 @@ public:
     // after the lines before it have written theirs).
     int ask(QStringView key);
     int asked() const { return int(m_keys.size()); }
+    // Compares the line of the key asked at a place with its row as the
+    // step reached it, the row's facts read: same, different, or unknown
+    // (the row's columns are then kept, for the line to be compared with).
+    using Comparer = std::function<HeldRow::Likeness(int asked, const HeldRow& row, const Db::NativeStatement& st)>;
     // The rows of every key asked. Throws Db::Error where the database
     // refused them (the statement is then reset).
-    void read();
+    void read(const Comparer& compare);
     // The row a line of the key asked at that place decides about (null:
     // none held).
     const HeldRow* rowOf(int asked) const;

@@ -11,8 +11,8 @@ using Type = Db::NativeStatement::Type;
 
 void HeldValues::clear()
 {
+    // The buffer is kept for the next row's texts.
     m_values.clear();
-    m_bytes.clear();
 }
 
 void HeldValues::read(const Db::NativeStatement& st, int first, int count)
@@ -62,14 +62,36 @@ QString HeldValues::text(int i) const
     }
 }
 
+namespace {
+
+// A Null, a whole number or a text compared with a line's value.
+bool sameValue(Type type, QByteArrayView utf8, qint64 number, const ImportValue& line)
+{
+    if (type == Type::Text && line.kind == ImportValue::Kind::Text)
+        return QtPrivate::equalStrings(line.text, QUtf8StringView(utf8));
+    if (type == Type::Integer && line.kind == ImportValue::Kind::Integer)
+        return number == line.number;
+    const QString held = type == Type::Null ? QString()
+        : type == Type::Integer            ? QString::number(number)
+                                           : QString::fromUtf8(utf8);
+    return importValueText(line) == held;
+}
+
+} // namespace
+
 bool HeldValues::sameAs(int i, const ImportValue& line) const
 {
     const Value& v = m_values[size_t(i)];
-    if (v.type == Type::Text && line.kind == ImportValue::Kind::Text)
-        return QtPrivate::equalStrings(line.text, QUtf8StringView(utf8(v)));
-    if (v.type == Type::Integer && line.kind == ImportValue::Kind::Integer)
-        return v.number == line.number;
-    return importValueText(line) == text(i);
+    if (v.type == Type::Float || v.type == Type::Blob)
+        return importValueText(line) == text(i);
+    return sameValue(v.type, utf8(v), v.number, line);
+}
+
+std::optional<bool> HeldValues::sameAs(const Db::NativeStatement::Column& held, const ImportValue& line)
+{
+    if (held.type == Type::Float || held.type == Type::Blob)
+        return std::nullopt;
+    return sameValue(held.type, held.utf8, held.number, line);
 }
 
 void HeldValues::bind(Db::NativeStatement& st, int index, int i) const

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace exchange {
@@ -24,6 +25,9 @@ public:
     // Whether the value reads as the line's does (a Null as empty, a number
     // as its digits), as the two texts would compare.
     bool sameAs(int i, const ImportValue& line) const;
+    // The same for a column of the row a step reached, without keeping it;
+    // none for a float or a blob, whose text only a full read gives.
+    static std::optional<bool> sameAs(const Db::NativeStatement::Column& held, const ImportValue& line);
     // The value as a text (Null: a null text).
     QString text(int i) const;
     // Binds the value as it is held: Null, a whole number or its text.

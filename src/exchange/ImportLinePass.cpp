@@ -232,10 +232,18 @@ void ImportLinePass::take(const QString& line, qint64 lineNumber)
 
 void ImportLinePass::finish()
 {
-    for (auto& batch : m_batches) {
+    for (size_t l = 0; l < m_batches.size(); ++l) {
+        HeldRowBatch* batch = m_batches[l].get();
         if (!batch || batch->asked() == 0)
             continue;
-        if (!stepOrPassOver(m_info, batch->statement(), [&] { batch->read(); })) {
+        std::vector<const Waiting*> askers(size_t(batch->asked()), nullptr);
+        for (size_t i = 0; i < m_waitingCount; ++i)
+            if (m_waiting[i].layout == int(l) && m_waiting[i].asked >= 0)
+                askers[size_t(m_waiting[i].asked)] = &m_waiting[i];
+        const auto compare = [&](int asked, const HeldRow& row, const Db::NativeStatement& st) {
+            return askers[size_t(asked)] ? likeness(*askers[size_t(asked)], row, st) : HeldRow::Likeness::Unknown;
+        };
+        if (!stepOrPassOver(m_info, batch->statement(), [&] { batch->read(compare); })) {
             // Each line then looks its record up alone.
             for (size_t i = 0; i < m_waitingCount; ++i)
                 m_waiting[i].asked = -1;
@@ -387,10 +395,32 @@ QString ImportLinePass::textAt(int column) const
 
 // A column the comparison of a line with its row passes over: a send mark,
 // or a field the line leaves empty where empty keeps the row's value.
-bool ImportLinePass::comparedAway(int column) const
+bool ImportLinePass::comparedAway(int layout, const QVector<QString>& fields, int column) const
 {
-    const ImportColumn& c = m_layouts[m_layout].columns[column];
-    return (c.onlyWhenNotEmpty && fieldAt(m_fields, c.field).isEmpty()) || m_info.notCompared.contains(c.column);
+    const ImportColumn& c = m_layouts[layout].columns[column];
+    return (c.onlyWhenNotEmpty && fieldAt(fields, c.field).isEmpty()) || m_info.notCompared.contains(c.column);
+}
+
+// Compares a waiting line with its row as the batch reads it, column by
+// column up to the first that differs, so that the row's columns need not
+// be kept. A row the office corrected is compared when the line is
+// decided: the columns it changed are passed over, and its values kept
+// for the merge.
+HeldRow::Likeness ImportLinePass::likeness(const Waiting& w, const HeldRow& row, const Db::NativeStatement& st) const
+{
+    if (row.corrected)
+        return HeldRow::Likeness::Unknown;
+    const int columns = m_layouts[w.layout].columns.size();
+    for (int i = 0; i < columns; ++i) {
+        if (comparedAway(w.layout, w.fields, i))
+            continue;
+        const std::optional<bool> same = HeldValues::sameAs(st.column(HeldRow::kFacts + i), w.values[size_t(i)]);
+        if (!same)
+            return HeldRow::Likeness::Unknown;
+        if (!*same)
+            return HeldRow::Likeness::Different;
+    }
+    return HeldRow::Likeness::Same;
 }
 
 // What the decision looks at: the held row as the office has it, and the
@@ -449,9 +479,13 @@ void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)
     }
     // The columns the office changed keep its values whatever the line
     // holds: a line that differs from the row only there changes nothing.
+    if (row.likeness != HeldRow::Likeness::Unknown) {
+        held.identical = row.likeness == HeldRow::Likeness::Same;
+        return;
+    }
     held.identical = row.values.size() == m_layouts[m_layout].columns.size();
     for (int i = 0; held.identical && i < row.values.size(); ++i)
-        if (!comparedAway(i) && !row.values.sameAs(i, m_values[size_t(i)])
+        if (!comparedAway(m_layout, m_fields, i) && !row.values.sameAs(i, m_values[size_t(i)])
             && !(row.corrected && m_officeFields.contains(m_layouts[m_layout].columns[i].column, Qt::CaseInsensitive)))
             held.identical = false;
 }

@@ -60,6 +60,7 @@ private:
     };
 
     void askHeldRow(Waiting& w);
+    HeldRow::Likeness likeness(const Waiting& w, const HeldRow& row, const Db::NativeStatement& st) const;
     void decide(Waiting& w);
     void decideLookedUp();
     bool lookUp(int asked);
@@ -79,7 +80,7 @@ private:
     QString who();
     void note(ImportReason reason, const QString& detail = QString());
     void noteRefused();
-    bool comparedAway(int column) const;
+    bool comparedAway(int layout, const QVector<QString>& fields, int column) const;
 
     const ImportReader& m_reader;
     const ImportReaderInfo& m_info;

@@ -27,12 +27,18 @@ QString nameOf(int i)
     return QStringLiteral("นางสมศรี มีสุข %1").arg(i);
 }
 
+// Where a unit's fitting line holds its export day (empty keeps the held
+// one) and its edit day (never compared).
+constexpr int kExportDate = 38;
+constexpr int kEditDate = 47;
+
 // An elder's denture fitting.
 QStringList fittingLine(int i, const QString& age)
 {
     QStringList f = f2UnitFields(pidOf(i));
     f[1] = nameOf(i);
     f[3] = age;
+    f[kExportDate] = QStringLiteral("10/5/2554");
     return f;
 }
 
@@ -127,12 +133,18 @@ TEST_F(ImportLongFileTest, EachLineSeesTheRowsTheLinesBeforeItWrote)
     }
 
     // The next day's send: every third elder older by a year, the others as
-    // held, and two damaged lines inside a run.
+    // held (some with an edit day, or without the export day), and two
+    // damaged lines inside a run.
     QList<QStringList> second;
     expected.clear();
     for (int i = 0; i < kElders; ++i) {
         const bool changed = i % 3 == 0;
-        second << fittingLine(i, changed ? QStringLiteral("68") : QStringLiteral("67"));
+        QStringList line = fittingLine(i, changed ? QStringLiteral("68") : QStringLiteral("67"));
+        if (i % 5 == 4)
+            line[kEditDate] = QStringLiteral("12/5/2554");
+        if (i % 7 == 6)
+            line[kExportDate].clear();
+        second << line;
         if (!changed)
             expected << importNote(who(i), ImportReason::Duplicate);
         if (i == 30 || i == 100) {
