@@ -16,13 +16,6 @@ QString textOfColumn(const Db::NativeStatement& st, int column)
 
 // 0 rowid, 1 withdrawn, 2 grade, 3 corrected, 4 the office's columns,
 // 5 unit, 6 year, 7 version, 8 live, 9 the record's day, then the layout's.
-void HeldRow::read(const Db::NativeStatement& st, int columns)
-{
-    readFacts(st);
-    likeness = Likeness::Unknown;
-    values.read(st, kFacts, columns);
-}
-
 void HeldRow::readFacts(const Db::NativeStatement& st)
 {
     rowid = st.columnInt(0);
@@ -35,6 +28,15 @@ void HeldRow::readFacts(const Db::NativeStatement& st)
     year = textOfColumn(st, 6).trimmed();
     version = textOfColumn(st, 7);
     day = textOfColumn(st, 9);
+}
+
+void HeldRow::settle(const Db::NativeStatement& st, int columns, Likeness found)
+{
+    likeness = found;
+    if (found == Likeness::Unknown)
+        values.read(st, kFacts, columns);
+    else
+        values.clear();
 }
 
 void RowMarks::mark(qint64 rowid)
@@ -119,11 +121,7 @@ void HeldRowBatch::read(const Comparer& compare)
             m_held[i] = 1;
             HeldRow& row = m_rows[i];
             row.readFacts(m_lookup);
-            row.likeness = compare(int(i), row, m_lookup);
-            if (row.likeness == HeldRow::Likeness::Unknown)
-                row.values.read(m_lookup, HeldRow::kFacts, m_columns);
-            else
-                row.values.clear();
+            row.settle(m_lookup, m_columns, compare(int(i), row, m_lookup));
         }
     } catch (...) {
         m_lookup.reset();

@@ -2,13 +2,11 @@
 #include "exchange/HeldValues.h"
 #include "platform/SqliteNative.h"
 
-#include <QByteArray>
 #include <QSet>
 #include <QString>
 #include <QStringView>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace exchange {
@@ -40,10 +38,13 @@ struct HeldRow {
     {
         return live != otherLive ? otherLive : otherRowid < rowid;
     }
-    // The row a look-up's step reached, its layout holding that many columns.
-    void read(const Db::NativeStatement& st, int columns);
-    // Its facts alone (the columns before the layout's).
+    // The facts of the row a look-up's step reached (the columns before
+    // the layout's).
     void readFacts(const Db::NativeStatement& st);
+    // The line's likeness to that row, as far as it was found; where it is
+    // unknown, the row's layout columns (that many) are kept to compare the
+    // line with when it is decided.
+    void settle(const Db::NativeStatement& st, int columns, Likeness found);
 };
 
 // Rows marked by their rowids: a bit each, where rowids are small enough

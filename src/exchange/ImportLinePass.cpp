@@ -241,7 +241,8 @@ void ImportLinePass::finish()
             if (m_waiting[i].layout == int(l) && m_waiting[i].asked >= 0)
                 askers[size_t(m_waiting[i].asked)] = &m_waiting[i];
         const auto compare = [&](int asked, const HeldRow& row, const Db::NativeStatement& st) {
-            return askers[size_t(asked)] ? likeness(*askers[size_t(asked)], row, st) : HeldRow::Likeness::Unknown;
+            const Waiting* w = askers[size_t(asked)];
+            return w ? likeness(w->layout, w->fields, w->values, row, st) : HeldRow::Likeness::Unknown;
         };
         if (!stepOrPassOver(m_info, batch->statement(), [&] { batch->read(compare); })) {
             // Each line then looks its record up alone.
@@ -378,7 +379,8 @@ bool ImportLinePass::lookUpAlone()
             if (m_held && !m_ownRow.isBehind(lookup.columnInt(8) != 0, lookup.columnInt(0)))
                 continue;
             m_held = true;
-            m_ownRow.read(lookup, columns);
+            m_ownRow.readFacts(lookup);
+            m_ownRow.settle(lookup, columns, likeness(m_layout, m_fields, m_values, m_ownRow, lookup));
         }
     });
     if (ok)
@@ -401,20 +403,22 @@ bool ImportLinePass::comparedAway(int layout, const QVector<QString>& fields, in
     return (c.onlyWhenNotEmpty && fieldAt(fields, c.field).isEmpty()) || m_info.notCompared.contains(c.column);
 }
 
-// Compares a waiting line with its row as the batch reads it, column by
-// column up to the first that differs, so that the row's columns need not
-// be kept. A row the office corrected is compared when the line is
-// decided: the columns it changed are passed over, and its values kept
-// for the merge.
-HeldRow::Likeness ImportLinePass::likeness(const Waiting& w, const HeldRow& row, const Db::NativeStatement& st) const
+// Compares a line with its row as the look-up reads it, column by column
+// up to the first that differs, so that the row's columns need not be
+// kept. A row the office corrected is compared when the line is decided:
+// the columns it changed are passed over, and its values kept for the
+// merge.
+HeldRow::Likeness ImportLinePass::likeness(int layout, const QVector<QString>& fields,
+                                           const std::vector<ImportValue>& values, const HeldRow& row,
+                                           const Db::NativeStatement& st) const
 {
     if (row.corrected)
         return HeldRow::Likeness::Unknown;
-    const int columns = m_layouts[w.layout].columns.size();
+    const int columns = m_layouts[layout].columns.size();
     for (int i = 0; i < columns; ++i) {
-        if (comparedAway(w.layout, w.fields, i))
+        if (comparedAway(layout, fields, i))
             continue;
-        const std::optional<bool> same = HeldValues::sameAs(st.column(HeldRow::kFacts + i), w.values[size_t(i)]);
+        const std::optional<bool> same = HeldValues::sameAs(st.column(HeldRow::kFacts + i), values[size_t(i)]);
         if (!same)
             return HeldRow::Likeness::Unknown;
         if (!*same)

@@ -60,7 +60,8 @@ private:
     };
 
     void askHeldRow(Waiting& w);
-    HeldRow::Likeness likeness(const Waiting& w, const HeldRow& row, const Db::NativeStatement& st) const;
+    HeldRow::Likeness likeness(int layout, const QVector<QString>& fields, const std::vector<ImportValue>& values,
+                               const HeldRow& row, const Db::NativeStatement& st) const;
     void decide(Waiting& w);
     void decideLookedUp();
     bool lookUp(int asked);
