@@ -6,7 +6,6 @@
 #include "exchange/UnitFileImport.h"
 #include "platform/SqliteNative.h"
 
-#include <QSet>
 #include <QVariant>
 
 #include <memory>
@@ -115,7 +114,7 @@ private:
     size_t m_waitingCount = 0;
 
     // Rows this file wrote: added ones have a rowid above the last held
-    // before the import; rewritten ones are listed.
+    // before the import; rewritten ones are marked.
     qint64 m_lastRowidBefore = 0;
     RowMarks m_rewrittenRows;
     QVector<qint64> m_damagedLines;
