@@ -47,7 +47,13 @@ const Case kCases[] = {
     {[](HeldPolicy, const HeldFacts& h, const LineFacts&) { return !h.sameUnit; },
      {ImportAction::Refuse, ImportReason::OtherUnit}},
     // A line that repeats the row is a duplicate whichever file brought it
-    // (a file imported twice, or under its set-aside name).
+    // (a file imported twice, or under its set-aside name). Of a newer
+    // version it still moves the row's, so that a late mail of a version
+    // between the two is older.
+    {[](HeldPolicy, const HeldFacts& h, const LineFacts& l) {
+         return h.identical && !h.officeWithdrew && l.versionOrder > 0;
+     },
+     {ImportAction::MoveVersion, ImportReason::Duplicate}},
     {[](HeldPolicy, const HeldFacts& h, const LineFacts&) { return h.identical && !h.officeWithdrew; },
      {ImportAction::Refuse, ImportReason::Duplicate}},
     {[](HeldPolicy, const HeldFacts&, const LineFacts& l) { return l.versionOrder < 0; },

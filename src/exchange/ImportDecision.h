@@ -16,6 +16,7 @@ enum class ImportAction {
     Merge,          // the line's values, but the office's changed fields keep the office's
     Keep,           // the office's row stays as it is
     Refuse,         // nothing written
+    MoveVersion,    // a duplicate of a newer version: the held row takes only the version
 };
 
 enum class ImportReason {
@@ -48,7 +49,7 @@ struct HeldFacts {
     bool officeCorrected = false;
     bool officeFieldsKnown = false; // which columns the office changed
     bool identical = false;         // the line's values equal the row's
-    bool writtenByThisFile = false; // an earlier line of the file added or rewrote it
+    bool writtenByThisFile = false; // an earlier line of the file added, rewrote or repeated it
     int grade = -1;                 // -1: the kind has none, or unknown
     // A line of a child table: its person as held (a chart's or sealing's
     // pupil). A person the file's unit does not hold, or the office

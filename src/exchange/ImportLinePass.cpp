@@ -307,9 +307,34 @@ void ImportLinePass::decideLookedUp()
         note(verdict.reason, verdict.reason == ImportReason::OtherUnit ? held.otherUnit
                                  : verdict.reason == ImportReason::OtherYear ? held.otherYear
                                                                              : QString());
+        if (verdict.reason == ImportReason::Duplicate)
+            takeDuplicate(verdict);
         return;
     }
     write(verdict);
+}
+
+// A line that repeats its row is this file's line of the record, as a
+// rewrite would be: a later line of the record in the file is refused.
+// Of a newer version, the row takes that version and nothing else: its
+// send marks stay, and no closed count opens again.
+void ImportLinePass::takeDuplicate(const ImportVerdict& verdict)
+{
+    if (!m_held || !m_rewrite)
+        return;
+    if (verdict.action == ImportAction::MoveVersion) {
+        if (!m_moveVersion)
+            m_moveVersion = std::make_unique<Db::NativeStatement>(
+                m_target, QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                              .arg(m_info.table, bracket(m_info.versionColumn)));
+        Db::NativeStatement& st = *m_moveVersion;
+        st.bindText(1, m_fileVersion);
+        st.bindInt(2, m_heldRow->rowid);
+        if (!stepOrPassOver(m_info, st, [&] { st.step(); }))
+            return;
+        st.reset();
+    }
+    m_rowsOfThisFile.mark(m_heldRow->rowid);
 }
 
 void ImportLinePass::bindLookup(Db::NativeStatement& lookup)
@@ -439,7 +464,7 @@ void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)
         return;
     const Places& p = m_places[size_t(m_layout)];
     const HeldRow& row = *m_heldRow;
-    held.writtenByThisFile = row.rowid > m_lastRowidBefore || m_rewrittenRows.marked(row.rowid);
+    held.writtenByThisFile = row.rowid > m_lastRowidBefore || m_rowsOfThisFile.marked(row.rowid);
     held.officeWithdrew = row.withdrawn;
     held.officeCorrected = row.corrected;
     for (const QString& name : row.officeFields.split(u',', Qt::SkipEmptyParts))
@@ -611,7 +636,7 @@ void ImportLinePass::write(const ImportVerdict& verdict)
     }
     st.reset();
     if (m_held && m_rewrite)
-        m_rewrittenRows.mark(m_heldRow->rowid);
+        m_rowsOfThisFile.mark(m_heldRow->rowid);
     countWritten(verdict, kept);
     gradeChartsOfPupil();
 }

@@ -68,6 +68,7 @@ private:
     void gatherFacts(HeldFacts& held, LineFacts& line);
     void checkPerson(HeldFacts& held);
     void write(const ImportVerdict& verdict);
+    void takeDuplicate(const ImportVerdict& verdict);
     void countWritten(const ImportVerdict& verdict, const QStringList& keptFields);
     QStringList keptFields(const ImportVerdict& verdict) const;
     void gradeChartsOfPupil();
@@ -105,6 +106,7 @@ private:
     std::vector<std::unique_ptr<Db::NativeStatement>> m_inserts;
     std::vector<std::unique_ptr<Db::NativeStatement>> m_rewrites;
     std::vector<std::unique_ptr<Db::NativeStatement>> m_freshRewrites;
+    std::unique_ptr<Db::NativeStatement> m_moveVersion;
     std::unique_ptr<Db::NativeStatement> m_nameOfPid;
     std::unique_ptr<Db::NativeStatement> m_gradeCharts;
     std::unique_ptr<HeldPersons> m_persons;
@@ -114,9 +116,10 @@ private:
     size_t m_waitingCount = 0;
 
     // Rows this file wrote: added ones have a rowid above the last held
-    // before the import; rewritten ones are marked.
+    // before the import; rewritten ones, and those a duplicate line
+    // repeated, are marked.
     qint64 m_lastRowidBefore = 0;
-    RowMarks m_rewrittenRows;
+    RowMarks m_rowsOfThisFile;
     QVector<qint64> m_damagedLines;
 
     // The line at hand.

@@ -3,6 +3,7 @@
 // record, refuses older and repeated files and other units' and years'
 // lines without touching its rows, keeps its own withdrawals and its
 // corrected fields, and names every line it did not simply take.
+#include "CorrectedBackSends.h"
 #include "ImportCounts.h"
 #include "ElderlySamples.h"
 #include "ProgramFolderFixture.h"
@@ -117,15 +118,21 @@ protected:
     ImportOutcome importAtOffice(const ImportReader& reader, const QString& name, const QString& chosen = QString(),
                                  const QString& year = QStringLiteral("2569"))
     {
+        return importInto(officeFolder(), reader, name, chosen, year);
+    }
+    // The same into the office in use at that folder.
+    ImportOutcome importInto(const QString& office, const ImportReader& reader, const QString& name,
+                             const QString& chosen = QString(), const QString& year = QStringLiteral("2569"))
+    {
         const QString as = chosen.isEmpty() ? name : chosen;
-        const QString target = QDir(officeFolder()).filePath(QStringLiteral("Import/") + as);
+        const QString target = QDir(office).filePath(QStringLiteral("Import/") + as);
         EXPECT_TRUE(QFile::copy(QDir(folder()).filePath(QStringLiteral("ExportDenture/") + name), target))
             << name.toStdString();
         UnitFileImport run(reader, mainDb(), controlDb());
         ImportRequest r;
         r.path = target;
         r.fileName = as;
-        r.programFolder = officeFolder();
+        r.programFolder = office;
         r.programmeYear = year;
         r.today = Clock::today();
         return run.run(r);
@@ -193,11 +200,25 @@ protected:
         const QString sent = exportF1();
         asOffice();
         EXPECT_EQ(importAtOffice(ImportF1File(), sent).added, 1);
+        ageCorrectedAtOffice(flagEdit);
+        return sent;
+    }
+    void ageCorrectedAtOffice(const QString& flagEdit)
+    {
         Db::exec(controlDb(), QStringLiteral("UPDATE GeneralHistory SET Age = 72, FlagEdit = ?, OfficeEditDate = "
                                              "'2026-12-12', OfficeEditFields = 'Age'"),
                  {flagEdit});
-        return sent;
     }
+
+    // An office of its own, in use on return (the fixture's folder serves
+    // again after useProgramFolder(folder())).
+    void useNewOffice(const QTemporaryDir& office)
+    {
+        prepareProgramFolder(office.path());
+        QDir(office.path()).mkpath(QStringLiteral("Import"));
+        useInstallation(office.path(), kOffice, QStringLiteral("8000"), QStringLiteral("officer1"));
+    }
+    QString heldText(const QString& query) const { return Db::scalar(controlDb(), query)->toString(); }
 
     // Each elder's age at the office, in the elders' order.
     QStringList ages() const
@@ -618,4 +639,87 @@ TEST_F(ElderlyNewestVersionTest, AFittingTheUnitDeletesAfterItsSendIsWithdrawnAt
     // The nation is told of both withdrawals, once.
     EXPECT_EQ(passOnF2(), (QStringList{elder.pid + QStringLiteral(" 0"), earlier.pid + QStringLiteral(" 0")}));
     EXPECT_EQ(passOnF2(), QStringList{});
+}
+
+TEST_F(ElderlyNewestVersionTest, AFittingCorrectedAndCorrectedBackEndsAsLastSentWhateverOrderTheSendsArriveIn)
+{
+    const Elder& elder = kElders[0];
+    const QString diseases[] = {QStringLiteral("เบาหวาน"), QStringLiteral("ความดัน"), QStringLiteral("เบาหวาน")};
+    QStringList sends;
+    for (int day = 0; day < 3; ++day) {
+        Clock::setFixed(kFirstDay.addDays(day));
+        asUnit();
+        const DentureCase c = acrossparts::sampleFitting(elder.pid, elder.name, QStringLiteral("10701"), diseases[day]);
+        // Corrected before its first send too, so that the sends differ only
+        // where the fitting does.
+        if (day == 0)
+            ASSERT_EQ(DentureRecords().add(c, acrossparts::sampleChart(), DentureRecords::current()),
+                      DentureRecords::Outcome::Stored);
+        ASSERT_TRUE(DentureRecords::stored(
+            DentureRecords().correct(c, acrossparts::sampleChart(), DentureRecords::current())));
+        sends << exportF2();
+        ASSERT_EQ(unitLinesOf(sends.last(), elder.pid).size(), 1);
+    }
+    const QString lastDay = kFirstDay.addDays(2).toString(QStringLiteral("yyyyMMdd"));
+    const ImportF2File f2;
+    for (const correctedback::Order& order : correctedback::kOrders) {
+        SCOPED_TRACE(testing::Message() << "sends " << order.sends[0] << order.sends[1] << order.sends[2]);
+        QTemporaryDir office;
+        useNewOffice(office);
+        for (int i = 0; i < 3; ++i) {
+            const std::string taken = correctedback::takenAs(importInto(office.path(), f2, sends[order.sends[i]]));
+            EXPECT_EQ(taken, order.taken[i]) << "import " << i + 1;
+            // Passed on after each import: only a line taken offers the
+            // fitting to the office's next national run again.
+            const QString flagEdit = heldText(QStringLiteral("SELECT FlagEdit FROM GeneralHistoryInsert"));
+            EXPECT_EQ(flagEdit == QLatin1String("1"), taken == "duplicate" || taken == "older") << "import " << i + 1;
+            Db::exec(controlDb(), QStringLiteral("UPDATE GeneralHistoryInsert SET FlagEdit = '1'"));
+        }
+        EXPECT_EQ(heldText(QStringLiteral("SELECT Disease FROM GeneralHistoryInsert")), diseases[2]);
+        EXPECT_TRUE(heldText(QStringLiteral("SELECT ImportVersion FROM GeneralHistoryInsert")).startsWith(lastDay));
+        useProgramFolder(folder());
+    }
+}
+
+// The office corrected the age of the first send; the unit's second send
+// changes the art number, its third changes it back. The third differs
+// from the office's row only in the office's field: a duplicate that
+// still makes the second send older.
+TEST_F(ElderlyNewestVersionTest, AnOfficeCorrectedRowTakesTheVersionOfALineThatDiffersOnlyInTheOfficesField)
+{
+    const Elder& elder = kElders[2];
+    const QString arts[] = {QStringLiteral("12345"), QStringLiteral("54321"), QStringLiteral("12345")};
+    QStringList sends;
+    for (int day = 0; day < 3; ++day) {
+        Clock::setFixed(kFirstDay.addDays(day));
+        asUnit();
+        ElderlyExamRecords().save(examination(elder, 70, arts[day]), QStringLiteral("10701"));
+        sends << exportF1();
+    }
+    const ImportF1File f1;
+    struct Order {
+        int sends[2]; // after the first
+        ImportReason reasons[2];
+        QString flagEdit; // the office's pass-on mark at the end
+    };
+    const Order orders[] = {
+        {{2, 1}, {ImportReason::Duplicate, ImportReason::Older}, QStringLiteral("1")},
+        {{1, 2}, {ImportReason::FieldsKept, ImportReason::FieldsKept}, QStringLiteral("0")},
+    };
+    for (const Order& order : orders) {
+        SCOPED_TRACE(testing::Message() << "sends 0" << order.sends[0] << order.sends[1]);
+        QTemporaryDir office;
+        useNewOffice(office);
+        ASSERT_EQ(importInto(office.path(), f1, sends[0]).added, 1);
+        // Corrected and passed on.
+        ageCorrectedAtOffice(QStringLiteral("1"));
+        for (int i = 0; i < 2; ++i) {
+            const ImportOutcome out = importInto(office.path(), f1, sends[order.sends[i]]);
+            const QString detail = order.reasons[i] == ImportReason::FieldsKept ? QStringLiteral("อายุ") : QString();
+            EXPECT_EQ(out.refusedNotes, QStringList{importNote(elder.name, order.reasons[i], detail)});
+        }
+        EXPECT_EQ(heldText(QStringLiteral("SELECT ArtNo || ' ' || Age FROM GeneralHistory")), QStringLiteral("12345 72"));
+        EXPECT_EQ(heldText(QStringLiteral("SELECT FlagEdit FROM GeneralHistory")), order.flagEdit);
+        useProgramFolder(folder());
+    }
 }

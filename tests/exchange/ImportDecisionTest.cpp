@@ -57,8 +57,9 @@ TEST(ImportDecisionTest, EveryCaseOfAHeldRowAndALine)
          }),
          sameVersion(), {A::Merge, R::Unordered}},
         {"older version", L, heldRow(), older(), {A::Refuse, R::Older}},
+        // A duplicate all the same, but the row takes the newer version.
         {"identical later line", L, with(heldRow(), [](HeldFacts& h) { h.identical = true; }), later(),
-         {A::Refuse, R::Duplicate}},
+         {A::MoveVersion, R::Duplicate}},
         {"identical older line is a duplicate", L, with(heldRow(), [](HeldFacts& h) { h.identical = true; }), older(),
          {A::Refuse, R::Duplicate}},
         {"another unit", L, with(heldRow(), [](HeldFacts& h) { h.sameUnit = false; }), later(),
@@ -86,7 +87,17 @@ TEST(ImportDecisionTest, EveryCaseOfAHeldRowAndALine)
              h.officeFieldsKnown = true;
              h.identical = true;
          }),
-         later(), {A::Refuse, R::Duplicate}},
+         later(), {A::MoveVersion, R::Duplicate}},
+        {"office corrected by an earlier build, identical later line", L, with(heldRow(), [](HeldFacts& h) {
+             h.officeCorrected = true;
+             h.identical = true;
+         }),
+         later(), {A::MoveVersion, R::Duplicate}},
+        {"identical line of this file's row", L, with(heldRow(), [](HeldFacts& h) {
+             h.writtenByThisFile = true;
+             h.identical = true;
+         }),
+         later(), {A::Refuse, R::SameFile}},
         {"later grade", L, with(heldRow(), [](HeldFacts& h) { h.grade = 1; }), grade(3),
          {A::NewExamination, R::LaterGrade}},
         {"later grade of another unit and year, from an older file", L, with(heldRow(), [](HeldFacts& h) {

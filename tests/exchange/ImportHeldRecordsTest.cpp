@@ -448,3 +448,44 @@ TEST_F(ImportHeldRecordsTest, TwoSchoolSendsOfOneDayKeepTheAfternoonsValuesInEit
     EXPECT_THROW(import(ImportD1File(), QStringLiteral("Viviroz10701800012011541430_1D1"), d1(corrected)), ImportError);
     EXPECT_EQ(pupil().value("PatientName").toString(), QStringLiteral("ด.ญ. สมใจ ใจงาม"));
 }
+
+TEST_F(ImportHeldRecordsTest, WhenAFilesFirstLineOfARecordRepeatsTheHeldRowASecondLineOfItIsRefusedAsTheSameFiles)
+{
+    const ImportD1File d1;
+    const ImportF1File f1;
+    const ImportF2File f2;
+    const QStringList exam = f1Fields(QStringLiteral("3100000000001"));
+    QStringList examCorrected = exam;
+    examCorrected[3] = QStringLiteral("69");
+    const QStringList fitting = f2UnitFields(QStringLiteral("3100000000002"));
+    QStringList fittingCorrected = fitting;
+    fittingCorrected[2] = QStringLiteral("F");
+    struct Kind {
+        const char* kind;
+        const ImportReader& reader;
+        QStringList line;
+        QStringList corrected;
+        QString heldValue; // the column the corrected line changes
+    };
+    const Kind kinds[] = {
+        {"D1", d1, d1Line("1", "2/3/2554"), d1Line("1", "2/3/2554", QStringLiteral("ด.ญ. สมใจ ใจงาม")),
+         QStringLiteral("SELECT PatientName FROM GeneralHistory")},
+        {"F1", f1, exam, examCorrected, QStringLiteral("SELECT Age FROM GeneralHistory")},
+        {"F2", f2, fitting, fittingCorrected, QStringLiteral("SELECT Sex FROM GeneralHistoryInsert")},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        const bool school = QLatin1String(k.kind) == QLatin1String("D1");
+        const auto send = [&](const QList<QStringList>& records) {
+            return school ? importD1(records) : importF(k.reader, QLatin1String(k.kind), records);
+        };
+        const auto held = [&] { return Db::scalar(school ? mainDb() : controlDb(), k.heldValue)->toString(); };
+        ASSERT_EQ(send({k.line}).added, 1);
+        const QString before = held();
+        // Another send whose first line of the record is as held: that line
+        // stands for the file, also where it changes nothing.
+        const ImportOutcome out = send({k.line, k.corrected});
+        EXPECT_EQ(out.summary, UnitFileImport::summaryText(k.reader.info(), importCounts({.duplicate = 1, .sameFile = 1})));
+        EXPECT_EQ(held(), before);
+    }
+}
