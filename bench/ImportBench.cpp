@@ -97,7 +97,7 @@ QHash<QString, QVariant> toothRow(qint64 pid, int item)
     static const char* teeth[] = {"16", "26", "36", "46"};
     return {{"PatientPID", QString::number(pid)}, {"ArtID", "ท.1234"}, {"ToothNumber", teeth[item % 4]},
             {"DentistName", "ทพ.สมชาย ฟันดี"}, {"PermitNo", "1234"}, {"ClinicName", "คลินิกโรงเรียน"},
-            {"ClinicCode", "00101"}, {"VivirozDate", "2011-05-03"}, {"VivirozHistory", "1"}, {"PayFlag", "0"},
+            {"ClinicCode", "00101"}, {"VivirozDate", "2011-05-03"}, {"VivirozHistory", "1"},
             {"UserName", "admin"}, {"Cup_Code", "10701"}, {"ExportFlag", 0}};
 }
 

@@ -41,7 +41,8 @@ enum class ColumnType {
 
 // What a field must hold, beyond what its column type takes, before its
 // line is stored: a damaged line (a field lost or one too many) shows as
-// values that do not fit their columns.
+// values that do not fit their columns. A field under any check but ByType
+// is stored without its outer blanks, as the window that wrote it stores it.
 enum class FieldCheck : quint8 {
     ByType,       // only what the column type takes (text: anything)
     CitizenId,    // 13 digits
@@ -60,6 +61,11 @@ enum class FieldCheck : quint8 {
     Tick,         // a check box stored as "0" or "1", or empty
     TickedCodes,  // check boxes 0 to 3 stored as the ticked digits in order ("03"), or empty
     InsertMark,   // a fitting's insertion mark: "9", or empty
+    DeleteMark,   // a record's live mark as the windows write it: "1" live, "0" withdrawn, or empty
+    DentureCode,  // a denture status or need box: "0" to "3", or empty
+    SealingMark,  // a sealing's mark: "1" first, "2" re-sealed, "3" withdrawn, or empty
+    UnitCode,     // a unit's code as its window stamps it: letters and digits, or empty
+    ExportStamp,  // the export stamp, which the writer puts on every line (a field no column takes)
 };
 
 // A converted value. Text is a view: into the field itself where the

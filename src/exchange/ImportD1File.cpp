@@ -50,7 +50,8 @@ QVector<ImportColumn> commonColumns()
         {"Modify_Date", 32, T::Date},
         {"Modify_By", 33, T::TrimmedText},
         {"UserName", 34, T::TrimmedText},
-        {"Cup_Code", 35, T::Text, false, C::ByType, false, 5},
+        // Every window stamps the unit's code.
+        {"Cup_Code", 35, T::Text, false, C::UnitCode, true, 5},
         {"ExportFlag", 36, T::ExportCount},
         {"ExportDate", 37, T::Date},
     };
@@ -102,13 +103,15 @@ const QVector<ImportLayout>& ImportD1File::layouts() const
 {
     static const QVector<ImportLayout> l = [] {
         // A unit's export: 43 fields, the export stamp (42) not read.
-        ImportLayout unit{42, 43, commonColumns(), {}, LayoutWriter::Unit};
+        ImportLayout unit{42, 43, commonColumns(), {{42, C::ExportStamp, QStringLiteral("ExportStamp")}},
+                          LayoutWriter::Unit};
         unit.columns += {{"17", 38, T::Text, false, C::MolarMark},
                          {"27", 39, T::Text, false, C::MolarMark},
                          {"37", 40, T::Text, false, C::MolarMark},
                          {"47", 41, T::Text, false, C::MolarMark}};
         // A provincial office's export: 39 fields, the stamp (38) not read.
-        ImportLayout office{38, 39, commonColumns(), {}, LayoutWriter::Office};
+        ImportLayout office{38, 39, commonColumns(), {{38, C::ExportStamp, QStringLiteral("ExportStamp")}},
+                            LayoutWriter::Office};
         return QVector<ImportLayout>{unit, office};
     }();
     return l;

@@ -15,7 +15,8 @@ QVector<ImportColumn> commonColumns()
         {"PID", 0, T::Text, false, FieldCheck::CitizenId, true},
         {"ExamDate", 1, T::Date, false, FieldCheck::ByType, true},
         {"UserName", 2, T::Text},
-        {"Cup_Code", 3, T::Text, false, FieldCheck::ByType, false, 5},
+        // Every window stamps the unit's code.
+        {"Cup_Code", 3, T::Text, false, FieldCheck::UnitCode, true, 5},
         // The day of the save, which the window always stamps.
         {"RecordDate", 4, T::Date, false, FieldCheck::ByType, true},
     };
@@ -71,13 +72,15 @@ const QVector<ImportLayout>& ImportD2File::layouts() const
 {
     static const QVector<ImportLayout> l = [] {
         // A unit's export: 44 fields, the export stamp (43) not read.
-        ImportLayout unit{43, 44, commonColumns(), {}, LayoutWriter::Unit};
+        ImportLayout unit{43, 44, commonColumns(), {{43, FieldCheck::ExportStamp, QStringLiteral("ExportStamp")}},
+                          LayoutWriter::Unit};
         unit.columns += {{"TopicalFluoride", 37, T::YesNo}, {"Food", 38, T::YesNo}, {"CleanTooth", 39, T::YesNo},
                          {"OHI", 40, T::YesNo},           {"ExportFlag", 41, T::ExportCount},
                          {"ExportDate", 42, T::Date}};
         // A provincial office's export: 40 fields without the care columns,
         // the stamp (39) not read.
-        ImportLayout office{39, 40, commonColumns(), {}, LayoutWriter::Office};
+        ImportLayout office{39, 40, commonColumns(), {{39, FieldCheck::ExportStamp, QStringLiteral("ExportStamp")}},
+                            LayoutWriter::Office};
         office.columns += {{"ExportFlag", 37, T::ExportCount}, {"ExportDate", 38, T::Date}};
         return QVector<ImportLayout>{unit, office};
     }();

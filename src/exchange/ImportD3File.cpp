@@ -56,12 +56,14 @@ const QVector<ImportLayout>& ImportD3File::layouts() const
           {"ClinicName", 5, T::Text, false, FieldCheck::ByType, true},
           {"ClinicCode", 6, T::FirstFive, false, FieldCheck::ByType, true},
           {"VivirozDate", 7, T::Date, false, FieldCheck::ByType, true},
-          {"VivirozHistory", 8, T::Text, false, FieldCheck::Flag},
-          {"PayFlag", 9, T::Text},
+          {"VivirozHistory", 8, T::Text, false, FieldCheck::SealingMark},
+          // No window writes a payment mark.
+          {"PayFlag", 9, T::Text, false, FieldCheck::Empty},
           {"UserName", 10, T::Text},
-          {"Cup_Code", 11, T::Text, false, FieldCheck::ByType, false, 5},
+          {"Cup_Code", 11, T::Text, false, FieldCheck::UnitCode, true, 5},
           {"ExportFlag", 12, T::ExportCount},
-          {"ExportDate", 13, T::Date}}}};
+          {"ExportDate", 13, T::Date}},
+         {{14, FieldCheck::ExportStamp, QStringLiteral("ExportStamp")}}}};
     return l;
 }
 

@@ -43,11 +43,15 @@ const QVector<ImportLayout>& ImportD4File::layouts() const
         // 26 fields; the export day (24) and stamp (25) are not read.
         ImportLayout layout{24, 26, {}};
         const QStringList head{"PID", "Cup_Code", "SchoolClass", "Operate_Date", "Operator"};
-        // The citizen ID and the day of the plan are always there.
+        // The citizen ID, the unit's code and the day of the plan are
+        // always there.
         for (int f = 0; f < head.size(); ++f)
             layout.columns.append({head[f], f, f == 3 ? T::Date : T::Text, false,
-                                   f == 0 ? FieldCheck::CitizenId : f == 2 ? FieldCheck::Grade : FieldCheck::ByType,
-                                   f == 0 || f == 3, f == 1 ? 5 : f == 4 ? 50 : 0});
+                                   f == 0   ? FieldCheck::CitizenId
+                                   : f == 1 ? FieldCheck::UnitCode
+                                   : f == 2 ? FieldCheck::Grade
+                                            : FieldCheck::ByType,
+                                   f == 0 || f == 1 || f == 3, f == 1 ? 5 : f == 4 ? 50 : 0});
         const QStringList& compared = comparedColumns();
         // A tooth to fill or to treat is one tooth number.
         const auto width = [](const QString& column) {
@@ -60,7 +64,8 @@ const QVector<ImportLayout>& ImportD4File::layouts() const
         layout.columns.append({QStringLiteral("CompleteDate"), 9, T::Date});
         for (int f = 10; f <= 23; ++f)
             layout.columns.append({compared[f - 6], f, T::Text, false, FieldCheck::ByType, false, width(compared[f - 6])});
-        layout.unstored = {{24, FieldCheck::Date, QStringLiteral("ExportDay")}};
+        layout.unstored = {{24, FieldCheck::Date, QStringLiteral("ExportDay")},
+                           {25, FieldCheck::ExportStamp, QStringLiteral("ExportStamp")}};
         return QVector<ImportLayout>{layout};
     }();
     return l;

@@ -85,19 +85,20 @@ const QVector<ImportLayout>& ImportF1File::layouts() const
             {"WorkingDuration", 20, T::Integer, false, C::ByType, false, 2},
             {"Functionality", 21, T::YesNo},
             {"Examiner", 22, T::Text},
-            {"CUP_Code", 23, T::Text, false, C::ByType, false, 5},
+            {"CUP_Code", 23, T::Text, false, C::UnitCode, true, 5},
             {"ArtNo", 24, T::Text, false, C::ByType, false, 5},
             {"ExamDate", 25, T::Date, true, C::ByType, true},
             {"ExportFlag", 26, T::SentCount},
             {"ExportDate", 27, T::Date, true},
-            {"FlagDelete", 28, T::Text, false, FieldCheck::Flag},
+            // Live "1" or withdrawn "0": every row holds one.
+            {"FlagDelete", 28, T::Text, false, C::DeleteMark, true},
             {"DeletePerson", 29, T::Text},
             {"DeleteDate", 30, T::Date, true},
             {"FlagEdit", 31, T::Text, false, FieldCheck::Flag},
             {"EditPerson", 32, T::Text},
             {"EditDate", 33, T::Date, true},
         },
-        {{34, FieldCheck::Date, QStringLiteral("ExportDay")}}}};
+        {{34, FieldCheck::Date, QStringLiteral("ExportDay")}, {35, C::ExportStamp, QStringLiteral("ExportStamp")}}}};
     return l;
 }
 

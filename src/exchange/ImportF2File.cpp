@@ -31,11 +31,11 @@ QVector<ImportColumn> leadingColumns(bool withInsert)
         {"PostCode", 14, T::Text, false, FieldCheck::ByType, false, 5},
         {"DentistName", 15, T::Text},
         {"DentistCode", 16, T::Text},
-        {"DentureStatusUpper", 17, T::Text, false, FieldCheck::ByType, false, 2},
-        {"DentureStatusLower", 18, T::Text, false, FieldCheck::ByType, false, 2},
+        {"DentureStatusUpper", 17, T::Text, false, FieldCheck::DentureCode},
+        {"DentureStatusLower", 18, T::Text, false, FieldCheck::DentureCode},
         {"DentureDuration", 19, T::Text, false, FieldCheck::ByType, false, 2},
-        {"DentureNeedUpper", 20, T::Text, false, FieldCheck::ByType, false, 1},
-        {"DentureNeedLower", 21, T::Text, false, FieldCheck::ByType, false, 1},
+        {"DentureNeedUpper", 20, T::Text, false, FieldCheck::DentureCode},
+        {"DentureNeedLower", 21, T::Text, false, FieldCheck::DentureCode},
         {"Scaling", 22, T::Text, false, FieldCheck::Tick},
         {"Filling", 23, T::Text},
         {"Extraction", 24, T::Text},
@@ -47,7 +47,8 @@ QVector<ImportColumn> leadingColumns(bool withInsert)
         {"InsertDate", 30, T::Date},
         {"DentistInsertCode", 31, T::Text, false, FieldCheck::ByType, true},
         {"DentistInsertName", 32, T::Text, false, FieldCheck::ByType, true},
-        {"Cup_CodeInsert", 33, T::Text},
+        // The window stamps the unit's code.
+        {"Cup_CodeInsert", 33, T::Text, false, FieldCheck::UnitCode, true, 5},
         {"ClinicNameInsert", 34, T::Text, false, FieldCheck::ByType, true},
         {"RecordDate", 35, T::Date, true},
         {"RefundType", 36, T::Text, false, FieldCheck::TickedCodes, true},
@@ -67,7 +68,8 @@ ImportLayout layout(int pieces, bool withInsert, int flagDelete, int deletePerso
 {
     ImportLayout l{pieces, pieces, leadingColumns(withInsert)};
     l.columns += {
-        {"FlagDelete", flagDelete, T::Text, false, FieldCheck::Flag},
+        // Live "1" or withdrawn "0": every row holds one.
+        {"FlagDelete", flagDelete, T::Text, false, FieldCheck::DeleteMark, true},
         {"DeletePerson", deletePerson, T::Text},
         {"EditPerson", editPerson, T::Text},
         {"EditDate", editDate, T::Date, true},
@@ -143,13 +145,14 @@ const QVector<ImportLayout>& ImportF2File::layouts() const
         // the office's edit flag, the export day, and nothing after the
         // last "@".
         const auto empty = [](int field) { return UnstoredField{field, FieldCheck::Empty, QString()}; };
+        const auto stamp = [](int field) { return UnstoredField{field, FieldCheck::ExportStamp, QStringLiteral("ExportStamp")}; };
         unit.unstored = {empty(40), empty(42), empty(44), empty(46), empty(48), empty(51),
                          {43, FieldCheck::Date, QStringLiteral("DeleteDate")},
-                         {49, FieldCheck::Date, QStringLiteral("ExportDay")}};
+                         {49, FieldCheck::Date, QStringLiteral("ExportDay")}, stamp(50)};
         office.unstored = {empty(40), empty(42), empty(44), empty(46), empty(48), empty(50), empty(53),
                            {43, FieldCheck::Date, QStringLiteral("DeleteDate")},
                            {45, FieldCheck::Flag, QStringLiteral("FlagEdit")},
-                           {51, FieldCheck::Date, QStringLiteral("ExportDay")}};
+                           {51, FieldCheck::Date, QStringLiteral("ExportDay")}, stamp(52)};
         // The older lines are units' (an office's line that lost a field
         // has the count of the one without `Insert`).
         QVector<ImportLayout> all{layout(47, true, 39, 40, 42, 43), unit, layout(53, false, 38, 39, 41, 42), office};

@@ -53,7 +53,7 @@ const QVector<ImportLayout>& ImportF3File::layouts() const
                        {{"PID", 0, T::Text, false, FieldCheck::CitizenId, true},
                         {"ExamDate", 1, T::Date, false, FieldCheck::ByType, true},
                         {"UserName", 2, T::Text},
-                        {"Cup_Code", 3, T::Text, false, FieldCheck::ByType, false, 5},
+                        {"Cup_Code", 3, T::Text, false, FieldCheck::UnitCode, true, 5},
                         {"RecordDate", 4, T::Date, false, FieldCheck::ByType, true}}};
         int field = 5;
         for (int tooth : f3ToothOrder())
@@ -69,6 +69,7 @@ const QVector<ImportLayout>& ImportF3File::layouts() const
                 ++field;
             }
         f.columns += {{"ExportFlag", 101, T::SentCount}, {"ExportDate", 102, T::Date, true}};
+        f.unstored = {{103, FieldCheck::ExportStamp, QStringLiteral("ExportStamp")}};
         return QVector<ImportLayout>{f};
     }();
     return l;

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cstring>
 
 #include <limits>
@@ -14,6 +15,12 @@ namespace {
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+bool isAsciiLetterOrDigit(QChar c)
+{
+    const char16_t lower = c.unicode() | 0x20;
+    return isDigit(c) || (lower >= u'a' && lower <= u'z');
 }
 
 bool isChartCode(QStringView s)
@@ -169,9 +176,33 @@ bool checkTakes(FieldCheck check, QStringView field)
         return isTickedCodes(s);
     case FieldCheck::InsertMark:
         return s == u"9";
+    case FieldCheck::DeleteMark:
+        return oneOf(s, u"01");
+    case FieldCheck::DentureCode:
+        return oneOf(s, u"0123");
+    case FieldCheck::SealingMark:
+        return oneOf(s, u"123");
+    case FieldCheck::UnitCode:
+        return std::all_of(s.begin(), s.end(), isAsciiLetterOrDigit);
     default:
         return true;
     }
+}
+
+// Whether a field holds a date (with or without its time of day). Most
+// texts start with a letter: they cost one comparison.
+inline bool holdsDate(QStringView field)
+{
+    const QStringView s = trimmedBlanks(field);
+    return !s.isEmpty() && isDigit(s.front()) && isThaiDate(s);
+}
+
+// Whether a field holds what an export stamp is made of: the export day's
+// digits and the period's, at least seven in all.
+bool holdsStamp(QStringView field)
+{
+    const QStringView s = trimmedBlanks(field);
+    return s.size() >= 7 && allDigits(s);
 }
 
 // The commonest checked fields pass at once: an empty one (every check
@@ -201,21 +232,30 @@ LineFault::Kind columnFault(const ImportColumn& c, QStringView field, ImportValu
         return trimmedBlanks(field).isEmpty() ? LineFault::Kind::NoCitizenId : LineFault::Kind::BadCitizenId;
     if (value ? !convertField(c.type, field, *value) : !typeTakes(c.type, field))
         return LineFault::Kind::BadField;
-    if (c.check != FieldCheck::ByType && c.check != FieldCheck::CitizenId && !takenAtOnce(c.check, field)
-        && !checkTakes(c.check, field))
+    const bool checked = c.check != FieldCheck::ByType;
+    if (checked && c.check != FieldCheck::CitizenId && !takenAtOnce(c.check, field) && !checkTakes(c.check, field))
         return LineFault::Kind::BadField;
+    // A checked value is stored in the one form its window stores: no
+    // blanks around it, so that a code compares and selects as the
+    // window's own.
+    if (value && checked)
+        value->text = trimmedBlanks(value->text);
     switch (c.type) {
     case ColumnType::Text:
     case ColumnType::TrimmedText:
     case ColumnType::FirstFive:
         if (!cleanChars(field))
             return LineFault::Kind::BadText;
+        // A free text never holds a date: one there came from the date's
+        // own place, which a swap left empty.
+        if (!checked && holdsDate(field))
+            return LineFault::Kind::Shifted;
         limit = c.maxLength > 0 ? c.maxLength : kLongestText;
         // As long as the column stores it (never longer than the field).
         if (field.size() > limit) {
-            const qsizetype stored = c.type == ColumnType::Text ? field.size()
-                : c.type == ColumnType::FirstFive              ? qMin<qsizetype>(field.size(), 5)
-                                                                : trimmedBlanks(field).size();
+            const qsizetype stored = c.type == ColumnType::Text && !checked ? field.size()
+                : c.type == ColumnType::FirstFive                         ? qMin<qsizetype>(field.size(), 5)
+                                                                           : trimmedBlanks(field).size();
             length = stored;
             if (stored > limit)
                 return LineFault::Kind::TooLong;
@@ -245,6 +285,16 @@ LineFault::Kind columnFault(const ImportColumn& c, QStringView field, ImportValu
     if (c.required && trimmedBlanks(field).isEmpty())
         return LineFault::Kind::Missing;
     return LineFault::Kind::None;
+}
+
+// The free text of the line that holds what a stamp is made of, if any.
+const ImportColumn* stampHolder(const ImportLayout& layout, const QVector<QString>& fields)
+{
+    for (const ImportColumn& c : layout.columns)
+        if (c.check == FieldCheck::ByType && c.type != ColumnType::Date && c.field < fields.size()
+            && holdsStamp(fields[c.field]))
+            return &c;
+    return nullptr;
 }
 
 } // namespace
@@ -279,7 +329,20 @@ bool lineFits(const ImportLayout& layout, const QVector<QString>& fields, LineFa
         return false;
     }
     for (const UnstoredField& u : layout.unstored) {
-        if (u.field >= fields.size() || fieldFits(u.check, ColumnType::Text, fields[u.field]))
+        if (u.field >= fields.size())
+            continue;
+        if (u.check == FieldCheck::ExportStamp) {
+            if (!trimmedBlanks(fields[u.field]).isEmpty())
+                continue;
+            // The writer stamps every line: an empty stamp went elsewhere.
+            const ImportColumn* holder = stampHolder(layout, fields);
+            if (holder)
+                setFault(fault, LineFault::Kind::Shifted, holder->field, holder->column, fields);
+            else
+                setFault(fault, LineFault::Kind::BadField, u.field, u.name, fields);
+            return false;
+        }
+        if (fieldFits(u.check, ColumnType::Text, fields[u.field]))
             continue;
         setFault(fault, LineFault::Kind::BadField, u.field, u.name, fields);
         return false;
@@ -418,6 +481,12 @@ QString lineFaultNote(qint64 lineNumber, const LineFault& fault)
                   .arg(columnName)
                   .arg(fault.length)
                   .arg(fault.limit);
+    case LineFault::Kind::Shifted:
+        return head
+            + QStringLiteral("ข้อมูลช่องที่ %1%2 เป็นวันที่หรือรหัสการส่งออกซึ่งช่องนี้ไม่มี "
+                             "ข้อมูลสลับหรือเลื่อนช่อง: \"%3\"")
+                  .arg(fault.field + 1)
+                  .arg(columnName, shownValue(fault.value));
     case LineFault::Kind::None:
         break;
     }

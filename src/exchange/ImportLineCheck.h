@@ -12,7 +12,8 @@
 // writer and its first record line the layout and the number of fields.
 // A line that lost a field (or gained one) then has another count, or
 // values one place off that show it: a date where a tooth code belongs, an
-// export stamp where a date belongs. Every value must be one the writer's
+// export stamp where a date belongs. A line whose date or stamp swapped
+// places with an empty text shows it by the date or stamp in the text. Every value must be one the writer's
 // window could have stored: required fields filled, codes from the
 // window's lists, no longer than its box, text without control characters
 // or bytes the code page leaves undefined. Any other line is refused,
@@ -30,6 +31,7 @@ struct LineFault {
         Missing,     // a field the window requires is empty
         BadText,     // a control character, a line break or an undefined byte
         TooLong,     // longer than the window's box takes
+        Shifted,     // a date or an export stamp in a field that never holds one
     };
     Kind kind = Kind::None;
     int field = -1;        // from 0

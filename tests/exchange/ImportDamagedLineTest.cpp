@@ -8,6 +8,7 @@
 #include "ImportTestSupport.h"
 #include "OfficeImportFixture.h"
 
+#include "exchange/ElderlyExport.h"
 #include "exchange/ImportD1File.h"
 #include "exchange/ImportD2File.h"
 #include "exchange/ImportD3File.h"
@@ -17,11 +18,14 @@
 #include "exchange/ImportF3File.h"
 #include "exchange/ImportLineCheck.h"
 #include "exchange/UnitFileImport.h"
+#include "platform/Clock.h"
 #include "platform/Database.h"
 
 #include <QFile>
 #include <QMap>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -210,7 +214,9 @@ TEST(ImportDamagedLine, ALineChecksEachFieldAsTheFieldAlone)
 {
     const FieldCheck checks[] = {FieldCheck::ChartTooth, FieldCheck::DentureRoot, FieldCheck::DenturePerio,
                                  FieldCheck::MolarMark,  FieldCheck::Grade,       FieldCheck::Tick,
-                                 FieldCheck::Gender,     FieldCheck::Empty,       FieldCheck::InsertMark};
+                                 FieldCheck::Gender,     FieldCheck::Empty,       FieldCheck::InsertMark,
+                                 FieldCheck::DeleteMark, FieldCheck::DentureCode, FieldCheck::SealingMark,
+                                 FieldCheck::UnitCode};
     const char16_t* fields[] = {u"", u" ", u"0", u"2", u"5", u"9", u"A", u"z", u"M", u"-", u"@", u"[", u"`",
                                 u"{", u"\u0e01", u"12", u"4/5/2554"};
     for (FieldCheck check : checks) {
@@ -322,7 +328,7 @@ TEST_F(ImportDamagedFileTest, AD1LineThatLostASecondMolarNamesTheStampInItsPlace
     const ImportOutcome outF1 = import(*f1.reader(), QStringLiteral("FlagF1"), file(f1, {elder}));
     EXPECT_EQ(outF1.added, 0);
     ASSERT_EQ(outF1.refusedNotes.size(), 1);
-    EXPECT_TRUE(outF1.refusedNotes[0].startsWith(QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ ")))
+    EXPECT_TRUE(outF1.refusedNotes[0].startsWith(QStringLiteral("บรรทัดที่ 2: ไม่มีข้อมูลช่องที่ 29 (FlagDelete)")))
         << outF1.refusedNotes[0].toStdString();
     EXPECT_EQ(rows(f1), 0);
 }
@@ -712,4 +718,206 @@ TEST(ImportDamagedLine, ATooLongValueIsNamedWithItsLengthAndTheBoxs)
     line[17] = QStringLiteral(" 800001 "); // P_Zip, stored trimmed
     EXPECT_EQ(lineFaultNote(2, laterLineFault(d1, line)),
               QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ 18 (P_Zip) ยาว 6 ตัวอักษร เกินกว่าที่ช่องนี้รับได้ (5 ตัวอักษร)"));
+}
+
+namespace {
+
+// What a column stores of a line's field: the first row's value.
+QString storedColumn(const QSqlDatabase& db, const QString& table, const QString& key, const QString& column)
+{
+    return Db::scalar(db, QStringLiteral("SELECT [%1] FROM %2 WHERE [%3] = ? ORDER BY rowid").arg(column, table, key),
+                      {kPid})
+        ->toString();
+}
+
+// The columns of the line's layout that hold a code from a window's list.
+QVector<ImportColumn> checkedColumns(const ImportReader& reader, const QStringList& line)
+{
+    LineFault fault;
+    const int l = layoutForLine(reader.layouts(), cut(reader, line), fault);
+    EXPECT_GE(l, 0) << lineFaultNote(2, fault).toStdString();
+    QVector<ImportColumn> out;
+    for (const ImportColumn& c : reader.layouts().value(l).columns)
+        if (c.check != FieldCheck::ByType && c.check != FieldCheck::CitizenId
+            && (c.type == ColumnType::Text || c.type == ColumnType::TrimmedText))
+            out << c;
+    return out;
+}
+
+} // namespace
+
+// A code written with blanks around it is stored as its window stores it,
+// in every checked column of every kind: a live mark stays live, a fitting
+// stays inserted, a tooth and a unit stay themselves.
+TEST_F(ImportDamagedFileTest, APaddedCodeIsStoredAsTheWindowStoresIt)
+{
+    int n = 0;
+    for (const Kind& k : kinds()) {
+        const std::unique_ptr<ImportReader> reader = k.reader();
+        QStringList line = k.fields(kPid);
+        const QVector<ImportColumn> checked = checkedColumns(*reader, line);
+        ASSERT_FALSE(checked.isEmpty()) << k.name;
+        for (const ImportColumn& c : checked)
+            if (!line[c.field].trimmed().isEmpty())
+                line[c.field] = QLatin1Char(' ') + line[c.field] + QStringLiteral("  ");
+        Db::exec(db(k), QStringLiteral("DELETE FROM %1").arg(k.table));
+        const ImportOutcome out =
+            import(*reader, QStringLiteral("Padded%1").arg(++n) + QLatin1String(k.name), file(k, {line}));
+        ASSERT_EQ(out.added, 1) << k.name << ": " << out.refusedNotes.join(QLatin1Char('|')).toStdString();
+        const QStringList whole = k.fields(kPid);
+        for (const ImportColumn& c : checked)
+            EXPECT_EQ(storedColumn(db(k), k.table, reader->layouts().front().columns.front().column, c.column),
+                      whole[c.field].trimmed())
+                << k.name << " " << c.column.toStdString();
+    }
+}
+
+// A unit's live fitting whose marks came padded goes on to the nation in
+// the office's next F2, live and inserted.
+TEST_F(ImportDamagedFileTest, APaddedFittingGoesToTheNationLiveAndInserted)
+{
+    const QVector<Kind> all = kinds();
+    const Kind& k = kindNamed(all, "F2");
+    F2Tail tail;
+    tail.flagDelete = QStringLiteral(" 1 ");
+    QStringList line = f2UnitFields(kPid, tail);
+    line[5] = QStringLiteral("  9");
+    const ImportOutcome out = import(*k.reader(), QStringLiteral("PaddedF2"), file(k, {line}));
+    ASSERT_EQ(out.added, 1) << out.refusedNotes.join(QLatin1Char('|')).toStdString();
+
+    ElderlyExportOptions o;
+    o.period = QStringLiteral("3");
+    o.exportDate = Clock::today();
+    ElderlyExport exporter(mainDb(), controlDb(), path("ExportDenture"), path("ExportDentureHistory"));
+    const ElderlyExportResult sent = exporter.runOfficeF2(o, QStringLiteral("8000X"));
+    ASSERT_EQ(sent.count, 1);
+    const QList<QByteArray> lines = readAll(path("ExportDenture/") + sent.fileName).split('\n');
+    ASSERT_GE(lines.size(), 2);
+    const QStringList pieces = cp874::decode(lines[1].trimmed()).split(QLatin1Char('@'));
+    ASSERT_EQ(pieces.size(), 54);
+    EXPECT_EQ(pieces[0], kPid);
+    EXPECT_EQ(pieces[5], QStringLiteral("9"));   // Insert
+    EXPECT_EQ(pieces[39], QStringLiteral("1"));  // FlagDelete
+}
+
+// What every window writes, and only that: a live mark "1" or "0", the
+// unit's code, a status or need from the list, no payment mark. Any other
+// value refuses its line, named with its line and field.
+TEST_F(ImportDamagedFileTest, AMarkOffTheWindowsListOrAnEmptyUnitCodeRefusesTheLine)
+{
+    struct Case {
+        const char* kind;
+        bool office;
+        int field;
+        QString value;
+        QString note;
+    };
+    const QString missing = QStringLiteral("บรรทัดที่ 2: ไม่มีข้อมูลช่องที่ %1 (%2) ซึ่งต้องกรอกก่อนบันทึก");
+    const QString bad = QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ %1 (%2) ไม่ตรงตามรูปแบบของแฟ้ม: \"%3\"");
+    const Case cases[] = {
+        {"F1", false, 28, "", missing.arg(29).arg("FlagDelete")},
+        {"F1", false, 28, "7", bad.arg(29).arg("FlagDelete", "7")},
+        {"F1", false, 28, "2", bad.arg(29).arg("FlagDelete", "2")},
+        {"F2", false, 39, "", missing.arg(40).arg("FlagDelete")},
+        {"F2", false, 39, "7", bad.arg(40).arg("FlagDelete", "7")},
+        {"F2", true, 39, "  ", missing.arg(40).arg("FlagDelete")},
+        {"F2", false, 17, "4", bad.arg(18).arg("DentureStatusUpper", "4")},
+        {"F2", false, 21, "x", bad.arg(22).arg("DentureNeedLower", "x")},
+        {"D3", false, 9, "1", bad.arg(10).arg("PayFlag", "1")},
+        {"D3", false, 8, "4", bad.arg(9).arg("VivirozHistory", "4")},
+        {"D1", false, 35, "", missing.arg(36).arg("Cup_Code")},
+        {"D2", false, 3, " ", missing.arg(4).arg("Cup_Code")},
+        {"D3", false, 11, "", missing.arg(12).arg("Cup_Code")},
+        {"D4", false, 1, "", missing.arg(2).arg("Cup_Code")},
+        {"F1", false, 23, "", missing.arg(24).arg("CUP_Code")},
+        {"F2", false, 33, "", missing.arg(34).arg("Cup_CodeInsert")},
+        {"F2", false, 33, "107 1", bad.arg(34).arg("Cup_CodeInsert", "107 1")},
+        {"F3", false, 3, "", missing.arg(4).arg("Cup_Code")},
+    };
+    int n = 0;
+    const QVector<Kind> all = kinds();
+    for (const Case& t : cases) {
+        const Kind& k = kindNamed(all, t.kind, t.office);
+        QStringList line = k.fields(kPid);
+        line[t.field] = t.value;
+        Db::exec(db(k), QStringLiteral("DELETE FROM %1").arg(k.table));
+        const ImportOutcome out =
+            import(*k.reader(), QStringLiteral("OffList%1").arg(++n) + QLatin1String(k.name), file(k, {line}));
+        EXPECT_EQ(out.added + out.rewritten, 0) << t.kind << " " << t.field;
+        ASSERT_EQ(out.refusedNotes.size(), 1) << t.kind << " " << t.field;
+        EXPECT_TRUE(out.refusedNotes[0].startsWith(t.note))
+            << t.kind << " " << t.field << ": " << out.refusedNotes[0].toStdString();
+        EXPECT_EQ(rows(k), 0) << t.kind << " " << t.field;
+    }
+}
+
+// An optional date, or the export day or stamp, that swapped places with
+// an empty text field leaves the date's place empty, which its column
+// takes; the date or stamp in the text refuses the line, the text's field
+// named. Every such place of every kind, with the nearest text that may be
+// left empty, and the swaps seen in damaged files.
+TEST_F(ImportDamagedFileTest, ADateOrStampSwappedWithAnEmptyTextRefusesTheLine)
+{
+    struct Swap {
+        const Kind* kind;
+        int date;
+        int text;
+    };
+    const QVector<Kind> all = kinds();
+    QVector<Swap> swaps;
+    for (const Kind& k : all) {
+        const std::unique_ptr<ImportReader> reader = k.reader();
+        const QStringList whole = k.fields(kPid);
+        LineFault fault;
+        const ImportLayout& layout = reader->layouts()[layoutForLine(reader->layouts(), cut(*reader, whole), fault)];
+        QVector<int> dates;
+        for (const ImportColumn& c : layout.columns)
+            if (c.type == ColumnType::Date && !c.required)
+                dates << c.field;
+        for (const UnstoredField& u : layout.unstored)
+            if (u.check == FieldCheck::Date || u.check == FieldCheck::ExportStamp)
+                dates << u.field;
+        for (int d : dates) {
+            int nearest = -1;
+            for (const ImportColumn& c : layout.columns)
+                if (c.check == FieldCheck::ByType && !c.required
+                    && (c.type == ColumnType::Text || c.type == ColumnType::TrimmedText)
+                    && (nearest < 0 || std::abs(c.field - d) < std::abs(nearest - d)))
+                    nearest = c.field;
+            ASSERT_GE(nearest, 0) << k.name;
+            swaps.append({&k, d, nearest});
+        }
+    }
+    const Kind& d1 = kindNamed(all, "D1");
+    const Kind& d3 = kindNamed(all, "D3");
+    const Kind& f2 = kindNamed(all, "F2");
+    const Swap seen[] = {{&d1, 4, 19},  // BirthDate, ParentName
+                         {&d1, 32, 31}, // Modify_Date, Dent_ID
+                         {&d1, 42, 14}, // the stamp, P_Tambon
+                         {&d3, 13, 9},  // ExportDate, PayFlag
+                         {&f2, 29, 8},  // ImpressionDate, Moo
+                         {&f2, 30, 9}}; // InsertDate, Soi
+    for (const Swap& s : seen)
+        if (std::none_of(swaps.begin(), swaps.end(), [&](const Swap& o) {
+                return o.kind == s.kind && o.date == s.date && o.text == s.text;
+            }))
+            swaps.append(s);
+    int n = 0;
+    for (const Swap& s : swaps) {
+        const Kind& k = *s.kind;
+        QStringList line = k.fields(kPid);
+        // A day of its own for each place, so that no two files are alike.
+        const QString date = line[s.date].isEmpty() ? QStringLiteral("%1/4/2554").arg(s.date % 28 + 1) : line[s.date];
+        line[s.date] = QString();
+        line[s.text] = date;
+        const std::string what = std::string(k.name) + " " + std::to_string(s.date + 1) + " in " + std::to_string(s.text + 1);
+        Db::exec(db(k), QStringLiteral("DELETE FROM %1").arg(k.table));
+        const ImportOutcome out =
+            import(*k.reader(), QStringLiteral("Swapped%1").arg(++n) + QLatin1String(k.name), file(k, {line}));
+        EXPECT_EQ(out.added, 0) << what;
+        ASSERT_EQ(out.refusedNotes.size(), 1) << what;
+        EXPECT_TRUE(out.refusedNotes[0].startsWith(QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ %1 (").arg(s.text + 1)))
+            << what << ": " << out.refusedNotes[0].toStdString();
+        EXPECT_EQ(rows(k), 0) << what;
+    }
 }

@@ -166,8 +166,8 @@ TEST_F(ImportFileTest, FieldsLandInTheirOwnColumns)
         {"empty dates and numbers are Null", {{4, ""}, {3, " "}, {25, ""}, {26, ""}, {32, ""}, {37, ""}},
          {{"BirthDate", "NULL"}, {"PatientAge", "NULL"}, {"Scaling", "NULL"}, {"Filling", "NULL"},
           {"Modify_Date", "NULL"}, {"ExportDate", "NULL"}, {"Extraction", "0"}}},
-        {"trimmed and as-read columns", {{6, " โรงเรียน "}, {21, " 2"}},
-         {{"School", "'โรงเรียน'"}, {"16", "' 2'"}}},
+        {"trimmed columns, a code as its window stores it", {{6, " โรงเรียน "}, {21, " 2"}},
+         {{"School", "'โรงเรียน'"}, {"16", "'2'"}}},
         {"False and a date with its time", {{25, "False"}, {1, "02/05/2554 8:05"}},
          {{"Scaling", "0"}, {"RecordDate", "'2011-05-02 08:05:00'"}}},
     };

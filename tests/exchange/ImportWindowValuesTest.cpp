@@ -72,6 +72,14 @@ QVariant edgeValue(const ImportColumn& c, bool most, int row)
         return most ? QStringLiteral("6") : QStringLiteral("1");
     case FieldCheck::Flag:
         return most ? QStringLiteral("2") : QStringLiteral("1");
+    case FieldCheck::DeleteMark:
+        return most ? QStringLiteral("1") : QStringLiteral("0");
+    case FieldCheck::DentureCode:
+        return most ? QStringLiteral("3") : QStringLiteral("");
+    case FieldCheck::SealingMark:
+        return most ? QStringLiteral("3") : QStringLiteral("1");
+    case FieldCheck::Empty:
+        return QStringLiteral("");
     case FieldCheck::PermanentTooth:
         return most ? QStringLiteral("47") : QStringLiteral("16");
     case FieldCheck::ChartTooth:

@@ -464,6 +464,9 @@ TEST_F(NationalExportRunTest, AnOfficeReadsTheThreeFilesBackColumnByColumn)
     sql(QStringLiteral("UPDATE VivirozHistory SET PatientPID = trim(PatientPID)"));
     sql(QStringLiteral("UPDATE VivirozHistory SET PermitNo = '1234', ClinicName = 'คลินิก', ClinicCode = '001', "
                        "VivirozDate = '2011-05-03' WHERE PermitNo IS NULL"));
+    // Every window stamps the unit's code.
+    for (const char* table : {"GeneralHistory", "VivirozHistory"})
+        sql(QStringLiteral("UPDATE %1 SET Cup_Code = '10701' WHERE Cup_Code IS NULL").arg(QLatin1String(table)));
 
     const std::pair<const char*, const char*> tables[] = {
         {"GeneralHistory", "PID"}, {"ToothExamination", "PID"}, {"VivirozHistory", "PatientPID"}};
@@ -552,12 +555,12 @@ TEST_F(NationalExportRunTest, AnOfficeReadsTheThreeFilesBackColumnByColumn)
     const QStringList pupilText{"SchoolCode", "S_Tel", "P_Address",
                                 "P_Moo", "P_Soi", "P_Road", "P_Tambon", "P_Amphur", "P_Province", "P_Zip",
                                 "ParentName", "PatientPhone", "16", "26", "36", "46", "Exam_Fname", "Exam_Lname",
-                                "CUP_ID", "Dent_ID", "Modify_By", "UserName", "Cup_Code"};
+                                "CUP_ID", "Dent_ID", "Modify_By", "UserName"};
     for (const char* pid : {"2000000000001", "2000000000003"})
         for (const QString& c : pupilText)
             nullText << QStringLiteral("GeneralHistory.%1.%2").arg(pid, c);
     for (const QString& c : {"ArtID", "DentistName", "VivirozHistory",
-                             "PayFlag", "UserName", "Cup_Code"})
+                             "PayFlag", "UserName"})
         nullText << "VivirozHistory.2000000000001." + c;
     for (const QString& c : nullText)
         expected[c] = {"NULL", "''"};
