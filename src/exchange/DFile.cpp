@@ -27,10 +27,14 @@ ExportError::ExportError(const QString& message)
 namespace {
 
 // A fault the user can put right, told alike whichever step met it: before
-// the commit nothing of a run stays, no mark and no new file.
-QString exportFaultText(Db::Fault fault)
+// the commit nothing of a run stays, no mark and no new file. A read-only
+// folder is named, as the one the run could not write into.
+QString exportFaultText(Db::Fault fault, const QString& folder = QString())
 {
-    return Db::faultInUserWords(fault, QStringLiteral("ส่งออกข้อมูลไม่สำเร็จ"),
+    const QString stopped = fault == Db::Fault::FolderReadOnly
+        ? QStringLiteral("ส่งออกข้อมูลไม่สำเร็จ: สร้างแฟ้มในโฟลเดอร์ %1 ไม่ได้").arg(QDir::toNativeSeparators(folder))
+        : QStringLiteral("ส่งออกข้อมูลไม่สำเร็จ");
+    return Db::faultInUserWords(fault, stopped,
                                 QStringLiteral("ระบบยังไม่ได้บันทึกว่าข้อมูลใดส่งออกแล้ว และไม่ได้สร้างแฟ้มส่งออกใหม่ "
                                                "แฟ้มที่ส่งออกไว้ก่อนหน้านี้ยังอยู่ครบ"),
                                 QStringLiteral("ส่งออกข้อมูลอีกครั้ง"));
@@ -260,12 +264,20 @@ struct DFileRun::File {
 
 namespace {
 
+// A file of the run that could not be made (what: "ไม่สามารถสร้างแฟ้ม") or
+// written: a full disk or a read-only folder in the user's words, with
+// what to do; any other fault in the system's.
+QString fileFaultText(const StagedFile& file, const QString& what)
+{
+    const QString told = exportFaultText(file.fault(), QFileInfo(file.finalPath()).absolutePath());
+    if (!told.isEmpty())
+        return told;
+    return QStringLiteral("%1 %2 ได้: %3").arg(what, QDir::toNativeSeparators(file.stagingPath()), file.error());
+}
+
 QString writeError(const StagedFile& file)
 {
-    if (file.diskFull())
-        return exportFaultText(Db::Fault::DiskFull);
-    return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 ได้: %2")
-        .arg(QDir::toNativeSeparators(file.stagingPath()), file.error());
+    return fileFaultText(file, QStringLiteral("ไม่สามารถเขียนแฟ้ม"));
 }
 
 } // namespace
@@ -336,10 +348,7 @@ DFileRun::File& DFileRun::add(const QString& fileName)
     File& file = *m_files.back();
     for (StagedFile* copy : {&file.exported, &file.history})
         if (!copy->open())
-            throw ExportError(copy->diskFull() ? exportFaultText(Db::Fault::DiskFull)
-                                               : QStringLiteral("ไม่สามารถสร้างแฟ้ม %1 ได้: %2")
-                                                     .arg(QDir::toNativeSeparators(copy->stagingPath()),
-                                                          copy->error()));
+            throw ExportError(fileFaultText(*copy, QStringLiteral("ไม่สามารถสร้างแฟ้ม")));
     return file;
 }
 

@@ -147,6 +147,7 @@ bool ImportLineReader::next(QString& line)
             m_pos = end + 2;
             m_scanFrom = m_pos;
             ++m_lineNumber;
+            m_lineEnded = true;
             return true;
         }
         if (end >= 0 || m_buffer.size() - m_pos > m_maxLineBytes) {
@@ -166,6 +167,7 @@ bool ImportLineReader::next(QString& line)
             cp874::decodeInto(m_buffer.constData() + m_pos, m_buffer.size() - m_pos, line);
             m_pos = m_buffer.size();
             ++m_lineNumber;
+            m_lineEnded = false;
             return true;
         }
     }

@@ -25,6 +25,9 @@ public:
     bool next(QString& line);
     qint64 lineNumber() const { return m_lineNumber; }
 
+    // The line last read ended with its CR LF: false for a last line that
+    // the file's end cut short.
+    bool lineEnded() const { return m_lineEnded; }
     // A line reached the limit without its CR LF; reading stopped there.
     bool tooLongLine() const { return m_tooLong; }
     // The line last read (or the part of a too long one that was looked
@@ -59,6 +62,7 @@ private:
     bool m_atEnd = false;
     qint64 m_lineNumber = 0;
     bool m_tooLong = false;
+    bool m_lineEnded = false;
     bool m_lineHasLoneBreak = false;
     bool m_sawLoneBreak = false;
     bool m_validUtf8 = true;

@@ -5,6 +5,7 @@
 #include "exchange/ImportLineCheck.h"
 #include "exchange/ImportLinePass.h"
 #include "exchange/ImportLineReader.h"
+#include "exchange/ImportMessages.h"
 #include "exchange/ImportedCopy.h"
 #include "platform/Database.h"
 #include "platform/StagedFile.h"
@@ -60,14 +61,10 @@ bool isSkippedLine(ImportReaderInfo::SkipRule rule, QStringView line)
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
 QString bracket(const QString& column)
 {
     return QLatin1Char('[') + column + QLatin1Char(']');
 }
-
-const QString kNotImported = QStringLiteral("\r\nระบบยังไม่ได้นำเข้าข้อมูลจากแฟ้มนี้ แฟ้มยังอยู่ที่เดิม");
 
 // The folders the readers archive into.
 const char* const kArchiveFolders[] = {"ImportHistory", "ImportDentureHistory"};
@@ -82,16 +79,18 @@ QString stagingPath(const QString& finalPath)
 // of its own: a second name of the imported file would take whatever is
 // later written into that file (a unit's next send copied over it) and
 // then stand for the file that was imported.
-bool copyToDisk(const QString& from, const QString& to)
+UnitFileImport::CopyResult copyToDisk(const QString& from, const QString& to)
 {
     StagedFile target(to.chopped(StagedFile::suffix().size()));
+    const auto failed = [&target] { return UnitFileImport::CopyResult{false, target.fault(), target.error()}; };
     if (!target.open())
-        return false;
+        return failed();
     if (!target.copyFrom(from) || !target.finish()) {
+        const UnitFileImport::CopyResult why = failed();
         target.discard();
-        return false;
+        return why;
     }
-    return true;
+    return {true};
 }
 
 bool sameBytes(const QString& a, const QString& b)
@@ -331,86 +330,6 @@ QString UnitFileImport::rewriteSql(const ImportReaderInfo& info, const ImportLay
     return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(info.table, sets.join(QStringLiteral(", ")));
 }
 
-QString UnitFileImport::summaryText(const ImportReaderInfo& info, const ImportOutcome& n)
-{
-    const auto blanks = [](int count) { return QString(count, QLatin1Char(' ')); };
-    const auto line = [&](const QString& label, qint64 count, int indent = 0) {
-        return kCrLf + blanks(info.b3 + indent) + label + QString::number(count) + info.unitWord;
-    };
-    const bool refusedAreDuplicates = info.refusedLabelCountsDuplicates || n.refused == n.duplicate;
-    QString text = info.heading + blanks(25) + kCrLf + blanks(info.b1) + QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น ")
-        + QString::number(n.added + n.refused + n.rewritten + n.kept + n.merged) + info.unitWord + kCrLf
-        + blanks(info.b2) + QStringLiteral("ข้อมูลใช้ได้จำนวน ") + QString::number(n.added) + info.unitWord
-        + line(info.refusedLabel, info.refusedLabelCountsDuplicates ? n.duplicate : n.refused);
-    // Why lines were not taken, where the refused line does not say it;
-    // under a refused line that counts them all, set in as its parts.
-    const int partIndent = info.refusedLabelCountsDuplicates ? 0 : 6;
-    const std::pair<QString, qint64> reasons[] = {
-        {QStringLiteral("ข้อมูลซ้ำกับที่มีอยู่แล้วจำนวน "), refusedAreDuplicates ? 0 : n.duplicate},
-        {QStringLiteral("ข้อมูลเก่ากว่าที่มีอยู่แล้วจำนวน "), n.older},
-        {QStringLiteral("ข้อมูลของหน่วยบริการอื่นหรือปีงบประมาณอื่นจำนวน "), n.otherUnitOrYear},
-        {QStringLiteral("ข้อมูลซ้ำกับรายการก่อนหน้าในแฟ้มเดียวกันจำนวน "), n.sameFile},
-        {QStringLiteral("ข้อมูลไม่ตรงตามรูปแบบของแฟ้มจำนวน "), n.malformed},
-        {QStringLiteral("ฐานข้อมูลไม่รับบันทึกจำนวน "), n.notStored},
-    };
-    for (const auto& [label, count] : reasons)
-        if (count != 0)
-            text += line(label, count, partIndent);
-    const std::pair<QString, qint64> held[] = {
-        {QStringLiteral("ปรับปรุงข้อมูลเดิมตามแฟ้มจำนวน "), n.rewritten},
-        {QStringLiteral("ปรับปรุงตามแฟ้มโดยคงค่าที่ สสจ. แก้ไขไว้ "), n.merged},
-        {QStringLiteral("คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้ "), n.kept},
-    };
-    for (const auto& [label, count] : held)
-        if (count != 0)
-            text += line(label, count);
-    // The footnote explains duplicates, and only them.
-    if (info.skipRule == ImportReaderInfo::SkipRule::F && n.duplicate != 0) {
-        text += kCrLf + QStringLiteral(" ") + kCrLf
-            + (n.refused == n.duplicate
-                   ? QStringLiteral(" หมายเหตุ: ข้อมูลที่ใช้ไม่ได้เนื่องจากซ้ำกับข้อมูลที่มีอยู่แล้วในฐานข้อมูล "
-                                    "ซึ่งหน่วยบริการอาจจะส่งมาแล้วก่อนหน้านี้")
-                   : QStringLiteral(" หมายเหตุ: ข้อมูลซ้ำคือข้อมูลที่มีอยู่แล้วในฐานข้อมูล "
-                                    "ซึ่งหน่วยบริการอาจจะส่งมาแล้วก่อนหน้านี้"))
-            + blanks(15);
-    }
-    return text;
-}
-
-QString UnitFileImport::summaryText(const ImportReaderInfo& info, qint64 added, qint64 refused, qint64 rewritten,
-                                    qint64 kept, qint64 merged)
-{
-    ImportOutcome n;
-    n.added = added;
-    n.refused = refused;
-    n.duplicate = refused;
-    n.rewritten = rewritten;
-    n.kept = kept;
-    n.merged = merged;
-    return summaryText(info, n);
-}
-
-QString UnitFileImport::listCaption(const ImportReaderInfo& info, const ImportOutcome& n)
-{
-    if (n.takenWithNote == 0 || info.listSubject.isEmpty())
-        return info.errorCaption;
-    // Only lines taken with a note: none refused, none kept as the office has it.
-    if (n.refused + n.kept == 0)
-        return info.listSubject + QStringLiteral("ที่นำเข้าโดยมีหมายเหตุ");
-    return info.listSubject + QStringLiteral("ที่นำข้อมูลเข้าไม่ได้ หรือนำเข้าโดยมีหมายเหตุ");
-}
-
-QString UnitFileImport::keptNote(const QString& note)
-{
-    return importNote(note, ImportReason::OfficeWithdrew);
-}
-
-QString UnitFileImport::copyMessageText(const QString& copyPath)
-{
-    return QStringLiteral("ระบบทำสำเนาแฟ้มข้อมูลที่ท่านนำเข้าไปยัง ") + kCrLf + QDir::toNativeSeparators(copyPath)
-        + QStringLiteral(" เรียบร้อยแล้ว       ");
-}
-
 QString UnitFileImport::archiveName(const QString& folder, const QString& fileName)
 {
     const QDir dir(folder);
@@ -428,109 +347,6 @@ QString UnitFileImport::archiveName(const QString& folder, const QString& fileNa
     }
 }
 
-QString UnitFileImport::otherLineEndsMessage(const QString& fileName)
-{
-    return QStringLiteral("แฟ้มข้อมูล %1 ขึ้นบรรทัดใหม่ไม่เหมือนแฟ้มที่โปรแกรมสร้าง "
-                          "(แต่ละบรรทัดของแฟ้มข้อมูลต้องจบด้วย CR LF) "
-                          "แฟ้มอาจถูกเปิดแก้ไขหรือแปลงด้วยโปรแกรมอื่น กรุณาขอแฟ้มเดิมจากหน่วยบริการ")
-               .arg(fileName)
-        + kNotImported;
-}
-
-QString UnitFileImport::tooLongLineMessage(const QString& fileName, qint64 line)
-{
-    return QStringLiteral("แฟ้มข้อมูล %1 บรรทัดที่ %2 ยาวเกินกว่าข้อมูลหนึ่งรายการ แฟ้มนี้ไม่ใช่แฟ้มข้อมูลที่โปรแกรมสร้าง")
-               .arg(fileName)
-               .arg(line)
-        + kNotImported;
-}
-
-QString UnitFileImport::utf8Message(const QString& fileName)
-{
-    return QStringLiteral("แฟ้มข้อมูล %1 บันทึกด้วยรหัสอักขระ UTF-8 ไม่ใช่รหัสภาษาไทย (Windows-874 หรือ code page 874) "
-                          "ของแฟ้มที่โปรแกรมสร้าง หากนำเข้า ชื่อและข้อความภาษาไทยจะอ่านไม่ออก "
-                          "กรุณาขอแฟ้มเดิมจากหน่วยบริการ")
-               .arg(fileName)
-        + kNotImported;
-}
-
-QString UnitFileImport::otherCodingMessage(const QString& fileName, ImportLineReader::Coding coding)
-{
-    if (coding == ImportLineReader::Coding::NulByte)
-        return nulByteMessage(fileName);
-    return coding == ImportLineReader::Coding::Utf16 ? utf16Message(fileName) : utf8Message(fileName);
-}
-
-QString UnitFileImport::nulByteMessage(const QString& fileName)
-{
-    return QStringLiteral("แฟ้มข้อมูล %1 มีอักขระรหัส 0 (NUL) ซึ่งแฟ้มข้อความภาษาไทย (Windows-874 หรือ code page 874) "
-                          "ที่โปรแกรมสร้างไม่มี แฟ้มอาจเสียหายหรือบันทึกด้วยรหัสอักขระอื่น "
-                          "กรุณาขอแฟ้มเดิมจากหน่วยบริการ")
-               .arg(fileName)
-        + kNotImported;
-}
-
-QString UnitFileImport::utf16Message(const QString& fileName)
-{
-    return QStringLiteral("แฟ้มข้อมูล %1 บันทึกด้วยรหัสอักขระ UTF-16 (Unicode) ไม่ใช่รหัสภาษาไทย "
-                          "(Windows-874 หรือ code page 874) ของแฟ้มที่โปรแกรมสร้าง "
-                          "แฟ้มอาจถูกเปิดแล้วบันทึกด้วยโปรแกรมอื่น กรุณาขอแฟ้มเดิมจากหน่วยบริการ")
-               .arg(fileName)
-        + kNotImported;
-}
-
-QString UnitFileImport::databaseFaultMessage(const QString& fileName, const Db::Error& e)
-{
-    const QString stopped = QStringLiteral("บันทึกข้อมูลจากแฟ้มข้อมูล %1 ลงฐานข้อมูลไม่ได้").arg(fileName);
-    const QString told = Db::faultInUserWords(e, stopped, kNotImported.mid(2), QStringLiteral("นำเข้าแฟ้มนี้อีกครั้ง"));
-    if (!told.isEmpty())
-        return told;
-    // The database's own words, without the statement that follows them.
-    return stopped + QStringLiteral(" (%1)").arg(e.message().section(kCrLf, 0, 0)) + kNotImported;
-}
-
-QString UnitFileImport::noTrailerMessage(const QString& fileName)
-{
-    return QStringLiteral("แฟ้มข้อมูล %1 ไม่มีบรรทัดสรุปจำนวนข้อมูลท้ายแฟ้ม (ส่งข้อมูลรวมทั้งสิ้น ... ราย) "
-                          "แฟ้มอาจถูกตัดสั้นหรือส่งออกไม่สำเร็จ กรุณาให้หน่วยบริการส่งออกแฟ้มนี้ใหม่")
-               .arg(fileName)
-        + kNotImported;
-}
-
-QString UnitFileImport::trailerCountMessage(const QString& fileName, qint64 stated, qint64 read)
-{
-    return QStringLiteral("แฟ้มข้อมูล %1 แจ้งจำนวนข้อมูลท้ายแฟ้มไว้ %2 ราย แต่มีข้อมูลในแฟ้ม %3 ราย "
-                          "แฟ้มไม่สมบูรณ์ กรุณาให้หน่วยบริการส่งออกแฟ้มนี้ใหม่")
-               .arg(fileName)
-               .arg(stated)
-               .arg(read)
-        + kNotImported;
-}
-
-QString UnitFileImport::importedBeforeMessage(const QString& fileName, const QString& copyPath, const QString& when)
-{
-    return QStringLiteral("แฟ้มข้อมูล %1 นำเข้าไปแล้ว%2 แต่โปรแกรมปิดลงก่อนย้ายแฟ้มไปเก็บ "
-                          "ครั้งนี้ระบบจึงไม่ได้นำเข้าซ้ำ และย้ายแฟ้มไปไว้ที่ ")
-               .arg(fileName, when.isEmpty() ? QString() : QLatin1Char(' ') + when)
-        + kCrLf + QDir::toNativeSeparators(copyPath) + QStringLiteral(" เรียบร้อยแล้ว");
-}
-
-QString UnitFileImport::sourceStayedMessage(const QString& fileName, const QString& sourcePath)
-{
-    return QStringLiteral("ระบบนำเข้าข้อมูลจากแฟ้มข้อมูล %1 เรียบร้อยแล้ว แต่ลบแฟ้มออกจากที่เดิมไม่ได้ "
-                          "(โฟลเดอร์หรือแฟลชไดรฟ์ที่เก็บแฟ้มอาจถูกตั้งให้อ่านได้อย่างเดียว)\r\n%2\r\n"
-                          "แฟ้มนี้นำเข้าแล้ว กรุณาอย่านำเข้าซ้ำ และลบแฟ้มนี้เองหรือย้ายไปเก็บที่อื่น "
-                          "เมื่อยกเลิกการตั้งค่าอ่านอย่างเดียวแล้ว")
-        .arg(fileName, QDir::toNativeSeparators(sourcePath));
-}
-
-QString UnitFileImport::importedNotArchivedMessage(const QString& fileName, const QString& why)
-{
-    return QStringLiteral("แฟ้มข้อมูล %1 นำเข้าไปแล้ว แต่ระบบยังย้ายสำเนาแฟ้มไปเก็บไม่ได้: %2\r\n"
-                          "ครั้งนี้ระบบจึงไม่ได้นำเข้าซ้ำ แฟ้มยังอยู่ที่เดิม "
-                          "เมื่อแก้ไขสาเหตุแล้ว ระบบจะย้ายแฟ้มให้เองเมื่อเปิดโปรแกรมหรือนำเข้าครั้งต่อไป")
-        .arg(fileName, why);
-}
 
 namespace {
 
@@ -539,18 +355,14 @@ QString existingArchiveFolder(const ImportReaderInfo& info, const ImportRequest&
 {
     const QString folder = QDir(request.programFolder).filePath(info.archiveFolder);
     if (!QFileInfo(folder).isDir())
-        throw ImportError(QStringLiteral("ไม่พบโฟลเดอร์ %1\r\nกรุณาสร้างโฟลเดอร์นี้ก่อน แล้วจึงนำเข้าข้อมูลอีกครั้ง")
-                              .arg(QDir::toNativeSeparators(folder)));
+        throw ImportError(ImportMessages::missingArchiveFolderMessage(folder));
     return folder;
 }
 
 void openSource(const ImportReaderInfo& info, const ImportRequest& request, QFile& file)
 {
     if (request.path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        throw ImportError(QStringLiteral("ไม่สามารถเปิดแฟ้มข้อมูล %1 ได้\r\n"
-                                         "แฟ้มนี้อาจนำเข้าไปแล้ว (แฟ้มที่นำเข้าแล้วย้ายไปอยู่ในโฟลเดอร์ %2) "
-                                         "หรือถูกย้ายไปที่อื่น")
-                              .arg(QDir::toNativeSeparators(request.path), info.archiveFolder));
+        throw ImportError(ImportMessages::cannotOpenMessage(request.path, info.archiveFolder));
 }
 
 ImportOutcome emptyOutcome(const ImportReaderInfo& info)
@@ -563,57 +375,65 @@ ImportOutcome emptyOutcome(const ImportReaderInfo& info)
 
 // What the header and trailer lines of a file say, against its records.
 struct FileTally {
+    // The header line names the run day that versions every line. The
+    // writer writes it first and whole: Missing when a record or the
+    // trailer came before it, Cut when the file ends inside it or it
+    // carries no run day.
+    enum class Header { NotYet, Whole, Cut, Missing };
+    Header header = Header::NotYet;
     qint64 records = 0;
     qint64 recordsBeforeTrailer = -1; // -1: no trailer line yet
     qint64 stated = -1;               // the trailer's count
-    bool sawHeader = false;
 };
 
 // A header or trailer line: the header names the run day that versions
 // every line, the trailer how many records the writer wrote.
-void takeSkippedLine(const ImportReaderInfo& info, const ImportRequest& request, const QString& line,
+void takeSkippedLine(const ImportReaderInfo& info, const ImportRequest& request, const QString& line, bool ended,
                      FileTally& tally, ImportLinePass& pass)
 {
     if (line.isEmpty())
         return;
     const bool d = info.skipRule == ImportReaderInfo::SkipRule::D;
-    if (tally.records == 0 && !tally.sawHeader && (line.front() == u'D' || line.front() == u'F')) {
-        tally.sawHeader = true;
-        pass.setHeader(line, importFileVersion(line, request.fileName, d));
+    if (tally.header == FileTally::Header::NotYet && (line.front() == u'D' || line.front() == u'F')) {
+        const QString version = importFileVersion(line, request.fileName, d);
+        tally.header = ended && !version.isEmpty() ? FileTally::Header::Whole : FileTally::Header::Cut;
+        pass.setHeader(line, version);
     }
     if (d ? line.front() == u'ส' : line.startsWith(u"ส่งข้อ")) {
+        if (tally.header == FileTally::Header::NotYet)
+            tally.header = FileTally::Header::Missing;
         tally.recordsBeforeTrailer = tally.records;
         tally.stated = trailerCount(line, info.trailerWords);
     }
 }
 
-// The file as a whole, once read: its coding, its line ends, and a trailer
-// that counts the records read (a file cut short has none, or one that
-// does not match).
+// The file as a whole, once read: its coding, its line ends, a whole
+// header, and a trailer that counts the records read (a file cut short
+// has none, or one that does not match; a header and a trailer of none
+// are a file without records, logged as such).
 void checkFileEnd(const ImportLineReader& lines, const FileTally& tally, const QString& fileName)
 {
     if (lines.coding() != ImportLineReader::Coding::CodePage874)
-        throw ImportError(UnitFileImport::otherCodingMessage(fileName, lines.coding()));
+        throw ImportError(ImportMessages::otherCodingMessage(fileName, lines.coding()));
     if (lines.tooLongLine())
-        throw ImportError(lines.lineHasLoneBreak() ? UnitFileImport::otherLineEndsMessage(fileName)
-                                                   : UnitFileImport::tooLongLineMessage(fileName, lines.lineNumber()));
+        throw ImportError(lines.lineHasLoneBreak() ? ImportMessages::otherLineEndsMessage(fileName)
+                                                   : ImportMessages::tooLongLineMessage(fileName, lines.lineNumber()));
     if (lines.looksUtf8())
-        throw ImportError(UnitFileImport::utf8Message(fileName));
-    // A file without records (empty, or a header and a trailer of none) is
-    // logged as such.
-    if (tally.records == 0 && tally.stated > 0)
-        throw ImportError(UnitFileImport::trailerCountMessage(fileName, tally.stated, 0));
-    if (tally.records == 0)
-        return;
+        throw ImportError(ImportMessages::utf8Message(fileName));
+    if (tally.header == FileTally::Header::Missing)
+        throw ImportError(ImportMessages::noHeaderMessage(fileName));
+    // An empty file is cut before its header ends.
+    if (tally.header != FileTally::Header::Whole)
+        throw ImportError(ImportMessages::cutHeaderMessage(fileName));
     if (tally.recordsBeforeTrailer != tally.records) {
         // Lines that run on past a lone break hide the trailer.
-        throw ImportError(lines.sawLoneBreak() ? UnitFileImport::otherLineEndsMessage(fileName)
-                                               : UnitFileImport::noTrailerMessage(fileName));
+        throw ImportError(lines.sawLoneBreak() ? ImportMessages::otherLineEndsMessage(fileName)
+                                               : ImportMessages::noTrailerMessage(fileName));
     }
     if (tally.stated != tally.records) {
         if (tally.stated < 0)
-            throw ImportError(UnitFileImport::noTrailerMessage(fileName));
-        throw ImportError(UnitFileImport::trailerCountMessage(fileName, tally.stated, tally.records));
+            throw ImportError(ImportMessages::noTrailerMessage(fileName));
+        throw ImportError(ImportMessages::trailerCountMessage(fileName, tally.stated, tally.records));
     }
 }
 
@@ -650,7 +470,7 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
         copy.committed = true;
     } catch (const Db::Error& e) {
         copy.discardUncommitted();
-        throw ImportError(databaseFaultMessage(request.fileName, e));
+        throw ImportError(ImportMessages::databaseFaultMessage(request.fileName, e));
     } catch (...) {
         copy.discardUncommitted();
         throw;
@@ -659,8 +479,8 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
         m_afterCommit();
     finishArchiveCopy(request, sourceFile, copy, out);
     if (out.added != 0 || out.refused != 0 || out.rewritten != 0 || out.kept != 0 || out.merged != 0)
-        out.summary = summaryText(info, out);
-    out.errorCaption = listCaption(info, out);
+        out.summary = ImportMessages::summaryText(info, out);
+    out.errorCaption = ImportMessages::listCaption(info, out);
     return out;
 }
 
@@ -675,7 +495,7 @@ std::optional<ImportOutcome> UnitFileImport::finishEarlierImports(const ImportRe
     finishImportArchives(request.programFolder, m_config, &finishing);
     for (const ArchiveFinishReport::Stuck& stuck : finishing.stuck)
         if (stuck.sourceFile == sourceFile)
-            throw ImportError(importedNotArchivedMessage(request.fileName, stuck.why));
+            throw ImportError(ImportMessages::importedNotArchivedMessage(request.fileName, stuck.why));
     for (const ArchiveFinishReport::Finished& done : finishing.finished) {
         // The imported file itself, gone now or kept where it cannot be
         // removed; a file of other bytes under its name is a new one.
@@ -686,12 +506,12 @@ std::optional<ImportOutcome> UnitFileImport::finishEarlierImports(const ImportRe
         out.archivedPath = done.archivePath;
         out.sourceRemoved = done.sourceRemoved;
         if (!done.sourceRemoved)
-            out.sourceStayedMessage = sourceStayedMessage(request.fileName, sourceFile);
+            out.sourceStayedMessage = ImportMessages::sourceStayedMessage(request.fileName, sourceFile);
         const QList<QSqlRecord> logged = Db::rows(m_config,
                                                   QStringLiteral("SELECT TotalA, TotalC, ImportDate FROM ImportSummary "
                                                                  "WHERE FileName = ? ORDER BY rowid DESC LIMIT 1"),
                                                   {request.fileName});
-        out.copyMessage = importedBeforeMessage(
+        out.copyMessage = ImportMessages::importedBeforeMessage(
             request.fileName, done.archivePath,
             logged.isEmpty() ? QString()
                              : QStringLiteral("เมื่อ %1 (ผ่าน A %2 ติด C %3)")
@@ -719,11 +539,17 @@ void UnitFileImport::readRecords(QFile& file, const ImportRequest& request, cons
             // The header is one line: a break in it is where the file's
             // lines end, and they do not end in CR LF.
             if (lines.lineNumber() == 1 && lines.lineHasLoneBreak())
-                throw ImportError(otherLineEndsMessage(request.fileName));
+                throw ImportError(ImportMessages::otherLineEndsMessage(request.fileName));
             if (isSkippedLine(info.skipRule, line)) {
-                takeSkippedLine(info, request, line, tally, pass);
+                takeSkippedLine(info, request, line, lines.lineEnded(), tally, pass);
                 continue;
             }
+            if (tally.header == FileTally::Header::NotYet)
+                tally.header = FileTally::Header::Missing;
+            // Lines without the header's version are never stored: the
+            // file is refused as far as it was read.
+            if (tally.header != FileTally::Header::Whole)
+                break;
             ++tally.records;
             pass.take(line, lines.lineNumber());
         }
@@ -732,14 +558,14 @@ void UnitFileImport::readRecords(QFile& file, const ImportRequest& request, cons
         // A file of another coding, or a value of a UTF-8 file that no
         // column takes: the file is what is wrong, as far as it was read.
         if (lines.coding() != ImportLineReader::Coding::CodePage874)
-            throw ImportError(otherCodingMessage(request.fileName, lines.coding()));
+            throw ImportError(ImportMessages::otherCodingMessage(request.fileName, lines.coding()));
         if (lines.looksUtf8())
-            throw ImportError(utf8Message(request.fileName));
+            throw ImportError(ImportMessages::utf8Message(request.fileName));
         throw;
     } catch (const Db::Error&) {
         // Its header read as a record is no row either.
         if (lines.coding() != ImportLineReader::Coding::CodePage874)
-            throw ImportError(otherCodingMessage(request.fileName, lines.coding()));
+            throw ImportError(ImportMessages::otherCodingMessage(request.fileName, lines.coding()));
         throw;
     }
     file.close();
@@ -774,11 +600,10 @@ void UnitFileImport::stageArchiveCopy(const ImportRequest& request, const QStrin
     const ImportReaderInfo& info = m_reader.info();
     const QString name = archiveName(archiveFolder, request.fileName);
     const QString candidate = stagingPath(QDir(archiveFolder).filePath(name));
-    if (!(m_copier ? m_copier(request.path, candidate) : copyToDisk(request.path, candidate))) {
+    const CopyResult made = m_copier ? m_copier(request.path, candidate) : copyToDisk(request.path, candidate);
+    if (!made.done) {
         QFile::remove(candidate);
-        throw ImportError(QStringLiteral("ไม่สามารถทำสำเนาแฟ้มข้อมูล %1 ไปยังโฟลเดอร์ %2 ได้\r\n"
-                                         "ระบบยังไม่ได้นำเข้าข้อมูลจากแฟ้มนี้ แฟ้มยังอยู่ที่เดิม")
-                              .arg(request.fileName, QDir::toNativeSeparators(archiveFolder)));
+        throw ImportError(ImportMessages::archiveCopyMessage(request.fileName, archiveFolder, made.fault, made.systemWords));
     }
     copy.stagedPath = candidate;
     // The copy's name survives a power cut as its record will.
@@ -809,9 +634,9 @@ void UnitFileImport::finishArchiveCopy(const ImportRequest& request, const QStri
     }
     out.archivedPath = copyPath;
     out.sourceRemoved = !QFileInfo::exists(sourceFile);
-    out.copyMessage = copyMessageText(copyPath);
+    out.copyMessage = ImportMessages::copyMessageText(copyPath);
     if (!out.sourceRemoved)
-        out.sourceStayedMessage = sourceStayedMessage(request.fileName, sourceFile);
+        out.sourceStayedMessage = ImportMessages::sourceStayedMessage(request.fileName, sourceFile);
 }
 
 } // namespace exchange

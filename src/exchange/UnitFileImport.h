@@ -1,6 +1,5 @@
 #pragma once
 #include "exchange/ImportConverters.h"
-#include "exchange/ImportLineReader.h"
 #include "platform/Database.h"
 #include "platform/FolderNames.h"
 
@@ -227,7 +226,13 @@ public:
 
     // How the archive copy is made under its temporary name (tests make
     // it fail). The default puts the copy on disk before it returns.
-    using FileCopier = std::function<bool(const QString& from, const QString& to)>;
+    struct CopyResult {
+        bool done = false;
+        // Why not: a fault the user can put right, else the system's words.
+        Db::Fault fault = Db::Fault::Other;
+        QString systemWords;
+    };
+    using FileCopier = std::function<CopyResult(const QString& from, const QString& to)>;
     void setCopier(FileCopier copier) { m_copier = std::move(copier); }
     // Tests stop here: the archive copy is made under its temporary name
     // and the rows, the log row and the copy's record are not committed
@@ -247,48 +252,9 @@ public:
     // Rewrite: the row of the rowid bound last gets the layout's columns
     // (a new examination: and the reader's newExamination).
     static QString rewriteSql(const ImportReaderInfo& info, const ImportLayout& layout, bool newExamination = false);
-    // The summary message's text: the heading, the total, the lines taken
-    // and the refused line; then a line for each other count that is not
-    // 0; the elderly kinds' footnote on duplicates only when there are any.
-    static QString summaryText(const ImportReaderInfo& info, const ImportOutcome& counts);
-    // The same where every refused line is a duplicate.
-    static QString summaryText(const ImportReaderInfo& info, qint64 added, qint64 refused, qint64 rewritten = 0,
-                               qint64 kept = 0, qint64 merged = 0);
-    // The caption above the import window's list: the reader's for lines
-    // not taken; one that names lines taken with a note where it has any.
-    static QString listCaption(const ImportReaderInfo& info, const ImportOutcome& counts);
-    // The refused list's note of a record kept as the office has it.
-    static QString keptNote(const QString& note);
-    static QString copyMessageText(const QString& copyPath);
     // The name the archive copy gets: the file's own, or with "(2)",
     // "(3)"... before its kind when that name is taken (archiveCopyName).
     static QString archiveName(const QString& folder, const QString& fileName);
-
-    // The Thai refusals of a file that is not what it claims, each naming
-    // the file; nothing of such a file is stored, logged or archived.
-    static QString otherLineEndsMessage(const QString& fileName);
-    static QString tooLongLineMessage(const QString& fileName, qint64 line);
-    // A file saved as UTF-8 (with or without a byte-order mark), or as
-    // UTF-16: not in the code page the program's files are in.
-    static QString utf8Message(const QString& fileName);
-    static QString utf16Message(const QString& fileName);
-    // A NUL byte past the file's start: damaged, or of another coding.
-    static QString nulByteMessage(const QString& fileName);
-    // The one of the two that a file's start shows (not CodePage874).
-    static QString otherCodingMessage(const QString& fileName, ImportLineReader::Coding coding);
-    static QString noTrailerMessage(const QString& fileName);
-    static QString trailerCountMessage(const QString& fileName, qint64 stated, qint64 read);
-    // A database fault that stopped the import before its commit: a full
-    // disk, a read-only database and another program's lock in the user's
-    // words (Db::faultInUserWords), others with the database's own.
-    // Nothing of the file was stored; it stays where it was.
-    static QString databaseFaultMessage(const QString& fileName, const Db::Error& e);
-    // A file chosen again whose earlier import had committed but not yet
-    // moved it: nothing is imported twice. when: the log's day and totals.
-    static QString importedBeforeMessage(const QString& fileName, const QString& copyPath, const QString& when);
-    // The import stands, but its file could not be removed from where it was.
-    static QString sourceStayedMessage(const QString& fileName, const QString& sourcePath);
-    static QString importedNotArchivedMessage(const QString& fileName, const QString& why);
 
 private:
     // The columns a rewriting reader's look-up returns (layout: and its own).

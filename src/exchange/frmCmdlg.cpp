@@ -3,6 +3,7 @@
 #include "shell/WindowRegistry.h"
 
 #include "exchange/ImportReaders.h"
+#include "exchange/ImportMessages.h"
 #include "exchange/UnitFileImport.h"
 #include "platform/Clock.h"
 #include "platform/Cmdlg.h"
@@ -176,7 +177,7 @@ void frmCmdlg::runReader(const exchange::ImportReader& reader)
         // Only a fault before the file's commit comes this far.
         ui->lblWarning->hide();
         setRunning(false);
-        showError(exchange::UnitFileImport::databaseFaultMessage(request.fileName, e));
+        showError(exchange::ImportMessages::databaseFaultMessage(request.fileName, e));
         return;
     } catch (const std::exception& e) {
         ui->lblWarning->hide();

@@ -75,6 +75,11 @@ QString faultInUserWords(Fault fault, const QString& stopped, const QString& not
         why = QStringLiteral("ฐานข้อมูลของโปรแกรมหรือโฟลเดอร์ที่เก็บฐานข้อมูลถูกตั้งให้อ่านได้อย่างเดียว");
         toDo = QStringLiteral("กรุณาให้ผู้ดูแลเครื่องยกเลิกการตั้งค่าอ่านอย่างเดียว");
         break;
+    case Fault::FolderReadOnly:
+        why = QStringLiteral("โฟลเดอร์นี้ถูกตั้งให้อ่านได้อย่างเดียว หรือดิสก์หรือแฟลชไดรฟ์ที่เก็บโฟลเดอร์ถูกป้องกันการเขียน");
+        toDo = QStringLiteral("กรุณายกเลิกการตั้งค่าอ่านอย่างเดียวของโฟลเดอร์นี้ (หรือให้ผู้ดูแลเครื่องยกเลิกให้) "
+                              "หรือปลดการป้องกันการเขียนของดิสก์หรือแฟลชไดรฟ์");
+        break;
     case Fault::Busy:
         why = QStringLiteral("โปรแกรมอื่นกำลังใช้ฐานข้อมูลของโปรแกรมนี้อยู่ ระบบรอแล้ว %1 วินาที ฐานข้อมูลก็ยังไม่ว่าง")
                   .arg(kBusyTimeoutMs / 1000);

@@ -37,9 +37,11 @@ private:
 };
 
 // The faults the user can put right: a full disk, a read-only database,
-// another program's lock. Any other is a fault of a statement or its
-// values, which has no words of the user's and keeps the database's own.
-enum class Fault { Other, DiskFull, ReadOnly, Busy };
+// another program's lock; besides, for a file the program writes into a
+// folder, a read-only or write-protected folder (FolderReadOnly). Any
+// other is a fault of a statement or its values, which has no words of
+// the user's and keeps the database's own.
+enum class Fault { Other, DiskFull, ReadOnly, Busy, FolderReadOnly };
 Fault faultOf(const Error& e);
 
 // Such a fault told to the user: `stopped` (what could not be done)

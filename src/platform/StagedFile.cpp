@@ -1,5 +1,6 @@
 #include "platform/StagedFile.h"
 
+#include "platform/Database.h"
 #include "platform/FolderNames.h"
 
 #include <QDir>
@@ -91,6 +92,16 @@ bool StagedFile::diskFull() const
     return m_errorCode == ENOSPC || m_errorCode == EDQUOT;
 }
 
+bool StagedFile::readOnly() const
+{
+    return m_errorCode == EROFS || m_errorCode == EACCES || m_errorCode == EPERM;
+}
+
+Db::Fault StagedFile::fault() const
+{
+    return diskFull() ? Db::Fault::DiskFull : readOnly() ? Db::Fault::FolderReadOnly : Db::Fault::Other;
+}
+
 void StagedFile::closeFile()
 {
     if (m_fd >= 0)
@@ -143,8 +154,9 @@ bool StagedFile::copyFrom(const QString& sourcePath)
     if (m_fd < 0)
         return fail(QStringLiteral("file not open"));
     const int source = ::open(native(sourcePath).constData(), O_RDONLY | O_CLOEXEC);
+    // The source's fault, no fault of the folder written into.
     if (source < 0)
-        return failSystem(errno);
+        return fail(systemError(errno));
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }

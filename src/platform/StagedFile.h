@@ -6,6 +6,9 @@
 #include <QVector>
 
 struct FolderEntry;
+namespace Db {
+enum class Fault;
+} // namespace Db
 
 // A file that is written under a temporary name beside its final one (the
 // final name with ".part" added, in the same folder) and takes its final
@@ -46,6 +49,12 @@ public:
     QString error() const { return m_error; }
     // The last failure was the disk's (or the user's quota's) lack of room.
     bool diskFull() const;
+    // The last failure was a folder the program may not write into: read
+    // only, a write-protected disk or stick, or no right to write there.
+    bool readOnly() const;
+    // The last failure as a fault the user can put right (Db::Fault::Other
+    // for any other).
+    Db::Fault fault() const;
 
     // Makes the renames and creations in a folder survive a power cut.
     static bool syncFolder(const QString& folder);

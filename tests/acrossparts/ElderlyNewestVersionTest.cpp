@@ -14,6 +14,7 @@
 #include "exchange/ImportDecision.h"
 #include "exchange/ImportF1File.h"
 #include "exchange/ImportF2File.h"
+#include "exchange/ImportMessages.h"
 #include "exchange/UnitFileImport.h"
 #include "platform/Clock.h"
 #include "platform/Cp874.h"
@@ -284,7 +285,7 @@ TEST_F(ElderlyNewestVersionTest, TheNameAsWrittenThenTheSetAsideOneCannotBeOrder
     // the files cannot tell, so the later import is taken and named.
     out = importAtOffice(f1, setAside(later, 1));
     EXPECT_EQ(out.rewritten, 3);
-    EXPECT_EQ(out.summary, UnitFileImport::summaryText(f1.info(), 0, 0, 3));
+    EXPECT_EQ(out.summary, ImportMessages::summaryText(f1.info(), 0, 0, 3));
     EXPECT_EQ(out.refusedNotes, notes(ImportReason::Unordered));
     EXPECT_EQ(logTotals(), QStringLiteral("3/0"));
     EXPECT_EQ(ages(), (QStringList{"68", "72", "70"}));
@@ -309,7 +310,7 @@ TEST_F(ElderlyNewestVersionTest, TheSetAsideFileFirstIsRewrittenByTheNameAsWritt
     EXPECT_EQ(ages(), (QStringList{"68", "72", "70"}));
     const ImportOutcome out = importAtOffice(f1, later);
     EXPECT_EQ(out.rewritten, 3);
-    EXPECT_EQ(out.summary, UnitFileImport::summaryText(f1.info(), 0, 0, 3));
+    EXPECT_EQ(out.summary, ImportMessages::summaryText(f1.info(), 0, 0, 3));
     EXPECT_EQ(out.refusedNotes, notes(ImportReason::Unordered));
     // Rewritten lines are taken.
     EXPECT_EQ(logTotals(), QStringLiteral("3/0"));
@@ -428,7 +429,7 @@ TEST_F(ElderlyNewestVersionTest, AnotherUnitsOrAnotherYearsLineLeavesTheHeldReco
     const QString thisYear = exportF1();
     asOffice();
     ImportOutcome out = importAtOffice(f1, thisYear);
-    EXPECT_EQ(out.summary, UnitFileImport::summaryText(f1.info(), importCounts({.otherUnitOrYear = 1})));
+    EXPECT_EQ(out.summary, ImportMessages::summaryText(f1.info(), importCounts({.otherUnitOrYear = 1})));
     EXPECT_EQ(out.refusedNotes,
               QStringList{importNote(elder.name, ImportReason::OtherYear, QStringLiteral("2568"))});
     // The unit's next send of the day, taken in the held record's year:
@@ -464,7 +465,7 @@ TEST_F(ElderlyNewestVersionTest, TheOfficesCorrectedFieldStaysAndTheUnitsLaterCo
     asOffice();
     ImportOutcome out = importAtOffice(f1, second);
     EXPECT_EQ(out.merged, 1);
-    EXPECT_EQ(out.summary, UnitFileImport::summaryText(f1.info(), 0, 0, 0, 0, 1));
+    EXPECT_EQ(out.summary, ImportMessages::summaryText(f1.info(), 0, 0, 0, 0, 1));
     EXPECT_EQ(out.refusedNotes,
               QStringList{importNote(elder.name, ImportReason::FieldsKept, QStringLiteral("อายุ"))});
     EXPECT_EQ(logTotals(), QStringLiteral("1/0"));
@@ -534,7 +535,7 @@ TEST_F(ElderlyNewestVersionTest, RowsAnEarlierBuildWithdrewOrCorrectedAtTheOffic
     const QString second = exportF1();
     asOffice();
     const ImportOutcome out = importAtOffice(f1, second);
-    EXPECT_EQ(out.summary, UnitFileImport::summaryText(f1.info(), 0, 0, 1, 2));
+    EXPECT_EQ(out.summary, ImportMessages::summaryText(f1.info(), 0, 0, 1, 2));
     // The third row holds no version to order the file's against.
     EXPECT_EQ(out.refusedNotes, (QStringList{importNote(kElders[0].name, ImportReason::OfficeWithdrew),
                                              importNote(kElders[1].name, ImportReason::OfficeCorrected),

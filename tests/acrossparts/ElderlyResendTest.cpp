@@ -16,6 +16,7 @@
 #include "exchange/ImportF2File.h"
 #include "exchange/ImportF3File.h"
 #include "exchange/RegisterExchangeWindows.h"
+#include "exchange/ImportMessages.h"
 #include "exchange/UnitFileImport.h"
 #include "platform/Clock.h"
 #include "platform/Cmdlg.h"
@@ -171,9 +172,9 @@ TEST_F(ElderlyResendTest, ACorrectionSentAgainReplacesTheOfficesRowUnlessTheOffi
     const ImportF1File f1;
     const ImportF2File f2;
     const ImportF3File f3;
-    EXPECT_EQ(importAtOffice(first[0]).summary, UnitFileImport::summaryText(f1.info(), 1, 0));
-    EXPECT_EQ(importAtOffice(first[1]).summary, UnitFileImport::summaryText(f2.info(), 1, 0));
-    EXPECT_EQ(importAtOffice(first[2]).summary, UnitFileImport::summaryText(f3.info(), 1, 0));
+    EXPECT_EQ(importAtOffice(first[0]).summary, ImportMessages::summaryText(f1.info(), 1, 0));
+    EXPECT_EQ(importAtOffice(first[1]).summary, ImportMessages::summaryText(f2.info(), 1, 0));
+    EXPECT_EQ(importAtOffice(first[2]).summary, ImportMessages::summaryText(f3.info(), 1, 0));
     // The examination is passed on; the fitting is withdrawn in the correction window.
     EXPECT_EQ(passOnF1().size(), 1);
     EXPECT_EQ(row("GeneralHistory").value("FlagEdit").toString(), QStringLiteral("1"));
@@ -215,13 +216,13 @@ TEST_F(ElderlyResendTest, ACorrectionSentAgainReplacesTheOfficesRowUnlessTheOffi
     // ------------------------------------------------------------ the second import
     asOffice();
     const Imported exam = importAtOffice(second[0]);
-    EXPECT_EQ(exam.summary, UnitFileImport::summaryText(f1.info(), 0, 0, 1, 0));
+    EXPECT_EQ(exam.summary, ImportMessages::summaryText(f1.info(), 0, 0, 1, 0));
     EXPECT_EQ(exam.listed, QString());
     const Imported fitted = importAtOffice(second[1]);
-    EXPECT_EQ(fitted.summary, UnitFileImport::summaryText(f2.info(), 0, 0, 0, 1));
+    EXPECT_EQ(fitted.summary, ImportMessages::summaryText(f2.info(), 0, 0, 0, 1));
     EXPECT_EQ(fitted.listed, kName + QStringLiteral(" (คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้)\n"));
     const Imported charted = importAtOffice(second[2]);
-    EXPECT_EQ(charted.summary, UnitFileImport::summaryText(f3.info(), 0, 0, 1, 0));
+    EXPECT_EQ(charted.summary, ImportMessages::summaryText(f3.info(), 0, 0, 1, 0));
 
     // The examination and the chart as the unit corrected them; the fitting
     // as the office withdrew it.

@@ -11,13 +11,12 @@
 #include "exchange/ImportDecision.h"
 #include "exchange/ImportF1File.h"
 #include "exchange/SchoolExport.h"
-#include "exchange/UnitFileImport.h"
+#include "exchange/ImportMessages.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 
 using namespace SchoolYear;
-using exchange::UnitFileImport;
 
 namespace {
 
@@ -97,9 +96,9 @@ TEST_F(SchoolSameDayRunsTest, TheAfternoonsFilesAfterTheMorningsRewriteThePupil)
     const exchange::ImportReaderInfo& d1 = exchange::ImportD1File().info();
     const exchange::ImportReaderInfo& d2 = exchange::ImportD2File().info();
     EXPECT_EQ(importAtOffice(morning),
-              (QStringList{UnitFileImport::summaryText(d1, 1, 0), UnitFileImport::summaryText(d2, 1, 0)}));
+              (QStringList{exchange::ImportMessages::summaryText(d1, 1, 0), exchange::ImportMessages::summaryText(d2, 1, 0)}));
     EXPECT_EQ(importAtOffice(afternoon),
-              (QStringList{UnitFileImport::summaryText(d1, 0, 0, 1), UnitFileImport::summaryText(d2, 0, 0, 1)}));
+              (QStringList{exchange::ImportMessages::summaryText(d1, 0, 0, 1), exchange::ImportMessages::summaryText(d2, 0, 0, 1)}));
     EXPECT_EQ(pupilAtOffice(), (QStringList{"F", "14/7", "B"}));
     EXPECT_EQ(listedInImportWindow(), QString());
 
@@ -118,11 +117,11 @@ TEST_F(SchoolSameDayRunsTest, TheMorningsFilesAfterTheAfternoonsAreOlderAndChang
     const exchange::ImportReaderInfo& d1 = exchange::ImportD1File().info();
     const exchange::ImportReaderInfo& d2 = exchange::ImportD2File().info();
     EXPECT_EQ(importAtOffice(afternoon),
-              (QStringList{UnitFileImport::summaryText(d1, 1, 0), UnitFileImport::summaryText(d2, 1, 0)}));
+              (QStringList{exchange::ImportMessages::summaryText(d1, 1, 0), exchange::ImportMessages::summaryText(d2, 1, 0)}));
     // Counted as older, not as duplicates.
     const exchange::ImportOutcome older = importCounts({.older = 1});
     EXPECT_EQ(importAtOffice(morning),
-              (QStringList{UnitFileImport::summaryText(d1, older), UnitFileImport::summaryText(d2, older)}));
+              (QStringList{exchange::ImportMessages::summaryText(d1, older), exchange::ImportMessages::summaryText(d2, older)}));
     EXPECT_EQ(pupilAtOffice(), (QStringList{"F", "14/7", "B"}));
     // The last file's line, listed under the pupil's name.
     EXPECT_EQ(listedInImportWindow(), exchange::importNote(kPupil.name, exchange::ImportReason::Older) + QLatin1Char('\n'));
@@ -147,9 +146,9 @@ TEST_F(SchoolSameDayRunsTest, TwoRunsOfOneMinuteCannotBeOrderedAndTheImportWindo
     // the import window names the line.
     asOffice();
     const exchange::ImportReaderInfo& d1 = exchange::ImportD1File().info();
-    EXPECT_EQ(importAtOffice(second).value(0), UnitFileImport::summaryText(d1, 1, 0));
+    EXPECT_EQ(importAtOffice(second).value(0), exchange::ImportMessages::summaryText(d1, 1, 0));
     EXPECT_EQ(pupilAtOffice().value(1), QStringLiteral("14/8"));
-    EXPECT_EQ(importAtOffice({setAside}), QStringList{UnitFileImport::summaryText(d1, 0, 0, 1)});
+    EXPECT_EQ(importAtOffice({setAside}), QStringList{exchange::ImportMessages::summaryText(d1, 0, 0, 1)});
     EXPECT_EQ(pupilAtOffice().value(1), QStringLiteral("14/7"));
     EXPECT_EQ(listedInImportWindow(), exchange::importNote(exchange::elderNameNote(kPupil.pid, kPupil.name),
                                              exchange::ImportReason::Unordered)
@@ -159,6 +158,6 @@ TEST_F(SchoolSameDayRunsTest, TwoRunsOfOneMinuteCannotBeOrderedAndTheImportWindo
               QStringLiteral("ชื่อนักเรียนที่นำเข้าโดยมีหมายเหตุ"));
     // The morning's D1 is older than both.
     EXPECT_EQ(importAtOffice({morning[0]}),
-              QStringList{UnitFileImport::summaryText(d1, importCounts({.older = 1}))});
+              QStringList{exchange::ImportMessages::summaryText(d1, importCounts({.older = 1}))});
     EXPECT_EQ(pupilAtOffice().value(1), QStringLiteral("14/7"));
 }

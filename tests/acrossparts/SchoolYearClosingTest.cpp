@@ -9,7 +9,7 @@
 #include "exchange/ImportD1File.h"
 #include "exchange/ImportD2File.h"
 #include "exchange/ImportD3File.h"
-#include "exchange/UnitFileImport.h"
+#include "exchange/ImportMessages.h"
 #include "platform/MessageBox.h"
 #include "review/RegisterReviewWindows.h"
 #include "review/RetentionAuditRecords.h"
@@ -166,10 +166,9 @@ TEST_F(SchoolYearClosingTest, PupilsSealedAtTheUnitAreAuditedAndTheirMonthClosed
 
     // ------------------------------------------------------------ the office: import and correction
     asOffice();
-    using exchange::UnitFileImport;
-    EXPECT_EQ(importAtOffice(files), (QStringList{UnitFileImport::summaryText(exchange::ImportD1File().info(), 2, 0),
-                                                  UnitFileImport::summaryText(exchange::ImportD2File().info(), 2, 0),
-                                                  UnitFileImport::summaryText(exchange::ImportD3File().info(), 2, 0)}));
+    EXPECT_EQ(importAtOffice(files), (QStringList{exchange::ImportMessages::summaryText(exchange::ImportD1File().info(), 2, 0),
+                                                  exchange::ImportMessages::summaryText(exchange::ImportD2File().info(), 2, 0),
+                                                  exchange::ImportMessages::summaryText(exchange::ImportD3File().info(), 2, 0)}));
     EXPECT_EQ(table(QStringLiteral("SELECT PatientPID, ToothNumber, VivirozDate, Cup_Code, FlagDelete, ReportDate "
                                    "FROM VivirozHistory ORDER BY ToothNumber")),
               (Rows{{kGradeOne.pid, "16", kSealingDay, kUnit, "1", "<null>"},
@@ -298,9 +297,9 @@ TEST_F(SchoolYearClosingTest, PupilsSealedAtTheUnitAreAuditedAndTheirMonthClosed
     ASSERT_EQ(later.size(), 3) << later.join(' ').toStdString();
     leaveInstallation();
     asOffice();
-    EXPECT_EQ(importAtOffice(later), (QStringList{UnitFileImport::summaryText(exchange::ImportD1File().info(), 1, 0),
-                                                  UnitFileImport::summaryText(exchange::ImportD2File().info(), 1, 0),
-                                                  UnitFileImport::summaryText(exchange::ImportD3File().info(), 1, 0)}));
+    EXPECT_EQ(importAtOffice(later), (QStringList{exchange::ImportMessages::summaryText(exchange::ImportD1File().info(), 1, 0),
+                                                  exchange::ImportMessages::summaryText(exchange::ImportD2File().info(), 1, 0),
+                                                  exchange::ImportMessages::summaryText(exchange::ImportD3File().info(), 1, 0)}));
     ASSERT_EQ(openRows(), 3);
 
     inPaymentWindow([&](QWidget* pay) {

@@ -5,7 +5,7 @@
 #include "SchoolYearFixture.h"
 
 #include "exchange/ImportD1File.h"
-#include "exchange/UnitFileImport.h"
+#include "exchange/ImportMessages.h"
 #include "platform/MessageBox.h"
 #include "review/RegisterReviewWindows.h"
 #include "shell/RegisterShellWindows.h"
@@ -71,7 +71,6 @@ protected:
 
 TEST_F(SchoolYearCorrectionTest, AUnitsCorrectionAfterTheClosingReachesTheNationAndTheMonthCountsThePupilOnce)
 {
-    using exchange::UnitFileImport;
     const exchange::ImportReaderInfo& d1 = exchange::ImportD1File().info();
 
     // ------------------------------------------------------------ December: examined, sealed, sent
@@ -107,7 +106,7 @@ TEST_F(SchoolYearCorrectionTest, AUnitsCorrectionAfterTheClosingReachesTheNation
 
     // ------------------------------------------------------------ the office takes it; December stays closed
     asOffice();
-    EXPECT_EQ(importAtOffice({correctedD1}), QStringList{UnitFileImport::summaryText(d1, 0, 0, 1, 0)});
+    EXPECT_EQ(importAtOffice({correctedD1}), QStringList{exchange::ImportMessages::summaryText(d1, 0, 0, 1, 0)});
     EXPECT_EQ(table(QStringLiteral("SELECT ParentName, FlagEdit, ReportFlag, ReportDate FROM GeneralHistory")),
               (Rows{{kCorrectedParent, "<null>", "1", kClosingDay}}));
     EXPECT_EQ(closedRows(), closedInDecember);

@@ -7,7 +7,7 @@
 
 #include "exchange/ImportD1File.h"
 #include "exchange/ImportD2File.h"
-#include "exchange/UnitFileImport.h"
+#include "exchange/ImportMessages.h"
 #include "review/RegisterReviewWindows.h"
 #include "shell/RegisterShellWindows.h"
 
@@ -49,7 +49,6 @@ protected:
 
 TEST_F(SchoolYearGradeThreeTest, AGradeThreeReexaminationReachesTheOfficeItsNextClosingAndTheNation)
 {
-    using exchange::UnitFileImport;
     const exchange::ImportReaderInfo& d1 = exchange::ImportD1File().info();
     const exchange::ImportReaderInfo& d2 = exchange::ImportD2File().info();
 
@@ -62,7 +61,7 @@ TEST_F(SchoolYearGradeThreeTest, AGradeThreeReexaminationReachesTheOfficeItsNext
 
     asOffice();
     EXPECT_EQ(importAtOffice(december),
-              (QStringList{UnitFileImport::summaryText(d1, 1, 0), UnitFileImport::summaryText(d2, 1, 0)}));
+              (QStringList{exchange::ImportMessages::summaryText(d1, 1, 0), exchange::ImportMessages::summaryText(d2, 1, 0)}));
     EXPECT_EQ(table(QStringLiteral("SELECT SchoolClass, ExamDate FROM GeneralHistory")),
               (Rows{{"1", "2026-12-12"}}));
     EXPECT_EQ(table(QStringLiteral("SELECT SchoolClass, ExamDate FROM ToothExamination")),
@@ -98,7 +97,7 @@ TEST_F(SchoolYearGradeThreeTest, AGradeThreeReexaminationReachesTheOfficeItsNext
     // The D2 file first, as a user may pick it: its chart waits for its
     // grade, which the D1 file then gives.
     EXPECT_EQ(importAtOffice({january[1], january[0]}),
-              (QStringList{UnitFileImport::summaryText(d2, 1, 0), UnitFileImport::summaryText(d1, 0, 0, 1, 0)}));
+              (QStringList{exchange::ImportMessages::summaryText(d2, 1, 0), exchange::ImportMessages::summaryText(d1, 0, 0, 1, 0)}));
     EXPECT_EQ(table(QStringLiteral("SELECT SchoolClass, ExamDate, ReportDate, FlagEdit, ExportFlag FROM GeneralHistory")),
               (Rows{{"3", "2027-01-11", "<null>", "<null>", "1"}}));
     EXPECT_EQ(table(QStringLiteral("SELECT SchoolClass, ExamDate, ReportDate, FlagEdit FROM ToothExamination "

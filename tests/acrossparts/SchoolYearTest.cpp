@@ -6,7 +6,7 @@
 #include "exchange/ImportD1File.h"
 #include "exchange/ImportD2File.h"
 #include "exchange/ImportD3File.h"
-#include "exchange/UnitFileImport.h"
+#include "exchange/ImportMessages.h"
 
 using namespace SchoolYear;
 
@@ -74,10 +74,9 @@ protected:
         asOffice();
         ASSERT_EQ(value(QStringLiteral("SELECT count(*) FROM GeneralHistory")).toInt(), 0);
         const QStringList summaries = importAtOffice(files);
-        using exchange::UnitFileImport;
-        EXPECT_EQ(summaries, (QStringList{UnitFileImport::summaryText(exchange::ImportD1File().info(), 2, 0),
-                                          UnitFileImport::summaryText(exchange::ImportD2File().info(), 2, 0),
-                                          UnitFileImport::summaryText(exchange::ImportD3File().info(), 1, 0)}));
+        EXPECT_EQ(summaries, (QStringList{exchange::ImportMessages::summaryText(exchange::ImportD1File().info(), 2, 0),
+                                          exchange::ImportMessages::summaryText(exchange::ImportD2File().info(), 2, 0),
+                                          exchange::ImportMessages::summaryText(exchange::ImportD3File().info(), 1, 0)}));
 
         // The office holds what the unit sent; each examination takes the
         // grade of the pupil's general history of its day.

@@ -1,4 +1,6 @@
 #include "ProgramFolderFixture.h"
+#include "ReadOnlyPath.h"
+#include "WriteProtectedDisk.h"
 
 #include "exchange/DFile.h"
 #include "exchange/SchoolExport.h"
@@ -10,8 +12,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -321,6 +327,38 @@ TEST_F(DFileWriterTest, MissingFolderIsRefusedBeforeAnyFileIsMade)
     DFileWriter w(run);
     EXPECT_THROW(w.create(QStringLiteral("VivirozTestD3")), ExportRefused);
     EXPECT_TRUE(QDir(exportDir()).isEmpty());
+}
+
+TEST_F(DFileWriterTest, AFolderThatTakesNoFileIsToldInThaiWithWhatToDo)
+{
+    // A folder set read-only, and a write-protected stick: the system's own
+    // words ("Read-only file system") tell the user neither why in Thai
+    // nor what to do.
+    for (const bool stick : {false, true}) {
+        const QString folder = stick ? historyDir() : exportDir();
+        const std::unique_ptr<ReadOnlyPath> readOnly = stick ? nullptr : std::make_unique<ReadOnlyPath>(folder);
+        const std::unique_ptr<WriteProtectedDisk> disk = stick ? std::make_unique<WriteProtectedDisk>(folder) : nullptr;
+        if ((readOnly && !readOnly->ok()) || (disk && !disk->ok())) {
+            std::cout << "left out here: " << (stick ? "write-protected disk" : "read-only folder") << '\n';
+            continue;
+        }
+        const std::optional<ExportFailure> failure = runExport([&] {
+            DFileRun run(mainDb(), exportDir(), historyDir());
+            run.begin();
+            DFileWriter w(run);
+            w.create(QStringLiteral("VivirozTestD1"));
+        });
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_FALSE(failure->refused);
+        const QString shown = QDir::toNativeSeparators(folder);
+        for (const QString& part : {shown, QStringLiteral("อ่านได้อย่างเดียว"), QStringLiteral("ป้องกันการเขียน"),
+                                    QStringLiteral("ระบบยังไม่ได้บันทึกว่าข้อมูลใดส่งออกแล้ว"),
+                                    QStringLiteral("แล้วจึงส่งออกข้อมูลอีกครั้ง")})
+            EXPECT_TRUE(failure->message.contains(part)) << failure->message.toStdString();
+        EXPECT_FALSE(QString(failure->message).remove(shown).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+            << failure->message.toStdString();
+        EXPECT_EQ(namesIn(exportDir()), "");
+    }
 }
 
 TEST_F(DFileWriterTest, LeftoversOfRunsCutShortGoBeforeARunAndAtEveryStart)

@@ -8,6 +8,7 @@
 #include "ProgramFolderFixture.h"
 
 #include "exchange/ImportReaders.h"
+#include "exchange/ImportMessages.h"
 #include "exchange/UnitFileImport.h"
 #include "platform/Database.h"
 
@@ -173,7 +174,7 @@ TEST_F(ImportCrashTest, TheFileChosenAgainBeforeTheNextStartIsSaidToBeImportedAl
         EXPECT_TRUE(again.sourceRemoved);
         EXPECT_EQ(again.archivedPath, path(archive(name)));
         EXPECT_EQ(again.copyMessage,
-                  UnitFileImport::importedBeforeMessage(name, path(archive(name)),
+                  ImportMessages::importedBeforeMessage(name, path(archive(name)),
                                                         QStringLiteral("เมื่อ 10 พฤษภาคม 2554 (ผ่าน A 500 ติด C 0)")));
         EXPECT_EQ(rowsOf(name), 500);
         EXPECT_EQ(logRows(), 1);

@@ -17,6 +17,7 @@
 #include "exchange/ImportF2File.h"
 #include "exchange/ImportF3File.h"
 #include "exchange/ImportLineCheck.h"
+#include "exchange/ImportMessages.h"
 #include "exchange/UnitFileImport.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -678,7 +679,7 @@ TEST_F(ImportDamagedFileTest, RefusedLinesStoreNothingAndANulRefusesTheFile)
         import(*d1.reader(), name, bytes);
         ADD_FAILURE() << "imported";
     } catch (const ImportError& e) {
-        EXPECT_EQ(e.message(), UnitFileImport::nulByteMessage(name));
+        EXPECT_EQ(e.message(), ImportMessages::nulByteMessage(name));
     }
     EXPECT_EQ(rows(d1), 0);
     EXPECT_EQ(readAll(importPath(name)), bytes);

@@ -7,6 +7,7 @@
 #include "exchange/ImportF2File.h"
 #include "exchange/ImportF3File.h"
 #include "exchange/ImportReaders.h"
+#include "exchange/ImportMessages.h"
 #include "exchange/UnitFileImport.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -127,7 +128,7 @@ TEST_F(ImportElderlyFileTest, F1StoresEachFieldInItsColumnAndRewritesHeldIds)
     EXPECT_EQ(out.rewritten, 1);
     EXPECT_EQ(out.sameFile, 1);
     EXPECT_EQ(out.summary,
-              UnitFileImport::summaryText(ImportF1File().info(), importCounts({.added = 3, .sameFile = 1, .rewritten = 1})));
+              ImportMessages::summaryText(ImportF1File().info(), importCounts({.added = 3, .sameFile = 1, .rewritten = 1})));
     // Rewritten records were imported: only the second line of one ID in
     // the file is listed.
     EXPECT_EQ(out.refusedNotes,
@@ -242,19 +243,20 @@ TEST_F(ImportElderlyFileTest, F2RewritesTheLiveRowOfAHeldIdAndKeepsWhatItDoesNot
     EXPECT_EQ(out.rewritten, 1);
     EXPECT_EQ(out.kept, 1);
     EXPECT_EQ(out.sameFile, 1);
-    EXPECT_EQ(out.summary, UnitFileImport::summaryText(ImportF2File().info(),
+    EXPECT_EQ(out.summary, ImportMessages::summaryText(ImportF2File().info(),
                                                        importCounts({.added = 1, .sameFile = 1, .rewritten = 1, .kept = 1})));
     // The duplicates' line counts duplicates only, and without any there is
     // no footnote on them.
-    EXPECT_TRUE(out.summary.contains(kCrLf + blanks(29) + QStringLiteral("ข้อมูลนำเข้าซ้ำจำนวน 0 ราย") + kCrLf + blanks(29)
-                                     + QStringLiteral("ข้อมูลซ้ำกับรายการก่อนหน้าในแฟ้มเดียวกันจำนวน 1 ราย")))
+    EXPECT_TRUE(out.summary.contains(summaryLines(kCrLf + blanks(29) + QStringLiteral("ข้อมูลนำเข้าซ้ำจำนวน 0 ราย") + kCrLf
+                                                  + blanks(29)
+                                                  + QStringLiteral("ข้อมูลซ้ำกับรายการก่อนหน้าในแฟ้มเดียวกันจำนวน 1 ราย"))))
         << out.summary.toStdString();
     EXPECT_FALSE(out.summary.contains(QStringLiteral("หมายเหตุ")));
     // The rewrite (its row holds no version to order the file's against),
     // the kept one and the second line of one ID are listed.
     EXPECT_EQ(out.refusedNotes,
               (QStringList{importNote(QStringLiteral("ชื่อใหม่"), ImportReason::Unordered),
-                           UnitFileImport::keptNote(QStringLiteral("ชื่อจากแฟ้ม")),
+                           ImportMessages::keptNote(QStringLiteral("ชื่อจากแฟ้ม")),
                            importNote(QStringLiteral("ชื่อซ้ำ"), ImportReason::SameFile)}));
     EXPECT_EQ(lastLog(), kF2Name + "|4|10701|2|2|2011-05-10");
     EXPECT_EQ(readAll(path("ImportDentureHistory/" + kF2Name)), bytes);
@@ -298,7 +300,7 @@ TEST_F(ImportElderlyFileTest, F3StoresTheChartInToothOrderAndRewritesHeldIds)
     EXPECT_EQ(out.rewritten, 1);
     EXPECT_EQ(out.malformed, 1);
     EXPECT_EQ(out.sameFile, 1);
-    EXPECT_EQ(out.summary, UnitFileImport::summaryText(
+    EXPECT_EQ(out.summary, ImportMessages::summaryText(
                                ImportF3File().info(), importCounts({.added = 2, .sameFile = 1, .malformed = 1, .rewritten = 1})));
     EXPECT_EQ(out.refusedNotes,
               (QStringList{QStringLiteral("บรรทัดที่ 4: ข้อมูลช่องที่ 2 (ExamDate) ไม่ตรงตามรูปแบบของแฟ้ม: \"31/2/2554\""),

@@ -1,19 +1,25 @@
-// Faults outside the file: a disk without room for an import's rows, and
-// a file the import cannot remove from a read-only folder. Each is told
+// Faults outside the file: a disk without room for an import's rows or
+// its archive copy, a read-only archive folder, and a file the import
+// cannot remove from a read-only folder. Each is told
 // in the user's words; a file whose rows are in is never imported twice.
 #include "ElderlyFileSupport.h"
 #include "ImportTestSupport.h"
 #include "OfficeImportFixture.h"
 #include "ReadOnlyPath.h"
+#include "SmallDisk.h"
 
 #include "exchange/ImportD1File.h"
 #include "exchange/ImportD3File.h"
 #include "exchange/ImportF1File.h"
+#include "exchange/ImportMessages.h"
 #include "exchange/UnitFileImport.h"
 #include "platform/Database.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <iostream>
+#include <memory>
 
 using namespace exchange;
 using namespace importtest;
@@ -90,7 +96,7 @@ TEST_F(ImportFaultTest, AFullDiskStopsTheImportWithWordsForTheUser)
             import(c.reader, c.name, c.bytes);
             ADD_FAILURE() << c.table << ": imported";
         } catch (const ImportError& e) {
-            EXPECT_EQ(e.message(), UnitFileImport::databaseFaultMessage(c.name, Db::Error(QString(), 13)))
+            EXPECT_EQ(e.message(), ImportMessages::databaseFaultMessage(c.name, Db::Error(QString(), 13)))
                 << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(kNotImported));
             EXPECT_TRUE(e.message().contains(c.name));
@@ -130,10 +136,55 @@ TEST_F(ImportFaultTest, AFileThatCannotLeaveItsFolderIsSaidSoAndNeverImportedTwi
     const ImportOutcome out = importExisting(ImportD1File(), kD1);
     EXPECT_EQ(out.added, 3);
     EXPECT_FALSE(out.sourceRemoved);
-    EXPECT_EQ(out.copyMessage, UnitFileImport::copyMessageText(path("ImportHistory/" + kD1)));
-    EXPECT_EQ(out.sourceStayedMessage, UnitFileImport::sourceStayedMessage(kD1, importPath(kD1)));
+    EXPECT_EQ(out.copyMessage, ImportMessages::copyMessageText(path("ImportHistory/" + kD1)));
+    EXPECT_EQ(out.sourceStayedMessage, ImportMessages::sourceStayedMessage(kD1, importPath(kD1)));
     EXPECT_TRUE(out.sourceStayedMessage.contains(QStringLiteral("ลบแฟ้มออกจากที่เดิมไม่ได้")));
     EXPECT_EQ(readAll(importPath(kD1)), bytes);
     EXPECT_EQ(readAll(path("ImportHistory/" + kD1)), bytes);
     EXPECT_EQ(value("SELECT count(*) FROM ImportArchiveCopy"), 0);
+}
+
+TEST_F(ImportFaultTest, AnArchiveCopyThatCannotBeMadeSaysWhyAndWhatToDo)
+{
+    // The archive folder's own disk with no room for the copy, and a
+    // folder the program may not write into.
+    const QByteArray bytes = d1File(2000);
+    ASSERT_TRUE(writeFile(importPath(kD1), bytes));
+    const QString archive = path("ImportHistory");
+    const struct {
+        Db::Fault fault;
+        QString why;
+        QString toDo;
+        const char* what;
+    } cases[] = {
+        {Db::Fault::DiskFull, QStringLiteral("พื้นที่ว่างบนดิสก์ไม่พอ"), QStringLiteral("ให้มีที่ว่างเพียงพอ"), "full disk"},
+        {Db::Fault::FolderReadOnly, QStringLiteral("อ่านได้อย่างเดียว"), QStringLiteral("ยกเลิกการตั้งค่าอ่านอย่างเดียว"),
+         "read-only folder"},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<SmallDisk> disk =
+            c.fault == Db::Fault::DiskFull ? std::make_unique<SmallDisk>(archive, 16) : nullptr;
+        const std::unique_ptr<ReadOnlyPath> readOnly =
+            c.fault == Db::Fault::FolderReadOnly ? std::make_unique<ReadOnlyPath>(archive) : nullptr;
+        if ((disk && !disk->ok()) || (readOnly && !readOnly->ok())) {
+            std::cout << "left out here: " << c.what << '\n';
+            continue;
+        }
+        try {
+            importExisting(ImportD1File(), kD1);
+            ADD_FAILURE() << c.what << ": imported";
+        } catch (const ImportError& e) {
+            EXPECT_EQ(e.message(), ImportMessages::archiveCopyMessage(kD1, archive, c.fault)) << c.what;
+            for (const QString& part : {QDir::toNativeSeparators(archive), c.why, c.toDo, kNotImported,
+                                        QStringLiteral("แล้วจึงนำเข้าแฟ้มนี้อีกครั้ง")})
+                EXPECT_TRUE(e.message().contains(part)) << c.what << ": " << e.message().toStdString();
+        }
+        EXPECT_EQ(rows(mainDb(), "GeneralHistory"), 0) << c.what;
+        EXPECT_EQ(value("SELECT count(*) FROM ImportSummary"), 0) << c.what;
+        EXPECT_EQ(value("SELECT count(*) FROM ImportArchiveCopy"), 0) << c.what;
+        EXPECT_EQ(readAll(importPath(kD1)), bytes) << c.what;
+        EXPECT_TRUE(QDir(archive).isEmpty()) << c.what;
+    }
+    // With room and rights again, the same file goes in whole.
+    EXPECT_EQ(importExisting(ImportD1File(), kD1).added, 2000);
 }

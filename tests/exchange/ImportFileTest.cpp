@@ -94,11 +94,11 @@ TEST_F(ImportFileTest, ThreePupilsOneHeldAddsTwoRefusesOneLogsAndArchives)
 
     EXPECT_EQ(out.added, 2);
     EXPECT_EQ(out.refused, 1);
-    EXPECT_EQ(out.summary, QStringLiteral("นำเข้าข้อมูลประวัติทั่วไปเรียบร้อย") + blanks(25) + kCrLf + blanks(25)
-                               + QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น 3 ราย") + kCrLf + blanks(33)
-                               + QStringLiteral("ข้อมูลใช้ได้จำนวน 2 ราย") + kCrLf + blanks(29)
-                               + QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 1 ราย") + kCrLf + blanks(35)
-                               + QStringLiteral("ข้อมูลของหน่วยบริการอื่นหรือปีงบประมาณอื่นจำนวน 1 ราย"));
+    EXPECT_EQ(out.summary, summaryLines(QStringLiteral("นำเข้าข้อมูลประวัติทั่วไปเรียบร้อย") + blanks(25) + kCrLf + blanks(25)
+                                        + QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น 3 ราย") + kCrLf + blanks(33)
+                                        + QStringLiteral("ข้อมูลใช้ได้จำนวน 2 ราย") + kCrLf + blanks(29)
+                                        + QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 1 ราย") + kCrLf + blanks(35)
+                                        + QStringLiteral("ข้อมูลของหน่วยบริการอื่นหรือปีงบประมาณอื่นจำนวน 1 ราย")));
     const QList<QSqlRecord> log = Db::rows(mainDb(), QStringLiteral("SELECT * FROM ImportSummary"));
     ASSERT_EQ(log.size(), 1);
     EXPECT_EQ(log[0].value("FileName"), kName);
@@ -279,7 +279,7 @@ TEST_F(ImportFileTest, AFailedArchiveCopyStoresNothingAndSaysWhere)
     const QStringList one{record(d1Fields(QStringLiteral("1000000000041")))};
     try {
         import(ImportD1File(), kName, fileBytes(QStringList{d1Header()} + one + QStringList{d1Trailer(1)}),
-               [](const QString&, const QString&) { return false; });
+               [](const QString&, const QString&) { return UnitFileImport::CopyResult{}; });
         FAIL() << "not stopped";
     } catch (const ImportError& e) {
         EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(path("ImportHistory")))) << e.message().toStdString();
@@ -320,7 +320,9 @@ TEST_F(ImportFileTest, AnArchivedCopyIsNeverReplaced)
 
 TEST_F(ImportFileTest, AFileWithoutRecordsIsLoggedAndArchivedWithoutSummary)
 {
-    for (const QByteArray& bytes : {fileBytes({d1Header(), d1Trailer(0)}), QByteArray()}) {
+    // A header and a trailer of none (an empty file is cut before its
+    // header, and refused).
+    for (const QByteArray& bytes : {fileBytes({d1Header(), d1Trailer(0)}), fileBytes({d1Header(), "", d1Trailer(0)})}) {
         sql(QStringLiteral("DELETE FROM ImportSummary"));
         const ImportOutcome out = import(ImportD1File(), kName, bytes);
         EXPECT_TRUE(out.summary.isEmpty());
@@ -350,7 +352,7 @@ TEST_F(ImportFileTest, AnFReaderStoresIntoSystemControlAndLogsIntoSystemConfig)
     Db::exec(controlDb(), QStringLiteral("INSERT INTO StubElders (PID, Name) VALUES ('3', 'นางเดิม')"));
     const QString name = QStringLiteral("Denture1070180001201159F1");
     const QByteArray bytes = fileBytes({
-        QStringLiteral("F1 10701||8000"),
+        QStringLiteral("F1 10701||8000||หน่วย||จังหวัด||ผู้รับผิดชอบ||20110510GeneralHistoryDenture"),
         QStringLiteral("1@นายหนึ่ง@61@2/5/2554@"),
         QStringLiteral("2@นางสอง@อายุ@2/5/2554@"),   // no age: refused
         QStringLiteral("3@นางสาม@70@@"),              // held
@@ -369,7 +371,7 @@ TEST_F(ImportFileTest, AnFReaderStoresIntoSystemControlAndLogsIntoSystemConfig)
                            importNote(QStringLiteral("นางสาม"), ImportReason::HeldAlready),
                            "บรรทัดที่ 6: มีข้อมูล 2 ช่อง ไม่ตรงกับรายการอื่นของแฟ้มนี้ซึ่งมี 4 ช่อง (ข้อมูลขาดหรือเกินไป)"}));
     EXPECT_EQ(out.errorCaption, "รายชื่อที่นำเข้าไม่ได้");
-    EXPECT_EQ(out.summary, QStringLiteral("นำเข้าข้อมูลทดสอบเรียบร้อย") + blanks(25) + kCrLf + blanks(41)
+    EXPECT_EQ(out.summary, summaryLines(QStringLiteral("นำเข้าข้อมูลทดสอบเรียบร้อย") + blanks(25) + kCrLf + blanks(41)
                                + QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น 4 ราย") + kCrLf + blanks(49)
                                + QStringLiteral("ข้อมูลใช้ได้จำนวน 1 ราย") + kCrLf + blanks(29)
                                + QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 3 ราย") + kCrLf + blanks(35)
@@ -378,7 +380,7 @@ TEST_F(ImportFileTest, AnFReaderStoresIntoSystemControlAndLogsIntoSystemConfig)
                                // Explains the duplicate, not the damaged lines.
                                + QStringLiteral(" หมายเหตุ: ข้อมูลซ้ำคือข้อมูลที่มีอยู่แล้วในฐานข้อมูล "
                                                 "ซึ่งหน่วยบริการอาจจะส่งมาแล้วก่อนหน้านี้")
-                               + blanks(15));
+                               + blanks(15)));
     EXPECT_EQ(Db::scalar(controlDb(), QStringLiteral("SELECT group_concat(PID || ':' || quote(Age) || ':' || YEARS, ' ') "
                                                      "FROM StubElders WHERE YEARS IS NOT NULL"))
                   ->toString(),

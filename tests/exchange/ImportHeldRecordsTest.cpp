@@ -15,6 +15,7 @@
 #include "exchange/ImportF1File.h"
 #include "exchange/ImportF2File.h"
 #include "exchange/ImportF3File.h"
+#include "exchange/ImportMessages.h"
 #include "exchange/UnitFileImport.h"
 #include "platform/Database.h"
 #include "platform/ThaiDate.h"
@@ -164,7 +165,7 @@ TEST_F(ImportHeldRecordsTest, AD1LineOfALaterGradeRewritesThePupilUnlessItIsASen
         // A rewritten line is taken.
         EXPECT_EQ(lastLogTotals(), c.expect == Case::Rewritten ? QStringLiteral("1/0") : QStringLiteral("0/1"));
         if (c.expect == Case::Rewritten) {
-            EXPECT_EQ(out.summary, UnitFileImport::summaryText(info, 0, 0, 1, 0));
+            EXPECT_EQ(out.summary, ImportMessages::summaryText(info, 0, 0, 1, 0));
             EXPECT_EQ(after.value("SchoolClass").toString(), c.file);
             EXPECT_EQ(after.value("PatientName").toString(), QStringLiteral("ด.ญ. สมใจ ใจดี"));
             EXPECT_EQ(after.value("ExamDate").toString(), ThaiDate::toStorage(ThaiDate::parseShortDate(c.fileDay)));
@@ -187,9 +188,9 @@ TEST_F(ImportHeldRecordsTest, AD1LineOfALaterGradeRewritesThePupilUnlessItIsASen
             }
         } else {
             // Each refusal is counted under its own reason, not as a duplicate.
-            EXPECT_EQ(out.summary, c.expect == Case::Kept    ? UnitFileImport::summaryText(info, 0, 0, 0, 1)
-                                   : c.expect == Case::Older ? UnitFileImport::summaryText(info, importCounts({.older = 1}))
-                                                             : UnitFileImport::summaryText(
+            EXPECT_EQ(out.summary, c.expect == Case::Kept    ? ImportMessages::summaryText(info, 0, 0, 0, 1)
+                                   : c.expect == Case::Older ? ImportMessages::summaryText(info, importCounts({.older = 1}))
+                                                             : ImportMessages::summaryText(
                                                                    info, importCounts({.otherUnitOrYear = 1})));
             EXPECT_EQ(out.duplicate, 0);
             for (int i = 0; i < before.count(); ++i)
@@ -197,12 +198,18 @@ TEST_F(ImportHeldRecordsTest, AD1LineOfALaterGradeRewritesThePupilUnlessItIsASen
         }
     }
     // The summary names each kind of line.
-    const QString text = UnitFileImport::summaryText(ImportD1File().info(), 2, 1, 3, 4, 5);
-    EXPECT_TRUE(text.contains(QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น 15 ราย")));
-    EXPECT_TRUE(text.contains(QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 1 ราย")));
-    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n") + QString(29, u' ') + QStringLiteral("ปรับปรุงข้อมูลเดิมตามแฟ้มจำนวน 3 ราย\r\n")
-                              + QString(29, u' ') + QStringLiteral("ปรับปรุงตามแฟ้มโดยคงค่าที่ สสจ. แก้ไขไว้ 5 ราย\r\n")
-                              + QString(29, u' ') + QStringLiteral("คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้ 4 ราย")));
+    const QString text = ImportMessages::summaryText(ImportD1File().info(), 2, 1, 3, 4, 5);
+    // The lines taken are those the import log counts as taken: new,
+    // rewritten and merged, set in under their sum.
+    EXPECT_TRUE(text.contains(summaryLines(QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น 15 ราย"))));
+    EXPECT_TRUE(text.endsWith(summaryLines(
+        QStringLiteral("\r\n") + QString(33, u' ') + QStringLiteral("ข้อมูลใช้ได้จำนวน 10 ราย\r\n") + QString(35, u' ')
+        + QStringLiteral("ข้อมูลใหม่จำนวน 2 ราย\r\n") + QString(35, u' ')
+        + QStringLiteral("ปรับปรุงข้อมูลเดิมตามแฟ้มจำนวน 3 ราย\r\n") + QString(35, u' ')
+        + QStringLiteral("ปรับปรุงตามแฟ้มโดยคงค่าที่ สสจ. แก้ไขไว้ 5 ราย\r\n") + QString(29, u' ')
+        + QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 1 ราย\r\n") + QString(29, u' ')
+        + QStringLiteral("คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้ 4 ราย"))))
+        << text.toStdString();
 }
 
 TEST_F(ImportHeldRecordsTest, AChartIsHeldPerGradeWhicheverOfD1AndD2ComesFirst)
@@ -226,7 +233,7 @@ TEST_F(ImportHeldRecordsTest, AChartIsHeldPerGradeWhicheverOfD1AndD2ComesFirst)
     out = importD2({d2Line("2/3/2554", "A"), d2Line("2/5/2554", "B")});
     EXPECT_EQ(out.added, 0);
     EXPECT_EQ(out.refused, 2);
-    EXPECT_EQ(out.summary, UnitFileImport::summaryText(ImportD2File().info(), 0, 2));
+    EXPECT_EQ(out.summary, ImportMessages::summaryText(ImportD2File().info(), 0, 2));
     // The earlier grade's line is older than the pupil's row.
     out = importD1({d1Line("1", "2/3/2554")});
     EXPECT_EQ(out.refused, 1);
@@ -305,14 +312,14 @@ TEST_F(ImportHeldRecordsTest, AnElderlyRecordSentAgainReplacesTheHeldRowUnlessTh
             EXPECT_EQ(lastLogTotals(), officeVersion ? QStringLiteral("0/1") : QStringLiteral("1/0"));
             if (officeVersion) {
                 EXPECT_EQ(out.kept, 1);
-                EXPECT_EQ(out.summary, UnitFileImport::summaryText(k.reader.info(), 0, 0, 0, 1));
-                EXPECT_EQ(out.refusedNotes, QStringList{UnitFileImport::keptNote(k.reader.refusedNote(k.fields))});
+                EXPECT_EQ(out.summary, ImportMessages::summaryText(k.reader.info(), 0, 0, 0, 1));
+                EXPECT_EQ(out.refusedNotes, QStringList{ImportMessages::keptNote(k.reader.refusedNote(k.fields))});
                 EXPECT_EQ(row[0].value(k.changed).toString(), QStringLiteral("old"));
                 EXPECT_EQ(row[0].value("FlagDelete").toString(), QStringLiteral("0"));
                 EXPECT_EQ(row[0].value("FlagEdit").toString(), QStringLiteral("1"));
             } else {
                 EXPECT_EQ(out.rewritten, 1);
-                EXPECT_EQ(out.summary, UnitFileImport::summaryText(k.reader.info(), 0, 0, 1, 0));
+                EXPECT_EQ(out.summary, ImportMessages::summaryText(k.reader.info(), 0, 0, 1, 0));
                 // Taken; the held row has no version to order the file's
                 // against, so the list says the later import was taken.
                 EXPECT_EQ(out.refusedNotes,
@@ -334,7 +341,7 @@ TEST_F(ImportHeldRecordsTest, SchoolLinesNotSimplyTakenAreNamedWithTheirReason)
 
     // The same examination again, corrected: kept withdrawn, and named.
     ImportOutcome out = importD1({d1Line("1", "2/3/2554", QStringLiteral("ด.ญ. สมใจ ใจงาม"))});
-    EXPECT_EQ(out.summary, UnitFileImport::summaryText(ImportD1File().info(), 0, 0, 0, 1));
+    EXPECT_EQ(out.summary, ImportMessages::summaryText(ImportD1File().info(), 0, 0, 0, 1));
     EXPECT_EQ(out.refusedNotes, QStringList{importNote(QStringLiteral("ด.ญ. สมใจ ใจงาม"), ImportReason::OfficeWithdrew)});
     EXPECT_EQ(lastLogTotals(), QStringLiteral("0/1"));
     EXPECT_EQ(pupil().value("PatientName").toString(), QStringLiteral("ด.ญ. สมใจ ใจดี"));

@@ -11,6 +11,7 @@
 #include "exchange/ImportF1File.h"
 #include "exchange/ImportF3File.h"
 #include "exchange/ImportLineReader.h"
+#include "exchange/ImportMessages.h"
 #include "exchange/UnitFileImport.h"
 #include "platform/Clock.h"
 #include "platform/Cp874.h"
@@ -133,7 +134,7 @@ TEST_F(ImportRefusalTest, LinesEndedByCrOrLfAloneRefuseTheWholeFile)
         {d1, kD1, convert(d1File(2, 2).mid(d1File(0, -1).size()), "\n"), "D1 without header, LF"},
     };
     for (const Case& c : cases)
-        expectRefused(c.reader, c.name, c.bytes, UnitFileImport::otherLineEndsMessage(c.name), c.what);
+        expectRefused(c.reader, c.name, c.bytes, ImportMessages::otherLineEndsMessage(c.name), c.what);
 }
 
 TEST_F(ImportRefusalTest, ALoneLfInsideAValueRefusesItsLineNamingTheField)
@@ -167,7 +168,7 @@ TEST_F(ImportRefusalTest, AnOverlongLineIsNeverReadWhole)
 
     // A long line without any break is refused as no unit file's.
     const QByteArray bytes = fileBytes({d1Header(), QString(200000, QLatin1Char('x')), d1Trailer(1)});
-    expectRefused(ImportD1File(), kD1, bytes, UnitFileImport::tooLongLineMessage(kD1, 2), "long line");
+    expectRefused(ImportD1File(), kD1, bytes, ImportMessages::tooLongLineMessage(kD1, 2), "long line");
 }
 
 TEST_F(ImportRefusalTest, AFileCutShortOrMiscountedIsRefusedWhole)
@@ -179,33 +180,33 @@ TEST_F(ImportRefusalTest, AFileCutShortOrMiscountedIsRefusedWhole)
         QString message;
         const char* what;
     } d1Cases[] = {
-        {d1File(2, -1), UnitFileImport::noTrailerMessage(kD1), "no trailer"},
-        {d1File(2, -1).chopped(2), UnitFileImport::noTrailerMessage(kD1), "no trailer, last CR LF lost"},
-        {d1File(2, 3), UnitFileImport::trailerCountMessage(kD1, 3, 2), "trailer counts more"},
-        {d1File(3, 1), UnitFileImport::trailerCountMessage(kD1, 1, 3), "trailer counts fewer"},
-        {recordAfterTrailer, UnitFileImport::noTrailerMessage(kD1), "a record after the trailer"},
+        {d1File(2, -1), ImportMessages::noTrailerMessage(kD1), "no trailer"},
+        {d1File(2, -1).chopped(2), ImportMessages::noTrailerMessage(kD1), "no trailer, last CR LF lost"},
+        {d1File(2, 3), ImportMessages::trailerCountMessage(kD1, 3, 2), "trailer counts more"},
+        {d1File(3, 1), ImportMessages::trailerCountMessage(kD1, 1, 3), "trailer counts fewer"},
+        {recordAfterTrailer, ImportMessages::noTrailerMessage(kD1), "a record after the trailer"},
         {fileBytes({d1Header(), record(d1Fields("1000000000010")), QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น ราย")}),
-         UnitFileImport::noTrailerMessage(kD1), "trailer without a number"},
+         ImportMessages::noTrailerMessage(kD1), "trailer without a number"},
         // D1 counts with "รวม"; D2's words are another reader's.
         {fileBytes({d1Header(), record(d1Fields("1000000000010")), QStringLiteral("ส่งข้อมูลทั้งสิ้น 1 ราย")}),
-         UnitFileImport::noTrailerMessage(kD1), "another kind's trailer"},
+         ImportMessages::noTrailerMessage(kD1), "another kind's trailer"},
         // Every record line lost: the trailer still counts them.
-        {d1File(0, 5), UnitFileImport::trailerCountMessage(kD1, 5, 0), "trailer counts records, none there"},
+        {d1File(0, 5), ImportMessages::trailerCountMessage(kD1, 5, 0), "trailer counts records, none there"},
     };
     for (const auto& c : d1Cases)
         expectRefused(ImportD1File(), kD1, c.bytes, c.message, c.what);
 
     // The elderly files: what an export that failed in the middle leaves
     // (records and the empty line, no trailer), and a wrong count.
-    expectRefused(ImportF1File(), kF1, f1File(2, -1), UnitFileImport::noTrailerMessage(kF1), "F1 cut short");
-    expectRefused(ImportF1File(), kF1, f1File(2, 1), UnitFileImport::trailerCountMessage(kF1, 1, 2), "F1 count");
+    expectRefused(ImportF1File(), kF1, f1File(2, -1), ImportMessages::noTrailerMessage(kF1), "F1 cut short");
+    expectRefused(ImportF1File(), kF1, f1File(2, 1), ImportMessages::trailerCountMessage(kF1, 1, 2), "F1 count");
     QStringList f3{fHeader("F3"), record(f3Fields("3000000000001")), QString()};
-    expectRefused(ImportF3File(), kF3, fileBytes(f3), UnitFileImport::noTrailerMessage(kF3), "F3 cut short");
-    expectRefused(ImportF1File(), kF1, f1File(0, 5), UnitFileImport::trailerCountMessage(kF1, 5, 0),
+    expectRefused(ImportF3File(), kF3, fileBytes(f3), ImportMessages::noTrailerMessage(kF3), "F3 cut short");
+    expectRefused(ImportF1File(), kF1, f1File(0, 5), ImportMessages::trailerCountMessage(kF1, 5, 0),
                   "F1 trailer counts records, none there");
     expectRefused(ImportD2File(), kD2,
                   fileBytes({dHeader("D2", "ToothExamination"), QStringLiteral("ส่งข้อมูลทั้งสิ้น 5 ราย")}),
-                  UnitFileImport::trailerCountMessage(kD2, 5, 0), "D2 trailer counts records, none there");
+                  ImportMessages::trailerCountMessage(kD2, 5, 0), "D2 trailer counts records, none there");
 }
 
 TEST_F(ImportRefusalTest, TrailersThatCountTheirRecordsImport)
@@ -218,15 +219,49 @@ TEST_F(ImportRefusalTest, TrailersThatCountTheirRecordsImport)
     EXPECT_EQ(d2.added, 2);
     const ImportOutcome f1 = import(ImportF1File(), kF1, f1File(2, 2));
     EXPECT_EQ(f1.added, 2);
-    // A header and a trailer of none, a header alone, and an empty file:
-    // logged as none, as ever.
-    for (const QByteArray& bytes : {fileBytes({d1Header(), d1Trailer(0)}), fileBytes({d1Header(), QString(), d1Trailer(0)}),
-                                    fileBytes({d1Header()}), QByteArray()}) {
+    // A header and a trailer of none: logged as none, as ever.
+    for (const QByteArray& bytes : {fileBytes({d1Header(), d1Trailer(0)}), fileBytes({d1Header(), QString(), d1Trailer(0)})}) {
         const ImportOutcome out = import(ImportD1File(), kD1, bytes);
         EXPECT_EQ(out.added + out.refused, 0);
         EXPECT_FALSE(QFile::exists(importPath(kD1)));
     }
-    EXPECT_EQ(value("SELECT count(*) FROM ImportSummary WHERE TotalA = 0 AND TotalC = 0"), 4);
+    EXPECT_EQ(value("SELECT count(*) FROM ImportSummary WHERE TotalA = 0 AND TotalC = 0"), 2);
+}
+
+TEST_F(ImportRefusalTest, AFileWithoutItsWholeHeaderIsRefusedWhole)
+{
+    // The header's run day versions every line: without it a line could
+    // not be ordered against the row held, and a later send could not
+    // tell it was newer.
+    const QByteArray d1 = d1File(2, 2);
+    const QByteArray d1Head = cp874::encode(d1Header());
+    const QByteArray f1 = f1File(2, 2);
+    const QByteArray f1Head = cp874::encode(fHeader("F1"));
+    QString noDay = d1Header();
+    noDay.replace(QStringLiteral("20110504"), QStringLiteral("2011"));
+    const ImportD1File d;
+    const ImportF1File f;
+    const struct {
+        const ImportReader& reader;
+        QString name;
+        QByteArray bytes;
+        QString message;
+        const char* what;
+    } cases[] = {
+        {d, kD1, d1.mid(d1Head.size() + 2), ImportMessages::noHeaderMessage(kD1), "D1 without header"},
+        {f, kF1, f1.mid(f1Head.size() + 2), ImportMessages::noHeaderMessage(kF1), "F1 without header"},
+        {d, kD1, fileBytes({d1Trailer(0)}), ImportMessages::noHeaderMessage(kD1), "D1 trailer alone"},
+        {d, kD1, d1Head.left(30), ImportMessages::cutHeaderMessage(kD1), "D1 cut in its header"},
+        {f, kF1, f1Head, ImportMessages::cutHeaderMessage(kF1), "F1 cut before its header's CR LF"},
+        {d, kD1, QByteArray(d1).replace(d1Head, cp874::encode(noDay)), ImportMessages::cutHeaderMessage(kD1),
+         "D1 header without its run day"},
+        {d, kD1, QByteArray(), ImportMessages::cutHeaderMessage(kD1), "empty file"},
+        // Cut right after its header: the trailer is missing.
+        {d, kD1, fileBytes({d1Header()}), ImportMessages::noTrailerMessage(kD1), "D1 header alone"},
+    };
+    for (const auto& c : cases)
+        expectRefused(c.reader, c.name, c.bytes, c.message, c.what);
+    EXPECT_NE(ImportMessages::noHeaderMessage(kD1), ImportMessages::cutHeaderMessage(kD1));
 }
 
 TEST_F(ImportRefusalTest, AFileSavedAsUtf8IsRefusedWhole)
@@ -234,14 +269,14 @@ TEST_F(ImportRefusalTest, AFileSavedAsUtf8IsRefusedWhole)
     const QStringList lines{d1Header(), record(d1Fields("1000000000001")), record(d1Fields("1000000000002")),
                             d1Trailer(2)};
     const QByteArray utf8 = lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
-    expectRefused(ImportD1File(), kD1, utf8, UnitFileImport::utf8Message(kD1), "UTF-8");
-    expectRefused(ImportD1File(), kD1, "\xEF\xBB\xBF" + utf8, UnitFileImport::utf8Message(kD1), "UTF-8 with BOM");
+    expectRefused(ImportD1File(), kD1, utf8, ImportMessages::utf8Message(kD1), "UTF-8");
+    expectRefused(ImportD1File(), kD1, "\xEF\xBB\xBF" + utf8, ImportMessages::utf8Message(kD1), "UTF-8 with BOM");
     // A value the column refuses stops the file before its end: the text
     // read so far is UTF-8, and that is what is said.
     QStringList bad = lines;
     bad[2] = record(d1Fields("1000000000002")).replace(QStringLiteral("15/1/2547"), QStringLiteral("๑๕/๑/๒๕๔๗"));
     expectRefused(ImportD1File(), kD1, bad.join(QStringLiteral("\r\n")).toUtf8() + "\r\n",
-                  UnitFileImport::utf8Message(kD1), "UTF-8, bad value");
+                  ImportMessages::utf8Message(kD1), "UTF-8, bad value");
 }
 
 TEST_F(ImportRefusalTest, AFileOfAnotherCodingIsRefusedAsNotInTheThaiCodePage)
@@ -281,7 +316,7 @@ TEST_F(ImportRefusalTest, AFileOfAnotherCodingIsRefusedAsNotInTheThaiCodePage)
         {f1, kF1, utf16(f, true, false), true, "F1, UTF-16 BE without mark"},
     };
     for (const Case& c : cases) {
-        const QString message = c.utf16 ? UnitFileImport::utf16Message(c.name) : UnitFileImport::utf8Message(c.name);
+        const QString message = c.utf16 ? ImportMessages::utf16Message(c.name) : ImportMessages::utf8Message(c.name);
         EXPECT_TRUE(message.contains(QStringLiteral("code page 874"))) << c.what;
         expectRefused(c.reader, c.name, c.bytes, message, c.what);
     }

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -89,6 +90,15 @@ inline QStringList d4Fields(const QString& pid)
 inline QString dHeader(const QString& kind, const QString& tag)
 {
     return kind + QStringLiteral("10701||8000||โรงพยาบาลบ้านนาเดิม||นครศรีธรรมราช||ผู้รับผิดชอบ||20110504") + tag;
+}
+
+// Lines of an import summary as the message box gets them: each count
+// held to its unit word by a no-break space, so that a wrapped line never
+// leaves "ราย" or "ซี่" alone.
+inline QString summaryLines(const QString& text)
+{
+    static const QRegularExpression countAndUnit(QStringLiteral("(\\d) (ราย|ซี่)"));
+    return QString(text).replace(countAndUnit, QStringLiteral("\\1\u00A0\\2"));
 }
 
 inline bool writeFile(const QString& path, const QByteArray& bytes)

@@ -6,6 +6,7 @@
 #include "exchange/ImportD4File.h"
 #include "exchange/ImportReaders.h"
 #include "exchange/ImportDecision.h"
+#include "exchange/ImportMessages.h"
 #include "exchange/UnitFileImport.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -31,9 +32,10 @@ QString blanks(int n)
 
 QString summary(const QString& heading, int b1, int b2, int b3, const QString& unit, int added, int refused)
 {
-    return heading + blanks(25) + kCrLf + blanks(b1) + QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น %1").arg(added + refused)
-        + unit + kCrLf + blanks(b2) + QStringLiteral("ข้อมูลใช้ได้จำนวน %1").arg(added) + unit + kCrLf + blanks(b3)
-        + QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน %1").arg(refused) + unit;
+    return summaryLines(heading + blanks(25) + kCrLf + blanks(b1)
+                        + QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น %1").arg(added + refused) + unit + kCrLf + blanks(b2)
+                        + QStringLiteral("ข้อมูลใช้ได้จำนวน %1").arg(added) + unit + kCrLf + blanks(b3)
+                        + QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน %1").arg(refused) + unit);
 }
 
 // A row as "column=value" lines, for a readable failure.
@@ -117,7 +119,7 @@ TEST_F(ImportToothFilesTest, D2ColumnsYesNoAndExportCountAndTheExaminationAsKey)
     EXPECT_EQ(out.refused, 1);
     EXPECT_EQ(out.summary, summary(QStringLiteral("นำเข้าข้อมูลการตรวจฟันเรียบร้อย"), 30, 38, 34, QStringLiteral(" ราย"), 3, 1)
                                + QStringLiteral("\r\n") + QString(40, u' ')
-                               + QStringLiteral("ข้อมูลซ้ำกับรายการก่อนหน้าในแฟ้มเดียวกันจำนวน 1 ราย"));
+                               + summaryLines(QStringLiteral("ข้อมูลซ้ำกับรายการก่อนหน้าในแฟ้มเดียวกันจำนวน 1 ราย")));
     EXPECT_EQ(lastLog(), name + "|1|10701|3|1|2011-05-10");
     EXPECT_TRUE(QFile::exists(path("ImportHistory/" + name)));
     EXPECT_FALSE(QFile::exists(importPath(name)));
@@ -204,7 +206,7 @@ TEST_F(ImportToothFilesTest, AFileOfHeaderAndTrailerOnlyIsLoggedAndArchivedWitho
         EXPECT_TRUE(out.summary.isEmpty()) << n;
         EXPECT_EQ(lastLog(), name + "|" + c.type + "|10701|0|0|2011-05-10");
         EXPECT_TRUE(QFile::exists(path("ImportHistory/" + name))) << n;
-        EXPECT_EQ(out.copyMessage, UnitFileImport::copyMessageText(path("ImportHistory/" + name)));
+        EXPECT_EQ(out.copyMessage, ImportMessages::copyMessageText(path("ImportHistory/" + name)));
     }
     EXPECT_EQ(count("ImportSummary"), 4);
 }
@@ -378,7 +380,8 @@ TEST_F(ImportToothFilesTest, D3AndD4RefuseABadDatePassOverARefusedRowAndGoOn)
         // Nothing is left open: the next import of the file goes through.
         sql(QStringLiteral("DROP TRIGGER Refuse"));
         EXPECT_EQ(import(*c.reader, second,
-                         {record(c.fields("1000000000004")), QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น 1 ราย")})
+                         {dHeader("D3", c.table), record(c.fields("1000000000004")),
+                          QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น 1 ราย")})
                       .added,
                   1);
         sql(QStringLiteral("DELETE FROM %1").arg(c.table));
@@ -395,7 +398,8 @@ TEST_F(ImportToothFilesTest, D3AndD4LinesOfTooManyOrTooFewFieldsAreRefusedAndThe
     while (longD4.size() < 60)
         longD4 << "x";
     const ImportOutcome d3 = import(ImportD3File(), kBase + "D3",
-                                    {record(longD3), record(d3Fields("1000000000001", "16").mid(0, 10)),
+                                    {dHeader("D3", "VivirozHistory"), record(longD3),
+                                     record(d3Fields("1000000000001", "16").mid(0, 10)),
                                      record(d3Fields("1000000000001", "16")),
                                      QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น 3 ราย")});
     EXPECT_EQ(d3.added, 1);
@@ -403,7 +407,8 @@ TEST_F(ImportToothFilesTest, D3AndD4LinesOfTooManyOrTooFewFieldsAreRefusedAndThe
     EXPECT_EQ(d3.malformed, 2);
     const ImportOutcome d4 =
         import(ImportD4File(), kBase + "D4",
-               {record(longD4), record(d4Fields("1000000000001").mid(0, 20)), QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น 2 ราย")});
+               {dHeader("D3", "FillingHistory"), record(longD4), record(d4Fields("1000000000001").mid(0, 20)),
+                QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น 2 ราย")});
     EXPECT_EQ(d4.added, 0);
     EXPECT_EQ(d4.refused, 2);
     EXPECT_EQ(count("Filling_History"), 0);

@@ -9,6 +9,7 @@
 #include "exchange/ImportLineCheck.h"
 #include "exchange/frmCmdlg.h"
 #include "exchange/frmImportHistory.h"
+#include "exchange/ImportMessages.h"
 #include "platform/Clock.h"
 #include "platform/Cmdlg.h"
 #include "platform/Database.h"
@@ -21,11 +22,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace exchange;
 using namespace importtest;
@@ -239,7 +242,7 @@ TEST_F(ImportWindowTest, AnFFileGoesTheFWay)
     Db::exec(controlDb(), QStringLiteral("INSERT INTO StubElders VALUES ('2', 'นางสอง')"));
     setReaderFactory(QStringLiteral("F1"), [] { return std::make_unique<StubF1>(); });
     const QString name = QStringLiteral("Denture1070180001201159F1");
-    ASSERT_TRUE(writeFile(importPath(name), fileBytes({"F1 header", "1@นายหนึ่ง@", "2@นางสอง@", "ส่งข้อมูลรวมทั้งสิ้น 2 ราย"})));
+    ASSERT_TRUE(writeFile(importPath(name), fileBytes({fHeader("F1"), "1@นายหนึ่ง@", "2@นางสอง@", "ส่งข้อมูลรวมทั้งสิ้น 2 ราย"})));
 
     frmCmdlg* w = open();
     choose(w, importPath(name));
@@ -285,6 +288,50 @@ TEST_F(ImportWindowTest, RightButtonOpensThePopUpWithAbout)
     EXPECT_TRUE(child<QPlainTextEdit>(again, "txtRemark")->toPlainText().isEmpty());
 }
 
+TEST_F(ImportWindowTest, NoSummaryLineWrapsAwayFromItsCount)
+{
+    // Every count of every kind, in the message box the summary is shown
+    // in: where a line is too long for the box, its count and unit word
+    // move on together, and "ราย" or "ซี่" never stands alone.
+    ImportOutcome n;
+    n.added = 1200;
+    n.rewritten = 35;
+    n.merged = 2;
+    n.kept = 3;
+    n.duplicate = 10;
+    n.older = 4;
+    n.otherUnitOrYear = 5;
+    n.sameFile = 6;
+    n.malformed = 7;
+    n.notStored = 1;
+    n.refused = 33;
+    for (const char* kind : {"D1", "D2", "D3", "D4", "F1", "F2", "F3"}) {
+        const std::unique_ptr<ImportReader> reader = readerForFileName(QLatin1String(kind));
+        ASSERT_NE(reader, nullptr);
+        const QString text = ImportMessages::summaryText(reader->info(), n);
+        QMessageBox box;
+        box.setText(text);
+        box.setIcon(QMessageBox::Information);
+        box.show();
+        QApplication::processEvents();
+        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        const QString unit = reader->info().unitWord.trimmed();
+        for (const QString& shown : text.split(QStringLiteral("\r\n"))) {
+            QTextLayout layout(shown, label->font());
+            QTextOption wrap;
+            wrap.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(wrap);
+            layout.beginLayout();
+            for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+                l.setLineWidth(label->contentsRect().width());
+                EXPECT_NE(shown.mid(l.textStart(), l.textLength()).trimmed(), unit) << kind << ": " << shown.toStdString();
+            }
+            layout.endLayout();
+        }
+    }
+}
+
 TEST_F(ImportWindowTest, D2ToD4FilesGoToTheirReadersWithTheirSummaries)
 {
     sql(QStringLiteral("INSERT INTO VivirozHistory (PatientPID, ToothNumber) VALUES ('1000000000001', '16')"));
@@ -315,7 +362,7 @@ TEST_F(ImportWindowTest, D2ToD4FilesGoToTheirReadersWithTheirSummaries)
         ASSERT_EQ(seen.calls().size(), 2) << c.kind.toStdString();
         EXPECT_EQ(seen.calls().at(0).title, QStringLiteral("สรุปผลการนำเข้า"));
         EXPECT_TRUE(seen.calls().at(0).prompt.startsWith(c.summaryStart)) << c.kind.toStdString();
-        EXPECT_TRUE(seen.calls().at(0).prompt.contains(QStringLiteral("ข้อมูลใช้ได้จำนวน 1") + c.unit + QStringLiteral("\r\n")))
+        EXPECT_TRUE(seen.calls().at(0).prompt.contains(summaryLines(QStringLiteral("ข้อมูลใช้ได้จำนวน 1") + c.unit + QStringLiteral("\r\n"))))
             << seen.calls().at(0).prompt.toStdString();
         EXPECT_EQ(seen.calls().at(1).title, QStringLiteral("สำเนา"));
         EXPECT_EQ(value(QStringLiteral("SELECT ImportType || ':' || TotalA || '/' || TotalC FROM ImportSummary "
@@ -359,7 +406,7 @@ TEST_F(ImportWindowTest, FromTheKeyboardAChosenFileIsImportedWithEnterAndTheBoxe
 {
     Db::exec(controlDb(), QStringLiteral("CREATE TABLE StubElders (PID TEXT, Name TEXT)"));
     const QString elderly = QStringLiteral("Denture1070180001201159F1");
-    ASSERT_TRUE(writeFile(importPath(elderly), fileBytes({"F1 header", "1@นายหนึ่ง@", "ส่งข้อมูลรวมทั้งสิ้น 1 ราย"})));
+    ASSERT_TRUE(writeFile(importPath(elderly), fileBytes({fHeader("F1"), "1@นายหนึ่ง@", "ส่งข้อมูลรวมทั้งสิ้น 1 ราย"})));
     frmCmdlg* w = open();
     w->window()->show();
     w->window()->activateWindow();
@@ -404,7 +451,7 @@ TEST_F(ImportWindowTest, AFileLeftInAReadOnlyFolderIsSaidSoAndASecondPressImport
     clickImport(w);
     ASSERT_EQ(first.calls().size(), 3);
     EXPECT_EQ(first.calls()[1].title, QStringLiteral("สำเนา"));
-    EXPECT_EQ(first.calls()[2].prompt, UnitFileImport::sourceStayedMessage(kName, importPath(kName)));
+    EXPECT_EQ(first.calls()[2].prompt, ImportMessages::sourceStayedMessage(kName, importPath(kName)));
     EXPECT_EQ(first.calls()[2].title, QStringLiteral("คำเตือน"));
     EXPECT_TRUE(QFile::exists(importPath(kName)));
     EXPECT_TRUE(child<QLineEdit>(w, "txt_0")->text().isEmpty());
@@ -434,7 +481,7 @@ TEST_F(ImportWindowTest, AnotherProgramsWriteOrAFullDiskIsToldInThaiAndTheFileSt
         ASSERT_EQ(boxes().calls().size(), 1);
         EXPECT_EQ(boxes().calls()[0].flags, Msg::OKOnly | Msg::Critical);
         EXPECT_EQ(boxes().last(), QStringLiteral("มีข้อผิดพลาดเกิดขึ้น\r\n")
-                                      + UnitFileImport::databaseFaultMessage(kName, Db::Error(QString(), code)));
+                                      + ImportMessages::databaseFaultMessage(kName, Db::Error(QString(), code)));
         EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory"), 0);
         EXPECT_EQ(logCount(), 0);
         EXPECT_EQ(readAll(importPath(kName)), bytes);
@@ -457,7 +504,7 @@ TEST_F(ImportWindowTest, AnotherProgramsWriteOrAFullDiskIsToldInThaiAndTheFileSt
         sql(QStringLiteral("PRAGMA busy_timeout = %1").arg(Db::kBusyTimeoutMs));
         expectNothingStored(hold == OtherProgramLock::Hold::Write ? "locked" : "locked from readers", 5);
     }
-    const QString locked = UnitFileImport::databaseFaultMessage(kName, Db::Error(QString(), 5));
+    const QString locked = ImportMessages::databaseFaultMessage(kName, Db::Error(QString(), 5));
     EXPECT_TRUE(locked.contains(QStringLiteral("โปรแกรมอื่นกำลังใช้ฐานข้อมูลของโปรแกรมนี้อยู่")));
     EXPECT_TRUE(locked.contains(QStringLiteral("กรุณาปิดโปรแกรมอื่นที่เปิดฐานข้อมูลนี้อยู่")));
 
@@ -509,13 +556,13 @@ TEST_F(ImportWindowTest, AFileImportedAgainIsToldSoAndItsCopyIsNeverNamedAsAnEar
             now.removeOne(earlier);
         ASSERT_EQ(now.size(), 1);
         archived << now;
-        EXPECT_EQ(boxes().calls()[1].prompt, UnitFileImport::copyMessageText(path("ImportHistory/" + now[0])));
+        EXPECT_EQ(boxes().calls()[1].prompt, ImportMessages::copyMessageText(path("ImportHistory/" + now[0])));
         EXPECT_EQ(readAll(path("ImportHistory/" + now[0])), bytes);
     }
     // Every import after the first finds both lines held already.
-    EXPECT_TRUE(boxes().calls()[0].prompt.contains(QStringLiteral("ข้อมูลใช้ได้จำนวน 0 ราย")))
+    EXPECT_TRUE(boxes().calls()[0].prompt.contains(summaryLines(QStringLiteral("ข้อมูลใช้ได้จำนวน 0 ราย"))))
         << boxes().calls()[0].prompt.toStdString();
-    EXPECT_TRUE(boxes().calls()[0].prompt.contains(QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 2 ราย")));
+    EXPECT_TRUE(boxes().calls()[0].prompt.contains(summaryLines(QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 2 ราย"))));
     EXPECT_TRUE(child<QPlainTextEdit>(w, "txtError")->toPlainText().contains(QStringLiteral("ซ้ำกับข้อมูลที่มีอยู่แล้ว")));
     EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory"), 2);
     EXPECT_EQ(logCount(), 3);
@@ -576,16 +623,19 @@ TEST_F(ImportWindowTest, EachLineIsCountedUnderItsReasonAndTheListNamesTheLinesT
     const auto line = [](const char* text, int indent = 0) {
         return QStringLiteral("\r\n") + QString(29 + indent, u' ') + QString::fromUtf8(text);
     };
-    // Each refusal under its own reason, not all as duplicates.
+    // Each refusal under its own reason, not all as duplicates; the lines
+    // taken are those the import log counts as taken, the merged one too.
+    EXPECT_EQ(value("SELECT TotalA || '/' || TotalC FROM ImportSummary WHERE FileName = ?", {second}), "2/4");
     EXPECT_EQ(boxes().calls().at(0).prompt,
-              QStringLiteral("นำเข้าข้อมูลประวัติทั่วไปเรียบร้อย") + QString(25, u' ') + QStringLiteral("\r\n")
+              summaryLines(QStringLiteral("นำเข้าข้อมูลประวัติทั่วไปเรียบร้อย") + QString(25, u' ') + QStringLiteral("\r\n")
                   + QString(25, u' ') + QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น 6 ราย") + QStringLiteral("\r\n")
-                  + QString(33, u' ') + QStringLiteral("ข้อมูลใช้ได้จำนวน 1 ราย") + line("ข้อมูลใช้ไม่ได้จำนวน 4 ราย")
+                  + QString(33, u' ') + QStringLiteral("ข้อมูลใช้ได้จำนวน 2 ราย")
                   // Its parts, set in under it.
+                  + line("ข้อมูลใหม่จำนวน 1 ราย", 6) + line("ปรับปรุงตามแฟ้มโดยคงค่าที่ สสจ. แก้ไขไว้ 1 ราย", 6)
+                  + line("ข้อมูลใช้ไม่ได้จำนวน 4 ราย")
                   + line("ข้อมูลซ้ำกับที่มีอยู่แล้วจำนวน 1 ราย", 6) + line("ข้อมูลเก่ากว่าที่มีอยู่แล้วจำนวน 1 ราย", 6)
                   + line("ข้อมูลของหน่วยบริการอื่นหรือปีงบประมาณอื่นจำนวน 1 ราย", 6)
-                  + line("ข้อมูลซ้ำกับรายการก่อนหน้าในแฟ้มเดียวกันจำนวน 1 ราย", 6)
-                  + line("ปรับปรุงตามแฟ้มโดยคงค่าที่ สสจ. แก้ไขไว้ 1 ราย"));
+                  + line("ข้อมูลซ้ำกับรายการก่อนหน้าในแฟ้มเดียวกันจำนวน 1 ราย", 6)));
     // The list holds refused lines and a line taken with a note, and its
     // caption says so; the kept field is named as the windows caption it.
     EXPECT_EQ(child<QLabel>(w, "lblError")->text(),
