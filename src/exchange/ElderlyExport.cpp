@@ -2,6 +2,7 @@
 
 #include "exchange/ExportRun.h"
 #include "exchange/FileLayout.h"
+#include "exchange/NationalF2History.h"
 
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -10,6 +11,9 @@
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
 
+#include <QSqlQuery>
+
+#include <algorithm>
 
 namespace exchange {
 namespace {
@@ -42,6 +46,8 @@ QVector<FieldDef> f2Leading()
 
 const QString kNewRows = QStringLiteral("ExportFlag = 0 AND FlagDelete = '1'");
 const QString kRowsOfDay = QStringLiteral("FlagDelete = '1' AND ExportDate = ?");
+// At an office: live, and not passed on or corrected here since.
+const QString kOfficeWaiting = QStringLiteral("(FlagEdit = '' OR FlagEdit IS NULL OR FlagEdit = '0') AND FlagDelete = '1'");
 
 } // namespace
 
@@ -134,6 +140,13 @@ QString exportCountText(qint64 count)
     return NumberFormat::format(double(count), QStringLiteral("000000000000.00"));
 }
 
+const QString& liveInsertionsPending()
+{
+    static const QString where =
+        QStringLiteral("([Insert] = '9' AND (FlagEdit <> '5' OR FlagEdit IS NULL) AND FlagDelete = '1')");
+    return where;
+}
+
 const QString& unitWithdrawalsPending()
 {
     // A send leaves its day: a row deleted without one (an earlier build's
@@ -142,12 +155,67 @@ const QString& unitWithdrawalsPending()
     return where;
 }
 
-const QString& officeWithdrawalsPending()
+QVector<qint64> officeWithdrawalsToTell(const QSqlDatabase& control, const QString& historyFolder)
 {
-    // "0": passed on, then withdrawn here or by the unit; "1": an earlier
-    // build's withdrawal of a row it had passed on, which kept the mark.
-    static const QString where = QStringLiteral("(FlagEdit IN ('0', '1') AND FlagDelete = '0')");
-    return where;
+    struct Elder {
+        bool live = false;
+        qint64 withdrawnLast = 0;
+        qint64 passedOnLast = 0; // withdrawn, its mark the run's "1"
+    };
+    QHash<QString, Elder> elders;
+    QSqlQuery q = Db::exec(control, QStringLiteral("SELECT rowid, PID, FlagDelete, FlagEdit FROM GeneralHistoryInsert "
+                                                   "WHERE PID IN (SELECT PID FROM GeneralHistoryInsert "
+                                                   "WHERE FlagDelete = '0') ORDER BY rowid"));
+    while (q.next()) {
+        Elder& elder = elders[q.value(1).toString()];
+        const QString flagDelete = q.value(2).toString();
+        if (flagDelete == QLatin1String("1")) {
+            elder.live = true;
+        } else if (flagDelete == QLatin1String("0")) {
+            elder.withdrawnLast = q.value(0).toLongLong();
+            if (q.value(3).toString() == QLatin1String("1"))
+                elder.passedOnLast = elder.withdrawnLast;
+        }
+    }
+    // The nation's line of an elder with a live fitting is that fitting's.
+    QSet<QString> asked;
+    for (auto it = elders.cbegin(); it != elders.cend(); ++it)
+        if (!it->live)
+            asked.insert(it.key());
+    const QHash<QString, NationalLine> national = lastNationalLines(historyFolder, asked);
+    QVector<qint64> tell;
+    for (const QString& pid : asked) {
+        const Elder& elder = elders.value(pid);
+        switch (national.value(pid, NationalLine::None)) {
+        case NationalLine::Live:
+            tell << elder.withdrawnLast;
+            break;
+        case NationalLine::Withdrawn:
+            break;
+        case NationalLine::None:
+            if (elder.passedOnLast)
+                tell << elder.passedOnLast;
+            break;
+        }
+    }
+    std::sort(tell.begin(), tell.end());
+    return tell;
+}
+
+RowSelection officeFittingsPending(const QSqlDatabase& control, const QString& historyFolder)
+{
+    RowSelection rows;
+    rows.table = QStringLiteral("GeneralHistoryInsert");
+    rows.where = kOfficeWaiting + QStringLiteral(" OR ") + liveInsertionsPending();
+    const QVector<qint64> withdrawals = officeWithdrawalsToTell(control, historyFolder);
+    if (!withdrawals.isEmpty()) {
+        QStringList ids;
+        for (qint64 id : withdrawals)
+            ids << QString::number(id);
+        rows.where += QStringLiteral(" OR rowid IN (SELECT value FROM json_each(?))");
+        rows.params << QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']');
+    }
+    return rows;
 }
 
 ElderlyExport::ElderlyExport(QSqlDatabase config, QSqlDatabase control, QString exportFolder, QString historyFolder)
@@ -177,7 +245,9 @@ void ElderlyExport::checkCanStart() const
 struct ElderlyExport::Plan {
     ElderlyKind kindId = ElderlyKind::F1;
     const FileKind* kind = nullptr;
-    RowSelection rows;  // the rows to send
+    RowSelection rows;  // the rows to send...
+    // ...or, where set, those it gives once earlier runs are finished.
+    std::function<RowSelection()> rowsOnceBegun;
     QString unitColumn; // the name takes the last row's code from it...
     QString unitCode;   // ...or, where empty, this code
     QDate today;
@@ -192,7 +262,6 @@ struct ElderlyExport::Plan {
 
 namespace {
 
-const QString kOfficeWaiting = QStringLiteral("(FlagEdit = '' OR FlagEdit IS NULL OR FlagEdit = '0') AND FlagDelete = '1'");
 const QString kSentOnceMore = QStringLiteral("ExportFlag = CASE WHEN ExportFlag IS NULL THEN 1 ELSE ExportFlag + 1 END");
 const QString kDayHint = QStringLiteral("(ชื่อไฟล์+ปี+เดือน+วัน)");
 const QString kSendDayHint = QStringLiteral("(ชื่อไฟล์+ปี+เดือน+วันที่ส่งข้อมูล)");
@@ -274,13 +343,14 @@ ElderlyExportResult ElderlyExport::run(const Plan& p, const ElderlyExportOptions
     ExportRun run(m_control, m_exportFolder, m_historyFolder, DFileRun::SameName::KeepEarlier);
     run.begin();
     run.open();
+    const RowSelection rows = p.rowsOnceBegun ? p.rowsOnceBegun() : p.rows;
 
     // The file is named after the last row written.
     const QString unitSelect =
         p.unitColumn.isEmpty() ? QStringLiteral("1") : QString(QLatin1Char('[') + p.unitColumn + QLatin1Char(']'));
     const auto last = Db::scalar(
-        m_control, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid DESC LIMIT 1").arg(unitSelect, p.rows.from()),
-        p.rows.params);
+        m_control, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid DESC LIMIT 1").arg(unitSelect, rows.from()),
+        rows.params);
     if (!last)
         return result;
     if (options.rowsFound)
@@ -293,7 +363,7 @@ ElderlyExportResult ElderlyExport::run(const Plan& p, const ElderlyExportOptions
     std::function<void(qint64)> every100;
     if (options.progress)
         every100 = [&](qint64) { options.progress(); };
-    result.count = file.writeRows(p.rows, *p.kind, p.exportDay, p.stamp, every100);
+    result.count = file.writeRows(rows, *p.kind, p.exportDay, p.stamp, every100);
     // Exactly the rows whose lines are in the file.
     file.mark(p.marks, p.markParams);
     file.finish({QString(), trailerLine(*p.kind, result.count)});
@@ -317,9 +387,8 @@ ElderlyExportResult ElderlyExport::runUnitF2(const ElderlyExportOptions& options
     // Never sent, inserted while the insertion is not sent yet, or deleted
     // after its send (it goes once more, as withdrawn).
     if (!options.chosenDate)
-        p.rows.where = QStringLiteral("ExportFlag = 0 AND FlagDelete = '1' OR ([Insert] = '9' AND "
-                                      "(FlagEdit <> '5' OR FlagEdit IS NULL) AND FlagDelete = '1') OR ")
-            + unitWithdrawalsPending();
+        p.rows.where = QStringLiteral("ExportFlag = 0 AND FlagDelete = '1' OR ") + liveInsertionsPending()
+            + QStringLiteral(" OR ") + unitWithdrawalsPending();
     // "5": the inserted denture is sent.
     p.marks = kSentOnceMore + QStringLiteral(", FlagEdit = CASE WHEN [Insert] = '9' THEN '5' ELSE FlagEdit END, "
                                              "ExportDate = ?");
@@ -343,12 +412,10 @@ ElderlyExportResult ElderlyExport::runOfficeF1(const ElderlyExportOptions& optio
 ElderlyExportResult ElderlyExport::runOfficeF2(const ElderlyExportOptions& options, const QString& officeCode)
 {
     Plan p = officePlan(ElderlyKind::F2, options, officeCode);
-    // Not passed on, corrected here since ("0"), inserted while the
-    // insertion is not passed on (a withdrawn row's insertion too), or
-    // withdrawn here after it was passed on.
+    // Read once earlier runs' files have their names: the national files
+    // tell which withdrawals the nation needs.
     if (!options.chosenDate)
-        p.rows.where = kOfficeWaiting + QStringLiteral(" OR ([Insert] = '9' AND (FlagEdit <> '5' OR FlagEdit IS NULL)) OR ")
-            + officeWithdrawalsPending();
+        p.rowsOnceBegun = [this] { return officeFittingsPending(m_control, m_historyFolder); };
     // "1": passed on; "5": passed on as inserted, after a correction or as
     // withdrawn (never to go again). An empty mark counts as a Null one, so
     // an inserted row is "5" at once.

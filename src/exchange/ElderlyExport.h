@@ -1,9 +1,11 @@
 #pragma once
 #include "exchange/DFile.h"
+#include "exchange/ExportRun.h"
 
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 #include <optional>
@@ -36,11 +38,25 @@ QString elderlyExportStamp(ElderlyKind kind, const QDate& exportDate, const QDat
 // "000000000000.00": the written count as the window keeps it.
 QString exportCountText(qint64 count);
 
-// Withdrawn fittings that still have to travel, once, in the next F2: at a
-// unit, one deleted after its send and not sent since; at an office, one
-// withdrawn after it was passed on and not passed on since.
+// Live fittings inserted ("9") while the insertion is not sent (at a unit)
+// or not passed on (at an office) yet: FlagEdit "5" marks it done.
+const QString& liveInsertionsPending();
+
+// Withdrawn fittings that still have to travel, once, in the unit's next
+// F2: one deleted after its send and not sent since.
 const QString& unitWithdrawalsPending();
-const QString& officeWithdrawalsPending();
+
+// The withdrawn fittings (rowids, ascending) that the office's next
+// national F2 tells, once each: of an elder without a live fitting whose
+// last national line was live (NationalF2History), the row withdrawn last;
+// of one no national file names, the row withdrawn last of those the run
+// marked passed on ("1"). A fitting the nation never had is never told.
+QVector<qint64> officeWithdrawalsToTell(const QSqlDatabase& control, const QString& historyFolder);
+
+// What the office's next national F2 sends without a chosen day: the live
+// fittings not passed on or corrected here since ("0"), the live ones
+// whose insertion is not passed on, and officeWithdrawalsToTell().
+RowSelection officeFittingsPending(const QSqlDatabase& control, const QString& historyFolder);
 
 struct ElderlyExportOptions {
     QString period;                  // the period number typed for the export
@@ -86,8 +102,9 @@ public:
     ElderlyExportResult runUnitF3(const ElderlyExportOptions& options);
 
     // An office's passing on to the national level. The rows waiting are
-    // the live ones whose FlagEdit is empty, Null or "0" (F2 adds the
-    // insertions not passed on); a chosen day narrows them to the rows
+    // the live ones whose FlagEdit is empty, Null or "0" (F2 adds the live
+    // insertions not passed on and the withdrawals the nation needs:
+    // officeFittingsPending); a chosen day narrows them to the live rows
     // whose ExportDate is that day. The marks are FlagEdit and EditDate;
     // officeCode is the unit piece of every name.
     ElderlyExportResult runOfficeF1(const ElderlyExportOptions& options, const QString& officeCode);

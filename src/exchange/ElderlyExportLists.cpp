@@ -69,8 +69,6 @@ QVector<QStringList> elderExamList(const QSqlDatabase& control, ElderlySide side
 QVector<QStringList> elderFittingList(const QSqlDatabase& control, ElderlySide side,
                                       const std::optional<QDate>& chosen)
 {
-    const QString insertion =
-        QStringLiteral("([Insert] = '9' AND (FlagEdit <> '5' OR FlagEdit IS NULL)%1)");
     QString where;
     QVariantList params;
     if (side == ElderlySide::Unit && chosen) {
@@ -78,10 +76,11 @@ QVector<QStringList> elderFittingList(const QSqlDatabase& control, ElderlySide s
         params = dayParam(chosen);
     } else if (side == ElderlySide::Unit) {
         where = QStringLiteral("(ExportFlag = 0 AND FlagDelete = '1') OR ")
-            + insertion.arg(QStringLiteral(" AND FlagDelete = '1'")) + QStringLiteral(" OR ") + unitWithdrawalsPending();
+            + liveInsertionsPending() + QStringLiteral(" OR ") + unitWithdrawalsPending();
     } else {
-        where = QStringLiteral("(") + kOfficeNotPassed + QStringLiteral(" AND FlagDelete = '1') OR ") + insertion.arg(QString())
-            + QStringLiteral(" OR ") + officeWithdrawalsPending();
+        const RowSelection pending = officeFittingsPending(control, ElderlyExport::historyFolder());
+        where = pending.where;
+        params = pending.params;
     }
     QSqlQuery q = Db::exec(
         control,

@@ -5,6 +5,7 @@
 // corrected fields, and names every line it did not simply take.
 #include "CorrectedBackSends.h"
 #include "ImportCounts.h"
+#include "ElderlyOfficeSteps.h"
 #include "ElderlySamples.h"
 #include "ProgramFolderFixture.h"
 
@@ -125,43 +126,13 @@ protected:
     ImportOutcome importInto(const QString& office, const ImportReader& reader, const QString& name,
                              const QString& chosen = QString(), const QString& year = QStringLiteral("2569"))
     {
-        const QString as = chosen.isEmpty() ? name : chosen;
-        const QString target = QDir(office).filePath(QStringLiteral("Import/") + as);
-        EXPECT_TRUE(QFile::copy(QDir(folder()).filePath(QStringLiteral("ExportDenture/") + name), target))
-            << name.toStdString();
-        UnitFileImport run(reader, mainDb(), controlDb());
-        ImportRequest r;
-        r.path = target;
-        r.fileName = as;
-        r.programFolder = office;
-        r.programmeYear = year;
-        r.today = Clock::today();
-        return run.run(r);
+        return acrossparts::importIntoOffice(reader, mainDb(), controlDb(), folder(), office, name,
+                                             chosen.isEmpty() ? name : chosen, year);
     }
 
     // The office's national F2 run today; returns each record's citizen ID
     // and FlagDelete.
-    QStringList passOnF2()
-    {
-        const QDir office(officeFolder());
-        ElderlyExport run(mainDb(), controlDb(), office.filePath(QStringLiteral("ExportDenture")),
-                          office.filePath(QStringLiteral("ExportDentureHistory")));
-        ElderlyExportOptions o;
-        o.period = QStringLiteral("1");
-        o.exportDate = Clock::today();
-        const QString name = run.runOfficeF2(o, kOffice).fileName;
-        if (name.isEmpty())
-            return {};
-        QFile f(office.filePath(QStringLiteral("ExportDenture/") + name));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-        QStringList records;
-        for (const QString& line : cp874::decode(f.readAll()).split(QStringLiteral("\r\n"))) {
-            const QStringList pieces = line.split(QLatin1Char('@'));
-            if (pieces.size() == 54)
-                records << pieces[0] + QLatin1Char(' ') + pieces[39];
-        }
-        return records;
-    }
+    QStringList passOnF2() { return acrossparts::nationalF2Records(mainDb(), controlDb(), officeFolder(), kOffice); }
     // The record lines of a unit's F2 file naming an elder.
     QStringList unitLinesOf(const QString& name, const QString& pid) const
     {

@@ -1,3 +1,4 @@
+#include "ElderlyExportSupport.h"
 #include "ProgramFolderFixture.h"
 
 #include "exchange/DFile.h"
@@ -82,11 +83,17 @@ TEST_F(ElderlyExportListTest, FittingListsAndTheInsertionBranch)
     fitting("F", 0, "2011-03-01", "0", QVariant(), "0", "0");
     fitting("G", 1, "2011-04-01", "0", "1");
     // Withdrawn after the office passed it on: it waits for the office's F2,
-    // also where an earlier build left the mark "1".
+    // as the national file tells, or where an earlier build left the mark
+    // "1".
     fitting("H", 1, "2011-04-01", "0", "0", "0", "0");
     fitting("J", 1, "2011-04-01", "0", "1", "0", "0");
+    elderlytest::nationalF2Sent(path("ExportDentureHistory"), "Denture8000X800012011420F2", QDate(2011, 4, 20),
+                                {{"H", "1"}});
     // Deleted by an earlier build before any send: nothing to tell anyone.
     fitting("I", 0, QVariant(), "0", QVariant(), "0", "0");
+    // Inserted, sent by the unit, and withdrawn before the office passed it
+    // on: nothing to tell the nation.
+    fitting("K", 1, "2011-04-01", "9", QVariant(), "0", "0");
     // A unit's deleted fitting that was sent ("F") waits for the unit's F2.
     EXPECT_EQ(column(elderFittingList(controlDb(), ElderlySide::Unit, std::nullopt), 0),
               QStringList({"A", "B", "C", "D", "F"}));

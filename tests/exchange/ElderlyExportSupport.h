@@ -30,6 +30,29 @@ inline QStringList filesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
+// A national F2 file as the office's run leaves it in its history folder:
+// the header of its run day, then a record line of the office's layout for
+// each citizen ID with its FlagDelete ("1" live, "0" withdrawn).
+inline void nationalF2Sent(const QString& historyFolder, const QString& name, const QDate& runDay,
+                           const QList<std::pair<QString, QString>>& records)
+{
+    exchange::Installation office;
+    office.cupCode = QStringLiteral("8000X");
+    office.provinceCode = QStringLiteral("8000");
+    QStringList lines{exchange::headerLine(exchange::elderlyKindF2Office(), office, runDay)};
+    for (const auto& [pid, flagDelete] : records) {
+        QStringList pieces(53);
+        pieces[0] = pid;
+        pieces[1] = QStringLiteral("นายชม ดี");
+        pieces[39] = flagDelete;
+        lines << pieces.join(QLatin1Char('@')) + QLatin1Char('@');
+    }
+    lines << QString() << exchange::trailerLine(exchange::elderlyKindF2Office(), records.size()) << QString();
+    QFile f(QDir(historyFolder).filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+    f.write(cp874::encode(lines.join(QStringLiteral("\r\n"))));
+}
+
 // A denture fitting in a given state.
 struct Fitting {
     QString pid;

@@ -186,25 +186,38 @@ TEST_F(OfficeDentureExportTest, EachKindSendsWhatWaitsAndMarksItByItsTable)
         {{"3000000000005", 1, "9", "0", "1", QVariant(), "2011-04-20"}, true, "5 2011-05-10"},
         {{"3000000000006", 1, "9", "1", "1", QVariant(), "2011-04-20"}, true, "5 2011-05-10"},
         {{"3000000000007", 1, "9", "5", "1", QVariant(), "2011-04-20"}, false, "5 2011-04-20"},
-        {{"3000000000008", 1, "9", QVariant(), "0"}, true, "5 2011-05-10"}, // withdrawn, its insertion goes
+        // Withdrawn before it was passed on: the nation never had it.
+        {{"3000000000008", 1, "9", QVariant(), "0"}, false, "null null"},
         {{"3000000000009", 1, QVariant(), QVariant(), "0"}, false, "null null"},
+        {{"3000000000015", 1, QVariant(), "0", "0", QVariant(), "2011-04-20"}, false, "0 2011-04-20"}, // corrected here
         // Corrected here after it was passed on: goes again, as a correction.
         {{"3000000000010", 1, QVariant(), "0", "1", QVariant(), "2011-04-20"}, true, "5 2011-05-10"},
         {{"3000000000011", 1, QVariant(), "1", "1", QVariant(), "2011-04-20"}, false, "1 2011-04-20"},
-        // Withdrawn here after it was passed on: the nation is told, once;
-        // an earlier build's withdrawal kept the row's "1".
+        // Withdrawn after a national file carried it: the nation is told,
+        // once, whatever mark the withdrawal left: "0" here or by the unit,
+        // empty where an earlier build's import left it so, "5" where an
+        // earlier build's withdrawal here kept it; "1" tells it without a file.
         {{"3000000000012", 1, QVariant(), "0", "0", QVariant(), "2011-04-20"}, true, "5 2011-05-10"},
+        {{"3000000000016", 1, "9", QVariant(), "0"}, true, "5 2011-05-10"},
+        {{"3000000000017", 1, QVariant(), "", "0"}, true, "5 2011-05-10"},
+        {{"3000000000018", 1, "9", "5", "0", QVariant(), "2011-04-20"}, true, "5 2011-05-10"},
         {{"3000000000013", 1, QVariant(), "1", "0", QVariant(), "2011-04-20"}, true, "5 2011-05-10"},
+        // Its withdrawal told already.
         {{"3000000000014", 1, QVariant(), "5", "0", QVariant(), "2011-04-20"}, false, "5 2011-04-20"},
     };
     for (const Fit& f : fits)
         fitting(f.row);
+    const QString history = path("ExportDentureHistory");
+    nationalF2Sent(history, kStem + "2011420F2", QDate(2011, 4, 20),
+                   {{"3000000000012", "1"}, {"3000000000014", "1"}, {"3000000000016", "1"}, {"3000000000017", "1"},
+                    {"3000000000018", "1"}});
+    nationalF2Sent(history, kStem + "2011425F2", QDate(2011, 4, 25), {{"3000000000014", "0"}});
 
     const ElderlyExportResult r1 = exporter().runOfficeF1(options(), "8000X");
     const ElderlyExportResult r2 = exporter().runOfficeF2(options(), "8000X");
     const ElderlyExportResult r3 = exporter().runOfficeF3(options(), "8000X");
     EXPECT_EQ(r1.count, 3);
-    EXPECT_EQ(r2.count, 10);
+    EXPECT_EQ(r2.count, 12);
     EXPECT_EQ(r3.count, 3);
     const QString f1 = exported(r1.fileName);
     const QString f2 = exported(r2.fileName);
