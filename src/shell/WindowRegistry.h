@@ -30,7 +30,8 @@ public:
     bool has(const QString& name) const;
 
     // Opens the window; returns it (for a modal one, after it closed: null),
-    // or null when no window of that name is registered.
+    // or null when no window of that name is registered. A window that is
+    // open already comes back restored and in front.
     QWidget* open(const QString& name);
     // The same in another mode than the registered one (a window that one
     // command opens modeless and another modally).
@@ -54,6 +55,7 @@ public:
 
 private:
     QMdiSubWindow* placeInWorkArea(QWidget* window);
+    void bringBack(QWidget* window);
 
     struct Entry {
         Factory factory;
