@@ -62,7 +62,7 @@ void frmMainCupExport::ListPendingRecords()
         exchange::nothingToExportMessage());
     if (!found)
         return;
-    exchange::drawPeriodNumber(ui->txtDue);
+    m_core->proposePeriod([this] { exchange::drawPeriodNumber(ui->txtDue); });
     CenterForm(this);
     grid->showKeys(SystemConfigConnection, std::move(keys));
 }

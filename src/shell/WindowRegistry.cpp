@@ -4,6 +4,7 @@
 #include "shell/PageKeys.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -146,6 +147,9 @@ QWidget* WindowRegistry::open(const QString& name, Show show)
 
     if (QWidget* w = find(name)) {
         bringBack(w);
+        // Told after it stands in front, so that what it says shows over it.
+        QEvent chosen(chosenAgainEvent());
+        QCoreApplication::sendEvent(w, &chosen);
         return w;
     }
 
@@ -206,6 +210,12 @@ QWidget* WindowRegistry::open(const QString& name, Show show)
         focusFirstBox();
     }
     return w;
+}
+
+QEvent::Type WindowRegistry::chosenAgainEvent()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
 }
 
 // A minimised window comes back as it stood before (normal or maximised)
