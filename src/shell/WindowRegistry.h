@@ -23,6 +23,8 @@ public:
         Modal,        // a dialog run with exec()
         Free,         // modeless, standing free over the main window
     };
+    // A factory may give null: the window asked first and the user
+    // cancelled, so nothing opens.
     using Factory = std::function<QWidget*()>;
 
     static WindowRegistry& instance();
