@@ -139,7 +139,7 @@ bool ElderlyExportWindow::showList(QTableWidget* grid, const QStringList& header
             emptyMessage))
         return false;
     if (proposePeriod)
-        NextDueNumber();
+        m_core->proposePeriod([this] { NextDueNumber(); });
     CenterForm(this);
     exchange::fillNumberedGrid(grid, rows);
     return true;

@@ -11,11 +11,13 @@
 #include "shell/EnterMovesFocus.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
+#include "shell/WindowRegistry.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 namespace exchange {
 
@@ -43,11 +45,27 @@ void ExportWindowCore::remember(int answer)
 
 void ExportWindowCore::open(const std::function<void()>& fillLists)
 {
+    m_fillLists = fillLists;
     m_chosenDate.reset();
     CenterForm(m_controls.window);
     fillLists();
     m_controls.DTPickerPayDate->setDate(Clock::today());
     ExportHistoryMode = QString();
+}
+
+void ExportWindowCore::listAgain()
+{
+    if (m_running || !m_fillLists)
+        return;
+    const QScopedValueRollback<bool> again(m_listingAgain, true);
+    m_fillLists();
+}
+
+void ExportWindowCore::proposePeriod(const std::function<void()>& draw)
+{
+    if (m_listingAgain && !period().isEmpty())
+        return;
+    draw();
 }
 
 bool ExportWindowCore::beginPick(const QString& mode)
@@ -174,6 +192,10 @@ bool ExportWindowCore::eventFilter(QObject* watched, QEvent* event)
     // A run in progress holds the export's transaction: it ends it itself.
     if (watched == m_controls.window && event->type() == QEvent::Close && m_running) {
         event->ignore();
+        return true;
+    }
+    if (watched == m_controls.window && event->type() == WindowRegistry::chosenAgainEvent()) {
+        listAgain();
         return true;
     }
     return QObject::eventFilter(watched, event);

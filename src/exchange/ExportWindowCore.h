@@ -44,8 +44,16 @@ public:
     void forgetChosenDate() { m_chosenDate.reset(); }
 
     // Opening: no day chosen, centred, `fillLists`, today in the date box,
-    // no picker mode.
+    // no picker mode. Chosen again from the menu while it is open (and no
+    // run goes on), the window runs `fillLists` again, so that it lists
+    // what waits now; the period, the dates and the chosen day stay as
+    // the user left them.
     void open(const std::function<void()>& fillLists);
+
+    // A list that found rows proposes the next period number through
+    // `draw`; listed again from the menu, a period already in the box
+    // stays and no number is drawn.
+    void proposePeriod(const std::function<void()>& draw);
 
     // The history button: ExportHistoryMode set to `mode`, the picker
     // shown; a picked day becomes the chosen day and is announced. False
@@ -99,7 +107,11 @@ private:
     bool beginPick(const QString& mode);
     bool takePick(ExportDatePicker& picker);
 
+    void listAgain();
+
     Controls m_controls;
+    std::function<void()> m_fillLists;
+    bool m_listingAgain = false;
     std::optional<QDate> m_chosenDate;
     QSqlDatabase m_conn; // handed to the date picker, which does not use it
     bool m_running = false;

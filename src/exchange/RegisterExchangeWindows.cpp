@@ -16,7 +16,7 @@ void registerExchangeWindows()
     registry.add(QStringLiteral("frmCmdlg"), [] { return new frmCmdlg; });
     registry.add(QStringLiteral("frmExport"), [] { return new frmExport; });
     registry.add(QStringLiteral("frmImportHistory"), [] { return new frmImportHistory; });
-    registry.add(QStringLiteral("frmMainCupExport"), [] { return new frmMainCupExport; });
+    registry.add(QStringLiteral("frmMainCupExport"), [] { return frmMainCupExport::afterPendingDialog(); });
     registry.add(QStringLiteral("frmNewExport"), [] { return new frmNewExport; });
     registry.add(QStringLiteral("frmElderExamExport"), [] { return new frmElderExamExport; });
     registry.add(QStringLiteral("frmDentureExport"), [] { return new frmDentureExport; });

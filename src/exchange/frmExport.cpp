@@ -55,7 +55,7 @@ void frmExport::FillExportGrid()
         exchange::nothingToExportMessage());
     if (!found)
         return;
-    exchange::drawPeriodNumber(ui->txtDue);
+    m_core->proposePeriod([this] { exchange::drawPeriodNumber(ui->txtDue); });
     CenterForm(this);
     exchange::fillNumberedGrid(grid, rows);
 }

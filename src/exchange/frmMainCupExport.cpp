@@ -19,7 +19,7 @@ frmMainCupExport::frmMainCupExport(QWidget* parent)
         this, ui->txtDue, ui->DTPickerPayDate, ui->lblWarning,
         {ui->cmdExportGeneralHistory, ui->cmdExportHistory, ui->cmdChecking, ui->cmdPatientHistoryExit}});
     exchange::preparePeriodBox(ui->txtDue);
-    // Headings only until a list fills it (also when the send is cancelled).
+    // Headings only until a list fills it.
     ui->MSFlexGridAll->setColumns(exchange::pendingPupilColumns());
 
     connect(ui->cmdExportHistory, &QPushButton::clicked, this, &frmMainCupExport::cmdExportHistory_Click);
@@ -28,12 +28,12 @@ frmMainCupExport::frmMainCupExport(QWidget* parent)
     connect(ui->cmdExportGeneralHistory, &QPushButton::clicked, this,
             &frmMainCupExport::cmdExportGeneralHistory_Click);
 
-    Form_Load();
+    m_core->open([this] { ListPendingRecords(); });
 }
 
 frmMainCupExport::~frmMainCupExport() = default;
 
-void frmMainCupExport::Form_Load()
+frmMainCupExport* frmMainCupExport::afterPendingDialog()
 {
     txtClass answer;
     {
@@ -41,12 +41,9 @@ void frmMainCupExport::Form_Load()
         dialog.ServicePointCode = &answer;
         dialog.exec();
     }
-    if (answer.txt == QLatin1String("1")) {
-        ui->cmdExportHistory->hide();
-        ui->cmdExportGeneralHistory->hide();
-        return;
-    }
-    m_core->open([this] { ListPendingRecords(); });
+    if (answer.txt == QLatin1String("1"))
+        return nullptr;
+    return new frmMainCupExport;
 }
 
 void frmMainCupExport::ListPendingRecords()
@@ -62,7 +59,7 @@ void frmMainCupExport::ListPendingRecords()
         exchange::nothingToExportMessage());
     if (!found)
         return;
-    exchange::drawPeriodNumber(ui->txtDue);
+    m_core->proposePeriod([this] { exchange::drawPeriodNumber(ui->txtDue); });
     CenterForm(this);
     grid->showKeys(SystemConfigConnection, std::move(keys));
 }

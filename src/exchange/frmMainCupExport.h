@@ -11,15 +11,20 @@ namespace Ui {
 class frmMainCupExport;
 }
 
-// The provincial office's export to the national level: asks first, per
-// unit, whether to go on; lists the pupils the next send takes (or those of
-// a past send's day), draws the period number, shows the check list of
-// tooth examinations, and sends the D1 to D3 files.
+// The provincial office's export to the national level: lists the pupils
+// the next send takes (or those of a past send's day), draws the period
+// number, shows the check list of tooth examinations, and sends the D1 to
+// D3 files.
 class frmMainCupExport : public QWidget {
     Q_OBJECT
 public:
     explicit frmMainCupExport(QWidget* parent = nullptr);
     ~frmMainCupExport() override;
+
+    // What the menu opens: the pending-records dialog first, per unit;
+    // the window only when the user goes on there ("ยกเลิกการส่งออก"
+    // opens nothing and gives null).
+    static frmMainCupExport* afterPendingDialog();
 
     // The day of a past send to send again, or none for rows not yet sent.
     std::optional<QDate> chosenExportDate() const { return m_core->chosenDate(); }
@@ -31,7 +36,6 @@ public slots:
     void cmdExportGeneralHistory_Click();
 
 private:
-    void Form_Load();
     void ListPendingRecords();
     void ListCheckRecords();
 

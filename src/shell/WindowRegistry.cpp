@@ -4,6 +4,7 @@
 #include "shell/PageKeys.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -81,6 +82,31 @@ private:
     QPointer<QMdiSubWindow> m_sub;
 };
 
+const char* const kMaximisedBefore = "maximisedBeforeMinimise";
+
+// A frame in the work area forgets, once minimised, that it stood
+// maximised; this keeps it on the frame, so that it comes back as it stood.
+class StateBeforeMinimise : public QObject {
+public:
+    explicit StateBeforeMinimise(QMdiSubWindow* sub)
+        : QObject(sub)
+    {
+        sub->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange) {
+            auto* frame = static_cast<QWidget*>(watched);
+            const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+            if (frame->isMinimized() && !(old & Qt::WindowMinimized))
+                frame->setProperty(kMaximisedBefore, bool(old & Qt::WindowMaximized));
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 WindowRegistry& WindowRegistry::instance()
@@ -120,16 +146,10 @@ QWidget* WindowRegistry::open(const QString& name, Show show)
         return nullptr;
 
     if (QWidget* w = find(name)) {
-        if (auto* sub = subWindowOf(w)) {
-            if (m_area)
-                m_area->setActiveSubWindow(sub);
-            sub->show();
-            sub->raise();
-        } else {
-            w->show();
-            w->raise();
-            w->activateWindow();
-        }
+        bringBack(w);
+        // Told after it stands in front, so that what it says shows over it.
+        QEvent chosen(chosenAgainEvent());
+        QCoreApplication::sendEvent(w, &chosen);
         return w;
     }
 
@@ -192,6 +212,32 @@ QWidget* WindowRegistry::open(const QString& name, Show show)
     return w;
 }
 
+QEvent::Type WindowRegistry::chosenAgainEvent()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+// A minimised window comes back as it stood before (normal or maximised)
+// and takes the keyboard.
+void WindowRegistry::bringBack(QWidget* w)
+{
+    QMdiSubWindow* sub = subWindowOf(w);
+    QWidget* frame = sub ? static_cast<QWidget*>(sub) : w;
+    if (frame->isMinimized()) {
+        Qt::WindowStates state = frame->windowState() & ~Qt::WindowMinimized;
+        if (frame->property(kMaximisedBefore).toBool())
+            state |= Qt::WindowMaximized;
+        frame->setWindowState(state);
+    }
+    frame->show();
+    frame->raise();
+    if (sub && m_area)
+        m_area->setActiveSubWindow(sub);
+    else
+        frame->activateWindow();
+}
+
 // A window opens at the size it was designed with, or larger where its
 // content needs more, but never larger than the work area: a window whose
 // content cannot shrink to the work area keeps its size and scrolls inside
@@ -200,6 +246,7 @@ QMdiSubWindow* WindowRegistry::placeInWorkArea(QWidget* w)
 {
     auto* sub = new QMdiSubWindow;
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    new StateBeforeMinimise(sub);
     const QSize room = m_area->viewport()->size();
     const QSize designed = w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint();
     // A window laid out by hand (no layout) needs its designed size whole.

@@ -1,4 +1,5 @@
 #pragma once
+#include <QEvent>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,6 +23,8 @@ public:
         Modal,        // a dialog run with exec()
         Free,         // modeless, standing free over the main window
     };
+    // A factory may give null: the window asked first and the user
+    // cancelled, so nothing opens.
     using Factory = std::function<QWidget*()>;
 
     static WindowRegistry& instance();
@@ -30,13 +33,18 @@ public:
     bool has(const QString& name) const;
 
     // Opens the window; returns it (for a modal one, after it closed: null),
-    // or null when no window of that name is registered.
+    // or null when no window of that name is registered. A window that is
+    // open already comes back restored and in front, and is then sent
+    // chosenAgainEvent() so that it can show what is true now.
     QWidget* open(const QString& name);
     // The same in another mode than the registered one (a window that one
     // command opens modeless and another modally).
     QWidget* open(const QString& name, Show show);
     // The open instance, or null.
     QWidget* find(const QString& name) const;
+
+    // The event an open window receives when it is chosen again.
+    static QEvent::Type chosenAgainEvent();
 
     // The names of every registered window.
     QStringList names() const;
@@ -54,6 +62,7 @@ public:
 
 private:
     QMdiSubWindow* placeInWorkArea(QWidget* window);
+    void bringBack(QWidget* window);
 
     struct Entry {
         Factory factory;

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +70,32 @@ void ExaminationChart::buildBoxes(QWidget* frame, QGridLayout* grid, QObject* fi
         QWidget::setTabOrder(previous, m_c.txtToothNumber.at(tooth));
         previous = m_c.txtToothNumber.at(tooth);
     }
+}
+
+void ExaminationChart::buildLegend(QGroupBox* frame)
+{
+    frame->setTitle(QStringLiteral("การลงรหัส"));
+    frame->setToolTip(QStringLiteral("ฟันน้ำนมใช้รหัสที่เป็นตัวอักษร  ฟันแท้ใช้รหัสที่เป็นตัวเลข"));
+    // Letter and digit of one finding on a line: a primary tooth's code
+    // means what the permanent tooth's digit means.
+    const QString lines[] = {
+        QStringLiteral("A  0      ปกติ (Sound)"),
+        QStringLiteral("B  1      ผุ (Decayed)"),
+        QStringLiteral("C  2      อุดแล้วผุ (Filled,with Decay)"),
+        QStringLiteral("D  3      อุดแล้วไม่ผุ (Filled,no Decay)"),
+        QStringLiteral("E  4      ถอน(Missing, เนื่องจากผุ)"),
+        QStringLiteral("F   5      เคลือบหลุมร่องฟัน (Viviroz)"),
+        QStringLiteral("G  6      ผุเริ่มแรก (White Spot caries)"),
+        QStringLiteral(" -   8      ฟันยังไม่ขึ้น (Unerupted)"),
+        QStringLiteral(" -  9      อื่นๆไม่นับรวม (Excluded)"),
+    };
+    int number = 0;
+    for (const QString& text : lines) {
+        auto* line = new QLabel(text, frame);
+        line->setObjectName(QStringLiteral("lblLegend_%1").arg(++number));
+        frame->layout()->addWidget(line);
+    }
+    frame->findChild<QLabel*>(QStringLiteral("lblLegend_7"))->setToolTip(QStringLiteral("White Spot Initial Caries"));
 }
 
 QFrame* ExaminationChart::buildMolarCell(int molar, int pictureIndex, QWidget* frame)

@@ -10,6 +10,7 @@ class QAbstractButton;
 class QCheckBox;
 class QFrame;
 class QGridLayout;
+class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -43,6 +44,9 @@ public:
     // the mark and the sealed tick (both hidden) and the molar's check box.
     // The caller places the cell.
     QFrame* buildMolarCell(int molar, int pictureIndex, QWidget* frame);
+    // The code legend beside the chart, the same in both windows: the
+    // frame's caption and nine lines (lblLegend_1 to _9) into its layout.
+    static void buildLegend(QGroupBox* frame);
     // Tab order from the last box through the molars' check boxes to `next`.
     void chainMolarBoxes(const QList<int>& molars, QWidget* next);
 

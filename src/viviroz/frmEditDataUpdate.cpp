@@ -118,6 +118,7 @@ QString frmEditDataUpdate::loadedCode(int molar) const
 void frmEditDataUpdate::buildChart()
 {
     m_chart.buildBoxes(ui->Frame8, ui->gridChart, this, ui->cmdTurn);
+    ExaminationChart::buildLegend(ui->Frame7);
 }
 
 void frmEditDataUpdate::buildMolars()

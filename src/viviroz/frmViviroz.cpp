@@ -111,6 +111,7 @@ void frmViviroz::buildChart()
     // The boxes follow one another in chart order, after the ID box's tab.
     m_chart.offersReexam = true;
     m_chart.buildBoxes(ui->fraChart, ui->gridChart, this, ui->cmdChange);
+    ExaminationChart::buildLegend(ui->fraLegend);
 }
 
 void frmViviroz::buildMolarMarks()

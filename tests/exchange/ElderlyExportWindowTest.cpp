@@ -123,6 +123,50 @@ TEST_F(ElderlyExportWindowTest, KeysOpenTheirWindowsWhereTheyBelongAndReuseAnOpe
               "ส่งออกข้อมูลการใส่ฟัน");
 }
 
+// Each unit window opened while nothing waits says so and stays open; once
+// a record waits again (a correction saved), the window chosen again from
+// the menu lists it with a period, and its export sends it.
+TEST_F(ElderlyExportWindowTest, ChosenAgainFromTheMenuAWindowListsWhatWaitsNow)
+{
+    struct Case {
+        const char* window;
+        const char* table;
+    };
+    Db::exec(controlDb(), "INSERT INTO GeneralHistoryInsert (PID, Name, InsertDate, ExportFlag, ExportDate, "
+                          "FlagDelete, DentureType) VALUES ('3000000000001', 'นายชม ดี', '2011-05-03', 1, "
+                          "'2011-05-01', '1', '02')");
+    elder("1000000000001", 1, "2011-05-01");
+    for (const Case& c : {Case{"frmElderExamExport", "GeneralHistory"}, Case{"frmDentureExport", "GeneralHistoryInsert"}}) {
+        SCOPED_TRACE(c.window);
+        boxes().clear();
+        QPointer<QWidget> w = WindowRegistry::instance().open(c.window);
+        ASSERT_TRUE(w);
+        ASSERT_EQ(boxes().calls().size(), 1);
+        EXPECT_EQ(boxes().calls()[0].title, "ไม่พบข้อมูล");
+        auto* grid = child<QTableWidget>(w, "MSFlexGridAll");
+        auto* due = child<QLineEdit>(w, "txtDue");
+        EXPECT_EQ(grid->rowCount(), 0);
+        EXPECT_TRUE(due->text().isEmpty());
+
+        Db::exec(controlDb(), QStringLiteral("UPDATE %1 SET ExportFlag = 0").arg(QLatin1String(c.table)));
+        boxes().clear();
+        EXPECT_EQ(WindowRegistry::instance().open(c.window), w);
+        EXPECT_TRUE(boxes().calls().isEmpty());
+        ASSERT_EQ(grid->rowCount(), 1);
+        EXPECT_EQ(due->text(), "1");
+
+        press(w);
+        ASSERT_FALSE(boxes().calls().isEmpty());
+        EXPECT_EQ(boxes().calls()[0].title, "ส่งออกข้อมูล");
+        EXPECT_TRUE(boxes().calls()[0].prompt.contains(QStringLiteral("งวดที่ 1 ชื่อแฟ้ม ")))
+            << boxes().calls()[0].prompt.toStdString();
+        EXPECT_EQ(valuec(QStringLiteral("SELECT ExportFlag || ' ' || ExportDate FROM %1").arg(QLatin1String(c.table))),
+                  "1 2011-05-10");
+        deleteClosed();
+        EXPECT_FALSE(w);
+    }
+}
+
 TEST_F(ElderlyExportWindowTest, AnEmptyPeriodIsRefusedAndABlankPasses)
 {
     elder("1000000000001");

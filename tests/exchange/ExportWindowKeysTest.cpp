@@ -5,15 +5,12 @@
 #include "exchange/frmExport.h"
 #include "exchange/frmMainCupExport.h"
 #include "exchange/frmMainDentureExport.h"
-#include "exchange/frmShowAllExport.h"
 #include "platform/BuddhistDateEdit.h"
 #include "platform/Clock.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -49,15 +46,7 @@ TEST_F(ExportWindowKeysTest, EnterInThePeriodAndDateBoxesMovesOnAsTabDoes)
 {
     const std::pair<const char*, std::function<QWidget*()>> windows[] = {
         {"frmExport", [] { return new frmExport; }},
-        {"frmMainCupExport",
-         [] {
-             // The pending-records dialog asked first: go on.
-             QTimer::singleShot(0, [] {
-                 if (auto* d = qobject_cast<frmShowAllExport*>(QApplication::activeModalWidget()))
-                     QTest::mouseClick(d->findChild<QPushButton*>("cmdRecord"), Qt::LeftButton);
-             });
-             return new frmMainCupExport;
-         }},
+        {"frmMainCupExport", [] { return new frmMainCupExport; }},
         {"frmElderExamExport", [] { return new frmElderExamExport; }},
         {"frmDentureExport", [] { return new frmDentureExport; }},
         {"frmMainDentureExport", [] { return new frmMainDentureExport; }},

@@ -227,6 +227,44 @@ TEST_F(ExportWindowTest, OpeningWithoutPendingRowsBooksNoPeriod)
     EXPECT_EQ(ExportHistoryMode.toString(), "");
 }
 
+// Opened while nothing waits, the window says so and stays open. A pupil
+// corrected afterwards waits again; the export chosen once more from the
+// menu lists the pupil and proposes the period, and the export sends it.
+// Chosen yet again, it keeps the period it proposed and books no other.
+TEST_F(ExportWindowTest, ChosenAgainFromTheMenuTheWindowListsWhatWaitsNow)
+{
+    sql(QStringLiteral("UPDATE MaxNumber SET GeneralMaxNumber = 4"));
+    pupil("1000000000001", 1, "2011-05-01");
+    QPointer<frmExport> w = openExport();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(boxes().prompts(), QStringList({kNoRows}));
+    auto* grid = child<QTableWidget>(w, "MSFlexGridAll");
+    auto* due = child<QLineEdit>(w, "txtDue");
+    EXPECT_EQ(grid->rowCount(), 0);
+
+    sql(QStringLiteral("UPDATE GeneralHistory SET ExportFlag = 0")); // the unit's correction saved
+    boxes().clear();
+    EXPECT_EQ(openExport(), w);
+    EXPECT_TRUE(boxes().calls().isEmpty());
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 2)->text(), "1000000000001");
+    EXPECT_EQ(due->text(), "5");
+    EXPECT_EQ(counter(), 5);
+
+    child<BuddhistDateEdit>(w, "DTPickerPayDate")->setDate(QDate(2011, 5, 3));
+    EXPECT_EQ(openExport(), w);
+    EXPECT_EQ(due->text(), "5");
+    EXPECT_EQ(counter(), 5);
+    EXPECT_EQ(child<BuddhistDateEdit>(w, "DTPickerPayDate")->date(), QDate(2011, 5, 3));
+    EXPECT_EQ(grid->rowCount(), 1);
+
+    QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
+    ASSERT_EQ(boxes().calls().size(), 1);
+    EXPECT_EQ(boxes().calls()[0].title, "ส่งออกข้อมูล");
+    EXPECT_TRUE(boxes().last().contains(QStringLiteral("งวดที่ 5 ชื่อแฟ้ม "))) << boxes().last().toStdString();
+    EXPECT_EQ(value("SELECT ExportFlag || ' ' || ExportDate FROM GeneralHistory").toString(), "1 2011-05-04");
+}
+
 TEST_F(ExportWindowTest, WholeExportFromTheWindow)
 {
     sql(QStringLiteral("UPDATE MaxNumber SET GeneralMaxNumber = 4"));

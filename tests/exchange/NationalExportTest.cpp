@@ -281,22 +281,17 @@ TEST_F(NationalExportTest, CheckListShowsTheUnsentExaminationsOfTheYear)
     EXPECT_EQ(model.text(2, 2), "1000000000003");
 }
 
-TEST_F(NationalExportTest, CancelInTheDialogLeavesOnlyCheckAndClose)
+// "ยกเลิกการส่งออก" in the dialog that shows each unit's waiting rows
+// cancels the send: no window opens and no period is booked.
+TEST_F(NationalExportTest, CancelInTheDialogOpensNothing)
 {
     sql(QStringLiteral("UPDATE MaxNumber SET GeneralMaxNumber = 7"));
     pupil("1000000000001");
     QStringList dialogRows;
-    frmMainCupExport* w = openWindow("cancel", &dialogRows);
-    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(openWindow("cancel", &dialogRows), nullptr);
     EXPECT_EQ(dialogRows, QStringList({"1|โรงพยาบาลเขาพนม|0|0|0", "2|โรงพยาบาลบ้านนาเดิม|1|0|0",
                                        "3|โรงพยาบาลทุ่งใหญ่|0|0|0"}));
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("ส่งออกข้อมูลให้Olvane"));
-    EXPECT_TRUE(child<QPushButton>(w, "cmdExportHistory")->isHidden());
-    EXPECT_TRUE(child<QPushButton>(w, "cmdExportGeneralHistory")->isHidden());
-    EXPECT_FALSE(child<QPushButton>(w, "cmdChecking")->isHidden());
-    EXPECT_FALSE(child<QPushButton>(w, "cmdPatientHistoryExit")->isHidden());
-    EXPECT_EQ(child<ReviewGrid>(w, "MSFlexGridAll")->Rows(), 1);
-    EXPECT_TRUE(child<QLineEdit>(w, "txtDue")->text().isEmpty());
+    EXPECT_EQ(WindowRegistry::instance().find("frmMainCupExport"), nullptr);
     EXPECT_EQ(counter(), 7);
     EXPECT_TRUE(boxes().calls().isEmpty());
 }

@@ -168,3 +168,49 @@ TEST_F(WindowPlacementTest, AWindowOpensWithTheFocusInTheBoxItsLoadChose)
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("second"));
 }
+
+// A window minimised and then chosen again comes back as it stood before
+// (normal or maximised), in front and active, in the work area or free.
+TEST_F(WindowPlacementTest, AMinimisedWindowChosenAgainComesBackRestoredAndActive)
+{
+    using Show = WindowRegistry::Show;
+    auto& registry = WindowRegistry::instance();
+    const auto plain = [] {
+        auto* w = new QWidget;
+        (new QVBoxLayout(w))->addWidget(new QLineEdit(w));
+        return w;
+    };
+    registry.add(QStringLiteral("frmOther"), plain);
+    const std::pair<Show, const char*> kinds[] = {
+        {Show::Mdi, "in the work area"}, {Show::MdiMaximized, "maximised"}, {Show::Free, "free"}};
+    for (const auto& [show, kind] : kinds) {
+        SCOPED_TRACE(kind);
+        QApplication::setActiveWindow(area.get());
+        registry.add(QStringLiteral("frmChosen"), plain, show);
+        QWidget* w = registry.open(QStringLiteral("frmChosen"));
+        ASSERT_NE(w, nullptr);
+        QMdiSubWindow* sub = WindowRegistry::subWindowOf(w);
+        ASSERT_EQ(sub == nullptr, show == Show::Free);
+        QWidget* frame = sub ? static_cast<QWidget*>(sub) : w;
+        if (show == Show::Free)
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        // Minimised, then another window in front.
+        frame->showMinimized();
+        QApplication::processEvents();
+        ASSERT_TRUE(frame->isMinimized());
+        registry.open(QStringLiteral("frmOther"));
+        QApplication::processEvents();
+
+        EXPECT_EQ(registry.open(QStringLiteral("frmChosen")), w);
+        QApplication::processEvents();
+        EXPECT_FALSE(frame->isMinimized());
+        EXPECT_EQ(frame->isMaximized(), show == Show::MdiMaximized);
+        EXPECT_TRUE(frame->isVisible());
+        if (sub)
+            EXPECT_EQ(area->activeSubWindow(), sub);
+        else
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        registry.closeAll();
+        QApplication::processEvents();
+    }
+}
