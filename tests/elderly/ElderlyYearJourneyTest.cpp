@@ -1049,9 +1049,9 @@ TEST_P(ElderlyYearMailingsTest, TheOfficeEndsWithEachRecordsNewestVersionAndTheN
     withdrawAtOffice(kPidC);
     const auto december = nationalRun(QStringLiteral("1"));
     EXPECT_EQ(people(december.value("F1")), (QStringList{kPidA, kPidB, kPidC}));
-    // C's fitting goes as withdrawn, once.
-    EXPECT_EQ(people(december.value("F2")), (QStringList{kPidA, kPidB, kPidC}));
-    EXPECT_EQ(recordOf(december.value("F2"), kPidC).value(39), QStringLiteral("0"));
+    // C's fitting, withdrawn before the office passed it on: the nation
+    // never had it, and hears nothing of it.
+    EXPECT_EQ(people(december.value("F2")), (QStringList{kPidA, kPidB}));
     EXPECT_EQ(people(december.value("F3")), (QStringList{kPidA, kPidB, kPidC}));
     EXPECT_EQ(recordOf(december.value("F3"), kPidA).value(f3Place(13) + 1), QStringLiteral("3"));
 
