@@ -168,7 +168,7 @@ TEST_F(SchoolChangesAfterSendTest, APupilTheOfficeDeletesAfterPassingItOnStaysWi
     asOffice();
     const QStringList summaries = importAtOffice(resent);
     ASSERT_FALSE(summaries.isEmpty());
-    EXPECT_TRUE(summaries.first().contains(QStringLiteral("คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้ 1 ราย")))
+    EXPECT_TRUE(summaries.first().contains(QStringLiteral("คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้ 1\u00A0ราย")))
         << summaries.first().toStdString();
     for (const char* table : {"GeneralHistory", "ToothExamination"})
         EXPECT_EQ(onlyRow(QLatin1String(table), QStringLiteral("PID"), kPupil.pid).value("FlagDelete").toString(),

@@ -884,11 +884,11 @@ TEST_F(ElderlyYearJourneyTest, TheOfficesWithdrawalHoldsWhileTheUnitsCorrections
     for (const QString& name : listed.mid(0, 3)) {
         const QString summary = import(name);
         // Each line counted as what happened to it, none as refused.
-        EXPECT_TRUE(summary.contains(QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 0 ราย"))
-                    || summary.contains(QStringLiteral("ข้อมูลนำเข้าซ้ำจำนวน 0 ราย")))
+        EXPECT_TRUE(summary.contains(QStringLiteral("ข้อมูลใช้ไม่ได้จำนวน 0\u00A0ราย"))
+                    || summary.contains(QStringLiteral("ข้อมูลนำเข้าซ้ำจำนวน 0\u00A0ราย")))
             << summary.toStdString();
-        EXPECT_TRUE(summary.contains(name == f2 ? QStringLiteral("คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้ 1 ราย")
-                                                : QStringLiteral("ปรับปรุงข้อมูลเดิมตามแฟ้มจำนวน 1 ราย")))
+        EXPECT_TRUE(summary.contains(name == f2 ? QStringLiteral("คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้ 1\u00A0ราย")
+                                                : QStringLiteral("ปรับปรุงข้อมูลเดิมตามแฟ้มจำนวน 1\u00A0ราย")))
             << summary.toStdString();
     }
     for (const QString& name : listed.mid(3)) {
