@@ -492,7 +492,7 @@ TEST_F(ImportHeldRecordsTest, WhenAFilesFirstLineOfARecordRepeatsTheHeldRowASeco
         // Another send whose first line of the record is as held: that line
         // stands for the file, also where it changes nothing.
         const ImportOutcome out = send({k.line, k.corrected});
-        EXPECT_EQ(out.summary, UnitFileImport::summaryText(k.reader.info(), importCounts({.duplicate = 1, .sameFile = 1})));
+        EXPECT_EQ(out.summary, ImportMessages::summaryText(k.reader.info(), importCounts({.duplicate = 1, .sameFile = 1})));
         EXPECT_EQ(held(), before);
     }
 }
