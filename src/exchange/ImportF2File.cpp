@@ -47,8 +47,9 @@ QVector<ImportColumn> leadingColumns(bool withInsert)
         {"InsertDate", 30, T::Date},
         {"DentistInsertCode", 31, T::Text, false, FieldCheck::ByType, true},
         {"DentistInsertName", 32, T::Text, false, FieldCheck::ByType, true},
-        // The window stamps the unit's code.
-        {"Cup_CodeInsert", 33, T::Text, false, FieldCheck::UnitCode, true, 5},
+        // The window stamps the unit's code, which the user may type over
+        // (a hospital's code): stored trimmed, as the window saves it.
+        {"Cup_CodeInsert", 33, T::TrimmedText, false, FieldCheck::ByType, true},
         {"ClinicNameInsert", 34, T::Text, false, FieldCheck::ByType, true},
         {"RecordDate", 35, T::Date, true},
         {"RefundType", 36, T::Text, false, FieldCheck::TickedCodes, true},
@@ -145,7 +146,9 @@ const QVector<ImportLayout>& ImportF2File::layouts() const
         // the office's edit flag, the export day, and nothing after the
         // last "@".
         const auto empty = [](int field) { return UnstoredField{field, FieldCheck::Empty, QString()}; };
-        const auto stamp = [](int field) { return UnstoredField{field, FieldCheck::ExportStamp, QStringLiteral("ExportStamp")}; };
+        const auto stamp = [](int field) {
+            return UnstoredField{field, FieldCheck::ExportStamp, QStringLiteral("ExportStamp")};
+        };
         unit.unstored = {empty(40), empty(42), empty(44), empty(46), empty(48), empty(51),
                          {43, FieldCheck::Date, QStringLiteral("DeleteDate")},
                          {49, FieldCheck::Date, QStringLiteral("ExportDay")}, stamp(50)};

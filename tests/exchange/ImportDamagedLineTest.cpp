@@ -773,8 +773,8 @@ TEST_F(ImportDamagedFileTest, APaddedCodeIsStoredAsTheWindowStoresIt)
     }
 }
 
-// A unit's live fitting whose marks came padded goes on to the nation in
-// the office's next F2, live and inserted.
+// A unit's live fitting whose marks and unit came padded goes on to the
+// nation in the office's next F2, live, inserted and the unit's.
 TEST_F(ImportDamagedFileTest, APaddedFittingGoesToTheNationLiveAndInserted)
 {
     const QVector<Kind> all = kinds();
@@ -783,6 +783,7 @@ TEST_F(ImportDamagedFileTest, APaddedFittingGoesToTheNationLiveAndInserted)
     tail.flagDelete = QStringLiteral(" 1 ");
     QStringList line = f2UnitFields(kPid, tail);
     line[5] = QStringLiteral("  9");
+    line[33] = QStringLiteral(" 10701 "); // Cup_CodeInsert
     const ImportOutcome out = import(*k.reader(), QStringLiteral("PaddedF2"), file(k, {line}));
     ASSERT_EQ(out.added, 1) << out.refusedNotes.join(QLatin1Char('|')).toStdString();
 
@@ -798,6 +799,7 @@ TEST_F(ImportDamagedFileTest, APaddedFittingGoesToTheNationLiveAndInserted)
     ASSERT_EQ(pieces.size(), 54);
     EXPECT_EQ(pieces[0], kPid);
     EXPECT_EQ(pieces[5], QStringLiteral("9"));   // Insert
+    EXPECT_EQ(pieces[33], QStringLiteral("10701")); // Cup_CodeInsert
     EXPECT_EQ(pieces[39], QStringLiteral("1"));  // FlagDelete
 }
 
@@ -832,7 +834,6 @@ TEST_F(ImportDamagedFileTest, AMarkOffTheWindowsListOrAnEmptyUnitCodeRefusesTheL
         {"D4", false, 1, "", missing.arg(2).arg("Cup_Code")},
         {"F1", false, 23, "", missing.arg(24).arg("CUP_Code")},
         {"F2", false, 33, "", missing.arg(34).arg("Cup_CodeInsert")},
-        {"F2", false, 33, "107 1", bad.arg(34).arg("Cup_CodeInsert", "107 1")},
         {"F3", false, 3, "", missing.arg(4).arg("Cup_Code")},
     };
     int n = 0;
@@ -911,7 +912,8 @@ TEST_F(ImportDamagedFileTest, ADateOrStampSwappedWithAnEmptyTextRefusesTheLine)
         const QString date = line[s.date].isEmpty() ? QStringLiteral("%1/4/2554").arg(s.date % 28 + 1) : line[s.date];
         line[s.date] = QString();
         line[s.text] = date;
-        const std::string what = std::string(k.name) + " " + std::to_string(s.date + 1) + " in " + std::to_string(s.text + 1);
+        const std::string what =
+            std::string(k.name) + " " + std::to_string(s.date + 1) + " in " + std::to_string(s.text + 1);
         Db::exec(db(k), QStringLiteral("DELETE FROM %1").arg(k.table));
         const ImportOutcome out =
             import(*k.reader(), QStringLiteral("Swapped%1").arg(++n) + QLatin1String(k.name), file(k, {line}));
