@@ -164,10 +164,31 @@ const QStringList& replacedIndexStatements()
     return statements;
 }
 
+// Marks an earlier build's import stored as the file wrote them, blanks
+// around them: a live fitting marked " 1 " was neither live nor withdrawn
+// and never counted or sent. Trimmed, they select as the windows' own.
+const QStringList& paddedMarkStatements()
+{
+    static const QStringList statements = [] {
+        QStringList s;
+        const auto trim = [&](const char* table, const char* column) {
+            s << QStringLiteral("UPDATE %1 SET %2 = TRIM(%2) WHERE %2 LIKE ' %' OR %2 LIKE '% '")
+                     .arg(QLatin1String(table), QLatin1String(column));
+        };
+        trim("GeneralHistory", "FlagDelete");
+        trim("GeneralHistoryInsert", "FlagDelete");
+        trim("GeneralHistoryInsert", "[Insert]");
+        trim("ToothExamination", "FlagDelete");
+        return s;
+    }();
+    return statements;
+}
+
 void AddOfficeEditColumns()
 {
     runIgnoringFailures(officeEditStatements(), SystemControlConnection);
     runIgnoringFailures(schoolOfficeEditStatements());
+    runIgnoringFailures(paddedMarkStatements(), SystemControlConnection);
 }
 
 void UpgradeDatabase()

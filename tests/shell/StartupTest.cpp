@@ -115,6 +115,36 @@ TEST_F(StartupTest, FreshShippedDatabase)
               QStringLiteral("1/0"));
 }
 
+// An earlier build stored an elder's marks as the file wrote them; the
+// start trims them so that the row selects as live or withdrawn again, and
+// leaves every other value and its send marks alone.
+TEST_F(StartupTest, AnElderlyMarkStoredWithBlanksIsTrimmed)
+{
+    const QSqlDatabase control = controlDb();
+    Db::exec(control, QStringLiteral("INSERT INTO GeneralHistory (PID, Name, FlagDelete, ExportFlag) "
+                                     "VALUES ('3100100777018', ' ชื่อ ', ' 1 ', 1)"));
+    Db::exec(control, QStringLiteral("INSERT INTO GeneralHistoryInsert (PID, [Insert], FlagDelete, ExportFlag) "
+                                     "VALUES ('3100100777018', '  9', '0 ', 1), ('3100100777026', '9', '1', 0)"));
+    Db::exec(control, QStringLiteral("INSERT INTO ToothExamination (PID, FlagDelete) VALUES ('3100100777018', ' 0')"));
+    ProgramState::resetAll();
+    ProgramState::setProgramFolder(folder());
+
+    Startup::Main();
+
+    const auto column = [&](const QString& query) {
+        QStringList out;
+        for (const auto& r : Db::rows(controlDb(), query))
+            out << r.value(0).toString();
+        return out;
+    };
+    EXPECT_EQ(column(QStringLiteral("SELECT Name || '|' || FlagDelete || '|' || ExportFlag FROM GeneralHistory")),
+              QStringList{QStringLiteral(" ชื่อ |1|1")});
+    EXPECT_EQ(column(QStringLiteral("SELECT [Insert] || '|' || FlagDelete || '|' || ExportFlag "
+                                    "FROM GeneralHistoryInsert ORDER BY rowid")),
+              (QStringList{QStringLiteral("9|0|1"), QStringLiteral("9|1|0")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT FlagDelete FROM ToothExamination")), QStringList{QStringLiteral("0")});
+}
+
 TEST_F(StartupTest, DefaultUnitIsAddedOnceWithTheNextId)
 {
     const int maxId = value(QStringLiteral("SELECT MAX(ID) FROM CupDetail")).toInt();
