@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/report/RowSource.h"
+#include "shell/RowOrder.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -49,6 +50,12 @@ struct KeyedQuery {
     // harm).
     QString streamSql;
     QString namesSql;
+    // Optional, in place of keySql's sort: keySql's rows unsorted, with
+    // keySql's select list followed by the columns of its ORDER BY, each
+    // compared as sortOrder says. A year's keys sort here several times
+    // faster than in the database.
+    QString unsortedKeySql;
+    QList<ReviewOrder> sortOrder;
     // The stream gives the first rows only, as many as the preview's first
     // pages read before it shows; past them the rest are found by one pass
     // of the key query. Through an index the stream reads each value's rows
@@ -86,6 +93,8 @@ private:
         QStringList names;
     };
     void loadKeys() const;
+    // Reads the keys unsorted and puts them in printing order here.
+    void sortKeys() const;
     // Steps the stream query until `rows` keys are known or none are left.
     void streamKeys(int rows) const;
     // The values of the Thai order column in printing order (Null first).
