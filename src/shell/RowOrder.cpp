@@ -17,40 +17,66 @@ constexpr qint64 kNull = std::numeric_limits<qint64>::min();
 // equal values in the order added. The values are sorted where they lie
 // next to their row number: sorting row numbers that look their values up
 // elsewhere would fetch two far-off rows from memory at every comparison,
-// which on a year's rows costs more than reading them.
+// which on a year's rows costs more than reading them. With `groups` the
+// first value is a rank below it (or Null): the rows are first put in
+// their group in one pass, and each group is sorted alone, within the
+// processor's cache, where one sort of a year's rows in their file's order
+// would miss it at nearly every step.
 template <int Width>
-std::vector<int> sortedRowsOf(const std::vector<qint64>& values, size_t rows)
+std::vector<int> sortedRowsOf(const std::vector<qint64>& values, size_t rows, qint64 groups)
 {
     struct Entry {
         std::array<qint64, Width> key;
         int row;
     };
+    const auto before = [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.row < b.row; };
     std::vector<Entry> entries(rows);
-    for (size_t r = 0; r < rows; ++r) {
-        std::copy_n(values.begin() + qsizetype(r * Width), Width, entries[r].key.begin());
-        entries[r].row = int(r);
+    const auto entryOf = [&](size_t r) {
+        Entry e;
+        std::copy_n(values.begin() + qsizetype(r * Width), Width, e.key.begin());
+        e.row = int(r);
+        return e;
+    };
+    if (groups <= 0) {
+        for (size_t r = 0; r < rows; ++r)
+            entries[r] = entryOf(r);
+        std::sort(entries.begin(), entries.end(), before);
+    } else {
+        // Group 0 holds Null, group g + 1 the rank g.
+        const auto groupOf = [&](size_t r) {
+            const qint64 v = values[r * Width];
+            return v == kNull ? size_t(0) : size_t(v + 1);
+        };
+        std::vector<size_t> start(size_t(groups) + 2, 0);
+        for (size_t r = 0; r < rows; ++r)
+            ++start[groupOf(r) + 1];
+        for (size_t g = 1; g < start.size(); ++g)
+            start[g] += start[g - 1];
+        std::vector<size_t> next(start.begin(), start.end() - 1);
+        for (size_t r = 0; r < rows; ++r)
+            entries[next[groupOf(r)]++] = entryOf(r);
+        for (size_t g = 0; g + 1 < start.size(); ++g)
+            std::sort(entries.begin() + qsizetype(start[g]), entries.begin() + qsizetype(start[g + 1]), before);
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.row < b.row; });
     std::vector<int> order(rows);
     for (size_t i = 0; i < rows; ++i)
         order[i] = entries[i].row;
     return order;
 }
 
-std::vector<int> sortedRows(const std::vector<qint64>& values, int width, size_t rows)
+std::vector<int> sortedRows(const std::vector<qint64>& values, int width, size_t rows, qint64 groups)
 {
     switch (width) {
     case 1:
-        return sortedRowsOf<1>(values, rows);
+        return sortedRowsOf<1>(values, rows, groups);
     case 2:
-        return sortedRowsOf<2>(values, rows);
+        return sortedRowsOf<2>(values, rows, groups);
     case 3:
-        return sortedRowsOf<3>(values, rows);
+        return sortedRowsOf<3>(values, rows, groups);
     case 4:
-        return sortedRowsOf<4>(values, rows);
+        return sortedRowsOf<4>(values, rows, groups);
     case 5:
-        return sortedRowsOf<5>(values, rows);
+        return sortedRowsOf<5>(values, rows, groups);
     default:
         break;
     }
@@ -219,5 +245,7 @@ std::vector<int> RowOrder::sorted()
         else if (m_order.at(k) == ReviewOrder::Thai)
             m_columns->names[size_t(k)].rank(values, width, k, m_thaiBefore);
     }
-    return sortedRows(values, width, values.size() / size_t(width));
+    // A first column of Thai names holds their ranks, few of them.
+    const qint64 groups = m_order.first() == ReviewOrder::Thai ? qint64(m_columns->names.front().names.size()) : 0;
+    return sortedRows(values, width, values.size() / size_t(width), groups);
 }
