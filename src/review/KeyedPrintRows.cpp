@@ -95,7 +95,7 @@ int KeyedPrintRows::place(int id) const
 
 int KeyedPrintRows::knownRows(int rows) const
 {
-    if (m_query.streamSql.isEmpty() || rows > m_query.streamedRows)
+    if (m_query.streamSql.isEmpty() || (m_query.thaiOrder && rows > m_query.streamedRows))
         loadKeys();
     else if (!m_loaded)
         streamKeys(rows);

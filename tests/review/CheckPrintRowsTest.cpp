@@ -150,13 +150,18 @@ TEST_F(CheckPrintRowsTest, PrintsReadByRowidListAndPageTheRowsTheyHeld)
         EXPECT_EQ(rows.count(), held->rowCount());
         EXPECT_TRUE(rows.allKnown());
 
-        // Past its streamed rows the rest come from one pass of the key
-        // query: the rows already streamed keep their places.
+        // By school, past its streamed rows the rest come from one pass of
+        // the key query; by ID the stream reads on. Either way the rows
+        // already streamed keep their places.
         const review::KeyedPrintRows switched(keyedQuery(keyed, 4));
         EXPECT_EQ(switched.knownRows(3), 3);
         EXPECT_FALSE(switched.allKnown());
         EXPECT_EQ(switched.read(0, 3), held->rows().mid(0, 3));
-        EXPECT_EQ(switched.read(0, held->rowCount()), held->rows());
+        EXPECT_EQ(switched.read(0, 10), held->rows().mid(0, 10));
+        EXPECT_EQ(switched.allKnown(), !keyed.thaiOrder.isEmpty());
+        // Asked past the last row, it knows them all.
+        EXPECT_EQ(switched.read(0, held->rowCount() + 1), held->rows());
         EXPECT_TRUE(switched.allKnown());
+        EXPECT_EQ(switched.count(), held->rowCount());
     }
 }
