@@ -418,27 +418,6 @@ void measure(int pupils, const Options& options)
                 GrowthFigures::note("sealant print " + sort + " PDF (cpu)", written.cpu);
             report.reset();
             QFile::remove(pdf);
-            // First the same preview with the print's keys sorted whole
-            // before its first page, as a print without an index to stream
-            // them does. Going first, it is the one that brings the file's
-            // pages into memory, which helps the streamed preview after it.
-            {
-                review::PrintQuery sorted = print;
-                sorted.streamSql.clear();
-                sorted.namesSql.clear();
-                frmReportS whole;
-                whole.resize(900, 700);
-                const double wholeFirst = timed([&] {
-                    whole.Report = review::fillReport(sorted);
-                    whole.ViewReport();
-                });
-                const double wholeRest = timed([&] { whole.countAllPages(); });
-                std::printf("  %-10s keys sorted whole first: first page laid out %9.1f ms, the rest counted in %8.1f ms "
-                            "(%d pages)\n",
-                            "", wholeFirst, wholeRest, whole.pageCount());
-                GrowthFigures::note("sealant print " + sort + " keys sorted whole: first page laid out", wholeFirst);
-                GrowthFigures::note("sealant print " + sort + " keys sorted whole: all pages counted", wholeRest);
-            }
             // The press itself, up to the preview shown with its first page
             // drawn on the screen; then the user leafs to the last page.
             double firstPage = 0;
@@ -471,6 +450,28 @@ void measure(int pupils, const Options& options)
                         "", firstPage, shownPages, counting, lastPage, press.cpu, pressKb / 1024.0, pages);
             GrowthFigures::note("sealant print " + sort + " press to first page shown", firstPage);
             GrowthFigures::note("sealant print " + sort + " all pages counted", counting);
+            // Then the same preview with the print's keys sorted whole
+            // before its first page, as a print without an index to stream
+            // them does. It goes second, so that the press above runs as an
+            // earlier build's bench runs its own: after the report alone,
+            // not after a whole preview's memory was taken and given back.
+            {
+                review::PrintQuery sorted = print;
+                sorted.streamSql.clear();
+                sorted.namesSql.clear();
+                frmReportS whole;
+                whole.resize(900, 700);
+                const double wholeFirst = timed([&] {
+                    whole.Report = review::fillReport(sorted);
+                    whole.ViewReport();
+                });
+                const double wholeRest = timed([&] { whole.countAllPages(); });
+                std::printf("  %-10s keys sorted whole: first page laid out %9.1f ms, the rest counted in %8.1f ms "
+                            "(%d pages)\n",
+                            "", wholeFirst, wholeRest, whole.pageCount());
+                GrowthFigures::note("sealant print " + sort + " keys sorted whole: first page laid out", wholeFirst);
+                GrowthFigures::note("sealant print " + sort + " keys sorted whole: all pages counted", wholeRest);
+            }
         }
     }
     {

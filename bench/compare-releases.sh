@@ -18,14 +18,20 @@
 #   bench/compare-releases.sh print <earlier build> <later build> [pupils]
 #       the sealant print by school and by ID: press to page 1 shown, to the
 #       last page known and the preview's processor time, ms (default 100000
-#       and four times it; RUNS=n: the least of n); the benches' whole
+#       and four times it; RUNS=n: the least and the median of n alternated
+#       runs, with the load before each pair); the benches' whole
 #       output stays in $OUT/print-*.txt.
+#   bench/compare-releases.sh windows <earlier build> <later build> [pupils]
+#       the check windows' steps (first screens, key queries with their
+#       processor time, summaries) at the size and four times it, each
+#       build's median of RUNS alternated runs and its growth; the benches'
+#       whole output stays in $OUT/windows-*.txt.
 # The machine's load is printed first: wall and processor times stretch
 # with other work, instruction counts do not.
 set -eu
 OUT=${OUT:-/tmp/compare-releases}
 RUNS=${RUNS:-1}
-mode=${1:?mode: prepare, time, callgrind or print}
+mode=${1:?mode: prepare, time, callgrind, print or windows}
 shift
 
 # "kind size value" lines from a bench's output: the size is the one of the
@@ -112,6 +118,7 @@ print)
   run=0
   while [ "$run" -lt "$RUNS" ]; do
     run=$((run + 1))
+    echo "load $run $(uptime)"
     for b in earlier later; do
       eval dir=\$$b
       "$dir/bench/ReviewBench" "$pupils" prints nopdf 2>/dev/null | tee "$OUT/print-$b-$run.txt" | awk -v b="$b" '
@@ -125,18 +132,62 @@ print)
     done
   done | awk '
     function least(a, i, v) { if (!((i) in a) || v < a[i]) a[i] = v }
+    function median(list, n, v, i, j, t) { n = split(list, v, " ")
+      for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j] + 0 < v[j - 1] + 0; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+      return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }
+    /^load / { sub(/^load /, "run "); loads[nl++] = $0; next }
     { k = $2 " " $3; least(f, $1 SUBSEP k, $4); least(l, $1 SUBSEP k, $5); least(c, $1 SUBSEP k, $6)
+      mf[$1 SUBSEP k] = mf[$1 SUBSEP k] " " $4; ml[$1 SUBSEP k] = ml[$1 SUBSEP k] " " $5; mc[$1 SUBSEP k] = mc[$1 SUBSEP k] " " $6
       if (!(k in seen)) { seen[k] = 1; keys[n++] = k } }
     END {
-      print "ms, earlier / later: press to page 1 shown, to the last page known, processor time of the whole preview"
-      printf "%-10s %8s %17s %17s %17s\n", "print", "pupils", "page 1", "last page", "processor"
-      for (i = 0; i < n; i++) { split(keys[i], p, " "); e = "earlier" SUBSEP keys[i]; a = "later" SUBSEP keys[i]
-        printf "%-10s %8s %8s %8s %8s %8s %8s %8s\n", p[1], p[2], f[e], f[a], l[e], l[a], c[e], c[a] }
+      for (i = 0; i < nl; i++) print loads[i]
+      for (m = 0; m < 2; m++) {
+        print (m ? "medians" : "least") ", ms, earlier / later: press to page 1 shown, to the last page known, processor time of the whole preview"
+        printf "%-10s %8s %17s %17s %17s\n", "print", "pupils", "page 1", "last page", "processor"
+        for (i = 0; i < n; i++) { split(keys[i], p, " "); e = "earlier" SUBSEP keys[i]; a = "later" SUBSEP keys[i]
+          if (m) printf "%-10s %8s %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f\n", p[1], p[2], median(mf[e]), median(mf[a]),
+                        median(ml[e]), median(ml[a]), median(mc[e]), median(mc[a])
+          else printf "%-10s %8s %8s %8s %8s %8s %8s %8s\n", p[1], p[2], f[e], f[a], l[e], l[a], c[e], c[a] }
+      }
+    }'
+  uptime
+  ;;
+windows)
+  earlier=${1:?earlier build}; later=${2:?later build}; pupils=${3:-100000}
+  mkdir -p "$OUT"
+  run=0
+  while [ "$run" -lt "$RUNS" ]; do
+    run=$((run + 1))
+    echo "load $run $(uptime)"
+    for b in earlier later; do
+      eval dir=\$$b
+      # The bench's growth table: "name  small -> large unit  x growth".
+      "$dir/bench/ReviewBench" "$pupils" windows 2>/dev/null | tee "$OUT/windows-$b-$run.txt" | awk -v b="$b" '
+        /^growth for/ { on = 1; next }
+        on && / -> / { line = $0; sub(/^ +/, "", line); split(line, h, / +-> +/)
+          name = h[1]; sub(/ +[0-9.]+$/, "", name); small = h[1]; sub(/.* /, "", small)
+          large = h[2]; sub(/ .*/, "", large); gsub(/ /, "_", name)
+          print b, name, small, large }'
+    done
+  done | awk '
+    function median(list, n, v, i, j, t) { n = split(list, v, " ")
+      for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j] + 0 < v[j - 1] + 0; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+      return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }
+    /^load / { sub(/^load /, "run "); loads[nl++] = $0; next }
+    { k = $2; one[$1 SUBSEP k] = one[$1 SUBSEP k] " " $3; four[$1 SUBSEP k] = four[$1 SUBSEP k] " " $4
+      if (!(k in seen)) { seen[k] = 1; keys[n++] = k } }
+    END {
+      for (i = 0; i < nl; i++) print loads[i]
+      print "ms (medians): 1x, 4x and growth, earlier / later"
+      printf "%-60s %9s %9s %6s   %9s %9s %6s\n", "step", "1x", "4x", "x", "1x", "4x", "x"
+      for (i = 0; i < n; i++) { k = keys[i]; e = "earlier" SUBSEP k; l = "later" SUBSEP k
+        a1 = median(one[e]); a4 = median(four[e]); b1 = median(one[l]); b4 = median(four[l]); name = k; gsub(/_/, " ", name)
+        printf "%-60s %9.1f %9.1f %6.2f   %9.1f %9.1f %6.2f\n", name, a1, a4, (a1 > 0 ? a4 / a1 : 0), b1, b4, (b1 > 0 ? b4 / b1 : 0) }
     }'
   uptime
   ;;
 *)
-  echo "mode: prepare, time, callgrind or print" >&2
+  echo "mode: prepare, time, callgrind, print or windows" >&2
   exit 2
   ;;
 esac

@@ -166,14 +166,20 @@ PrintQuery unitSealant(const Period& period, const ClassAndOrder& choice, const 
     const QString where = QStringLiteral("WHERE v.FlagDelete = '1'%1 AND g.years = ? AND %2")
                               .arg(classCondition(choice, QStringLiteral("g.SchoolClass")),
                                    period.condition(QStringLiteral("v.VivirozDate")));
-    const QString order = QStringLiteral(" ORDER BY v.PatientPID, v.rowid, g.rowid");
+    const QString orderColumns = QStringLiteral("v.PatientPID, v.rowid, g.rowid");
+    const QString order = QStringLiteral(" ORDER BY ") + orderColumns;
     const QVariantList params = classParam(choice) + QVariantList{projectYear} + period.params();
-    PrintQuery print = keyedPrint(
-        QStringLiteral("Viviroz"), sealantColumns(),
-        QStringLiteral("FROM GeneralHistory g NOT INDEXED CROSS JOIN VivirozHistory v ON v.PatientPID = g.PID ")
-            + where + order,
-        params, schoolOrder(choice), QStringLiteral("g.rowid, v.rowid"),
-        joinedRow(sealantColumns(), QStringLiteral("VivirozHistory v")));
+    const QString from =
+        QStringLiteral("FROM GeneralHistory g NOT INDEXED CROSS JOIN VivirozHistory v ON v.PatientPID = g.PID ") + where;
+    PrintQuery print = keyedPrint(QStringLiteral("Viviroz"), sealantColumns(), from + order, params, schoolOrder(choice),
+                                  QStringLiteral("g.rowid, v.rowid"),
+                                  joinedRow(sealantColumns(), QStringLiteral("VivirozHistory v")));
+    // The whole print's keys are sorted in memory, the citizen ID compared
+    // without case as the database compares it.
+    print.unsortedKeySql = QStringLiteral("SELECT g.rowid, v.rowid%1, %2 ")
+                               .arg(choice.bySchool ? QStringLiteral(", g.School") : QString(), orderColumns)
+        + from;
+    print.sortOrder = {ReviewOrder::Text, ReviewOrder::Integer, ReviewOrder::Integer};
     // The preview's first page comes from the first rows, which a whole
     // year's sort would keep waiting: by ID the teeth are read in the
     // order of the pupils' index, each pupil's few rows sorted alone; by
@@ -257,7 +263,8 @@ std::shared_ptr<Rpt::Report> fillReport(const PrintQuery& print)
         report->setSource(std::make_shared<KeyedPrintRows>(KeyedQuery{SystemConfigConnection, print.params, print.keySql,
                                                                        print.keyCount, !print.thaiOrder.isEmpty(),
                                                                        print.orderedSql, print.rowSql, print.scanSql,
-                                                                       print.streamSql, print.namesSql}));
+                                                                       print.streamSql, print.namesSql,
+                                                                       print.unsortedKeySql, print.sortOrder}));
         return report;
     }
     report->setDataSource(Db::connection(SystemConfigConnection), print.sql, print.params);

@@ -44,6 +44,9 @@ struct PrintQuery {
     // Thai order the rows of one of namesSql's values (see KeyedQuery).
     QString streamSql;
     QString namesSql;
+    // Optional: keySql's rows unsorted, sorted in memory (see KeyedQuery).
+    QString unsortedKeySql;
+    QList<ReviewOrder> sortOrder;
 };
 
 // frmChecking: every unit's live rows of the programme year in the period,

@@ -71,7 +71,7 @@ KeyedPrintRows::KeyedPrintRows(KeyedQuery query)
     const QSqlDatabase db = Db::connection(m_query.connection);
     Db::NativeStatement keys(db, m_query.keySql);
     Db::NativeStatement ordered(db, m_query.orderedSql);
-    for (const QString& optional : {m_query.streamSql, m_query.namesSql}) {
+    for (const QString& optional : {m_query.streamSql, m_query.namesSql, m_query.unsortedKeySql}) {
         if (!optional.isEmpty()) {
             const Db::NativeStatement prepared(db, optional);
         }
@@ -95,7 +95,7 @@ int KeyedPrintRows::place(int id) const
 
 int KeyedPrintRows::knownRows(int rows) const
 {
-    if (m_query.streamSql.isEmpty() || rows > m_query.streamedRows)
+    if (m_query.streamSql.isEmpty() || (m_query.thaiOrder && rows > m_query.streamedRows))
         loadKeys();
     else if (!m_loaded)
         streamKeys(rows);
@@ -182,12 +182,50 @@ void KeyedPrintRows::loadKeys() const
     m_streamNames.clear();
     m_streamBound = false;
     m_keys.clear();
+    if (!m_query.unsortedKeySql.isEmpty()) {
+        sortKeys();
+        return;
+    }
     Db::NativeStatement keys(Db::connection(m_query.connection), m_query.keySql);
     bind(keys, m_query.params);
     Gathered gathered;
     while (keys.step())
         gather(keys, gathered);
     order(gathered);
+}
+
+void KeyedPrintRows::sortKeys() const
+{
+    Db::NativeStatement keys(Db::connection(m_query.connection), m_query.unsortedKeySql);
+    bind(keys, m_query.params);
+    QList<ReviewOrder> columns = m_query.sortOrder;
+    if (m_query.thaiOrder)
+        columns.prepend(ReviewOrder::Thai);
+    RowOrder sort(columns, thaiNameBefore);
+    const int width = m_query.keyCount;
+    while (keys.step()) {
+        for (int k = 0; k < width; ++k)
+            m_keys.push_back(keys.columnType(k) == Db::NativeStatement::Type::Null ? kNoRow : keys.columnInt(k));
+        for (int c = 0; c < columns.size(); ++c) {
+            const int column = width + c;
+            if (keys.columnType(column) == Db::NativeStatement::Type::Null)
+                sort.addNull();
+            else if (columns.at(c) == ReviewOrder::Integer)
+                sort.addInteger(keys.columnInt(column));
+            else
+                sort.addText(keys.columnUtf8(column));
+        }
+    }
+    const std::vector<int> order = sort.sorted();
+    std::vector<qint64> sorted;
+    sorted.reserve(m_keys.size());
+    for (const int r : order)
+        sorted.insert(sorted.end(), m_keys.begin() + qsizetype(r) * width, m_keys.begin() + qsizetype(r + 1) * width);
+    m_keys = std::move(sorted);
+    m_place.resize(order.size());
+    for (size_t p = 0; p < order.size(); ++p)
+        m_place[size_t(order[p])] = int(p);
+    m_loaded = true;
 }
 
 void KeyedPrintRows::gather(const Db::NativeStatement& statement, Gathered& gathered) const

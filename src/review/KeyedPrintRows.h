@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/report/RowSource.h"
+#include "shell/RowOrder.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -49,11 +50,20 @@ struct KeyedQuery {
     // harm).
     QString streamSql;
     QString namesSql;
-    // The stream gives the first rows only, as many as the preview's first
-    // pages read before it shows; past them the rest are found by one pass
-    // of the key query. Through an index the stream reads each value's rows
-    // scattered over the file, between the pages' own reads: at a province's
-    // size it costs about twice that pass.
+    // Optional, in place of keySql's sort: keySql's rows unsorted, with
+    // keySql's select list followed by the columns of its ORDER BY, each
+    // compared as sortOrder says. A year's keys sort here several times
+    // faster than in the database.
+    QString unsortedKeySql;
+    QList<ReviewOrder> sortOrder;
+    // With a Thai order the stream gives the first rows only, as many as
+    // the preview's first pages read before it shows; past them the rest
+    // are found by one pass of the key query. Through an index the stream
+    // reads each value's rows scattered over the file, between the pages'
+    // own reads: at a province's size it costs about twice that pass.
+    // Without one the stream reads on to the end: its rows come in the
+    // index's order, as the pages read them, for about what the pass and
+    // its sort cost, without the sort's memory.
     int streamedRows = 65536;
 };
 
@@ -68,7 +78,8 @@ public:
     // Runs the key query unless a scan has learnt the keys.
     int count() const override;
     // With a stream query, reads the keys in printing order as far as
-    // asked, up to streamedRows; otherwise, or asked for more, all of them.
+    // asked (with a Thai order up to streamedRows); otherwise, or asked for
+    // more, all of them.
     int knownRows(int rows) const override;
     bool allKnown() const override { return m_loaded; }
     bool streams() const override { return !m_query.streamSql.isEmpty(); }
@@ -86,6 +97,8 @@ private:
         QStringList names;
     };
     void loadKeys() const;
+    // Reads the keys unsorted and puts them in printing order here.
+    void sortKeys() const;
     // Steps the stream query until `rows` keys are known or none are left.
     void streamKeys(int rows) const;
     // The values of the Thai order column in printing order (Null first).

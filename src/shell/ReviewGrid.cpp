@@ -1,6 +1,7 @@
 #include "shell/ReviewGrid.h"
 
 #include "shell/GridColumnFit.h"
+#include "shell/RowOrder.h"
 
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
@@ -12,10 +13,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <array>
-#include <string>
-#include <string_view>
-#include <limits>
 
 namespace {
 
@@ -37,115 +34,6 @@ uint identityHash(const QVariant& value)
 {
     return value.isNull() ? 0u : utf8IdentityHash(value.toString().toUtf8());
 }
-
-// The rows in the order of their sort values (`width` per row). The values
-// are sorted where they lie next to their row number: sorting row numbers
-// that look their values up elsewhere would fetch two far-off rows from
-// memory at every comparison, which on a year's rows costs more than the
-// rest of the load.
-template <int Width>
-std::vector<int> sortedRowsOf(const std::vector<qint64>& values, size_t rows)
-{
-    struct Entry {
-        std::array<qint64, Width> key;
-        int row;
-    };
-    std::vector<Entry> entries(rows);
-    for (size_t r = 0; r < rows; ++r) {
-        std::copy_n(values.begin() + qsizetype(r * Width), Width, entries[r].key.begin());
-        entries[r].row = int(r);
-    }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    std::vector<int> order(rows);
-    for (size_t i = 0; i < rows; ++i)
-        order[i] = entries[i].row;
-    return order;
-}
-
-std::vector<int> sortedRows(const std::vector<qint64>& values, int width, size_t rows)
-{
-    switch (width) {
-    case 1:
-        return sortedRowsOf<1>(values, rows);
-    case 2:
-        return sortedRowsOf<2>(values, rows);
-    case 3:
-        return sortedRowsOf<3>(values, rows);
-    case 4:
-        return sortedRowsOf<4>(values, rows);
-    case 5:
-        return sortedRowsOf<5>(values, rows);
-    default:
-        break;
-    }
-    std::vector<int> order(rows);
-    for (size_t i = 0; i < rows; ++i)
-        order[i] = int(i);
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const qint64* x = &values[size_t(a) * size_t(width)];
-        const qint64* y = &values[size_t(b) * size_t(width)];
-        return std::lexicographical_compare(x, x + width, y, y + width);
-    });
-    return order;
-}
-
-// The texts of one sort column compared as the database compares text
-// without a collation (ASCII letters folded). They are kept side by side
-// and each row's text is ranked after the last row, by one sort whose
-// comparisons are mostly settled by the first sixteen bytes kept beside
-// the row: looking every row's text up among the distinct texts met would
-// fetch a far-off entry of a large table per row.
-class TextColumn {
-public:
-    void add(int row, QByteArrayView text)
-    {
-        Item item{0, 0, quint32(m_bytes.size()), quint32(text.size()), row};
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            const char folded = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-            m_bytes.push_back(folded);
-            if (i < 8)
-                item.high |= quint64(quint8(folded)) << (8 * (7 - i));
-            else if (i < 16)
-                item.low |= quint64(quint8(folded)) << (8 * (15 - i));
-        }
-        m_items.push_back(item);
-    }
-
-    // Writes each row's rank among the texts into its sort value.
-    void rank(std::vector<qint64>& sortValues, int width, int column)
-    {
-        auto bytes = [this](const Item& item) {
-            return std::string_view(m_bytes.data() + item.offset, item.length);
-        };
-        std::sort(m_items.begin(), m_items.end(), [&](const Item& a, const Item& b) {
-            if (a.high != b.high)
-                return a.high < b.high;
-            if (a.low != b.low)
-                return a.low < b.low;
-            return bytes(a) < bytes(b);
-        });
-        qint64 rank = -1;
-        for (size_t i = 0; i < m_items.size(); ++i) {
-            const Item& item = m_items[i];
-            if (i == 0 || item.high != m_items[i - 1].high || item.low != m_items[i - 1].low
-                || bytes(item) != bytes(m_items[i - 1]))
-                ++rank;
-            sortValues[size_t(item.row) * size_t(width) + size_t(column)] = rank;
-        }
-    }
-
-private:
-    struct Item {
-        quint64 high;
-        quint64 low;
-        quint32 offset;
-        quint32 length;
-        int row;
-    };
-    std::string m_bytes;
-    std::vector<Item> m_items;
-};
 
 quint64 cellKey(int gridRow, int column)
 {
@@ -174,72 +62,25 @@ ReviewKeys ReviewKeys::load(const QString& connection, const QString& sql, const
     keys.identityColumn = identityColumn;
     keys.columns = columns;
     const int width = int(order.size());
-    // Text sort values become ranks among the texts met, so that the rows
-    // sort on integers alone.
-    std::vector<qint64> sortValues;
-    std::vector<QHash<QByteArray, int>> distinct(static_cast<size_t>(width));
-    std::vector<std::vector<QByteArray>> distinctTexts(static_cast<size_t>(width));
-    std::vector<TextColumn> texts(static_cast<size_t>(width));
-    sortValues.reserve(size_t(width) * 4096);
-    int rowCount = 0;
+    // Thai names tied in Thai order keep the order the rows first showed them.
+    RowOrder sort(order, [](const QString& a, const QString& b) { return Db::compareThai(a, b) < 0; });
     Db::eachRow(Db::connection(connection), sql, params, [&](const Db::NativeRow& row) {
         keys.rowids.append(row.integer(0));
         keys.identities.append(row.isNull(1) ? 0u : utf8IdentityHash(row.utf8(1)));
         for (int k = 0; k < width; ++k) {
             const int column = k + 2;
-            if (row.isNull(column)) {
-                sortValues.push_back(std::numeric_limits<qint64>::min());
-            } else if (order.at(k) == ReviewOrder::Integer) {
-                sortValues.push_back(row.integer(column));
-            } else if (order.at(k) == ReviewOrder::Text) {
-                // Ranked once every row is read.
-                texts[size_t(k)].add(rowCount, row.utf8(column));
-                sortValues.push_back(0);
-            } else {
-                // A Thai name: few distinct ones, each compared once. Looked
-                // up in place; copied only when first met.
-                const QByteArrayView view = row.utf8(column);
-                QByteArray text = QByteArray::fromRawData(view.data(), view.size());
-                auto& seen = distinct[size_t(k)];
-                auto it = seen.constFind(text);
-                if (it == seen.constEnd()) {
-                    text.detach();
-                    it = seen.insert(text, int(distinctTexts[size_t(k)].size()));
-                    distinctTexts[size_t(k)].push_back(text);
-                }
-                sortValues.push_back(*it);
-            }
+            if (row.isNull(column))
+                sort.addNull();
+            else if (order.at(k) == ReviewOrder::Integer)
+                sort.addInteger(row.integer(column));
+            else
+                sort.addText(row.utf8(column));
         }
-        ++rowCount;
     });
     if (width == 0)
         return keys;
-    for (int k = 0; k < width; ++k) {
-        if (order.at(k) == ReviewOrder::Text)
-            texts[size_t(k)].rank(sortValues, width, k);
-        if (order.at(k) != ReviewOrder::Thai)
-            continue;
-        const std::vector<QByteArray>& met = distinctTexts[size_t(k)];
-        std::vector<int> byOrder(met.size());
-        for (size_t i = 0; i < byOrder.size(); ++i)
-            byOrder[i] = int(i);
-        std::vector<QString> names;
-        names.reserve(met.size());
-        for (const QByteArray& t : met)
-            names.push_back(QString::fromUtf8(t));
-        std::stable_sort(byOrder.begin(), byOrder.end(),
-                         [&](int a, int b) { return Db::compareThai(names[size_t(a)], names[size_t(b)]) < 0; });
-        std::vector<qint64> rank(met.size());
-        for (size_t r = 0; r < byOrder.size(); ++r)
-            rank[size_t(byOrder[r])] = qint64(r);
-        for (size_t row = 0; row < size_t(keys.rowids.size()); ++row) {
-            qint64& value = sortValues[row * size_t(width) + size_t(k)];
-            if (value != std::numeric_limits<qint64>::min())
-                value = rank[size_t(value)];
-        }
-    }
     // The last sort columns are rowids: no two rows tie.
-    const std::vector<int> rows = sortedRows(sortValues, width, size_t(keys.rowids.size()));
+    const std::vector<int> rows = sort.sorted();
     QVector<qint64> rowids(keys.rowids.size());
     QVector<uint> identities(keys.rowids.size());
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/RowOrder.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
@@ -21,14 +23,6 @@ struct ReviewColumn {
     // Turns the stored value into the cell text when the cell is shown;
     // unset: the stored text. Null always shows as an empty cell.
     std::function<QString(const QVariant&)> format;
-};
-
-// How the key rows of a grid are ordered, one entry per sort column of the
-// key query (columns 2, 3, ... of its result).
-enum class ReviewOrder {
-    Thai,    // a Thai name, in Thai dictionary order
-    Text,    // text compared without case, as the database compares it
-    Integer, // a number (a rowid as the last tie-breaker)
 };
 
 // The rows of a grid as keys in display order, their cells fetched a page

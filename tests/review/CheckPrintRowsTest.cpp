@@ -36,7 +36,24 @@ protected:
             if (i % 4 == 0)
                 sealed(pid.constData(), "10701", day.constData(), "26", "2");
         }
+        // IDs with Latin letters, which sort without case: in memory as in
+        // the database.
+        for (const char* pid : {"b0000000000012", "A0000000000013", "a0000000000011", "B000000000001"}) {
+            pupil(pid, "10701", "2011-05-03", kTown, "1");
+            sealed(pid, "10701", "2011-05-03", "16", "1");
+        }
         sql(QStringLiteral("UPDATE GeneralHistory SET School = NULL WHERE School = ''"));
+    }
+
+    // The rows of a print as its report reads them, with a threshold of
+    // streamed rows.
+    static review::KeyedQuery keyedQuery(const review::PrintQuery& print, int streamedRows = 65536)
+    {
+        review::KeyedQuery query{SystemConfigConnection, print.params, print.keySql, print.keyCount,
+                                 !print.thaiOrder.isEmpty(), print.orderedSql, print.rowSql, print.scanSql,
+                                 print.streamSql, print.namesSql, print.unsortedKeySql, print.sortOrder};
+        query.streamedRows = streamedRows;
+        return query;
     }
 
     static QList<QStringList> cells(const Rpt::Report& report)
@@ -122,9 +139,7 @@ TEST_F(CheckPrintRowsTest, PrintsReadByRowidListAndPageTheRowsTheyHeld)
             continue;
         // A streaming print knows its first rows, in printing order,
         // without reading the rest.
-        const review::KeyedPrintRows rows(review::KeyedQuery{SystemConfigConnection, keyed.params, keyed.keySql,
-                                                             keyed.keyCount, !keyed.thaiOrder.isEmpty(), keyed.orderedSql,
-                                                             keyed.rowSql, keyed.scanSql, keyed.streamSql, keyed.namesSql});
+        const review::KeyedPrintRows rows(keyedQuery(keyed));
         ASSERT_GT(held->rowCount(), 10);
         EXPECT_EQ(rows.knownRows(10), 10);
         EXPECT_FALSE(rows.allKnown());
@@ -135,17 +150,18 @@ TEST_F(CheckPrintRowsTest, PrintsReadByRowidListAndPageTheRowsTheyHeld)
         EXPECT_EQ(rows.count(), held->rowCount());
         EXPECT_TRUE(rows.allKnown());
 
-        // Past its streamed rows the rest come from one pass of the key
-        // query: the rows already streamed keep their places.
-        review::KeyedQuery few{SystemConfigConnection, keyed.params, keyed.keySql, keyed.keyCount,
-                               !keyed.thaiOrder.isEmpty(), keyed.orderedSql, keyed.rowSql, keyed.scanSql,
-                               keyed.streamSql, keyed.namesSql};
-        few.streamedRows = 4;
-        const review::KeyedPrintRows switched(few);
+        // By school, past its streamed rows the rest come from one pass of
+        // the key query; by ID the stream reads on. Either way the rows
+        // already streamed keep their places.
+        const review::KeyedPrintRows switched(keyedQuery(keyed, 4));
         EXPECT_EQ(switched.knownRows(3), 3);
         EXPECT_FALSE(switched.allKnown());
         EXPECT_EQ(switched.read(0, 3), held->rows().mid(0, 3));
-        EXPECT_EQ(switched.read(0, held->rowCount()), held->rows());
+        EXPECT_EQ(switched.read(0, 10), held->rows().mid(0, 10));
+        EXPECT_EQ(switched.allKnown(), !keyed.thaiOrder.isEmpty());
+        // Asked past the last row, it knows them all.
+        EXPECT_EQ(switched.read(0, held->rowCount() + 1), held->rows());
         EXPECT_TRUE(switched.allKnown());
+        EXPECT_EQ(switched.count(), held->rowCount());
     }
 }
