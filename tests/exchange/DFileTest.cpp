@@ -1,6 +1,6 @@
 #include "ProgramFolderFixture.h"
 #include "ReadOnlyPath.h"
-#include "WriteProtectedDisk.h"
+#include "SmallDisk.h"
 
 #include "exchange/DFile.h"
 #include "exchange/SchoolExport.h"
@@ -337,7 +337,8 @@ TEST_F(DFileWriterTest, AFolderThatTakesNoFileIsToldInThaiWithWhatToDo)
     for (const bool stick : {false, true}) {
         const QString folder = stick ? historyDir() : exportDir();
         const std::unique_ptr<ReadOnlyPath> readOnly = stick ? nullptr : std::make_unique<ReadOnlyPath>(folder);
-        const std::unique_ptr<WriteProtectedDisk> disk = stick ? std::make_unique<WriteProtectedDisk>(folder) : nullptr;
+        const std::unique_ptr<SmallDisk> disk =
+            stick ? std::make_unique<SmallDisk>(folder, 16, SmallDisk::Lock::On) : nullptr;
         if ((readOnly && !readOnly->ok()) || (disk && !disk->ok())) {
             std::cout << "left out here: " << (stick ? "write-protected disk" : "read-only folder") << '\n';
             continue;
