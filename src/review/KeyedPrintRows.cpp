@@ -217,7 +217,7 @@ void KeyedPrintRows::sortKeys() const
         }
     }
     const std::vector<int> order = sort.sorted();
-    std::vector<qint64> sorted;
+    LargeVector<qint64> sorted;
     sorted.reserve(m_keys.size());
     for (const int r : order)
         sorted.insert(sorted.end(), m_keys.begin() + qsizetype(r) * width, m_keys.begin() + qsizetype(r + 1) * width);
@@ -272,7 +272,7 @@ void KeyedPrintRows::order(Gathered& gathered) const
         const std::vector<int>& nameOf = gathered.nameOf;
         auto rankOf = [&](int row) { return nameOf[size_t(row)] < 0 ? -1 : rank[size_t(nameOf[size_t(row)])]; };
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rankOf(a) < rankOf(b); });
-        std::vector<qint64> sorted;
+        LargeVector<qint64> sorted;
         sorted.reserve(m_keys.size());
         for (const int r : order)
             sorted.insert(sorted.end(), m_keys.begin() + qsizetype(r) * width, m_keys.begin() + qsizetype(r + 1) * width);

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/report/RowSource.h"
+#include "shell/LargeBuffer.h"
 #include "shell/RowOrder.h"
 
 #include <QByteArray>
@@ -111,9 +112,9 @@ private:
     KeyedQuery m_query;
     QStringList m_fields;
     // keyCount rowids per row in printing order; kNoRow for Null.
-    mutable std::vector<qint64> m_keys;
+    mutable LargeVector<qint64> m_keys;
     // The printing place of the key query's n-th row.
-    mutable std::vector<int> m_place;
+    mutable LargeVector<int> m_place;
     mutable bool m_loaded = false;
     // The stream query while keys are still to come, and with a Thai order
     // the names whose rows follow.

@@ -1,6 +1,7 @@
 #include "shell/ReviewGrid.h"
 
 #include "shell/GridColumnFit.h"
+#include "shell/LargeBuffer.h"
 #include "shell/RowOrder.h"
 
 #include "platform/Database.h"
@@ -64,9 +65,11 @@ ReviewKeys ReviewKeys::load(const QString& connection, const QString& sql, const
     const int width = int(order.size());
     // Thai names tied in Thai order keep the order the rows first showed them.
     RowOrder sort(order, [](const QString& a, const QString& b) { return Db::compareThai(a, b) < 0; });
+    LargeVector<qint64> rowids;
+    LargeVector<uint> identities;
     Db::eachRow(Db::connection(connection), sql, params, [&](const Db::NativeRow& row) {
-        keys.rowids.append(row.integer(0));
-        keys.identities.append(row.isNull(1) ? 0u : utf8IdentityHash(row.utf8(1)));
+        rowids.push_back(row.integer(0));
+        identities.push_back(row.isNull(1) ? 0u : utf8IdentityHash(row.utf8(1)));
         for (int k = 0; k < width; ++k) {
             const int column = k + 2;
             if (row.isNull(column))
@@ -77,18 +80,19 @@ ReviewKeys ReviewKeys::load(const QString& connection, const QString& sql, const
                 sort.addText(row.utf8(column));
         }
     });
-    if (width == 0)
+    if (width == 0) {
+        keys.rowids = QVector<qint64>(rowids.begin(), rowids.end());
+        keys.identities = QVector<uint>(identities.begin(), identities.end());
         return keys;
+    }
     // The last sort columns are rowids: no two rows tie.
     const std::vector<int> rows = sort.sorted();
-    QVector<qint64> rowids(keys.rowids.size());
-    QVector<uint> identities(keys.rowids.size());
+    keys.rowids.resize(qsizetype(rows.size()));
+    keys.identities.resize(qsizetype(rows.size()));
     for (size_t i = 0; i < rows.size(); ++i) {
-        rowids[qsizetype(i)] = keys.rowids.at(rows[i]);
-        identities[qsizetype(i)] = keys.identities.at(rows[i]);
+        keys.rowids[qsizetype(i)] = rowids[size_t(rows[i])];
+        keys.identities[qsizetype(i)] = identities[size_t(rows[i])];
     }
-    keys.rowids = std::move(rowids);
-    keys.identities = std::move(identities);
     return keys;
 }
 

@@ -1,5 +1,7 @@
 #include "shell/RowOrder.h"
 
+#include "shell/LargeBuffer.h"
+
 #include <QByteArray>
 #include <QHash>
 
@@ -23,14 +25,14 @@ constexpr qint64 kNull = std::numeric_limits<qint64>::min();
 // processor's cache, where one sort of a year's rows in their file's order
 // would miss it at nearly every step.
 template <int Width>
-std::vector<int> sortedRowsOf(const std::vector<qint64>& values, size_t rows, qint64 groups)
+std::vector<int> sortedRowsOf(const LargeVector<qint64>& values, size_t rows, qint64 groups)
 {
     struct Entry {
         std::array<qint64, Width> key;
         int row;
     };
     const auto before = [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.row < b.row; };
-    std::vector<Entry> entries(rows);
+    LargeVector<Entry> entries(rows);
     const auto entryOf = [&](size_t r) {
         Entry e;
         std::copy_n(values.begin() + qsizetype(r * Width), Width, e.key.begin());
@@ -64,7 +66,7 @@ std::vector<int> sortedRowsOf(const std::vector<qint64>& values, size_t rows, qi
     return order;
 }
 
-std::vector<int> sortedRows(const std::vector<qint64>& values, int width, size_t rows, qint64 groups)
+std::vector<int> sortedRows(const LargeVector<qint64>& values, int width, size_t rows, qint64 groups)
 {
     switch (width) {
     case 1:
@@ -115,7 +117,7 @@ public:
     }
 
     // Writes each row's rank among the texts into its sort value.
-    void rank(std::vector<qint64>& sortValues, int width, int column)
+    void rank(LargeVector<qint64>& sortValues, int width, int column)
     {
         auto bytes = [this](const Item& item) {
             return std::string_view(m_bytes.data() + item.offset, item.length);
@@ -145,8 +147,8 @@ private:
         quint32 length;
         int row;
     };
-    std::string m_bytes;
-    std::vector<Item> m_items;
+    LargeVector<char> m_bytes;
+    LargeVector<Item> m_items;
 };
 
 // A Thai name column: few distinct names, each kept once and compared
@@ -168,7 +170,7 @@ struct ThaiColumn {
         return *it;
     }
 
-    void rank(std::vector<qint64>& sortValues, int width, int column, const RowOrder::ThaiBefore& before) const
+    void rank(LargeVector<qint64>& sortValues, int width, int column, const RowOrder::ThaiBefore& before) const
     {
         std::vector<QString> texts;
         texts.reserve(names.size());
@@ -193,7 +195,7 @@ struct ThaiColumn {
 } // namespace
 
 struct RowOrder::Columns {
-    std::vector<qint64> values;
+    LargeVector<qint64> values;
     std::vector<TextColumn> texts;
     std::vector<ThaiColumn> names;
 };
@@ -238,7 +240,7 @@ std::vector<int> RowOrder::sorted()
     const int width = int(m_order.size());
     if (width == 0)
         return {};
-    std::vector<qint64>& values = m_columns->values;
+    LargeVector<qint64>& values = m_columns->values;
     for (int k = 0; k < width; ++k) {
         if (m_order.at(k) == ReviewOrder::Text)
             m_columns->texts[size_t(k)].rank(values, width, k);
