@@ -15,6 +15,25 @@ namespace {
 
 constexpr qint64 kNull = std::numeric_limits<qint64>::min();
 
+// A row's group from its first sort value: 0 for Null, g + 1 for group g.
+size_t groupIndex(qint64 first)
+{
+    return first == kNull ? size_t(0) : size_t(first + 1);
+}
+
+// Where each group starts among `rows` items put in group order, and where
+// the last ends; `groupOf(i)` is item i's group index.
+template <typename GroupOf>
+std::vector<size_t> groupStarts(qint64 groups, size_t rows, GroupOf&& groupOf)
+{
+    std::vector<size_t> start(size_t(groups) + 2, 0);
+    for (size_t r = 0; r < rows; ++r)
+        ++start[groupOf(r) + 1];
+    for (size_t g = 1; g < start.size(); ++g)
+        start[g] += start[g - 1];
+    return start;
+}
+
 // The rows in the order of their sort values (`width` per row), rows with
 // equal values in the order added. The values are sorted where they lie
 // next to their row number: sorting row numbers that look their values up
@@ -44,16 +63,8 @@ std::vector<int> sortedRowsOf(const LargeVector<qint64>& values, size_t rows, qi
             entries[r] = entryOf(r);
         std::sort(entries.begin(), entries.end(), before);
     } else {
-        // Group 0 holds Null, group g + 1 the rank g.
-        const auto groupOf = [&](size_t r) {
-            const qint64 v = values[r * Width];
-            return v == kNull ? size_t(0) : size_t(v + 1);
-        };
-        std::vector<size_t> start(size_t(groups) + 2, 0);
-        for (size_t r = 0; r < rows; ++r)
-            ++start[groupOf(r) + 1];
-        for (size_t g = 1; g < start.size(); ++g)
-            start[g] += start[g - 1];
+        const auto groupOf = [&](size_t r) { return groupIndex(values[r * Width]); };
+        const std::vector<size_t> start = groupStarts(groups, rows, groupOf);
         std::vector<size_t> next(start.begin(), start.end() - 1);
         for (size_t r = 0; r < rows; ++r)
             entries[next[groupOf(r)]++] = entryOf(r);
@@ -101,9 +112,10 @@ std::vector<int> sortedRows(const LargeVector<qint64>& values, int width, size_t
 // fetch a far-off entry of a large table per row.
 class TextColumn {
 public:
-    void add(int row, QByteArrayView text)
+    // `group`: the row's group index (0 where the rows have no groups).
+    void add(int row, QByteArrayView text, size_t group)
     {
-        Item item{0, 0, quint32(m_bytes.size()), quint32(text.size()), row};
+        Item item{0, 0, quint32(m_bytes.size()), quint32(text.size()), row, quint32(group)};
         for (qsizetype i = 0; i < text.size(); ++i) {
             const char c = text[i];
             const char folded = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
@@ -116,19 +128,37 @@ public:
         m_items.push_back(item);
     }
 
-    // Writes each row's rank among the texts into its sort value.
-    void rank(LargeVector<qint64>& sortValues, int width, int column)
+    // Writes each row's rank among the texts into its sort value. With
+    // `groups` (the group indexes given lie below it + 1) a text is ranked
+    // only against those of its own group: the rows are ordered by group
+    // first, so no rank is compared across groups, and each group's texts
+    // are sorted alone, within the processor's cache, where one sort of a
+    // year's texts would miss it at nearly every step.
+    void rank(LargeVector<qint64>& sortValues, int width, int column, qint64 groups)
     {
         auto bytes = [this](const Item& item) {
             return std::string_view(m_bytes.data() + item.offset, item.length);
         };
-        std::sort(m_items.begin(), m_items.end(), [&](const Item& a, const Item& b) {
+        const auto before = [&](const Item& a, const Item& b) {
             if (a.high != b.high)
                 return a.high < b.high;
             if (a.low != b.low)
                 return a.low < b.low;
             return bytes(a) < bytes(b);
-        });
+        };
+        if (groups > 0) {
+            const std::vector<size_t> start =
+                groupStarts(groups, m_items.size(), [&](size_t i) { return size_t(m_items[i].group); });
+            LargeVector<Item> byGroup(m_items.size());
+            std::vector<size_t> next(start.begin(), start.end() - 1);
+            for (const Item& item : m_items)
+                byGroup[next[item.group]++] = item;
+            m_items.swap(byGroup);
+            for (size_t g = 0; g + 1 < start.size(); ++g)
+                std::sort(m_items.begin() + qsizetype(start[g]), m_items.begin() + qsizetype(start[g + 1]), before);
+        } else {
+            std::sort(m_items.begin(), m_items.end(), before);
+        }
         qint64 rank = -1;
         for (size_t i = 0; i < m_items.size(); ++i) {
             const Item& item = m_items[i];
@@ -146,6 +176,7 @@ private:
         quint32 offset;
         quint32 length;
         int row;
+        quint32 group;
     };
     LargeVector<char> m_bytes;
     LargeVector<Item> m_items;
@@ -230,8 +261,11 @@ void RowOrder::addText(QByteArrayView utf8)
         m_columns->values.push_back(m_columns->names[column].numberOf(utf8));
         return;
     }
-    // Ranked once every row is in.
-    m_columns->texts[column].add(int(m_columns->values.size() / width), utf8);
+    // Ranked once every row is in; with Thai names first, among the rows
+    // of the same name only.
+    const size_t row = m_columns->values.size() / width;
+    const size_t group = column > 0 && m_order.first() == ReviewOrder::Thai ? groupIndex(m_columns->values[row * width]) : 0;
+    m_columns->texts[column].add(int(row), utf8, group);
     m_columns->values.push_back(0);
 }
 
@@ -241,13 +275,17 @@ std::vector<int> RowOrder::sorted()
     if (width == 0)
         return {};
     LargeVector<qint64>& values = m_columns->values;
+    // A first column of Thai names holds their ranks, few of them: the
+    // rows' groups. The names are ranked first, so that every later column
+    // finds its rows' groups.
+    const qint64 groups = m_order.first() == ReviewOrder::Thai ? qint64(m_columns->names.front().names.size()) : 0;
     for (int k = 0; k < width; ++k) {
-        if (m_order.at(k) == ReviewOrder::Text)
-            m_columns->texts[size_t(k)].rank(values, width, k);
-        else if (m_order.at(k) == ReviewOrder::Thai)
+        if (m_order.at(k) == ReviewOrder::Thai)
             m_columns->names[size_t(k)].rank(values, width, k, m_thaiBefore);
     }
-    // A first column of Thai names holds their ranks, few of them.
-    const qint64 groups = m_order.first() == ReviewOrder::Thai ? qint64(m_columns->names.front().names.size()) : 0;
+    for (int k = 0; k < width; ++k) {
+        if (m_order.at(k) == ReviewOrder::Text)
+            m_columns->texts[size_t(k)].rank(values, width, k, k > 0 ? groups : 0);
+    }
     return sortedRows(values, width, values.size() / size_t(width), groups);
 }

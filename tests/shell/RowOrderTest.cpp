@@ -68,3 +68,55 @@ TEST(RowOrderTest, ThaiNamesRankedByTheirOwnOrderTiesKeepTheRowsOrder)
     EXPECT_EQ(order({ReviewOrder::Thai}, {{QStringLiteral("x")}, {QStringLiteral("x")}, {QStringLiteral("x")}}),
               (std::vector<int>{0, 1, 2}));
 }
+
+TEST(RowOrderTest, TextsAfterThaiNamesSortWithinEachNameAsOneSortOfTheWholeWould)
+{
+    // A year's shape in small: schools (some rows without one), citizen IDs
+    // met under several schools, in either case, sharing their first
+    // sixteen bytes or missing, and a rowid last. The texts are ranked
+    // school by school; the order must be the one a single sort of every
+    // row gives.
+    const QStringList schools = {QStringLiteral("ข"), QStringLiteral("ก"), QStringLiteral("ค"), QStringLiteral("กข")};
+    const QStringList ids = {QStringLiteral("1234567890123"), QStringLiteral("abcdefghijklmnopq2"),
+                             QStringLiteral("ABCDEFGHIJKLMNOPQ1"), QStringLiteral("abcdefghijklmnopq1"),
+                             QStringLiteral("12"), QString(), QStringLiteral("9")};
+    struct Row {
+        QVariant school, id;
+        qint64 rowid;
+    };
+    std::vector<Row> rows;
+    quint32 seed = 7;
+    const auto next = [&seed](quint32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const quint32 s = next(quint32(schools.size()) + 1);
+        const QString id = ids.at(int(next(quint32(ids.size()))));
+        rows.push_back(Row{s == quint32(schools.size()) ? QVariant() : QVariant(schools.at(int(s))),
+                           id.isNull() ? QVariant() : QVariant(id), qint64(next(50))});
+    }
+    QList<QVariantList> table;
+    for (const Row& r : rows)
+        table.append({r.school, r.id, r.rowid});
+    const std::vector<int> got = order({ReviewOrder::Thai, ReviewOrder::Text, ReviewOrder::Integer}, table);
+
+    const auto folded = [](const QVariant& v) { return v.toString().toLower().toStdString(); };
+    std::vector<int> expected(rows.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        expected[i] = int(i);
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+        const Row& x = rows[size_t(a)];
+        const Row& y = rows[size_t(b)];
+        if (x.school.isValid() != y.school.isValid())
+            return !x.school.isValid();
+        if (x.school.toString() != y.school.toString())
+            return x.school.toString() < y.school.toString();
+        if (x.id.isValid() != y.id.isValid())
+            return !x.id.isValid();
+        if (folded(x.id) != folded(y.id))
+            return folded(x.id) < folded(y.id);
+        return x.rowid < y.rowid;
+    });
+    EXPECT_EQ(got, expected);
+}
