@@ -104,7 +104,9 @@ CREATE INDEX GeneralHistory_PID_School ON GeneralHistory (PID, School, SchoolCla
 -- examination day, read from the index alone.
 -- Also what an import asks of a chart's, sealing's or plan's pupil, from the index alone.
 CREATE INDEX GeneralHistory_PID_ExamDate_Unit ON GeneralHistory (PID, ExamDate, SchoolClass, Cup_Code, FlagDelete);
-CREATE INDEX GeneralHistory_years_Cup_Code ON GeneralHistory (years, Cup_Code, SchoolClass);
+-- A programme year's live pupils per unit and class (the all-unit summary,
+-- a unit's counts), from the index alone.
+CREATE INDEX GeneralHistory_years_Unit_Live ON GeneralHistory (years, Cup_Code, SchoolClass, FlagDelete);
 -- A print by school read one school at a time. By the name's own letters,
 -- which compare faster than without case: every imported pupil adds a key.
 CREATE INDEX GeneralHistory_SchoolName ON GeneralHistory (School COLLATE BINARY);
@@ -204,7 +206,8 @@ CREATE TABLE VivirozHistory (
 -- finds a tooth's deletion mark and day in the index without reading its row.
 CREATE INDEX VivirozHistory_PatientPID_Dated ON VivirozHistory (PatientPID, ToothNumber, FlagDelete, VivirozDate);
 CREATE INDEX VivirozHistory_VivirozDate ON VivirozHistory (VivirozDate, FlagDelete, PatientPID);
-CREATE INDEX VivirozHistory_Cup_Code_VivirozDate ON VivirozHistory (Cup_Code, VivirozDate);
+-- A unit's sealed teeth by day; its live ones counted from the index alone.
+CREATE INDEX VivirozHistory_Unit_Dated_Live ON VivirozHistory (Cup_Code, VivirozDate, FlagDelete);
 CREATE INDEX VivirozHistory_years_Cup_Code ON VivirozHistory (years, Cup_Code, PatientPID);
 CREATE INDEX VivirozHistory_years_FlagDelete ON VivirozHistory (years, FlagDelete, Cup_Code, PatientPID);
 CREATE INDEX VivirozHistory_ArtID ON VivirozHistory (ArtID);

@@ -160,6 +160,10 @@ const QStringList& replacedIndexStatements()
         QStringLiteral("DROP INDEX IF EXISTS VivirozHistory_PatientPID"),
         // Two indexes that start with the citizen ID serve every look-up by it.
         QStringLiteral("DROP INDEX IF EXISTS GeneralHistory_PID"),
+        // Replaced by ones that also hold the deletion mark, so that counts
+        // of live rows need not read every row.
+        QStringLiteral("DROP INDEX IF EXISTS GeneralHistory_years_Cup_Code"),
+        QStringLiteral("DROP INDEX IF EXISTS VivirozHistory_Cup_Code_VivirozDate"),
     };
     return statements;
 }

@@ -348,7 +348,7 @@ TEST_F(ExamIndicatorsTest, EveryScopeFindsThePupilsHistoryByPidWhateverTheStatis
 
     Db::exec(db, QStringLiteral("ANALYZE"));
     Db::exec(db, QStringLiteral("DELETE FROM sqlite_stat1"));
-    const char* misleading[][2] = {{"GeneralHistory_years_Cup_Code", "400000 1 1 1"},
+    const char* misleading[][2] = {{"GeneralHistory_years_Unit_Live", "400000 1 1 1 1"},
                                    {"GeneralHistory_PID_ExamDate_Unit", "400000 40000 40000 40000 40000 40000"},
                                    {"GeneralHistory_PID_School", "400000 40000 40000 40000"},
                                    {"GeneralHistory_ExamDate", "400000 1 1 1 1 1"},

@@ -198,7 +198,11 @@ TEST_F(StartupTest, OlderFileIsUpgradedAndASecondStartChangesNothing)
                        "CREATE INDEX VivirozHistory_PupilOrder ON VivirozHistory (PatientPID);"
                        "CREATE INDEX GeneralHistory_PID_ExamDate ON GeneralHistory (PID, ExamDate, SchoolClass);"
                        "CREATE INDEX VivirozHistory_PatientPID ON VivirozHistory (PatientPID, ToothNumber);"
-                       "CREATE INDEX GeneralHistory_PID ON GeneralHistory (PID);")
+                       "CREATE INDEX GeneralHistory_PID ON GeneralHistory (PID);"
+                       // Indexes of an earlier build without the deletion mark (on
+                       // the columns this file has; the year came later).
+                       "CREATE INDEX GeneralHistory_years_Cup_Code ON GeneralHistory (Cup_Code, SchoolClass);"
+                       "CREATE INDEX VivirozHistory_Cup_Code_VivirozDate ON VivirozHistory (Cup_Code, VivirozDate);")
             .arg(T));
 
     Startup::Main();
@@ -232,7 +236,8 @@ TEST_F(StartupTest, OlderFileIsUpgradedAndASecondStartChangesNothing)
     Db::close(shipped);
     for (const char* dropped : {"index generalhistory_school", "index vivirozhistory_pupilorder",
                                 "index generalhistory_pid_examdate", "index vivirozhistory_patientpid",
-                                "index generalhistory_pid"})
+                                "index generalhistory_pid", "index generalhistory_years_cup_code",
+                                "index vivirozhistory_cup_code_vivirozdate"})
         EXPECT_FALSE(objects.contains(QLatin1String(dropped))) << dropped;
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) || '/' || GeneralMaxNumber FROM MaxNumber")).toString(), QStringLiteral("1/0"));
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM BasicData")).toInt(), 0);
