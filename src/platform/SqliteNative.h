@@ -97,6 +97,9 @@ public:
     Type columnType(int column) const;
     // A text in UTF-8 as SQLite keeps it, valid until the next step.
     QByteArrayView columnUtf8(int column) const;
+    // The row a step has reached, as eachRow() hands one over; valid until
+    // the next step.
+    NativeRow row() const { return NativeRow(m_stmt); }
     // The value as a QSqlQuery on the same row would give it.
     QVariant columnValue(int column) const;
     // A column's type with its UTF-8 (a text) or its number (a whole

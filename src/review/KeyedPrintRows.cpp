@@ -206,15 +206,7 @@ void KeyedPrintRows::sortKeys() const
     while (keys.step()) {
         for (int k = 0; k < width; ++k)
             m_keys.push_back(keys.columnType(k) == Db::NativeStatement::Type::Null ? kNoRow : keys.columnInt(k));
-        for (int c = 0; c < columns.size(); ++c) {
-            const int column = width + c;
-            if (keys.columnType(column) == Db::NativeStatement::Type::Null)
-                sort.addNull();
-            else if (columns.at(c) == ReviewOrder::Integer)
-                sort.addInteger(keys.columnInt(column));
-            else
-                sort.addText(keys.columnUtf8(column));
-        }
+        sort.addRow(keys.row(), width);
     }
     const std::vector<int> order = sort.sorted();
     LargeVector<qint64> sorted;

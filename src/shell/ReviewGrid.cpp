@@ -70,15 +70,7 @@ ReviewKeys ReviewKeys::load(const QString& connection, const QString& sql, const
     Db::eachRow(Db::connection(connection), sql, params, [&](const Db::NativeRow& row) {
         rowids.push_back(row.integer(0));
         identities.push_back(row.isNull(1) ? 0u : utf8IdentityHash(row.utf8(1)));
-        for (int k = 0; k < width; ++k) {
-            const int column = k + 2;
-            if (row.isNull(column))
-                sort.addNull();
-            else if (order.at(k) == ReviewOrder::Integer)
-                sort.addInteger(row.integer(column));
-            else
-                sort.addText(row.utf8(column));
-        }
+        sort.addRow(row, 2);
     });
     if (width == 0) {
         keys.rowids = QVector<qint64>(rowids.begin(), rowids.end());

@@ -2,6 +2,8 @@
 
 #include "shell/LargeBuffer.h"
 
+#include "platform/SqliteNative.h"
+
 #include <QByteArray>
 #include <QHash>
 
@@ -267,6 +269,19 @@ void RowOrder::addText(QByteArrayView utf8)
     const size_t group = column > 0 && m_order.first() == ReviewOrder::Thai ? groupIndex(m_columns->values[row * width]) : 0;
     m_columns->texts[column].add(int(row), utf8, group);
     m_columns->values.push_back(0);
+}
+
+void RowOrder::addRow(const Db::NativeRow& row, int firstColumn)
+{
+    for (int k = 0; k < m_order.size(); ++k) {
+        const int column = firstColumn + k;
+        if (row.isNull(column))
+            addNull();
+        else if (m_order.at(k) == ReviewOrder::Integer)
+            addInteger(row.integer(column));
+        else
+            addText(row.utf8(column));
+    }
 }
 
 std::vector<int> RowOrder::sorted()

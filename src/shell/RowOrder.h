@@ -7,6 +7,10 @@
 #include <memory>
 #include <vector>
 
+namespace Db {
+class NativeRow;
+}
+
 // How the key rows of a grid or a print are ordered, one entry per sort
 // column.
 enum class ReviewOrder {
@@ -33,6 +37,9 @@ public:
     void addInteger(qint64 value);
     // A text, or a Thai name: the bytes are copied.
     void addText(QByteArrayView utf8);
+    // One row's values, one per sort column, from the result row's columns
+    // `firstColumn` on, each read as its sort column compares it.
+    void addRow(const Db::NativeRow& row, int firstColumn);
 
     // The rows' numbers, in the order added from 0, put in sort order; rows
     // equal in every column keep the order in which they were added.
