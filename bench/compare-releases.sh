@@ -34,6 +34,13 @@ RUNS=${RUNS:-1}
 mode=${1:?mode: prepare, time, callgrind, print or windows}
 shift
 
+# The median of a list of numbers separated by blanks, for the awk programs
+# that print medians.
+MEDIAN='
+    function median(list, n, v, i, j, t) { n = split(list, v, " ")
+      for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j] + 0 < v[j - 1] + 0; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+      return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }'
+
 # "kind size value" lines from a bench's output: the size is the one of the
 # section ("N units", "N elders") the figure follows.
 figures() {
@@ -130,11 +137,8 @@ print)
         cpu = $0; sub(/.*whole preview cpu */, "", cpu); sub(/,.*/, "", cpu)
         printf "%s %s %s %.0f %.0f %.0f\n", b, sort, size, first, first + rest, cpu }'
     done
-  done | awk '
+  done | awk "$MEDIAN"'
     function least(a, i, v) { if (!((i) in a) || v < a[i]) a[i] = v }
-    function median(list, n, v, i, j, t) { n = split(list, v, " ")
-      for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j] + 0 < v[j - 1] + 0; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
-      return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }
     /^load / { sub(/^load /, "run "); loads[nl++] = $0; next }
     { k = $2 " " $3; least(f, $1 SUBSEP k, $4); least(l, $1 SUBSEP k, $5); least(c, $1 SUBSEP k, $6)
       mf[$1 SUBSEP k] = mf[$1 SUBSEP k] " " $4; ml[$1 SUBSEP k] = ml[$1 SUBSEP k] " " $5; mc[$1 SUBSEP k] = mc[$1 SUBSEP k] " " $6
@@ -169,10 +173,7 @@ windows)
           large = h[2]; sub(/ .*/, "", large); gsub(/ /, "_", name)
           print b, name, small, large }'
     done
-  done | awk '
-    function median(list, n, v, i, j, t) { n = split(list, v, " ")
-      for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j] + 0 < v[j - 1] + 0; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
-      return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }
+  done | awk "$MEDIAN"'
     /^load / { sub(/^load /, "run "); loads[nl++] = $0; next }
     { k = $2; one[$1 SUBSEP k] = one[$1 SUBSEP k] " " $3; four[$1 SUBSEP k] = four[$1 SUBSEP k] " " $4
       if (!(k in seen)) { seen[k] = 1; keys[n++] = k } }
