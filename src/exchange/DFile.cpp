@@ -109,9 +109,14 @@ QString keptFileName(const QString& folder, const QString& fileName, int suffixL
 
 QString headerLine(const FileKind& kind, const Installation& inst, const QDate& today)
 {
+    // An office splits the header at "||" (an earlier build's office takes
+    // the run day as its sixth piece): a "|" inside a value, which an
+    // earlier build's set-up stored as typed, would move the run day.
+    const auto value = [](QString text) { return text.remove(QLatin1Char('|')); };
     const QString sep = QStringLiteral("||");
-    return kind.headerKind + inst.cupCode + sep + inst.provinceCode + sep + inst.cupName + sep + inst.provinceName
-        + sep + inst.userName + sep + today.toString(QStringLiteral("yyyyMMdd")) + kind.headerTag;
+    return kind.headerKind + value(inst.cupCode) + sep + value(inst.provinceCode) + sep + value(inst.cupName) + sep
+        + value(inst.provinceName) + sep + value(inst.userName) + sep + today.toString(QStringLiteral("yyyyMMdd"))
+        + kind.headerTag;
 }
 
 QString trailerLine(const FileKind& kind, qint64 count)

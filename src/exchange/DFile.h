@@ -108,8 +108,8 @@ struct Installation {
 // names have them) and suffix, joined.
 QString exportFileName(const FileKind& kind, const Installation& inst, int year, const QDateTime& moment);
 
-// kind, the installation's values between "||", today as yyyyMMdd
-// (Christian era) and the tag.
+// kind, the installation's values between "||" (each without "|"), today
+// as yyyyMMdd (Christian era) and the tag.
 QString headerLine(const FileKind& kind, const Installation& inst, const QDate& today);
 
 QString trailerLine(const FileKind& kind, qint64 count);

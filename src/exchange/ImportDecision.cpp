@@ -1,11 +1,5 @@
 #include "exchange/ImportDecision.h"
 
-#include "exchange/ImportConverters.h"
-
-#include <QCryptographicHash>
-#include <QDate>
-#include <QRegularExpression>
-
 namespace exchange {
 namespace {
 
@@ -77,13 +71,6 @@ const Case kCases[] = {
      {ImportAction::Rewrite, ImportReason::None}},
 };
 
-// The place of a file under its name as the unit wrote it: it was the
-// latest of its name when it was mailed, but a later run of that name may
-// set it aside since, so it orders against no other place.
-const QString kPlain = QStringLiteral("9999");
-// A time that cannot be read (an earlier build's too).
-const QString kNoTime = QStringLiteral("0000");
-
 } // namespace
 
 ImportVerdict decideImport(HeldPolicy policy, const HeldFacts& held, const LineFacts& line)
@@ -111,162 +98,6 @@ bool isTaken(ImportAction action)
 {
     return action == ImportAction::Add || action == ImportAction::Rewrite || action == ImportAction::NewExamination
         || action == ImportAction::Merge;
-}
-
-namespace {
-
-// A name without the place a unit gave it when it set the file aside
-// ("_1") and without its kind (the last two characters).
-QString nameStem(const QString& fileName)
-{
-    QString stem = fileName.left(qMax<qsizetype>(0, fileName.size() - 2));
-    static const QRegularExpression setAsideTail(QStringLiteral("_\\d{1,4}$"));
-    stem.remove(setAsideTail);
-    return stem;
-}
-
-// An unpadded hour and minute ("930", "1430", "95"); -1 where they cannot
-// be read. Three digits read two ways ("115": 1:15 or 11:05); the two-digit
-// hour is taken then, as runs are made by day.
-int hourMinute(QStringView rest)
-{
-    const auto valid = [](int h, int m) { return h <= 23 && m <= 59; };
-    int hour = -1;
-    int minute = -1;
-    if (rest.size() == 2) {
-        hour = rest.left(1).toInt();
-        minute = rest.mid(1).toInt();
-    } else if (rest.size() == 4) {
-        hour = rest.left(2).toInt();
-        minute = rest.mid(2).toInt();
-    } else if (rest.size() == 3) {
-        const int twoDigitHour = rest.left(2).toInt();
-        const int oneDigitMinute = rest.mid(2).toInt();
-        const int twoDigitMinute = rest.mid(1).toInt();
-        if (twoDigitHour >= 10 && valid(twoDigitHour, oneDigitMinute)) {
-            hour = twoDigitHour;
-            minute = oneDigitMinute;
-        } else if (twoDigitMinute >= 10) {
-            hour = rest.left(1).toInt();
-            minute = twoDigitMinute;
-        }
-    }
-    return hour >= 0 && valid(hour, minute) ? hour * 100 + minute : -1;
-}
-
-// The hour and minute ("HHmm") a school file's name carries at its end,
-// after a year and the run day's month and day: a unit's names write them
-// unpadded after the export date's year (which may be the year before the
-// run day), the office's national names pad month and day. kNoTime where
-// no reading fits, or where two readings differ.
-QString nameTime(const QString& fileName, const QDate& day)
-{
-    const QString stem = nameStem(fileName);
-    const QString monthDays[] = {QString::number(day.month()) + QString::number(day.day()),
-                                 day.toString(QStringLiteral("MMdd"))};
-    int found = -1;
-    for (const QString& md : monthDays)
-        for (qsizetype t = 2; t <= 4; ++t) {
-            const qsizetype at = stem.size() - t - md.size();
-            if (at < 4 || QStringView(stem).mid(at, md.size()) != md || !allDigits(QStringView(stem).right(t)))
-                continue;
-            const QStringView year = QStringView(stem).mid(at - 4, 4);
-            // The export date's year, near the run day's whatever it is.
-            if (!allDigits(year) || qAbs(year.toInt() - day.year()) > 10)
-                continue;
-            const int time = hourMinute(QStringView(stem).right(t));
-            if (time < 0)
-                continue;
-            if (found >= 0 && found != time)
-                return kNoTime;
-            found = time;
-        }
-    // 0:00 reads as no time: an earlier build wrote that for none.
-    if (found <= 0)
-        return kNoTime;
-    return QStringLiteral("%1").arg(found, 4, 10, QLatin1Char('0'));
-}
-
-// A short key of a name's stem: set-aside places order only among files
-// of one stem.
-QString stemKey(const QString& fileName)
-{
-    const QByteArray hash =
-        QCryptographicHash::hash(nameStem(fileName).toLower().toUtf8(), QCryptographicHash::Sha1).toHex();
-    return QString::fromLatin1(hash.left(8));
-}
-
-struct Version {
-    bool known = false;
-    QStringView day;
-    QStringView time;  // "0000": none
-    QStringView place; // kPlain: the name as written
-    QStringView stem;  // empty: an earlier build's row
-};
-
-Version readVersion(const QString& v)
-{
-    Version out;
-    if (v.size() < 18 || v.at(8) != u'-' || v.at(13) != u'-' || (v.size() > 18 && v.at(18) != u'-'))
-        return out;
-    out.day = QStringView(v).left(8);
-    out.time = QStringView(v).mid(9, 4);
-    out.place = QStringView(v).mid(14, 4);
-    out.stem = QStringView(v).mid(qMin<qsizetype>(v.size(), 19));
-    out.known = allDigits(out.day) && allDigits(out.time) && allDigits(out.place);
-    return out;
-}
-
-int sign(int n)
-{
-    return n < 0 ? -1 : n > 0 ? 1 : 0;
-}
-
-} // namespace
-
-QString archiveCopyName(const QString& fileName, int n)
-{
-    const qsizetype at = qMax<qsizetype>(0, fileName.size() - 2);
-    return fileName.left(at) + QLatin1Char('(') + QString::number(n) + QLatin1Char(')') + fileName.mid(at);
-}
-
-QString withoutArchiveMark(const QString& fileName)
-{
-    static const QRegularExpression mark(QStringLiteral("\\(\\d+\\)(..)$"));
-    return QString(fileName).replace(mark, QStringLiteral("\\1"));
-}
-
-QString importFileVersion(const QString& headerLine, const QString& givenName, bool nameHasTime)
-{
-    const QString fileName = withoutArchiveMark(givenName);
-    const QStringList parts = headerLine.split(QStringLiteral("||"));
-    if (parts.size() < 6)
-        return {};
-    const QString day = parts[5].left(8);
-    if (day.size() != 8 || !allDigits(day))
-        return {};
-    static const QRegularExpression setAside(QStringLiteral("_(\\d{1,4})..$"));
-    const QRegularExpressionMatch m = setAside.match(fileName);
-    const QString place = m.hasMatch() ? m.captured(1).rightJustified(4, QLatin1Char('0')) : kPlain;
-    const QDate date = QDate::fromString(day, QStringLiteral("yyyyMMdd"));
-    const QString time = nameHasTime && date.isValid() ? nameTime(fileName, date) : kNoTime;
-    return day + QLatin1Char('-') + time + QLatin1Char('-') + place + QLatin1Char('-') + stemKey(fileName);
-}
-
-int compareImportVersions(const QString& a, const QString& b)
-{
-    // A row an earlier build wrote may hold none; a file without a day "?".
-    const Version x = readVersion(a);
-    const Version y = readVersion(b);
-    if (!x.known || !y.known)
-        return 0;
-    if (x.day != y.day)
-        return sign(x.day.compare(y.day));
-    if (x.time != kNoTime && y.time != kNoTime && x.time != y.time)
-        return sign(x.time.compare(y.time));
-    if (x.place != kPlain && y.place != kPlain && !x.stem.isEmpty() && x.stem == y.stem)
-        return sign(x.place.compare(y.place));
-    return 0;
 }
 
 QString importNote(const QString& who, ImportReason reason, const QString& detail)

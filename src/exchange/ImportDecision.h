@@ -82,32 +82,6 @@ int programmeYearOfDay(QStringView day);
 // Whether the verdict stores the line (counted as taken).
 bool isTaken(ImportAction action);
 
-// A file's version, for every line of it: "yyyyMMdd-HHmm-nnnn-name".
-// The run day its header line carries ("yyyyMMdd" after the fifth "||");
-// the run's hour and minute where the file's name carries them (school
-// files: after the name's year and the run day's month and day, unpadded
-// or padded; "0000" where no time can be read); its place among the files
-// set aside under one name at the unit ("..._1D1", "..._2D1": 0001, 0002;
-// a name without: 9999, which orders against nothing, as a later run may
-// still set it aside); and a short key of that name without its place and
-// kind. Empty when the header carries no day. A copy of the import
-// archive reads as the file it is a copy of (withoutArchiveMark).
-QString importFileVersion(const QString& headerLine, const QString& fileName, bool nameHasTime = false);
-
-// The name of the n-th copy of a file of one name in an import archive
-// (n from 2): "(n)" before its kind, the last two characters, so that it
-// still reads as its kind. A unit's set-aside name carries "_n" there
-// instead: an archive copy never reads as an earlier file of the name.
-QString archiveCopyName(const QString& fileName, int n);
-// A name without the archive's copy mark: the name the unit gave the file.
-QString withoutArchiveMark(const QString& fileName);
-
-// Orders two versions: <0 a before b, >0 after, 0 when the files cannot
-// tell (either unknown, the same day without two readable times, and not
-// two set-aside places of one name). Rows of earlier builds hold the form
-// without the name: their places order against none.
-int compareImportVersions(const QString& a, const QString& b);
-
 // The import window's note of a line: who, then why.
 QString importNote(const QString& who, ImportReason reason, const QString& detail = QString());
 

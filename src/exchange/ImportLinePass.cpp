@@ -2,6 +2,7 @@
 
 #include "exchange/ImportF1File.h"
 #include "exchange/ImportFieldCaptions.h"
+#include "exchange/ImportFileName.h"
 #include "platform/Database.h"
 
 #include <QSqlQuery>

@@ -2,6 +2,7 @@
 
 #include "exchange/ImportCutters.h"
 #include "exchange/ImportDecision.h"
+#include "exchange/ImportFileName.h"
 #include "exchange/ImportLineCheck.h"
 #include "exchange/ImportLinePass.h"
 #include "exchange/ImportLineReader.h"

@@ -7,25 +7,29 @@
 #include <QToolTip>
 #include <QValidator>
 
+#include <utility>
+
 namespace FileSeparatorGuard {
 namespace {
 
-// Takes the separator out of whatever reaches the box and leaves the rest
+// Takes one separator out of whatever reaches the box and leaves the rest
 // to the box's own validator, if it had one.
 class SeparatorValidator : public QValidator {
 public:
-    SeparatorValidator(QLineEdit* box, const QValidator* inner)
+    SeparatorValidator(QLineEdit* box, const QValidator* inner, QChar refused, QString hint)
         : QValidator(box)
         , m_box(box)
         , m_inner(inner)
+        , m_refused(refused)
+        , m_hint(std::move(hint))
     {
     }
 
     State validate(QString& input, int& pos) const override
     {
-        if (input.contains(QChar(separator))) {
-            const int before = int(input.left(pos).count(QChar(separator)));
-            input.remove(QChar(separator));
+        if (input.contains(m_refused)) {
+            const int before = int(input.left(pos).count(m_refused));
+            input.remove(m_refused);
             pos -= before;
             tell();
         }
@@ -34,9 +38,18 @@ public:
 
     void fixup(QString& input) const override
     {
-        input.remove(QChar(separator));
+        input.remove(m_refused);
         if (m_inner)
             m_inner->fixup(input);
+    }
+
+    // Whether this validator, or one it leaves the rest to, refuses c.
+    bool refuses(QChar c) const
+    {
+        if (c == m_refused)
+            return true;
+        const auto* inner = dynamic_cast<const SeparatorValidator*>(m_inner.data());
+        return inner && inner->refuses(c);
     }
 
 private:
@@ -45,16 +58,26 @@ private:
         if (!m_box)
             return;
         QLineEdit* box = m_box;
-        QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), hint(), box);
+        QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), m_hint, box);
     }
 
     QPointer<QLineEdit> m_box;
     QPointer<const QValidator> m_inner;
+    QChar m_refused;
+    QString m_hint;
 };
 
-bool alreadyGuarded(const QLineEdit* box)
+bool alreadyGuarded(const QLineEdit* box, QChar c)
 {
-    return dynamic_cast<const SeparatorValidator*>(box->validator()) != nullptr;
+    const auto* guard = dynamic_cast<const SeparatorValidator*>(box->validator());
+    return guard && guard->refuses(c);
+}
+
+void refuse(QLineEdit* box, QChar c, const QString& hint)
+{
+    if (!box || alreadyGuarded(box, c))
+        return;
+    box->setValidator(new SeparatorValidator(box, box->validator(), c, hint));
 }
 
 } // namespace
@@ -64,11 +87,19 @@ QString hint()
     return QStringLiteral("ไม่สามารถใช้เครื่องหมาย @ ได้ เนื่องจากเป็นเครื่องหมายคั่นข้อมูลในแฟ้มส่งออก ระบบจึงไม่รับเครื่องหมายนี้");
 }
 
+QString headerHint()
+{
+    return QStringLiteral("ไม่สามารถใช้เครื่องหมาย | ได้ เนื่องจากเป็นเครื่องหมายคั่นข้อมูลในแฟ้มส่งออก ระบบจึงไม่รับเครื่องหมายนี้");
+}
+
 void guard(QLineEdit* box)
 {
-    if (!box || alreadyGuarded(box))
-        return;
-    box->setValidator(new SeparatorValidator(box, box->validator()));
+    refuse(box, QChar(separator), hint());
+}
+
+void guardHeaderName(QLineEdit* box)
+{
+    refuse(box, QChar(headerSeparator), headerHint());
 }
 
 void guard(QComboBox* box)

@@ -17,6 +17,14 @@ inline constexpr char16_t separator = u'@';
 // What the box says when it refuses the character.
 QString hint();
 
+// The first line of every file parts the installation's names (the unit,
+// the province, the person responsible) with "||", and the export leaves
+// a "|" inside a name out. A box whose value goes into it refuses "|" at
+// entry in the same way.
+inline constexpr char16_t headerSeparator = u'|';
+QString headerHint();
+void guardHeaderName(QLineEdit* box);
+
 // One box, or an editable combo box's text. A validator the box already
 // has keeps judging what remains.
 void guard(QLineEdit* box);

@@ -4,6 +4,7 @@
 
 #include "platform/MessageBox.h"
 #include "shell/EnterMovesFocus.h"
+#include "shell/FileSeparatorGuard.h"
 #include "shell/Installation.h"
 #include "shell/KeyKinds.h"
 #include "shell/MDIfrmNewMenu.h"
@@ -49,6 +50,9 @@ frmInitialSetup::frmInitialSetup(QWidget* parent)
     ui->setupUi(this);
     for (QWidget* field : {ui->txtComputerNo, ui->txtUserName, ui->txtArtNo, ui->txtMain})
         enterMovesFocus(field);
+    // The person responsible is named in the first line of every export
+    // file, between "||".
+    FileSeparatorGuard::guardHeaderName(ui->txtUserName);
     // No key-down half here: completion runs after Delete and Backspace too.
     ui->cmbProvince->setSkipAfterDeletion(false);
     ui->cmbProvince->setProperty("Tag", QStringLiteral("0"));

@@ -1,5 +1,6 @@
 // What becomes of a line against the row held for its record, case by case.
 #include "exchange/ImportDecision.h"
+#include "exchange/ImportFileName.h"
 
 #include <gtest/gtest.h>
 

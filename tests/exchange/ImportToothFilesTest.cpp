@@ -5,7 +5,7 @@
 #include "exchange/ImportD3File.h"
 #include "exchange/ImportD4File.h"
 #include "exchange/ImportReaders.h"
-#include "exchange/ImportDecision.h"
+#include "exchange/ImportFileName.h"
 #include "exchange/ImportMessages.h"
 #include "exchange/UnitFileImport.h"
 #include "platform/Clock.h"

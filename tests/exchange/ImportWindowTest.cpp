@@ -4,6 +4,7 @@
 #include "ReadOnlyPath.h"
 
 #include "exchange/ImportDecision.h"
+#include "exchange/ImportFileName.h"
 #include "exchange/ImportReaders.h"
 #include "exchange/RegisterExchangeWindows.h"
 #include "exchange/ImportLineCheck.h"

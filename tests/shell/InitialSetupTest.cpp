@@ -1,5 +1,6 @@
 #include "ShellWindowTesting.h"
 
+#include "shell/FileSeparatorGuard.h"
 #include "shell/Installation.h"
 #include "shell/MDIfrmNewMenu.h"
 #include "shell/RegisterShellWindows.h"
@@ -9,6 +10,7 @@
 
 #include <QLabel>
 #include <QMdiArea>
+#include <QToolTip>
 
 namespace {
 
@@ -17,6 +19,13 @@ const QString m1 = QStringLiteral("กรุณากรอกผู้ชื่
 const QString m2 = QStringLiteral("รหัสผ่านสำหรับสำนักงานสาธารณสุขจังหวัดไม่ถูกต้อง กรุณากรอกใหม่อีกครั้ง        ");
 const QString m3 = QStringLiteral("กรุณาเลือกลำดับของเครื่องที่บันทึกข้อมูลใน CUP       ");
 const QString m8 = QStringLiteral("กรุณาเลือกจังหวัดและ CUP ที่ต้องการติดตั้งโปรแกรมก่อนการบันทึกข้อมูล !!    ");
+
+// Types text key by key, "|" as the keyboard's bar key.
+void typeInto(QWidget* box, const QString& text)
+{
+    for (QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, box, ch == u'|' ? Qt::Key_Bar : Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
 
 QStringList items(QComboBox* box)
 {
@@ -124,6 +133,42 @@ TEST_F(InitialSetupTest, FirstSetUpOfAUnitWritesTheRow)
     EXPECT_EQ(boxes().calls().last().title, QStringLiteral("บันทึกเริ่มต้น"));
     EXPECT_EQ(MsgResult, QStringLiteral("1"));
     EXPECT_FALSE(w->isVisible());
+}
+
+// The person responsible is named in the first line of every file the
+// unit sends, between "||": the name box refuses "|", typed or pasted,
+// with a hint, and the name is saved without it.
+TEST_F(InitialSetupTest, NameBoxRefusesTheHeadersSeparator)
+{
+    const struct {
+        const char* what;
+        QString typed;
+        QString kept;
+    } cases[] = {
+        {"a bar inside", QStringLiteral("สมชาย|ใจดี"), QStringLiteral("สมชายใจดี")},
+        {"two bars inside", QStringLiteral("สมชาย||ใจดี"), QStringLiteral("สมชายใจดี")},
+        {"a bar at the end", QStringLiteral("สมชาย ใจดี|"), QStringLiteral("สมชาย ใจดี")},
+        {"two bars at the end", QStringLiteral("สมชาย ใจดี||"), QStringLiteral("สมชาย ใจดี")},
+        {"bars alone", QStringLiteral("||"), QString()},
+    };
+    auto w = open();
+    auto* name = edit(w.get(), "txtUserName");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        name->clear();
+        typeInto(name, c.typed);
+        EXPECT_EQ(name->text(), c.kept);
+        EXPECT_EQ(QToolTip::text(), FileSeparatorGuard::headerHint());
+        name->clear();
+        name->insert(c.typed);
+        EXPECT_EQ(name->text(), c.kept);
+    }
+
+    name->clear();
+    typeInto(name, QStringLiteral("สมชาย ใจดี|"));
+    choose(w.get(), QStringLiteral("สงขลา"), 1);
+    click(w.get(), "cmdRecord");
+    EXPECT_EQ(setupRow(), QStringLiteral("9000|10802|โรงพยาบาลนาหม่อม|1|สงขลา|สมชาย ใจดี|"));
 }
 
 TEST_F(InitialSetupTest, ProvincialOfficeNeedsTheAccessCode)
