@@ -81,7 +81,8 @@ const QVector<ImportLayout>& ImportD2File::layouts() const
         // the stamp (39) not read.
         ImportLayout office{39, 40, commonColumns(), {{39, FieldCheck::ExportStamp, QStringLiteral("ExportStamp")}},
                             LayoutWriter::Office};
-        office.columns += {{"ExportFlag", 37, T::ExportCount}, {"ExportDate", 38, T::Date, false, FieldCheck::ExportDay}};
+        office.columns += {{"ExportFlag", 37, T::ExportCount},
+                           {"ExportDate", 38, T::Date, false, FieldCheck::ExportDay}};
         return QVector<ImportLayout>{unit, office};
     }();
     return l;
