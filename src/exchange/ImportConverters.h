@@ -66,6 +66,7 @@ enum class FieldCheck : quint8 {
     SealingMark,  // a sealing's mark: "1" first, "2" re-sealed, "3" withdrawn, or empty
     UnitCode,     // a unit's code as its window stamps it: letters and digits, or empty
     ExportStamp,  // the export stamp, which the writer puts on every line (a field no column takes)
+    ExportDay,    // the day of the export run, which the writer puts on every line: a Thai short date
 };
 
 // A converted value. Text is a view: into the field itself where the

@@ -53,7 +53,8 @@ QVector<ImportColumn> commonColumns()
         // Every window stamps the unit's code.
         {"Cup_Code", 35, T::Text, false, C::UnitCode, true, 5},
         {"ExportFlag", 36, T::ExportCount},
-        {"ExportDate", 37, T::Date},
+        // The day of the run, on every line the writer writes.
+        {"ExportDate", 37, T::Date, false, C::ExportDay},
     };
 }
 

@@ -76,12 +76,13 @@ const QVector<ImportLayout>& ImportD2File::layouts() const
                           LayoutWriter::Unit};
         unit.columns += {{"TopicalFluoride", 37, T::YesNo}, {"Food", 38, T::YesNo}, {"CleanTooth", 39, T::YesNo},
                          {"OHI", 40, T::YesNo},           {"ExportFlag", 41, T::ExportCount},
-                         {"ExportDate", 42, T::Date}};
+                         {"ExportDate", 42, T::Date, false, FieldCheck::ExportDay}};
         // A provincial office's export: 40 fields without the care columns,
         // the stamp (39) not read.
         ImportLayout office{39, 40, commonColumns(), {{39, FieldCheck::ExportStamp, QStringLiteral("ExportStamp")}},
                             LayoutWriter::Office};
-        office.columns += {{"ExportFlag", 37, T::ExportCount}, {"ExportDate", 38, T::Date}};
+        office.columns += {{"ExportFlag", 37, T::ExportCount},
+                           {"ExportDate", 38, T::Date, false, FieldCheck::ExportDay}};
         return QVector<ImportLayout>{unit, office};
     }();
     return l;

@@ -62,7 +62,8 @@ const QVector<ImportLayout>& ImportD3File::layouts() const
           {"UserName", 10, T::Text},
           {"Cup_Code", 11, T::Text, false, FieldCheck::UnitCode, true, 5},
           {"ExportFlag", 12, T::ExportCount},
-          {"ExportDate", 13, T::Date}},
+          // The day of the run, on every line the writer writes.
+          {"ExportDate", 13, T::Date, false, FieldCheck::ExportDay}},
          {{14, FieldCheck::ExportStamp, QStringLiteral("ExportStamp")}}}};
     return l;
 }

@@ -64,7 +64,7 @@ const QVector<ImportLayout>& ImportD4File::layouts() const
         layout.columns.append({QStringLiteral("CompleteDate"), 9, T::Date});
         for (int f = 10; f <= 23; ++f)
             layout.columns.append({compared[f - 6], f, T::Text, false, FieldCheck::ByType, false, width(compared[f - 6])});
-        layout.unstored = {{24, FieldCheck::Date, QStringLiteral("ExportDay")},
+        layout.unstored = {{24, FieldCheck::ExportDay, QStringLiteral("ExportDay")},
                            {25, FieldCheck::ExportStamp, QStringLiteral("ExportStamp")}};
         return QVector<ImportLayout>{layout};
     }();

@@ -98,7 +98,7 @@ const QVector<ImportLayout>& ImportF1File::layouts() const
             {"EditPerson", 32, T::Text},
             {"EditDate", 33, T::Date, true},
         },
-        {{34, FieldCheck::Date, QStringLiteral("ExportDay")}, {35, C::ExportStamp, QStringLiteral("ExportStamp")}}}};
+        {{34, C::ExportDay, QStringLiteral("ExportDay")}, {35, C::ExportStamp, QStringLiteral("ExportStamp")}}}};
     return l;
 }
 

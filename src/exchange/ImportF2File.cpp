@@ -151,11 +151,11 @@ const QVector<ImportLayout>& ImportF2File::layouts() const
         };
         unit.unstored = {empty(40), empty(42), empty(44), empty(46), empty(48), empty(51),
                          {43, FieldCheck::Date, QStringLiteral("DeleteDate")},
-                         {49, FieldCheck::Date, QStringLiteral("ExportDay")}, stamp(50)};
+                         {49, FieldCheck::ExportDay, QStringLiteral("ExportDay")}, stamp(50)};
         office.unstored = {empty(40), empty(42), empty(44), empty(46), empty(48), empty(50), empty(53),
                            {43, FieldCheck::Date, QStringLiteral("DeleteDate")},
                            {45, FieldCheck::Flag, QStringLiteral("FlagEdit")},
-                           {51, FieldCheck::Date, QStringLiteral("ExportDay")}, stamp(52)};
+                           {51, FieldCheck::ExportDay, QStringLiteral("ExportDay")}, stamp(52)};
         // The older lines are units' (an office's line that lost a field
         // has the count of the one without `Insert`).
         QVector<ImportLayout> all{layout(47, true, 39, 40, 42, 43), unit, layout(53, false, 38, 39, 41, 42), office};

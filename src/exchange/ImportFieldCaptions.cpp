@@ -46,6 +46,80 @@ const Captions& schoolHistory()
         {QStringLiteral("Food"), QStringLiteral("อาหารว่าง")},
         {QStringLiteral("CleanTooth"), QStringLiteral("ฝึกทักษะแปรงฟัน")},
         {QStringLiteral("OHI"), QStringLiteral("Oral Hygine Instruction")},
+        {QStringLiteral("Modify_Date"), QStringLiteral("วันที่แก้ไขข้อมูล")},
+        {QStringLiteral("Modify_By"), QStringLiteral("ผู้แก้ไขข้อมูล")},
+    };
+    return c;
+}
+
+// The sealant tab.
+const Captions& sealing()
+{
+    static const Captions c{
+        {QStringLiteral("PatientPID"), QStringLiteral("หมายเลขบัตรประชาชน")},
+        {QStringLiteral("ArtID"), QStringLiteral("หมายเลขใบประกอบโรคศิลป ท.")},
+        {QStringLiteral("ToothNumber"), QStringLiteral("ซี่ฟันที่ให้บริการ")},
+        {QStringLiteral("DentistName"), QStringLiteral("ชื่อทันตแพทย์")},
+        {QStringLiteral("PermitNo"), QStringLiteral("หมายเลขใบประกอบโรคศิลป ท.")},
+        {QStringLiteral("ClinicName"), QStringLiteral("ชื่อคลินิก/สถานบริการ")},
+        {QStringLiteral("ClinicCode"), QStringLiteral("เลขใบอนุญาตเปิดสถานพยาบาล")},
+        {QStringLiteral("VivirozDate"), QStringLiteral("วันที่ให้บริการ")},
+        {QStringLiteral("VivirozHistory"), QStringLiteral("การเคลือบหลุมร่องฟัน (ครั้งแรก/ซ้ำ/ยกเลิก)")},
+        {QStringLiteral("PayFlag"), QStringLiteral("การจ่ายเงินชดเชย")},
+    };
+    return c;
+}
+
+// The treatment plan and services tabs.
+const Captions& plan()
+{
+    static const Captions c{
+        {QStringLiteral("SchoolClass"), QStringLiteral("ประถมศึกษาปีที่")},
+        {QStringLiteral("Operate_Date"), QStringLiteral("วันที่ตรวจ")},
+        {QStringLiteral("Operator"), QStringLiteral("ผู้บันทึกแผนการรักษา")},
+        {QStringLiteral("ToothNumber_Filling"), QStringLiteral("ฟันที่ควรได้รับการอุดฟัน")},
+        {QStringLiteral("ToothNumber_Extraction"), QStringLiteral("ฟันที่ควรได้รับการถอนฟัน")},
+        {QStringLiteral("Scaling"), QStringLiteral("ควรให้บริการขูดหินน้ำลาย")},
+        {QStringLiteral("CompleteCase"), QStringLiteral("Complete Case")},
+        {QStringLiteral("CompleteDate"), QStringLiteral("วันที่ให้บริการครบ (Complete Case)")},
+        {QStringLiteral("Filling_History"), QStringLiteral("ฟันที่อุด")},
+        {QStringLiteral("Extraction_History"), QStringLiteral("ฟันที่ถอน")},
+        {QStringLiteral("Scaling_History"), QStringLiteral("ให้บริการขูดหินน้ำลาย")},
+        {QStringLiteral("Pulp_Treatment"), QStringLiteral("Pulpo/Pulpectomy")},
+        {QStringLiteral("ToothNumber_PulpTreatment"), QStringLiteral("ซี่ฟันที่จะทำ Pulpotomy หรือ Pulpectomy")},
+        {QStringLiteral("Pulp_History"), QStringLiteral("Pulpo/Pulpectomy (ให้บริการ)")},
+        {QStringLiteral("TopicalFluoride"), QStringLiteral("Topical F. Application")},
+        {QStringLiteral("TopicalFluoride_History"), QStringLiteral("Topical F. Application (ให้บริการ)")},
+        {QStringLiteral("Food"), QStringLiteral("อาหารว่าง")},
+        {QStringLiteral("Food_History"), QStringLiteral("อาหารว่าง (ให้บริการ)")},
+        {QStringLiteral("CleanTooth"), QStringLiteral("ฝึกทักษะแปรงฟัน")},
+        {QStringLiteral("CleanTooth_History"), QStringLiteral("ฝึกทักษะแปรงฟัน (ให้บริการ)")},
+        {QStringLiteral("OHI"), QStringLiteral("Oral Hygine Instruction")},
+        {QStringLiteral("OHI_History"), QStringLiteral("Oral Hygine Instruction (ให้บริการ)")},
+    };
+    return c;
+}
+
+// What every record carries besides its window's fields: who saved it, its
+// marks, and what the export adds to its line.
+const Captions& recordMarks()
+{
+    static const Captions c{
+        {QStringLiteral("PID"), QStringLiteral("หมายเลขบัตรประชาชน")},
+        {QStringLiteral("ExamDate"), QStringLiteral("วันที่ตรวจ")},
+        {QStringLiteral("RecordDate"), QStringLiteral("วันที่บันทึกข้อมูล")},
+        {QStringLiteral("UserName"), QStringLiteral("ผู้บันทึกข้อมูล")},
+        {QStringLiteral("Cup_Code"), QStringLiteral("รหัส CUP")},
+        {QStringLiteral("ExportFlag"), QStringLiteral("จำนวนครั้งที่ส่งออก")},
+        {QStringLiteral("ExportDate"), QStringLiteral("วันที่ส่งออกข้อมูล")},
+        {QStringLiteral("ExportDay"), QStringLiteral("วันที่ส่งออกข้อมูล")},
+        {QStringLiteral("ExportStamp"), QStringLiteral("รหัสการส่งออก")},
+        {QStringLiteral("FlagDelete"), QStringLiteral("การยกเลิกข้อมูล")},
+        {QStringLiteral("DeletePerson"), QStringLiteral("ผู้ยกเลิกข้อมูล")},
+        {QStringLiteral("DeleteDate"), QStringLiteral("วันที่ยกเลิกข้อมูล")},
+        {QStringLiteral("FlagEdit"), QStringLiteral("สถานะการแก้ไขข้อมูล")},
+        {QStringLiteral("EditPerson"), QStringLiteral("ผู้แก้ไขข้อมูล")},
+        {QStringLiteral("EditDate"), QStringLiteral("วันที่แก้ไขข้อมูล")},
     };
     return c;
 }
@@ -158,11 +232,16 @@ QString importFieldCaption(const ImportReaderInfo& info, const QString& column)
             return QStringLiteral("ฟันที่ต้องเคลือบหลุมร่องฟัน ซี่ ") + column;
         return t;
     }
-    const Captions& captions = !elderly                                 ? schoolHistory()
-        : info.table.compare(u"GeneralHistoryInsert", Qt::CaseInsensitive) == 0 ? dentureFitting()
-        : info.table.compare(u"GeneralHistory", Qt::CaseInsensitive) == 0       ? elderlyExam()
-                                                                                  : dentureFitting();
-    return captions.value(column, column);
+    const auto table = [&info](QStringView name) { return info.table.compare(name, Qt::CaseInsensitive) == 0; };
+    const Captions& captions = !elderly                   ? (table(u"VivirozHistory")    ? sealing()
+                                                             : table(u"Filling_History") ? plan()
+                                                                                         : schoolHistory())
+        : table(u"GeneralHistoryInsert")                  ? dentureFitting()
+        : table(u"GeneralHistory")                        ? elderlyExam()
+                                                          : dentureFitting();
+    if (const auto it = captions.constFind(column); it != captions.constEnd())
+        return *it;
+    return recordMarks().value(column, column);
 }
 
 QStringList importFieldCaptions(const ImportReaderInfo& info, const QStringList& columns)

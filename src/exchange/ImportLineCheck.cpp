@@ -1,11 +1,13 @@
 #include "exchange/ImportLineCheck.h"
 
+#include "exchange/ImportFieldCaptions.h"
 #include "platform/RecordLimits.h"
 
 #include <QStringList>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include <limits>
 
@@ -78,6 +80,8 @@ void setFault(LineFault& fault, LineFault::Kind kind, int field, const QString& 
     fault.column = column;
     fault.fieldCount = fields.size();
     fault.value = fields.value(field);
+    fault.markField = -1;
+    fault.markColumn.clear();
 }
 
 } // namespace
@@ -166,6 +170,7 @@ bool checkTakes(FieldCheck check, QStringView field)
     case FieldCheck::Empty:
         return false;
     case FieldCheck::Date:
+    case FieldCheck::ExportDay:
         return isThaiDate(s);
     case FieldCheck::Gender:
         return oneOf(s, u"MF");
@@ -189,9 +194,8 @@ bool checkTakes(FieldCheck check, QStringView field)
     }
 }
 
-// Whether a field holds a date (with or without its time of day). Most
-// texts start with a letter: they cost one comparison.
-inline bool holdsDate(QStringView field)
+// Whether a field holds a date (with or without its time of day).
+bool holdsDate(QStringView field)
 {
     const QStringView s = trimmedBlanks(field);
     return !s.isEmpty() && isDigit(s.front()) && isThaiDate(s);
@@ -244,12 +248,10 @@ LineFault::Kind columnFault(const ImportColumn& c, QStringView field, ImportValu
     case ColumnType::Text:
     case ColumnType::TrimmedText:
     case ColumnType::FirstFive:
+        // A free text may hold anything its box takes, a date-like house
+        // number too: a swap shows by the writer's own marks (below).
         if (!cleanChars(field))
             return LineFault::Kind::BadText;
-        // A free text never holds a date: one there came from the date's
-        // own place, which a swap left empty.
-        if (!checked && holdsDate(field))
-            return LineFault::Kind::Shifted;
         limit = c.maxLength > 0 ? c.maxLength : kLongestText;
         // As long as the column stores it (never longer than the field).
         if (field.size() > limit) {
@@ -287,14 +289,37 @@ LineFault::Kind columnFault(const ImportColumn& c, QStringView field, ImportValu
     return LineFault::Kind::None;
 }
 
-// The free text of the line that holds what a stamp is made of, if any.
-const ImportColumn* stampHolder(const ImportLayout& layout, const QVector<QString>& fields)
+// Whether the check is of a mark the writer puts on every line it writes.
+inline bool isWritersMark(FieldCheck check)
+{
+    return check == FieldCheck::ExportDay || check == FieldCheck::ExportStamp;
+}
+
+// The free text of the line that holds what the mark is made of (a day,
+// or the digits of a stamp), if any.
+const ImportColumn* markHolder(const ImportLayout& layout, const QVector<QString>& fields, FieldCheck mark)
 {
     for (const ImportColumn& c : layout.columns)
         if (c.check == FieldCheck::ByType && c.type != ColumnType::Date && c.field < fields.size()
-            && holdsStamp(fields[c.field]))
+            && (mark == FieldCheck::ExportDay ? holdsDate(fields[c.field]) : holdsStamp(fields[c.field])))
             return &c;
     return nullptr;
+}
+
+// The writer's mark at that field is empty. Every line its writer wrote
+// has it, whatever the user typed, so the line was damaged on its way:
+// where a free text holds what the mark is made of, the two swapped or
+// the line shifted, and the text is named; else the empty mark.
+void missingMark(const ImportLayout& layout, const QVector<QString>& fields, FieldCheck mark, int field,
+                 const QString& name, LineFault& fault)
+{
+    if (const ImportColumn* holder = markHolder(layout, fields, mark)) {
+        setFault(fault, LineFault::Kind::Shifted, holder->field, holder->column, fields);
+        fault.markField = field;
+        fault.markColumn = name;
+    } else {
+        setFault(fault, LineFault::Kind::BadField, field, name, fields);
+    }
 }
 
 } // namespace
@@ -321,8 +346,13 @@ bool lineFits(const ImportLayout& layout, const QVector<QString>& fields, LineFa
         int limit = 0;
         qsizetype length = 0;
         const LineFault::Kind kind = columnFault(c, field, values ? &(*values)[size_t(i)] : nullptr, limit, length);
-        if (kind == LineFault::Kind::None)
+        if (kind == LineFault::Kind::None) {
+            if (c.check == FieldCheck::ExportDay && trimmedBlanks(field).isEmpty()) {
+                missingMark(layout, fields, c.check, c.field, c.column, fault);
+                return false;
+            }
             continue;
+        }
         setFault(fault, kind, c.field, c.column, fields);
         fault.limit = limit;
         fault.length = length;
@@ -331,15 +361,8 @@ bool lineFits(const ImportLayout& layout, const QVector<QString>& fields, LineFa
     for (const UnstoredField& u : layout.unstored) {
         if (u.field >= fields.size())
             continue;
-        if (u.check == FieldCheck::ExportStamp) {
-            if (!trimmedBlanks(fields[u.field]).isEmpty())
-                continue;
-            // The writer stamps every line: an empty stamp went elsewhere.
-            const ImportColumn* holder = stampHolder(layout, fields);
-            if (holder)
-                setFault(fault, LineFault::Kind::Shifted, holder->field, holder->column, fields);
-            else
-                setFault(fault, LineFault::Kind::BadField, u.field, u.name, fields);
+        if (isWritersMark(u.check) && trimmedBlanks(fields[u.field]).isEmpty()) {
+            missingMark(layout, fields, u.check, u.field, u.name, fault);
             return false;
         }
         if (fieldFits(u.check, ColumnType::Text, fields[u.field]))
@@ -445,10 +468,19 @@ QString shownValue(const QString& value)
 
 } // namespace
 
-QString lineFaultNote(qint64 lineNumber, const LineFault& fault)
+namespace {
+
+// A field's name as a note shows it after its number: " (name)", or
+// nothing for a field no column takes.
+QString shownName(const QString& column, const std::function<QString(const QString&)>& caption)
+{
+    return column.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(caption(column));
+}
+
+QString faultNote(qint64 lineNumber, const LineFault& fault, const std::function<QString(const QString&)>& caption)
 {
     const QString head = QStringLiteral("บรรทัดที่ %1: ").arg(lineNumber);
-    const QString columnName = fault.column.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(fault.column);
+    const QString columnName = shownName(fault.column, caption);
     switch (fault.kind) {
     case LineFault::Kind::FieldCount:
         if (fault.expectedCount > 0)
@@ -483,14 +515,28 @@ QString lineFaultNote(qint64 lineNumber, const LineFault& fault)
                   .arg(fault.limit);
     case LineFault::Kind::Shifted:
         return head
-            + QStringLiteral("ข้อมูลช่องที่ %1%2 เป็นวันที่หรือรหัสการส่งออกซึ่งช่องนี้ไม่มี "
-                             "ข้อมูลสลับหรือเลื่อนช่อง: \"%3\"")
+            + QStringLiteral("ข้อมูลช่องที่ %1%2 เป็นวันที่หรือรหัสการส่งออก แต่ช่องที่ %3%4 ซึ่งทุกรายการของแฟ้มมี"
+                             "ว่างอยู่ ข้อมูลสลับหรือเลื่อนช่อง: \"%5\"")
                   .arg(fault.field + 1)
-                  .arg(columnName, shownValue(fault.value));
+                  .arg(columnName)
+                  .arg(fault.markField + 1)
+                  .arg(shownName(fault.markColumn, caption), shownValue(fault.value));
     case LineFault::Kind::None:
         break;
     }
     return head + QStringLiteral("รูปแบบข้อมูลไม่ถูกต้อง");
+}
+
+} // namespace
+
+QString lineFaultNote(qint64 lineNumber, const LineFault& fault, const ImportReaderInfo& info)
+{
+    return faultNote(lineNumber, fault, [&info](const QString& column) { return importFieldCaption(info, column); });
+}
+
+QString lineFaultNote(qint64 lineNumber, const LineFault& fault)
+{
+    return faultNote(lineNumber, fault, [](const QString& column) { return column; });
 }
 
 QString damagedFileMessage(const QString& fileName, const QVector<qint64>& lines)

@@ -12,8 +12,11 @@
 // writer and its first record line the layout and the number of fields.
 // A line that lost a field (or gained one) then has another count, or
 // values one place off that show it: a date where a tooth code belongs, an
-// export stamp where a date belongs. A line whose date or stamp swapped
-// places with an empty text shows it by the date or stamp in the text. Every value must be one the writer's
+// export stamp where a date belongs. The writer puts the export day and
+// stamp on every line: a line where either is empty was damaged on its
+// way (the text that holds it is named where it swapped with one). A free
+// text is never refused for what it holds, a date-like house number
+// included: a window stores it. Every value must be one the writer's
 // window could have stored: required fields filled, codes from the
 // window's lists, no longer than its box, text without control characters
 // or bytes the code page leaves undefined. Any other line is refused,
@@ -31,7 +34,7 @@ struct LineFault {
         Missing,     // a field the window requires is empty
         BadText,     // a control character, a line break or an undefined byte
         TooLong,     // longer than the window's box takes
-        Shifted,     // a date or an export stamp in a field that never holds one
+        Shifted,     // the export day or stamp empty, and what it holds in a free text
     };
     Kind kind = Kind::None;
     int field = -1;        // from 0
@@ -41,6 +44,9 @@ struct LineFault {
     qsizetype expectedCount = 0; // FieldCount: the count of the file's other lines, when known
     int limit = 0;         // TooLong: what the box takes
     qsizetype length = 0;  // TooLong: how long the value is as the column would store it
+    // Shifted: the writer's mark (the export day or stamp) found empty.
+    int markField = -1;
+    QString markColumn;
 };
 
 // Whether a field's text is what the check allows.
@@ -96,7 +102,9 @@ bool isCleanText(QStringView text);
 // The most characters a text column holds where its box sets no length.
 constexpr int kLongestText = 255;
 
-// The refused list's line for a refused line (Thai).
+// The refused list's line for a refused line (Thai), its fields named by
+// the captions the windows give them; without the reader, by their columns.
+QString lineFaultNote(qint64 lineNumber, const LineFault& fault, const ImportReaderInfo& info);
 QString lineFaultNote(qint64 lineNumber, const LineFault& fault);
 
 // A file with more damaged lines than this is refused whole: a few can be

@@ -3,6 +3,7 @@
 #include "exchange/ImportF1File.h"
 #include "exchange/ImportFieldCaptions.h"
 #include "exchange/ImportFileName.h"
+#include "exchange/ImportMessages.h"
 #include "platform/Database.h"
 
 #include <QSqlQuery>
@@ -72,11 +73,11 @@ QHash<QString, QVariant> columnDefaults(const QSqlDatabase& db, const QString& t
 // A line whose values do not fit its layout is refused with its reason;
 // a file with more than a few such lines is damaged and refused whole.
 void refuseDamagedLine(ImportOutcome& out, QVector<qint64>& damaged, qint64 line, const LineFault& fault,
-                       const QString& fileName)
+                       const ImportReaderInfo& info, const QString& fileName)
 {
     ++out.malformed;
     ++out.refused;
-    out.refusedNotes << lineFaultNote(line, fault);
+    out.refusedNotes << lineFaultNote(line, fault, info);
     damaged << line;
     if (damaged.size() > kMostDamagedLines)
         throw ImportError(damagedFileMessage(fileName, damaged));
@@ -283,8 +284,9 @@ void ImportLinePass::decide(Waiting& w)
     std::swap(m_fields, w.fields);
     std::swap(m_values, w.values);
     m_layout = w.layout;
+    m_lineNumber = w.number;
     if (m_layout < 0)
-        refuseDamagedLine(m_out, m_damagedLines, w.number, w.fault, m_request.fileName);
+        refuseDamagedLine(m_out, m_damagedLines, w.number, w.fault, m_info, m_request.fileName);
     else if (!lookUp(w.asked))
         noteRefused(); // the record cannot be looked up: not stored, refused
     else
@@ -693,7 +695,21 @@ QString ImportLinePass::who()
 
 void ImportLinePass::note(ImportReason reason, const QString& detail)
 {
-    m_out.refusedNotes << importNote(who(), reason, detail);
+    if (m_info.keyColumnsWhenGiven.isEmpty()) {
+        m_out.refusedNotes << importNote(who(), reason, detail);
+        return;
+    }
+    // A pupil holds many plan items: the line and the fields it is known
+    // by tell which.
+    QList<std::pair<QString, QString>> given;
+    const ImportLayout& layout = m_layouts[m_layout];
+    for (const QString& name : m_info.keyColumnsWhenGiven) {
+        const int at = columnAt(layout, name);
+        const QString value = at >= 0 ? textAt(at).trimmed() : QString();
+        if (!value.isEmpty())
+            given.append({name, value});
+    }
+    m_out.refusedNotes << ImportMessages::itemNote(m_info, m_lineNumber, who(), reason, detail, given);
 }
 
 // A line the database would not look up or store: not taken.

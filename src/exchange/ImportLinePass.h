@@ -124,6 +124,7 @@ private:
 
     // The line at hand.
     int m_layout = -1;
+    qint64 m_lineNumber = 0;
     QVector<QString> m_fields;
     std::vector<ImportValue> m_values;
     QString m_grade;

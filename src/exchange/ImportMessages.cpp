@@ -1,6 +1,7 @@
 #include "exchange/ImportMessages.h"
 
 #include "exchange/ImportDecision.h"
+#include "exchange/ImportFieldCaptions.h"
 
 #include <QDir>
 
@@ -108,6 +109,18 @@ QString listCaption(const ImportReaderInfo& info, const ImportOutcome& n)
 QString keptNote(const QString& note)
 {
     return importNote(note, ImportReason::OfficeWithdrew);
+}
+
+QString itemNote(const ImportReaderInfo& info, qint64 line, const QString& who, ImportReason reason,
+                 const QString& detail, const QList<std::pair<QString, QString>>& given)
+{
+    QStringList fields;
+    for (const auto& [column, value] : given)
+        fields << importFieldCaption(info, column) + QStringLiteral(" \"") + value + QLatin1Char('"');
+    QString known = detail;
+    if (known.isEmpty())
+        known = fields.join(QStringLiteral(", "));
+    return QStringLiteral("บรรทัดที่ %1: ").arg(line) + importNote(who, reason, known);
 }
 
 QString copyMessageText(const QString& copyPath)

@@ -3,7 +3,12 @@
 #include "exchange/UnitFileImport.h"
 #include "platform/Database.h"
 
+#include "exchange/ImportDecision.h"
+
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 // What the office's import of a unit file tells the user, in Thai: the
 // summary of a file taken, the refusal of a file that is not what it
@@ -25,6 +30,11 @@ QString summaryText(const ImportReaderInfo& info, qint64 added, qint64 refused, 
 QString listCaption(const ImportReaderInfo& info, const ImportOutcome& counts);
 // The refused list's note of a record kept as the office has it.
 QString keptNote(const QString& note);
+// The list's note of a line of a record a person holds many of (a plan
+// item), named by its line and by the fields it is known by: each given
+// column's caption and value, in the order given.
+QString itemNote(const ImportReaderInfo& info, qint64 line, const QString& who, ImportReason reason,
+                 const QString& detail, const QList<std::pair<QString, QString>>& given);
 QString copyMessageText(const QString& copyPath);
 
 // The file's first line is a record or the trailer: no header names the

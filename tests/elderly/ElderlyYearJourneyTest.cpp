@@ -237,7 +237,8 @@ protected:
 
     // ------------------------------------------------------------ unit
 
-    void examine(const QString& pid, const QString& name, bool chewingAnswered)
+    void examine(const QString& pid, const QString& name, bool chewingAnswered,
+                 const QString& examiner = QStringLiteral("ทพญ.สุดา ใจงาม"))
     {
         QWidget* w = open("keyElderyData", "frmElderlyExam");
         typeId(w, QStringLiteral("MaskEdBoxID"), pid);
@@ -254,7 +255,7 @@ protected:
         if (chewingAnswered)
             click(w, QStringLiteral("optCanUse_0"));
         click(w, QStringLiteral("chkService_0"));
-        typeInto(w, QStringLiteral("txtPhysician"), QStringLiteral("ทพญ.สุดา ใจงาม"));
+        typeInto(w, QStringLiteral("txtPhysician"), examiner);
         typeInto(w, QStringLiteral("txtArtNo"), QStringLiteral("12345"));
         c<BuddhistDateEdit>(w, QStringLiteral("DTPickerExamDate"))->setDate(kExamDay);
         boxes().clear();
@@ -263,10 +264,19 @@ protected:
                   QStringList{QStringLiteral("บันทึกข้อมูลการตรวจฟัน ผู้สูงอายุหมายเลข ") + pid + QStringLiteral(" เรียบร้อยแล้ว")});
     }
 
+    // The contact address's boxes of the denture window, as typed.
+    struct Address {
+        QString number = QStringLiteral("12/3");
+        QString moo;
+        QString soi;
+        QString road;
+    };
+
     // A fitting typed through the denture window. Person A's tooth 14 is
     // extracted: a root "5", then the crown and periodontal rows typed
     // straight through, one code per box.
-    void fit(const QString& pid, const QString& name, bool inserted)
+    void fit(const QString& pid, const QString& name, bool inserted) { fit(pid, name, inserted, Address()); }
+    void fit(const QString& pid, const QString& name, bool inserted, const Address& address)
     {
         auto* w = qobject_cast<frmDenture*>(open("keyDenture", "frmDenture"));
         ASSERT_NE(w, nullptr);
@@ -276,7 +286,11 @@ protected:
         click(w, QStringLiteral("optGender_1"));
         typeInto(w, QStringLiteral("txtName"), name);
         c<BuddhistDateEdit>(w, QStringLiteral("DTPickerExamDate"))->setDate(kExamDay);
-        typeInto(w, QStringLiteral("txtAddress"), QStringLiteral("12/3"));
+        typeInto(w, QStringLiteral("txtAddress"), address.number);
+        for (const auto& [box, text] : {std::pair{"txtMoo", address.moo}, std::pair{"txtSoi", address.soi},
+                                        std::pair{"txtRoad", address.road}})
+            if (!text.isEmpty())
+                typeInto(w, QLatin1String(box), text);
         typeInto(w, QStringLiteral("txtDentureHistory_0"), QStringLiteral("0"));
         typeInto(w, QStringLiteral("txtDentureHistory_1"), QStringLiteral("0"));
         typeInto(w, QStringLiteral("txtDentureNeed_0"), QStringLiteral("1"));
@@ -1132,3 +1146,63 @@ INSTANTIATE_TEST_SUITE_P(Arrivals, ElderlyYearMailingsTest, ::testing::Values(fa
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("NewestFirst") : std::string("AsMailed");
                          });
+
+// Texts a unit's windows take that read as dates, typed into the elder's
+// examiner and the denture window's contact address: both people's lines
+// are taken by the office and stored as typed, in the first send (where
+// the records' edit, delete and export days are empty) and in the send of
+// their corrections (where they are filled).
+TEST_F(ElderlyYearJourneyTest, TextsTypedAsDatesReachTheOfficeAsTypedAndSoDoTheirCorrections)
+{
+    examine(kPidA, kNameA, true, QStringLiteral("12/12/2554"));
+    examine(kPidB, kNameB, false, QStringLiteral("1/1/2554 10:15:30"));
+    fit(kPidA, kNameA, true,
+        {QStringLiteral("1/1/2554"), QStringLiteral("2/5/2554"), QStringLiteral("12/12/2554"), QStringLiteral("1/1/2554")});
+    fit(kPidB, kNameB, false,
+        {QStringLiteral("12/12/2554"), QStringLiteral("1/1/2554"), QStringLiteral("1/1/2554 8:00:00"),
+         QStringLiteral("31/12/2553")});
+    const Mailing first = sendAndMail(QStringLiteral("1"));
+    ASSERT_EQ(first.size(), 3);
+
+    // The unit corrects A's house number and B's age, and sends again.
+    correctFitting(kPidA, QStringLiteral("9/9/2554"));
+    correctExam(kPidB, QStringLiteral("69"));
+    Clock::setFixed(kNow.addDays(1));
+    const Mailing second = sendAndMail(QStringLiteral("2"));
+    ASSERT_FALSE(second.isEmpty());
+    // B's examination line: its export day empty in the first send, filled
+    // in the second.
+    const auto sentExportDate = [](const Mailing& mailing) {
+        for (const Mailed& file : mailing)
+            if (file.name.endsWith(QLatin1String("F1")))
+                for (const QString& line : cp874::decode(file.bytes).split(QStringLiteral("\r\n")))
+                    if (line.startsWith(kPidB))
+                        return line.split(QLatin1Char('@')).value(27);
+        return QStringLiteral("<none>");
+    };
+    EXPECT_EQ(sentExportDate(first), QString());
+    EXPECT_EQ(sentExportDate(second), QStringLiteral("12/12/2569"));
+
+    becomeOffice();
+    const auto stored = [this] {
+        return QStringList{text("GeneralHistory", kPidA, "Examiner"),       text("GeneralHistory", kPidB, "Examiner"),
+                           text("GeneralHistory", kPidB, "Age"),            text("GeneralHistoryInsert", kPidA, "AddressNo"),
+                           text("GeneralHistoryInsert", kPidA, "Moo"),      text("GeneralHistoryInsert", kPidA, "Soi"),
+                           text("GeneralHistoryInsert", kPidA, "Road"),     text("GeneralHistoryInsert", kPidB, "AddressNo"),
+                           text("GeneralHistoryInsert", kPidB, "Moo"),      text("GeneralHistoryInsert", kPidB, "Soi"),
+                           text("GeneralHistoryInsert", kPidB, "Road")};
+    };
+    importMailed(first);
+    EXPECT_EQ(listings, QStringList(3, QString()));
+    EXPECT_EQ(stored(), (QStringList{"12/12/2554", "1/1/2554 10:15:30", "68", "1/1/2554", "2/5/2554", "12/12/2554",
+                                     "1/1/2554", "12/12/2554", "1/1/2554", "1/1/2554 8:00:00", "31/12/2553"}));
+    EXPECT_EQ(Db::scalar(controlDb(), QStringLiteral("SELECT count(*) FROM ToothExamination"))->toInt(), 2);
+    importMailed(second);
+    // No line refused as damaged (a chart sent again unchanged is named as
+    // a duplicate).
+    ASSERT_EQ(listings.size(), 3 + second.size());
+    for (const QString& listed : listings)
+        EXPECT_FALSE(listed.contains(QStringLiteral("บรรทัดที่"))) << listed.toStdString();
+    EXPECT_EQ(stored(), (QStringList{"12/12/2554", "1/1/2554 10:15:30", "69", "9/9/2554", "2/5/2554", "12/12/2554",
+                                     "1/1/2554", "12/12/2554", "1/1/2554", "1/1/2554 8:00:00", "31/12/2553"}));
+}

@@ -16,6 +16,7 @@
 #include "exchange/ImportF1File.h"
 #include "exchange/ImportF2File.h"
 #include "exchange/ImportF3File.h"
+#include "exchange/ImportFieldCaptions.h"
 #include "exchange/ImportLineCheck.h"
 #include "exchange/ImportMessages.h"
 #include "exchange/UnitFileImport.h"
@@ -319,7 +320,7 @@ TEST_F(ImportDamagedFileTest, AD1LineThatLostASecondMolarNamesTheStampInItsPlace
     EXPECT_EQ(out.added, 0);
     EXPECT_EQ(out.rewritten, 0);
     ASSERT_EQ(out.refusedNotes.size(), 1);
-    EXPECT_EQ(out.refusedNotes[0], QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ 42 (47) ไม่ตรงตามรูปแบบของแฟ้ม: \"201105043\""));
+    EXPECT_EQ(out.refusedNotes[0], QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ 42 (ฟันที่ต้องเคลือบหลุมร่องฟัน ซี่ 47) ไม่ตรงตามรูปแบบของแฟ้ม: \"201105043\""));
     EXPECT_EQ(rows(k), 0);
 
     // An F1 line that lost FlagDelete.
@@ -329,7 +330,7 @@ TEST_F(ImportDamagedFileTest, AD1LineThatLostASecondMolarNamesTheStampInItsPlace
     const ImportOutcome outF1 = import(*f1.reader(), QStringLiteral("FlagF1"), file(f1, {elder}));
     EXPECT_EQ(outF1.added, 0);
     ASSERT_EQ(outF1.refusedNotes.size(), 1);
-    EXPECT_TRUE(outF1.refusedNotes[0].startsWith(QStringLiteral("บรรทัดที่ 2: ไม่มีข้อมูลช่องที่ 29 (FlagDelete)")))
+    EXPECT_TRUE(outF1.refusedNotes[0].startsWith(QStringLiteral("บรรทัดที่ 2: ไม่มีข้อมูลช่องที่ 29 (การยกเลิกข้อมูล)")))
         << outF1.refusedNotes[0].toStdString();
     EXPECT_EQ(rows(f1), 0);
 }
@@ -628,6 +629,63 @@ TEST(ImportDamagedLine, AValueNoWindowCouldStoreRefusesItsLineNamingTheField)
     }
 }
 
+// A refused line names its field as the windows caption it, never by its
+// column: every column and every named field no column takes, of every
+// layout of every kind, has a caption of its own; through the import the
+// note carries it.
+TEST_F(ImportDamagedFileTest, ARefusedLineNamesItsFieldByTheWindowsCaption)
+{
+    for (const Kind& k : kinds()) {
+        const std::unique_ptr<ImportReader> reader = k.reader();
+        for (const ImportLayout& layout : reader->layouts()) {
+            for (const ImportColumn& c : layout.columns)
+                EXPECT_NE(importFieldCaption(reader->info(), c.column), c.column) << k.name;
+            for (const UnstoredField& u : layout.unstored)
+                if (!u.name.isEmpty())
+                    EXPECT_NE(importFieldCaption(reader->info(), u.name), u.name) << k.name;
+        }
+    }
+    struct Case {
+        const char* kind;
+        int field;
+        QString value;
+        QString note;
+    };
+    const Case cases[] = {
+        {"D1", 33, QStringLiteral("admin\t"),
+         QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ 34 (ผู้แก้ไขข้อมูล) มีอักขระที่บันทึกไม่ได้ (อักขระควบคุม "
+                        "การขึ้นบรรทัดใหม่ หรือรหัสที่ไม่ใช่อักษรภาษาไทย)")},
+        {"D1", 10, QStringLiteral("12345678901"),
+         QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ 11 (บ้านเลขที่) ยาว 11 ตัวอักษร เกินกว่าที่ช่องนี้รับได้ (10 ตัวอักษร)")},
+        {"D2", 38, QStringLiteral("Maybe"),
+         QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ 39 (อาหารว่าง) ไม่ตรงตามรูปแบบของแฟ้ม: \"Maybe\"")},
+        {"D3", 7, QString(),
+         QStringLiteral("บรรทัดที่ 2: ไม่มีข้อมูลช่องที่ 8 (วันที่ให้บริการ) ซึ่งต้องกรอกก่อนบันทึก")},
+        {"D4", 14, QStringLiteral("161"),
+         QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ 15 (ซี่ฟันที่จะทำ Pulpotomy หรือ Pulpectomy) ยาว 3 ตัวอักษร "
+                        "เกินกว่าที่ช่องนี้รับได้ (2 ตัวอักษร)")},
+        {"D4", 24, QString(),
+         QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ 25 (วันที่ส่งออกข้อมูล) ไม่ตรงตามรูปแบบของแฟ้ม: \"\"")},
+        {"F1", 22, QStringLiteral("ทพ.\nหนึ่ง"),
+         QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ 23 (ผู้ตรวจ) มีอักขระที่บันทึกไม่ได้ (อักขระควบคุม "
+                        "การขึ้นบรรทัดใหม่ หรือรหัสที่ไม่ใช่อักษรภาษาไทย)")},
+        {"F3", 2, QStringLiteral("admin\n"),
+         QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ 3 (ผู้บันทึกข้อมูล) มีอักขระที่บันทึกไม่ได้ (อักขระควบคุม "
+                        "การขึ้นบรรทัดใหม่ หรือรหัสที่ไม่ใช่อักษรภาษาไทย)")},
+    };
+    const QVector<Kind> all = kinds();
+    int n = 0;
+    for (const Case& t : cases) {
+        const Kind& k = kindNamed(all, t.kind);
+        QStringList line = k.fields(kPid);
+        line[t.field] = t.value;
+        Db::exec(db(k), QStringLiteral("DELETE FROM %1").arg(k.table));
+        const ImportOutcome out =
+            import(*k.reader(), QStringLiteral("Named%1").arg(++n) + QLatin1String(k.name), file(k, {line}));
+        EXPECT_EQ(out.refusedNotes, QStringList{t.note}) << t.kind << " " << t.field;
+    }
+}
+
 // Through the whole import: the national F2 line that
 // lost a field, the F1 line without a name for a held elder, a citizen ID
 // with a blank, a NUL byte far into the file. Nothing of a refused line is
@@ -818,23 +876,23 @@ TEST_F(ImportDamagedFileTest, AMarkOffTheWindowsListOrAnEmptyUnitCodeRefusesTheL
     const QString missing = QStringLiteral("บรรทัดที่ 2: ไม่มีข้อมูลช่องที่ %1 (%2) ซึ่งต้องกรอกก่อนบันทึก");
     const QString bad = QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ %1 (%2) ไม่ตรงตามรูปแบบของแฟ้ม: \"%3\"");
     const Case cases[] = {
-        {"F1", false, 28, "", missing.arg(29).arg("FlagDelete")},
-        {"F1", false, 28, "7", bad.arg(29).arg("FlagDelete", "7")},
-        {"F1", false, 28, "2", bad.arg(29).arg("FlagDelete", "2")},
-        {"F2", false, 39, "", missing.arg(40).arg("FlagDelete")},
-        {"F2", false, 39, "7", bad.arg(40).arg("FlagDelete", "7")},
-        {"F2", true, 39, "  ", missing.arg(40).arg("FlagDelete")},
-        {"F2", false, 17, "4", bad.arg(18).arg("DentureStatusUpper", "4")},
-        {"F2", false, 21, "x", bad.arg(22).arg("DentureNeedLower", "x")},
-        {"D3", false, 9, "1", bad.arg(10).arg("PayFlag", "1")},
-        {"D3", false, 8, "4", bad.arg(9).arg("VivirozHistory", "4")},
-        {"D1", false, 35, "", missing.arg(36).arg("Cup_Code")},
-        {"D2", false, 3, " ", missing.arg(4).arg("Cup_Code")},
-        {"D3", false, 11, "", missing.arg(12).arg("Cup_Code")},
-        {"D4", false, 1, "", missing.arg(2).arg("Cup_Code")},
-        {"F1", false, 23, "", missing.arg(24).arg("CUP_Code")},
-        {"F2", false, 33, "", missing.arg(34).arg("Cup_CodeInsert")},
-        {"F3", false, 3, "", missing.arg(4).arg("Cup_Code")},
+        {"F1", false, 28, "", missing.arg(29).arg("การยกเลิกข้อมูล")},
+        {"F1", false, 28, "7", bad.arg(29).arg("การยกเลิกข้อมูล", "7")},
+        {"F1", false, 28, "2", bad.arg(29).arg("การยกเลิกข้อมูล", "2")},
+        {"F2", false, 39, "", missing.arg(40).arg("การยกเลิกข้อมูล")},
+        {"F2", false, 39, "7", bad.arg(40).arg("การยกเลิกข้อมูล", "7")},
+        {"F2", true, 39, "  ", missing.arg(40).arg("การยกเลิกข้อมูล")},
+        {"F2", false, 17, "4", bad.arg(18).arg("สภาวะการมีฟันเทียม บน", "4")},
+        {"F2", false, 21, "x", bad.arg(22).arg("ความจำเป็นในการทำฟันเทียม ล่าง", "x")},
+        {"D3", false, 9, "1", bad.arg(10).arg("การจ่ายเงินชดเชย", "1")},
+        {"D3", false, 8, "4", bad.arg(9).arg("การเคลือบหลุมร่องฟัน (ครั้งแรก/ซ้ำ/ยกเลิก)", "4")},
+        {"D1", false, 35, "", missing.arg(36).arg("รหัส CUP")},
+        {"D2", false, 3, " ", missing.arg(4).arg("รหัส CUP")},
+        {"D3", false, 11, "", missing.arg(12).arg("รหัส CUP")},
+        {"D4", false, 1, "", missing.arg(2).arg("รหัส CUP")},
+        {"F1", false, 23, "", missing.arg(24).arg("PCU/CUP/สสจ.")},
+        {"F2", false, 33, "", missing.arg(34).arg("รหัส CUP")},
+        {"F3", false, 3, "", missing.arg(4).arg("รหัส CUP")},
     };
     int n = 0;
     const QVector<Kind> all = kinds();
@@ -853,16 +911,16 @@ TEST_F(ImportDamagedFileTest, AMarkOffTheWindowsListOrAnEmptyUnitCodeRefusesTheL
     }
 }
 
-// An optional date, or the export day or stamp, that swapped places with
-// an empty text field leaves the date's place empty, which its column
-// takes; the date or stamp in the text refuses the line, the text's field
-// named. Every such place of every kind, with the nearest text that may be
-// left empty, and the swaps seen in damaged files.
-TEST_F(ImportDamagedFileTest, ADateOrStampSwappedWithAnEmptyTextRefusesTheLine)
+// The export day and stamp are on every line a writer writes: one that
+// swapped places with an empty text leaves its place empty, which refuses
+// the line, the text that holds it named beside the empty place. Every
+// such place of every kind, with the nearest text that may be left empty,
+// and the swaps seen in damaged files.
+TEST_F(ImportDamagedFileTest, TheExportDayOrStampSwappedWithAnEmptyTextRefusesTheLine)
 {
     struct Swap {
         const Kind* kind;
-        int date;
+        int mark;
         int text;
     };
     const QVector<Kind> all = kinds();
@@ -872,14 +930,15 @@ TEST_F(ImportDamagedFileTest, ADateOrStampSwappedWithAnEmptyTextRefusesTheLine)
         const QStringList whole = k.fields(kPid);
         LineFault fault;
         const ImportLayout& layout = reader->layouts()[layoutForLine(reader->layouts(), cut(*reader, whole), fault)];
-        QVector<int> dates;
+        QVector<int> marks;
         for (const ImportColumn& c : layout.columns)
-            if (c.type == ColumnType::Date && !c.required)
-                dates << c.field;
+            if (c.check == FieldCheck::ExportDay)
+                marks << c.field;
         for (const UnstoredField& u : layout.unstored)
-            if (u.check == FieldCheck::Date || u.check == FieldCheck::ExportStamp)
-                dates << u.field;
-        for (int d : dates) {
+            if (u.check == FieldCheck::ExportDay || u.check == FieldCheck::ExportStamp)
+                marks << u.field;
+        ASSERT_FALSE(marks.isEmpty()) << k.name;
+        for (int d : marks) {
             int nearest = -1;
             for (const ImportColumn& c : layout.columns)
                 if (c.check == FieldCheck::ByType && !c.required
@@ -891,29 +950,23 @@ TEST_F(ImportDamagedFileTest, ADateOrStampSwappedWithAnEmptyTextRefusesTheLine)
         }
     }
     const Kind& d1 = kindNamed(all, "D1");
-    const Kind& d3 = kindNamed(all, "D3");
-    const Kind& f2 = kindNamed(all, "F2");
-    const Swap seen[] = {{&d1, 4, 19},  // BirthDate, ParentName
-                         {&d1, 32, 31}, // Modify_Date, Dent_ID
-                         {&d1, 42, 14}, // the stamp, P_Tambon
-                         {&d3, 13, 9},  // ExportDate, PayFlag
-                         {&f2, 29, 8},  // ImpressionDate, Moo
-                         {&f2, 30, 9}}; // InsertDate, Soi
+    const Swap seen[] = {{&d1, 42, 14},  // the stamp, P_Tambon
+                         {&d1, 37, 31}}; // the export day, Dent_ID
     for (const Swap& s : seen)
         if (std::none_of(swaps.begin(), swaps.end(), [&](const Swap& o) {
-                return o.kind == s.kind && o.date == s.date && o.text == s.text;
+                return o.kind == s.kind && o.mark == s.mark && o.text == s.text;
             }))
             swaps.append(s);
     int n = 0;
     for (const Swap& s : swaps) {
         const Kind& k = *s.kind;
         QStringList line = k.fields(kPid);
-        // A day of its own for each place, so that no two files are alike.
-        const QString date = line[s.date].isEmpty() ? QStringLiteral("%1/4/2554").arg(s.date % 28 + 1) : line[s.date];
-        line[s.date] = QString();
-        line[s.text] = date;
+        const QString mark = line[s.mark];
+        ASSERT_FALSE(mark.isEmpty()) << k.name << " " << s.mark;
+        line[s.mark] = QString();
+        line[s.text] = mark;
         const std::string what =
-            std::string(k.name) + " " + std::to_string(s.date + 1) + " in " + std::to_string(s.text + 1);
+            std::string(k.name) + " " + std::to_string(s.mark + 1) + " in " + std::to_string(s.text + 1);
         Db::exec(db(k), QStringLiteral("DELETE FROM %1").arg(k.table));
         const ImportOutcome out =
             import(*k.reader(), QStringLiteral("Swapped%1").arg(++n) + QLatin1String(k.name), file(k, {line}));
@@ -921,6 +974,72 @@ TEST_F(ImportDamagedFileTest, ADateOrStampSwappedWithAnEmptyTextRefusesTheLine)
         ASSERT_EQ(out.refusedNotes.size(), 1) << what;
         EXPECT_TRUE(out.refusedNotes[0].startsWith(QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ %1 (").arg(s.text + 1)))
             << what << ": " << out.refusedNotes[0].toStdString();
+        EXPECT_TRUE(out.refusedNotes[0].contains(QStringLiteral(" แต่ช่องที่ %1 (").arg(s.mark + 1)))
+            << what << ": " << out.refusedNotes[0].toStdString();
         EXPECT_EQ(rows(k), 0) << what;
+
+        // An empty mark with nothing that reads as it elsewhere: the mark's
+        // own place is named.
+        line[s.text] = QString();
+        const ImportOutcome lost =
+            import(*k.reader(), QStringLiteral("Lost%1").arg(n) + QLatin1String(k.name), file(k, {line}));
+        EXPECT_EQ(lost.added, 0) << what;
+        ASSERT_EQ(lost.refusedNotes.size(), 1) << what;
+        EXPECT_TRUE(lost.refusedNotes[0].startsWith(QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ %1 (").arg(s.mark + 1)))
+            << what << ": " << lost.refusedNotes[0].toStdString();
+    }
+}
+
+// A free text holds whatever its box took: a house number, a road or an
+// examiner that reads as a date (with or without its time) or as the digits
+// of an export stamp is a window's value, and every free text of every
+// kind holding one at once is taken and stored as typed, with the line's
+// optional dates filled and empty. A swap of an optional date with an
+// empty text looks the same, and cannot be told.
+TEST_F(ImportDamagedFileTest, ATextThatReadsAsADateOrAStampIsTakenAsTypedInEveryFreeText)
+{
+    const QStringList texts{QStringLiteral("12/12/2554"), QStringLiteral("1/1/2554"),
+                            QStringLiteral("2/5/2554 10:15:30"), QStringLiteral("1234567")};
+    int n = 0;
+    for (const Kind& k : kinds()) {
+        const std::unique_ptr<ImportReader> reader = k.reader();
+        LineFault fault;
+        const ImportLayout& layout =
+            reader->layouts()[layoutForLine(reader->layouts(), cut(*reader, k.fields(kPid)), fault)];
+        for (const QString& text : texts) {
+            for (const bool datesEmpty : {false, true}) {
+                QStringList line = k.fields(kPid);
+                QMap<QString, QString> typed;
+                bool emptied = false;
+                for (const ImportColumn& c : layout.columns) {
+                    const bool freeText = c.check == FieldCheck::ByType
+                        && (c.type == ColumnType::Text || c.type == ColumnType::TrimmedText
+                            || c.type == ColumnType::FirstFive);
+                    if (freeText && (c.maxLength == 0 || text.size() <= c.maxLength)) {
+                        line[c.field] = text;
+                        typed.insert(c.column, c.type == ColumnType::FirstFive ? text.left(5) : text);
+                    } else if (datesEmpty && c.type == ColumnType::Date && !c.required
+                               && c.check == FieldCheck::ByType) {
+                        emptied = emptied || !line[c.field].isEmpty();
+                        line[c.field] = QString();
+                    }
+                }
+                // A kind without an optional date that is filled has one case.
+                if (datesEmpty && !emptied)
+                    continue;
+                const std::string what = std::string(k.name) + " \"" + text.toStdString() + "\""
+                    + (datesEmpty ? " dates empty" : " dates filled");
+                ASSERT_FALSE(typed.isEmpty()) << what;
+                Db::exec(db(k), QStringLiteral("DELETE FROM %1").arg(k.table));
+                const ImportOutcome out =
+                    import(*reader, QStringLiteral("Typed%1").arg(++n) + QLatin1String(k.name), file(k, {line}));
+                EXPECT_EQ(out.added, 1) << what;
+                EXPECT_EQ(out.refusedNotes, QStringList()) << what;
+                const auto stored = Db::rows(db(k), QStringLiteral("SELECT * FROM %1").arg(k.table));
+                ASSERT_EQ(stored.size(), 1) << what;
+                for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+                    EXPECT_EQ(stored[0].value(it.key()).toString(), *it) << what << " " << it.key().toStdString();
+            }
+        }
     }
 }

@@ -303,7 +303,7 @@ TEST_F(ImportElderlyFileTest, F3StoresTheChartInToothOrderAndRewritesHeldIds)
     EXPECT_EQ(out.summary, ImportMessages::summaryText(
                                ImportF3File().info(), importCounts({.added = 2, .sameFile = 1, .malformed = 1, .rewritten = 1})));
     EXPECT_EQ(out.refusedNotes,
-              (QStringList{QStringLiteral("บรรทัดที่ 4: ข้อมูลช่องที่ 2 (ExamDate) ไม่ตรงตามรูปแบบของแฟ้ม: \"31/2/2554\""),
+              (QStringList{QStringLiteral("บรรทัดที่ 4: ข้อมูลช่องที่ 2 (วันที่ตรวจ) ไม่ตรงตามรูปแบบของแฟ้ม: \"31/2/2554\""),
                            importNote(QStringLiteral("1000000000001"), ImportReason::SameFile)}));
     EXPECT_EQ(out.errorCaption, QStringLiteral("หมายเลขบัตรประชาชนที่นำเข้าไม่สำเร็จ"));
     EXPECT_EQ(lastLog(), kF3Name + "|5|10701|3|2|2011-05-10");
@@ -384,7 +384,7 @@ TEST_F(ImportElderlyFileTest, AnUnreadableF1DateRefusesItsLineNamingTheField)
     const ImportOutcome out = import(ImportF1File(), kF1Name, file("F1", {f1Fields("1000000000001"), bad}));
     EXPECT_EQ(out.added, 1);
     EXPECT_EQ(out.refusedNotes,
-              QStringList{QStringLiteral("บรรทัดที่ 3: ข้อมูลช่องที่ 26 (ExamDate) ไม่ตรงตามรูปแบบของแฟ้ม: \"2/13/2554\"")});
+              QStringList{QStringLiteral("บรรทัดที่ 3: ข้อมูลช่องที่ 26 (วันที่ตรวจ) ไม่ตรงตามรูปแบบของแฟ้ม: \"2/13/2554\"")});
     EXPECT_EQ(valuec("SELECT group_concat(PID) FROM GeneralHistory"), "1000000000001");
 }
 

@@ -163,9 +163,9 @@ TEST_F(ImportFileTest, FieldsLandInTheirOwnColumns)
          {{"PatientName", "'" + name9 + "'"}}},
         {"an empty count is a first send", {{36, ""}}, {{"ExportFlag", "1"}}},
         {"a count of 0 becomes 1", {{36, "0"}}, {{"ExportFlag", "1"}}},
-        {"empty dates and numbers are Null", {{4, ""}, {3, " "}, {25, ""}, {26, ""}, {32, ""}, {37, ""}},
+        {"empty dates and numbers are Null", {{4, ""}, {3, " "}, {25, ""}, {26, ""}, {32, ""}},
          {{"BirthDate", "NULL"}, {"PatientAge", "NULL"}, {"Scaling", "NULL"}, {"Filling", "NULL"},
-          {"Modify_Date", "NULL"}, {"ExportDate", "NULL"}, {"Extraction", "0"}}},
+          {"Modify_Date", "NULL"}, {"Extraction", "0"}}},
         {"trimmed columns, a code as its window stores it", {{6, " โรงเรียน "}, {21, " 2"}},
          {{"School", "'โรงเรียน'"}, {"16", "'2'"}}},
         {"False and a date with its time", {{25, "False"}, {1, "02/05/2554 8:05"}},
@@ -256,8 +256,8 @@ TEST_F(ImportFileTest, ABadValueRefusesItsLineNamingTheField)
     EXPECT_EQ(out.added, 1);
     EXPECT_EQ(out.refused, 2);
     EXPECT_EQ(out.refusedNotes,
-              QStringList({QStringLiteral("บรรทัดที่ 3: ข้อมูลช่องที่ 19 (ExamDate) ไม่ตรงตามรูปแบบของแฟ้ม: \"31/2/2554\""),
-                           QStringLiteral("บรรทัดที่ 4: ข้อมูลช่องที่ 4 (PatientAge) ไม่ตรงตามรูปแบบของแฟ้ม: \"7 ปี\"")}));
+              QStringList({QStringLiteral("บรรทัดที่ 3: ข้อมูลช่องที่ 19 (วันที่มารับบริการ) ไม่ตรงตามรูปแบบของแฟ้ม: \"31/2/2554\""),
+                           QStringLiteral("บรรทัดที่ 4: ข้อมูลช่องที่ 4 (อายุ) ไม่ตรงตามรูปแบบของแฟ้ม: \"7 ปี\"")}));
     EXPECT_EQ(value("SELECT group_concat(PID) FROM GeneralHistory"), "1000000000021");
 }
 
@@ -367,7 +367,7 @@ TEST_F(ImportFileTest, AnFReaderStoresIntoSystemControlAndLogsIntoSystemConfig)
     EXPECT_EQ(out.refused, 3);
     EXPECT_TRUE(out.fFile);
     EXPECT_EQ(out.refusedNotes,
-              QStringList({"บรรทัดที่ 3: ข้อมูลช่องที่ 3 (Age) ไม่ตรงตามรูปแบบของแฟ้ม: \"อายุ\"",
+              QStringList({"บรรทัดที่ 3: ข้อมูลช่องที่ 3 (อายุ) ไม่ตรงตามรูปแบบของแฟ้ม: \"อายุ\"",
                            importNote(QStringLiteral("นางสาม"), ImportReason::HeldAlready),
                            "บรรทัดที่ 6: มีข้อมูล 2 ช่อง ไม่ตรงกับรายการอื่นของแฟ้มนี้ซึ่งมี 4 ช่อง (ข้อมูลขาดหรือเกินไป)"}));
     EXPECT_EQ(out.errorCaption, "รายชื่อที่นำเข้าไม่ได้");

@@ -189,7 +189,9 @@ QStringList unstorable(const ImportReader& reader, const QSqlDatabase& db, const
                 if (text && !v.isNull()
                     && (!isCleanText(t) || t.size() > (c.maxLength > 0 ? c.maxLength : kLongestText)))
                     out << what;
-                if (c.check != FieldCheck::ByType && c.check != FieldCheck::CitizenId && !v.isNull()
+                // A date column holds the date, converted.
+                if (c.check != FieldCheck::ByType && c.check != FieldCheck::CitizenId && c.type != ColumnType::Date
+                    && !v.isNull()
                     && !fieldFits(c.check, ColumnType::Text, t))
                     out << what;
             }

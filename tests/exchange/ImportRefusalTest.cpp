@@ -150,7 +150,7 @@ TEST_F(ImportRefusalTest, ALoneLfInsideAValueRefusesItsLineNamingTheField)
     EXPECT_EQ(out.added, 1);
     EXPECT_EQ(out.malformed, 1);
     EXPECT_EQ(out.refusedNotes,
-              QStringList{QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ 11 (P_Address) มีอักขระที่บันทึกไม่ได้ "
+              QStringList{QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ 11 (บ้านเลขที่) มีอักขระที่บันทึกไม่ได้ "
                                          "(อักขระควบคุม การขึ้นบรรทัดใหม่ หรือรหัสที่ไม่ใช่อักษรภาษาไทย)")});
     EXPECT_EQ(value("SELECT group_concat(PID) FROM GeneralHistory"), QStringLiteral("1000000000078"));
 }

@@ -181,7 +181,7 @@ TEST_F(ImportToothFilesTest, D2RefusesALineWithAValueItCannotStoreNamingTheField
                 QStringLiteral("ส่งข้อมูลทั้งสิ้น 2 ราย")});
     EXPECT_EQ(out.added, 1);
     EXPECT_EQ(out.refusedNotes,
-              QStringList{QStringLiteral("บรรทัดที่ 3: ข้อมูลช่องที่ 39 (Food) ไม่ตรงตามรูปแบบของแฟ้ม: \"Maybe\"")});
+              QStringList{QStringLiteral("บรรทัดที่ 3: ข้อมูลช่องที่ 39 (อาหารว่าง) ไม่ตรงตามรูปแบบของแฟ้ม: \"Maybe\"")});
     EXPECT_EQ(value("SELECT group_concat(PID) FROM ToothExamination"), "1000000000001");
 }
 
@@ -308,6 +308,18 @@ TEST_F(ImportToothFilesTest, D4DuplicateRuleComparesTheGivenPlanAndDoneColumnsOn
     EXPECT_EQ(out.added, 4);
     EXPECT_EQ(out.refused, 3);
     EXPECT_EQ(out.summary, planSummary(4, 3));
+    // A pupil holds many plan items: each refused line is named by its
+    // line and by the plan fields it filled.
+    const QString pupil = QStringLiteral("(ไม่มีชื่อ) เลขบัตรประชาชน ");
+    ASSERT_EQ(out.refusedNotes.size(), 3);
+    EXPECT_EQ(out.refusedNotes[0], QStringLiteral("บรรทัดที่ 3: ") + pupil + QStringLiteral("1000000000001 (ซ้ำกับข้อมูลที่มีอยู่แล้ว)"));
+    EXPECT_EQ(out.refusedNotes[1], QStringLiteral("บรรทัดที่ 5: ") + pupil
+                                       + QStringLiteral("1000000000001 (ซ้ำกับข้อมูลที่มีอยู่แล้ว: ฟันที่ควรได้รับการอุดฟัน "
+                                                        "\"36\", Complete Case \"DONE\")"));
+    EXPECT_TRUE(out.refusedNotes[2].startsWith(QStringLiteral("บรรทัดที่ 8: ") + pupil
+                                               + QStringLiteral("1000000000004 (ซ้ำกับข้อมูลที่มีอยู่แล้ว: "
+                                                                "ฟันที่ควรได้รับการอุดฟัน \"36\", ฟันที่ควรได้รับการถอนฟัน \"46\"")))
+        << out.refusedNotes[2].toStdString();
     EXPECT_EQ(lastLog(), name + "|2|10701|4|3|2011-05-10");
     // Beside the held row, which keeps its values.
     EXPECT_EQ(value("SELECT group_concat(quote(Filling_History) || Years, ',') FROM (SELECT * FROM Filling_History "
