@@ -27,6 +27,17 @@ int codeOf(const QSqlError& e)
     return e.nativeErrorCode().toInt();
 }
 
+// The same for the driver's own BEGIN and COMMIT, whose errors carry
+// SQLite's text but not its code: the connection's handle still holds it
+// (a full disk at the commit is SQLITE_FULL there). Read before anything
+// else runs on the connection.
+int codeOf(const QSqlDatabase& db, const QSqlError& e)
+{
+    if (const int code = codeOf(e))
+        return code;
+    return lastResultCode(db);
+}
+
 QString describe(const QSqlError& e)
 {
     QString s = e.databaseText();
@@ -263,7 +274,7 @@ Transaction::Transaction(const QSqlDatabase& db, Begin begin)
     if (begin == Begin::Deferred) {
         if (!m_db.transaction())
             throw Error(QStringLiteral("ไม่สามารถเริ่มรายการบันทึกได้: %1").arg(describe(m_db.lastError())),
-                        codeOf(m_db.lastError()));
+                        codeOf(m_db, m_db.lastError()));
         return;
     }
     // The driver's commit and rollback end it as they end their own.
@@ -283,7 +294,7 @@ void Transaction::commit()
 {
     if (!m_db.commit()) {
         const QString why = describe(m_db.lastError());
-        const int code = codeOf(m_db.lastError());
+        const int code = codeOf(m_db, m_db.lastError());
         m_db.rollback();
         m_done = true;
         throw Error(QStringLiteral("ไม่สามารถบันทึกข้อมูลได้: %1").arg(why), code);
