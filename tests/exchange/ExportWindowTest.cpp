@@ -1,5 +1,6 @@
 #include "OtherProgramLock.h"
 #include "ProgramFolderFixture.h"
+#include "ReadOnlyPath.h"
 #include "SmallDisk.h"
 #include "TypeText.h"
 
@@ -332,6 +333,15 @@ TEST_F(ExportWindowTest, ARefusedOrFailedRunKeepsTheWindowAndItsState)
     pupil("1000000000001");
     frmExport* w = openExport();
     ASSERT_NE(w, nullptr);
+    // Nothing runs after a run that did not complete: the waiting text is
+    // hidden, back to its first words for the next run.
+    auto* warning = child<QLabel>(w, "lblWarning");
+    const QString waiting = QStringLiteral("โปรดรอสักครู่... กำลังส่งออกข้อมูล");
+    ASSERT_EQ(warning->text(), waiting);
+    const auto expectNoWaitingText = [&] {
+        EXPECT_TRUE(warning->isHidden());
+        EXPECT_EQ(warning->text(), waiting);
+    };
     ASSERT_TRUE(QDir(path("ExportHistory")).removeRecursively());
     boxes().clear();
     QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
@@ -341,8 +351,22 @@ TEST_F(ExportWindowTest, ARefusedOrFailedRunKeepsTheWindowAndItsState)
     EXPECT_EQ(value("SELECT ExportFlag FROM GeneralHistory"), 0);
     EXPECT_TRUE(child<QPushButton>(w, "cmdExportGeneralHistory")->isEnabled());
     EXPECT_EQ(WindowRegistry::instance().find("frmExport"), w);
+    expectNoWaitingText();
 
+    // Refused once the run has started: the export folder is read-only.
     QDir().mkpath(path("ExportHistory"));
+    {
+        const ReadOnlyPath readOnly(path("Export"));
+        ASSERT_TRUE(readOnly.ok());
+        boxes().clear();
+        QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
+        ASSERT_EQ(boxes().calls().size(), 1);
+        EXPECT_TRUE(boxes().last().contains(QStringLiteral("อ่านได้อย่างเดียว"))) << boxes().last().toStdString();
+        EXPECT_EQ(value("SELECT ExportFlag FROM GeneralHistory"), 0);
+        EXPECT_EQ(WindowRegistry::instance().find("frmExport"), w);
+        expectNoWaitingText();
+    }
+
     sql(QStringLiteral("CREATE TRIGGER NoMark BEFORE UPDATE ON GeneralHistory BEGIN SELECT RAISE(ABORT, 'ล็อก'); END"));
     boxes().clear();
     QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
@@ -353,7 +377,7 @@ TEST_F(ExportWindowTest, ARefusedOrFailedRunKeepsTheWindowAndItsState)
     EXPECT_TRUE(QDir(path("Export")).isEmpty());
     EXPECT_TRUE(QDir(path("ExportHistory")).isEmpty());
     EXPECT_EQ(WindowRegistry::instance().find("frmExport"), w);
-    EXPECT_FALSE(child<QLabel>(w, "lblWarning")->isHidden());
+    expectNoWaitingText();
     EXPECT_TRUE(child<QPushButton>(w, "cmdPatientHistoryExit")->isEnabled());
 }
 
