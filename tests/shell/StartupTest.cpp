@@ -143,6 +143,40 @@ TEST_F(StartupTest, AnElderlyMarkStoredWithBlanksIsTrimmed)
                                     "FROM GeneralHistoryInsert ORDER BY rowid")),
               (QStringList{QStringLiteral("9|0|1"), QStringLiteral("9|1|0")}));
     EXPECT_EQ(column(QStringLiteral("SELECT FlagDelete FROM ToothExamination")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(column(QStringLiteral("SELECT Name || '|' || RunDate FROM StartupRepair")),
+              QStringList{QStringLiteral("TrimPaddedElderlyMarks|2011-05-04 09:30:15")});
+
+    // The repair ran once for this file: later starts read no table for
+    // it, so a mark padded since then stays as it is.
+    Db::exec(controlDb(), QStringLiteral("UPDATE ToothExamination SET FlagDelete = ' 1'"));
+    ProgramState::resetAll();
+    ProgramState::setProgramFolder(folder());
+    Startup::Main();
+    EXPECT_EQ(column(QStringLiteral("SELECT FlagDelete FROM ToothExamination")), QStringList{QStringLiteral(" 1")});
+    EXPECT_EQ(column(QStringLiteral("SELECT count(*) FROM StartupRepair")), QStringList{QStringLiteral("1")});
+}
+
+// A repair that fails part way keeps nothing of it and no record: the
+// next start makes it whole.
+TEST_F(StartupTest, AMarkRepairThatFailsIsMadeWholeByTheNextStart)
+{
+    const QSqlDatabase control = controlDb();
+    Db::exec(control, QStringLiteral("INSERT INTO GeneralHistory (PID, FlagDelete) VALUES ('3100100777018', ' 1 ')"));
+    Db::exec(control, QStringLiteral("INSERT INTO ToothExamination (PID, FlagDelete) VALUES ('3100100777018', ' 0')"));
+    Db::exec(control, QStringLiteral("CREATE TRIGGER Stuck BEFORE UPDATE ON ToothExamination "
+                                     "BEGIN SELECT RAISE(ABORT, 'stuck'); END"));
+    const auto marks = [&] {
+        return Db::scalar(controlDb(), QStringLiteral("SELECT (SELECT FlagDelete FROM GeneralHistory) || '|' || "
+                                                     "(SELECT FlagDelete FROM ToothExamination) || '|' || "
+                                                     "(SELECT count(*) FROM StartupRepair)"))
+            ->toString();
+    };
+    Startup::Main();
+    EXPECT_EQ(marks(), QStringLiteral(" 1 | 0|0"));
+
+    Db::exec(controlDb(), QStringLiteral("DROP TRIGGER Stuck"));
+    Startup::Main();
+    EXPECT_EQ(marks(), QStringLiteral("1|0|1"));
 }
 
 TEST_F(StartupTest, DefaultUnitIsAddedOnceWithTheNextId)
