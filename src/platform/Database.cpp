@@ -59,6 +59,14 @@ QString resolve(const QString& connectionStringOrPath)
     return connectionStringOrPath;
 }
 
+// The settings every connection opens with.
+void useWindowsSettings(const QSqlDatabase& db)
+{
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kCacheKb));
+    pragma.exec(QStringLiteral("PRAGMA mmap_size=%1").arg(kMappedBytes));
+}
+
 } // namespace
 
 Error::Error(const QString& message, int code)
@@ -160,8 +168,7 @@ QSqlDatabase connection(const QString& connectionStringOrPath)
     // memory only as it fills. The mapping needs no care on compaction:
     // the connection is closed before a file is replaced, and a file
     // renamed over a mapped one leaves the mapping on the old file.
-    pragma.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kCacheKb));
-    pragma.exec(QStringLiteral("PRAGMA mmap_size=%1").arg(kMappedBytes));
+    useWindowsSettings(db);
     // A file that is not a database opens without error; the first read fails.
     if (!pragma.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         const QString why = describe(pragma.lastError());
@@ -185,6 +192,18 @@ void readWholeFileLean(const QSqlDatabase& db)
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA mmap_size=0"));
     pragma.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kLeanCacheKb));
+}
+
+LeanWhileAlive::LeanWhileAlive(const QSqlDatabase& db)
+    : m_db(db)
+{
+    readWholeFileLean(m_db);
+}
+
+LeanWhileAlive::~LeanWhileAlive()
+{
+    if (m_db.isOpen())
+        useWindowsSettings(m_db);
 }
 
 void close(const QString& connectionStringOrPath)
