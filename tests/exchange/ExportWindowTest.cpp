@@ -2,6 +2,7 @@
 #include "ProgramFolderFixture.h"
 #include "ReadOnlyPath.h"
 #include "SmallDisk.h"
+#include "StatementLog.h"
 #include "TypeText.h"
 
 #include "exchange/DFile.h"
@@ -19,7 +20,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -443,13 +443,20 @@ TEST_F(ExportWindowTest, AnotherProgramsWriteOrAFullDiskIsToldInThaiAndNothingIs
     }
 
     // A write of another program that ends within the wait only delays the run.
-    const OtherProgramLock brief(path("SystemConfig"), 700);
+    // Its write ends shortly after the run has begun its own.
+    OtherProgramLock brief(path("SystemConfig"));
     ASSERT_TRUE(brief.ok());
+    bool metTheLock = false;
+    const StatementLog begun(mainDb(), [&](const QString& sql) {
+        if (!metTheLock && sql.startsWith(QLatin1String("BEGIN"))) {
+            metTheLock = brief.held();
+            brief.releaseIn(300);
+        }
+    });
+    ASSERT_TRUE(begun.ok());
     boxes().clear();
-    QElapsedTimer waited;
-    waited.start();
     QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
-    EXPECT_GE(waited.elapsed(), 500);
+    EXPECT_TRUE(metTheLock);
     ASSERT_EQ(boxes().calls().size(), 1);
     EXPECT_EQ(boxes().calls()[0].title, "ส่งออกข้อมูล");
     EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory WHERE ExportFlag = 1"), 2000);
