@@ -487,24 +487,27 @@ void measureHistoryListing()
     QTemporaryDir dir;
     const QString file = QDir(dir.path()).filePath(QStringLiteral("SystemConfig"));
     QFile::copy(QStringLiteral(SEALANT_SHIPPED_DIR "/SystemConfig"), file);
-    const QSqlDatabase db = Db::connection(file);
-    Db::exec(db, QStringLiteral("INSERT INTO CupDetail (Cup_Code, Cup_Name) VALUES ('10701', 'โรงพยาบาลบ้านนา')"));
-    Db::exec(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9999) "
-                                "INSERT INTO ImportSummary (FileName, ImportType, Cup_Code, TotalA, TotalC, ImportDate) "
-                                "SELECT 'Viviroz10701800012011D1' || i, '0', '', 1, 0, date('2011-01-01', '+' || (i / 20) "
-                                "|| ' days') FROM n"));
-    qint64 rows = 0;
-    const auto listing = [&] {
-        exchange::ImportHistoryListing history(db);
-        history.rewriteUnitCodes();
-        rows = history.list(std::nullopt).rowCount;
-        history.count(std::nullopt);
-    };
-    const double first = timed(listing);
-    const double again = timed(listing);
-    std::printf("\nimport history of 10,000 logged files: first listing (codes mended) %.1f ms, "
-                "a later one %.1f ms (%lld rows)\n",
-                first, again, static_cast<long long>(rows));
+    {
+        const QSqlDatabase db = Db::connection(file);
+        // A unit of its own, listed once.
+        Db::exec(db, QStringLiteral("INSERT INTO CupDetail (Cup_Code, Cup_Name) VALUES ('99001', 'โรงพยาบาลทดสอบ')"));
+        Db::exec(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9999) "
+                                    "INSERT INTO ImportSummary (FileName, ImportType, Cup_Code, TotalA, TotalC, "
+                                    "ImportDate) SELECT 'Viviroz99001800012011D1' || i, '0', '', 1, 0, "
+                                    "date('2011-01-01', '+' || (i / 20) || ' days') FROM n"));
+        qint64 rows = 0;
+        const auto listing = [&] {
+            exchange::ImportHistoryListing history(db);
+            history.rewriteUnitCodes();
+            rows = history.list(std::nullopt).rowCount;
+            history.count(std::nullopt);
+        };
+        const double first = timed(listing);
+        const double again = timed(listing);
+        std::printf("\nimport history of 10,000 logged files: first listing (codes mended) %.1f ms, "
+                    "a later one %.1f ms (%lld rows)\n",
+                    first, again, static_cast<long long>(rows));
+    }
     Db::close(file);
 }
 
