@@ -23,6 +23,10 @@
 #include "support/GrowthFigures.h"
 #include "support/ProcessMeter.h"
 #include "exchange/DFile.h"
+#include "exchange/ImportCutters.h"
+#include "exchange/ImportF2File.h"
+#include "exchange/ImportHistoryListing.h"
+#include "exchange/ImportLineReader.h"
 #include "exchange/ImportReaders.h"
 #include "exchange/SchoolExport.h"
 #include "exchange/UnitFileImport.h"
@@ -30,6 +34,7 @@
 #include "platform/Database.h"
 #include "shell/ProgramState.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -474,6 +479,87 @@ void measure(int units, int pupils, bool anchors)
     Db::closeAll();
 }
 
+// The office's import history of 10,000 logged files: the first listing
+// mends the unit codes the log was written without, later ones only read
+// (the rows, and the counts of files and days).
+void measureHistoryListing()
+{
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("SystemConfig"));
+    QFile::copy(QStringLiteral(SEALANT_SHIPPED_DIR "/SystemConfig"), file);
+    {
+        const QSqlDatabase db = Db::connection(file);
+        // A unit of its own, listed once.
+        Db::exec(db, QStringLiteral("INSERT INTO CupDetail (Cup_Code, Cup_Name) VALUES ('99001', 'โรงพยาบาลทดสอบ')"));
+        Db::exec(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9999) "
+                                    "INSERT INTO ImportSummary (FileName, ImportType, Cup_Code, TotalA, TotalC, "
+                                    "ImportDate) SELECT 'Viviroz99001800012011D1' || i, '0', '', 1, 0, "
+                                    "date('2011-01-01', '+' || (i / 20) || ' days') FROM n"));
+        qint64 rows = 0;
+        const auto listing = [&] {
+            exchange::ImportHistoryListing history(db);
+            history.rewriteUnitCodes();
+            rows = history.list(std::nullopt).rowCount;
+            history.count(std::nullopt);
+        };
+        const double first = timed(listing);
+        const double again = timed(listing);
+        std::printf("\nimport history of 10,000 logged files: first listing (codes mended) %.1f ms, "
+                    "a later one %.1f ms (%lld rows)\n",
+                    first, again, static_cast<long long>(rows));
+    }
+    Db::close(file);
+}
+
+// Lines a damaged file may hold, far longer than any record: blanks, "@"
+// only, and both mixed. Read and cut as an import does, at 1 MB and 4 MB:
+// the time grows with the line (about 4x), never with its square.
+void measureLongLines()
+{
+    std::printf("\nlong lines: read and cut (D1, other kinds, F2)\n");
+    const auto cases = [](int mb) {
+        const int n = mb * 1024 * 1024;
+        return QList<std::pair<const char*, QByteArray>>{
+            {"blanks", QByteArray(n, ' ')},
+            {"at signs", QByteArray(n, '@')},
+            {"blanks between two fields", "a@@" + QByteArray(n, ' ') + "x@"},
+            {"a blank field after each @", QByteArray(n / 2, ' ').replace(" ", "@ ").left(n)},
+            {"blanks then letters", "1@" + QByteArray(n, ' ') + "@" + QByteArray(n, 'x') + "@"},
+        };
+    };
+    const auto cut = [](const QByteArray& line) {
+        QBuffer buffer;
+        buffer.setData(line + "\r\n" + line);
+        buffer.open(QIODevice::ReadOnly);
+        exchange::ImportLineReader reader(buffer, qsizetype(line.size()) + 1024);
+        QString text;
+        QVector<QString> fields;
+        qsizetype count = 0;
+        while (reader.next(text)) {
+            exchange::cutD1Fields(text, fields);
+            count += fields.size();
+            exchange::cutFields(text, fields);
+            count += fields.size();
+            exchange::splitF2Line(text, fields);
+            count += fields.size();
+        }
+        return count;
+    };
+    const auto one = cases(1);
+    const auto four = cases(4);
+    for (int i = 0; i < one.size(); ++i) {
+        QElapsedTimer t;
+        t.start();
+        cut(one.at(i).second);
+        const double ms1 = t.nsecsElapsed() / 1e6;
+        t.restart();
+        cut(four.at(i).second);
+        const double ms4 = t.nsecsElapsed() / 1e6;
+        std::printf("  %-28s 1 MB %8.1f ms, 4 MB %8.1f ms (x%.1f)\n", one.at(i).first, ms1, ms4,
+                    ms1 > 0 ? ms4 / ms1 : 0.0);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -495,5 +581,7 @@ int main(int argc, char** argv)
     const int pupils = numbers.value(1, 1000);
     // Four times the units, each as large: four times a province's year.
     GrowthFigures::runAtOneAndFour([&](int factor) { measure(units * factor, pupils, anchors); }, once, "units");
+    measureHistoryListing();
+    measureLongLines();
     return 0;
 }

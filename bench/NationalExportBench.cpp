@@ -3,6 +3,7 @@
 // examinations, 300,000 sealed teeth, about 500,000 lines). Timed: the
 // pending dialog's counts per unit and the window's pending list (the
 // list's keys and its first screen of rows), each the median of 11 runs;
+// the two windows opened and shown as the user meets them (median of 5);
 // then the whole send, best of the runs, with its time per line.
 // Usage: NationalExportBench [pupils] [runs]   (default 100000 pupils, 3
 // runs). The peak memory (maximum resident set) is printed after seeding
@@ -13,12 +14,14 @@
 #include "exchange/NationalExport.h"
 #include "exchange/NationalExportList.h"
 #include "exchange/SchoolExport.h"
+#include "exchange/frmMainCupExport.h"
+#include "exchange/frmShowAllExport.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "shell/ProgramState.h"
 #include "shell/ReviewGrid.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -51,7 +54,10 @@ double medianMs(int runs, const std::function<void()>& work)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The windows are shown off screen where no platform is named.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     PupilSet set;
     set.pupils = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     set.units = 20;
@@ -100,6 +106,22 @@ int main(int argc, char** argv)
             listed = model.rowCount();
         });
         std::printf("window's pending list: %.1f ms (%lld pupils)\n", list, static_cast<long long>(listed));
+
+        // The two windows as the user meets them: the dialog with its
+        // counts, then the send window with its list, shown and painted.
+        int gridRows = 0;
+        const double windows = medianMs(5, [&] {
+            {
+                frmShowAllExport dialog;
+                dialog.show();
+                QCoreApplication::processEvents();
+            }
+            frmMainCupExport window;
+            window.show();
+            QCoreApplication::processEvents();
+            gridRows = window.findChild<ReviewGrid*>(QStringLiteral("MSFlexGridAll"))->Rows();
+        });
+        std::printf("pending dialog and send window opened and shown: %.1f ms (%d grid rows)\n", windows, gridRows);
 
         double best = -1;
         long peakAfterSends = 0;

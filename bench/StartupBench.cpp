@@ -6,7 +6,9 @@
 // does. The start adds the upgrade statements, the backup copy, the row
 // counts of both files and the rename. Each start also gives the peak
 // resident size of the process while it runs (what a task manager shows),
-// and the figures' growth from the first size to four times it.
+// and the figures' growth from the first size to four times it. Before the
+// whole starts, the first start after an upgrade is measured on its own:
+// two indexes a later build added, built over a file that lacks them.
 // Usage: StartupBench [pupils] [once]   (default 100000, then 400000)
 #include "support/GrowthFigures.h"
 #include "support/ProcessMeter.h"
@@ -96,14 +98,28 @@ void run(int pupils)
     const long compactPeak = peakKb();
     const double schema = timed([] { ShippedSchema::createMissingInProgramDatabases(); });
     Db::closeAll();
+    // The first start after an upgrade: the file lacks the indexes a later
+    // build added, which the start builds over whole tables.
+    for (const char* index : {"GeneralHistory_years_Unit_Live", "VivirozHistory_Unit_Dated_Live"})
+        Db::exec(Db::connection(SystemConfigConnection), QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
+    Db::closeAll();
+    malloc_trim(0);
+    const long beforeIndexes = resetPeakKb();
+    const double indexes = timed([] { ShippedSchema::createMissingInProgramDatabases(); });
+    const long indexesPeak = peakKb();
+    Db::closeAll();
     emptyBackups(dir.path());
     std::printf("  upgrade statements + default unit + year columns: %8.1f ms\n", upgrade);
     std::printf("  backup copy:                                     %8.1f ms\n", backup);
     std::printf("  compaction (VACUUM INTO, checks, rename):        %8.1f ms\n", compact);
     std::printf("  shipped schemas, nothing missing:                %8.1f ms\n", schema);
+    std::printf("  shipped schemas, two indexes missing (built):    %8.1f ms; resident %.1f MB before, peak %.1f MB\n",
+                indexes, beforeIndexes / 1024.0, indexesPeak / 1024.0);
     std::printf("  resident before the start %.1f MB; peak during the compaction %.1f MB\n", before / 1024.0,
                 compactPeak / 1024.0);
     GrowthFigures::note("compaction", compact);
+    GrowthFigures::note("two missing indexes built", indexes);
+    GrowthFigures::note("peak resident while they are built", indexesPeak / 1024.0, "MB");
 
     // The whole start and the anchor in turn, so that both see the same
     // disk and cache.

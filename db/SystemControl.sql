@@ -204,3 +204,11 @@ CREATE TABLE ExportRunFile (
   FileName TEXT COLLATE NOCASE,
   KeptName TEXT COLLATE NOCASE
 );
+
+-- Repairs the start makes once per file, of what an earlier build stored:
+-- one row per repair that has run, written in the repair's transaction, so
+-- that later starts skip it. Made by the start when a file lacks it.
+CREATE TABLE StartupRepair (
+  Name TEXT COLLATE NOCASE PRIMARY KEY,
+  RunDate TEXT
+);

@@ -33,6 +33,7 @@ ExportWindowCore::ExportWindowCore(const Controls& controls)
     keepRoom.setRetainSizeWhenHidden(true);
     warning->setSizePolicy(keepRoom);
     warning->hide();
+    m_warningCaption = warning->text();
     enterMovesFocus(m_controls.txtDue);
     enterMovesFocus(m_controls.DTPickerPayDate);
     m_controls.window->installEventFilter(this);
@@ -138,6 +139,13 @@ void ExportWindowCore::setRunning(bool running)
     controls << m_controls.txtDue << m_controls.DTPickerPayDate;
     for (QWidget* w : controls)
         w->setEnabled(!running);
+    // The run is over, whichever way it ended: the waiting text goes, and
+    // the next run starts with it as designed rather than with this run's
+    // last count.
+    if (!running) {
+        m_controls.lblWarning->hide();
+        m_controls.lblWarning->setText(m_warningCaption);
+    }
 }
 
 bool ExportWindowCore::run(const std::function<void()>& run)

@@ -78,7 +78,8 @@ public:
     bool periodGiven();
 
     // The run's commands: setRunning(true) disables them and refuses
-    // closing until setRunning(false).
+    // closing until setRunning(false), which also hides the warning label
+    // again with its first text, however the run ended.
     bool isRunning() const { return m_running; }
     void setRunning(bool running);
     // One run between setRunning(true) and (false); a failure is said.
@@ -115,6 +116,7 @@ private:
     std::optional<QDate> m_chosenDate;
     QSqlDatabase m_conn; // handed to the date picker, which does not use it
     bool m_running = false;
+    QString m_warningCaption;
 };
 
 } // namespace exchange

@@ -27,6 +27,17 @@ int codeOf(const QSqlError& e)
     return e.nativeErrorCode().toInt();
 }
 
+// The same for the driver's own BEGIN and COMMIT, whose errors carry
+// SQLite's text but not its code: the connection's handle still holds it
+// (a full disk at the commit is SQLITE_FULL there). Read before anything
+// else runs on the connection.
+int codeOf(const QSqlDatabase& db, const QSqlError& e)
+{
+    if (const int code = codeOf(e))
+        return code;
+    return lastResultCode(db);
+}
+
 QString describe(const QSqlError& e)
 {
     QString s = e.databaseText();
@@ -46,6 +57,14 @@ QString resolve(const QString& connectionStringOrPath)
     if (connectionStringOrPath.contains(QLatin1Char('=')))
         return dataSource(connectionStringOrPath);
     return connectionStringOrPath;
+}
+
+// The settings every connection opens with.
+void useWindowsSettings(const QSqlDatabase& db)
+{
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kCacheKb));
+    pragma.exec(QStringLiteral("PRAGMA mmap_size=%1").arg(kMappedBytes));
 }
 
 } // namespace
@@ -149,8 +168,7 @@ QSqlDatabase connection(const QString& connectionStringOrPath)
     // memory only as it fills. The mapping needs no care on compaction:
     // the connection is closed before a file is replaced, and a file
     // renamed over a mapped one leaves the mapping on the old file.
-    pragma.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kCacheKb));
-    pragma.exec(QStringLiteral("PRAGMA mmap_size=%1").arg(kMappedBytes));
+    useWindowsSettings(db);
     // A file that is not a database opens without error; the first read fails.
     if (!pragma.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         const QString why = describe(pragma.lastError());
@@ -174,6 +192,18 @@ void readWholeFileLean(const QSqlDatabase& db)
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA mmap_size=0"));
     pragma.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kLeanCacheKb));
+}
+
+LeanWhileAlive::LeanWhileAlive(const QSqlDatabase& db)
+    : m_db(db)
+{
+    readWholeFileLean(m_db);
+}
+
+LeanWhileAlive::~LeanWhileAlive()
+{
+    if (m_db.isOpen())
+        useWindowsSettings(m_db);
 }
 
 void close(const QString& connectionStringOrPath)
@@ -263,7 +293,7 @@ Transaction::Transaction(const QSqlDatabase& db, Begin begin)
     if (begin == Begin::Deferred) {
         if (!m_db.transaction())
             throw Error(QStringLiteral("ไม่สามารถเริ่มรายการบันทึกได้: %1").arg(describe(m_db.lastError())),
-                        codeOf(m_db.lastError()));
+                        codeOf(m_db, m_db.lastError()));
         return;
     }
     // The driver's commit and rollback end it as they end their own.
@@ -283,7 +313,7 @@ void Transaction::commit()
 {
     if (!m_db.commit()) {
         const QString why = describe(m_db.lastError());
-        const int code = codeOf(m_db.lastError());
+        const int code = codeOf(m_db, m_db.lastError());
         m_db.rollback();
         m_done = true;
         throw Error(QStringLiteral("ไม่สามารถบันทึกข้อมูลได้: %1").arg(why), code);

@@ -69,6 +69,20 @@ QSqlDatabase connection(const QString& connectionStringOrPath);
 // keep the mapping and the larger cache that their repeated reads need.
 void readWholeFileLean(const QSqlDatabase& db);
 
+// The same for a pass within a connection that stays open (indexes built
+// over whole tables at a start): lean while the object lives, the
+// connection's own settings again after it.
+class LeanWhileAlive {
+public:
+    explicit LeanWhileAlive(const QSqlDatabase& db);
+    ~LeanWhileAlive();
+    LeanWhileAlive(const LeanWhileAlive&) = delete;
+    LeanWhileAlive& operator=(const LeanWhileAlive&) = delete;
+
+private:
+    QSqlDatabase m_db;
+};
+
 // Closes the program's connection to one file (before a copy or compaction).
 void close(const QString& connectionStringOrPath);
 void closeAll();

@@ -55,6 +55,12 @@ sqlite3* nativeHandle(const QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
+int lastResultCode(const QSqlDatabase& db)
+{
+    sqlite3* handle = nativeHandle(db);
+    return handle ? sqlite3_errcode(handle) : 0;
+}
+
 int compareThai(const QString& a, const QString& b)
 {
     // Digits and Latin names come before Thai ones, as on a Thai desktop.

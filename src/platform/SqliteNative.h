@@ -21,6 +21,10 @@ namespace Db {
 // The SQLite handle behind an open QSQLITE connection; null otherwise.
 sqlite3* nativeHandle(const QSqlDatabase& db);
 
+// The result code of the connection's last failed call into SQLite (0
+// when it has none), for errors that Qt passes on without it.
+int lastResultCode(const QSqlDatabase& db);
+
 // Sets SQLite up for this program; called before every opening of a file,
 // it acts on the first. Each connection is used by one thread only, and
 // SQLite's memory use is never asked for: calls into SQLite then take no

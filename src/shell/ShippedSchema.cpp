@@ -79,6 +79,9 @@ QStringList createMissing(const QSqlDatabase& db, const QString& script)
 
     QStringList created;
     QSet<QString> newTables;
+    // An index new to a large file reads its whole table once: through the
+    // windows' mapping and large cache the process would grow by the file.
+    const Db::LeanWhileAlive lean(db);
     Db::Transaction tx(db);
     for (const Statement& s : statements) {
         if (s.kind == Statement::Create && !existing.contains(s.name)) {

@@ -192,7 +192,28 @@ void AddOfficeEditColumns()
 {
     runIgnoringFailures(officeEditStatements(), SystemControlConnection);
     runIgnoringFailures(schoolOfficeEditStatements());
-    runIgnoringFailures(paddedMarkStatements(), SystemControlConnection);
+}
+
+bool TrimPaddedElderlyMarks()
+{
+    // Finding them reads every row of three tables: a file is repaired
+    // once, and the record of it commits with the trimmed marks.
+    const QString repair = QStringLiteral("TrimPaddedElderlyMarks");
+    try {
+        const QSqlDatabase db = Db::connection(SystemControlConnection);
+        if (Db::exists(db, QStringLiteral("SELECT 1 FROM StartupRepair WHERE Name = ?"), {repair}))
+            return false;
+        Db::Transaction tx(db, Db::Transaction::Begin::Immediate);
+        for (const QString& sql : paddedMarkStatements())
+            Db::exec(db, sql);
+        Db::exec(db, QStringLiteral("INSERT INTO StartupRepair (Name, RunDate) VALUES (?, ?)"),
+                 {repair, Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+        tx.commit();
+        return true;
+    } catch (const Db::Error&) {
+        // Nothing trimmed, nothing recorded: the next start tries again.
+        return false;
+    }
 }
 
 void UpgradeDatabase()
@@ -362,6 +383,10 @@ QStringList Main(const FileFinisher& finishMore)
         warnings << unfinishedRunsNote(setAside);
     // After every upgrade, so that indexes on upgraded columns find them.
     ShippedSchema::createMissingInProgramDatabases();
+    // Its record is kept in a table the step above adds to an earlier
+    // build's file; before an unfinished import is finished, which reads
+    // the marks.
+    TrimPaddedElderlyMarks();
     // Imports record their copies in a table the step above may add.
     if (finishMore)
         stuck << finishMore();

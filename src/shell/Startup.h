@@ -34,6 +34,11 @@ const QStringList& yearColumnStatements();
 // of an elderly row (GeneralHistory, GeneralHistoryInsert, ToothExamination).
 void AddOfficeEditColumns();
 const QStringList& officeEditStatements();
+// SystemControl: an earlier build's import stored the elderly tables'
+// marks with blanks around them; they are trimmed once per file, which
+// StartupRepair then records. True when this call trimmed; a failure
+// leaves marks and record as they were, for the next start.
+bool TrimPaddedElderlyMarks();
 
 // Adds the default unit "12425" when its code is missing; true when added.
 bool AddDefaultUnit();

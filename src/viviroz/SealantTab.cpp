@@ -82,6 +82,17 @@ SealantTab::SealantTab(VivirozWindowHost* host, SealantWindowHost* window, QWidg
         connect(pass, &QCheckBox::toggled, this, [this, molar] { chkToothPass_Click(molar); });
         connect(repair, &QPushButton::clicked, this, [this, molar] { cmdRepair_Click(molar); });
     }
+    // Made after the form's own tab order, the molar boxes would come after
+    // the save button: the keys follow the screen, the service date, the
+    // molars frame by frame, then the save.
+    QWidget* previous = ui->DTPickerTreatmentDate;
+    for (int molar : ToothChart::sealableMolars()) {
+        for (QWidget* next : {static_cast<QWidget*>(chkToothPass.at(molar)), static_cast<QWidget*>(cmdRepair.at(molar))}) {
+            QWidget::setTabOrder(previous, next);
+            previous = next;
+        }
+    }
+    QWidget::setTabOrder(previous, ui->cmdVivirozSave);
     // Closed until a child's sealant entry is opened; the grade-3 warning
     // takes one line across the tab.
     VivirozWidgets::wrapAtWidth(ui->lblWarning, ui->lblWarning->sizeHint().width());
@@ -414,6 +425,15 @@ void SealantTab::txtPermitNo_LostFocus()
     ui->cmbDentistName->setEditText(name.value_or(QString()));
 }
 
+QWidget* SealantTab::afterServiceDate() const
+{
+    for (int molar : ToothChart::sealableMolars())
+        for (QWidget* box : {static_cast<QWidget*>(chkToothPass.at(molar)), static_cast<QWidget*>(cmdRepair.at(molar))})
+            if (box->isVisibleTo(this) && box->isEnabledTo(this))
+                return box;
+    return ui->cmdVivirozSave;
+}
+
 bool SealantTab::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->fraToothDetail) {
@@ -463,7 +483,7 @@ bool SealantTab::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (watched == ui->DTPickerTreatmentDate) {
-            moveFocusTo(ui->cmdVivirozSave);
+            moveFocusTo(afterServiceDate());
             return true;
         }
         break;

@@ -1,6 +1,8 @@
 #include "OtherProgramLock.h"
 #include "ProgramFolderFixture.h"
+#include "ReadOnlyPath.h"
 #include "SmallDisk.h"
+#include "StatementLog.h"
 #include "TypeText.h"
 
 #include "exchange/DFile.h"
@@ -18,7 +20,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -332,6 +333,15 @@ TEST_F(ExportWindowTest, ARefusedOrFailedRunKeepsTheWindowAndItsState)
     pupil("1000000000001");
     frmExport* w = openExport();
     ASSERT_NE(w, nullptr);
+    // Nothing runs after a run that did not complete: the waiting text is
+    // hidden, back to its first words for the next run.
+    auto* warning = child<QLabel>(w, "lblWarning");
+    const QString waiting = QStringLiteral("โปรดรอสักครู่... กำลังส่งออกข้อมูล");
+    ASSERT_EQ(warning->text(), waiting);
+    const auto expectNoWaitingText = [&] {
+        EXPECT_TRUE(warning->isHidden());
+        EXPECT_EQ(warning->text(), waiting);
+    };
     ASSERT_TRUE(QDir(path("ExportHistory")).removeRecursively());
     boxes().clear();
     QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
@@ -341,8 +351,22 @@ TEST_F(ExportWindowTest, ARefusedOrFailedRunKeepsTheWindowAndItsState)
     EXPECT_EQ(value("SELECT ExportFlag FROM GeneralHistory"), 0);
     EXPECT_TRUE(child<QPushButton>(w, "cmdExportGeneralHistory")->isEnabled());
     EXPECT_EQ(WindowRegistry::instance().find("frmExport"), w);
+    expectNoWaitingText();
 
+    // Refused once the run has started: the export folder is read-only.
     QDir().mkpath(path("ExportHistory"));
+    {
+        const ReadOnlyPath readOnly(path("Export"));
+        ASSERT_TRUE(readOnly.ok());
+        boxes().clear();
+        QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
+        ASSERT_EQ(boxes().calls().size(), 1);
+        EXPECT_TRUE(boxes().last().contains(QStringLiteral("อ่านได้อย่างเดียว"))) << boxes().last().toStdString();
+        EXPECT_EQ(value("SELECT ExportFlag FROM GeneralHistory"), 0);
+        EXPECT_EQ(WindowRegistry::instance().find("frmExport"), w);
+        expectNoWaitingText();
+    }
+
     sql(QStringLiteral("CREATE TRIGGER NoMark BEFORE UPDATE ON GeneralHistory BEGIN SELECT RAISE(ABORT, 'ล็อก'); END"));
     boxes().clear();
     QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
@@ -353,7 +377,7 @@ TEST_F(ExportWindowTest, ARefusedOrFailedRunKeepsTheWindowAndItsState)
     EXPECT_TRUE(QDir(path("Export")).isEmpty());
     EXPECT_TRUE(QDir(path("ExportHistory")).isEmpty());
     EXPECT_EQ(WindowRegistry::instance().find("frmExport"), w);
-    EXPECT_FALSE(child<QLabel>(w, "lblWarning")->isHidden());
+    expectNoWaitingText();
     EXPECT_TRUE(child<QPushButton>(w, "cmdPatientHistoryExit")->isEnabled());
 }
 
@@ -419,13 +443,20 @@ TEST_F(ExportWindowTest, AnotherProgramsWriteOrAFullDiskIsToldInThaiAndNothingIs
     }
 
     // A write of another program that ends within the wait only delays the run.
-    const OtherProgramLock brief(path("SystemConfig"), 700);
+    // Its write ends shortly after the run has begun its own.
+    OtherProgramLock brief(path("SystemConfig"));
     ASSERT_TRUE(brief.ok());
+    bool metTheLock = false;
+    const StatementLog begun(mainDb(), [&](const QString& sql) {
+        if (!metTheLock && sql.startsWith(QLatin1String("BEGIN"))) {
+            metTheLock = brief.held();
+            brief.releaseIn(300);
+        }
+    });
+    ASSERT_TRUE(begun.ok());
     boxes().clear();
-    QElapsedTimer waited;
-    waited.start();
     QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
-    EXPECT_GE(waited.elapsed(), 500);
+    EXPECT_TRUE(metTheLock);
     ASSERT_EQ(boxes().calls().size(), 1);
     EXPECT_EQ(boxes().calls()[0].title, "ส่งออกข้อมูล");
     EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory WHERE ExportFlag = 1"), 2000);

@@ -1,5 +1,6 @@
 #include "ImportTestSupport.h"
 #include "ProgramFolderFixture.h"
+#include "StatementLog.h"
 
 #include "exchange/RegisterExchangeWindows.h"
 #include "exchange/frmCmdlg.h"
@@ -13,15 +14,12 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
-
-#include <iostream>
 
 using namespace importtest;
 
@@ -179,6 +177,9 @@ TEST_F(ImportHistoryWindowTest, ListsAllUnitsOrTheOnePickedHereWhateverAnotherWi
     EXPECT_EQ(summary(w), QStringList({"1", "2", "0", "0", "7", "4", "0", "0", "0"}));
 }
 
+// The listing's work does not grow with the log: the same statements for
+// 10,000 rows as for 600 (one query for the rows, none per row), and each
+// cell of each page set once. Its time is printed by ImportBench.
 TEST_F(ImportHistoryWindowTest, MorePagesWhenNeededAndGoneWhenNot)
 {
     {
@@ -190,23 +191,38 @@ TEST_F(ImportHistoryWindowTest, MorePagesWhenNeededAndGoneWhenNot)
     }
     frmImportHistory* w = open();
     child<QRadioButton>(w, "optShow_0")->setChecked(true);
-    QElapsedTimer timer;
-    timer.start();
+    // Cells set in the page grids while a listing fills them.
+    qint64 cellsSet = 0;
+    const auto countCellsSet = [&] {
+        for (int p = 0; p < w->pageCount(); ++p)
+            QObject::connect(w->grid(p)->model(), &QAbstractItemModel::dataChanged, w,
+                             [&cellsSet](const QModelIndex& from, const QModelIndex& to) {
+                                 cellsSet += qint64(to.row() - from.row() + 1) * (to.column() - from.column() + 1);
+                             });
+    };
+    // The first listing also mends the unit codes the rows were logged
+    // without; the listings after it only read.
     check(w);
-    const qint64 ms = timer.elapsed();
-    std::cout << "[ listing ] 10,000 log rows in " << ms << " ms" << std::endl;
+    StatementLog statements(mainDb());
+    ASSERT_TRUE(statements.ok());
+    check(w);
+    const QStringList forTenThousand = statements.statements();
     ASSERT_EQ(w->pageCount(), 20);
     EXPECT_EQ(child<QTabWidget>(w, "SSTab1")->tabText(19), QStringLiteral("หน้าที่ 20"));
     EXPECT_EQ(rowOf(w->grid(19), 499)[1], QStringLiteral("10000"));
     EXPECT_EQ(summary(w), QStringList({"500", "10000", "10,000", "0", "0", "0", "0", "0", "0"}));
-    EXPECT_LT(ms, 20000); // one query, not one per row
 
     sql("DELETE FROM ImportSummary WHERE rowid > 600");
+    countCellsSet();
+    statements.clear();
     check(w);
+    EXPECT_EQ(statements.statements(), forTenThousand);
     EXPECT_EQ(w->pageCount(), 5);
     EXPECT_EQ(child<QTabWidget>(w, "SSTab1")->count(), 5);
     EXPECT_EQ(w->grid(1)->rowCount(), 100);
     EXPECT_EQ(rowOf(w->grid(1), 0)[1], QStringLiteral("501"));
+    // Columns 1 to 9 of 600 rows.
+    EXPECT_EQ(cellsSet, 600 * 9);
 }
 
 TEST_F(ImportHistoryWindowTest, AFileImportedThroughTheImportWindowIsListedWithTodaysDate)

@@ -1,6 +1,7 @@
 #include "ElderlyFileSupport.h"
 #include "OtherProgramLock.h"
 #include "ProgramFolderFixture.h"
+#include "StatementLog.h"
 #include "ReadOnlyPath.h"
 
 #include "exchange/ImportDecision.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -519,14 +519,21 @@ TEST_F(ImportWindowTest, AnotherProgramsWriteOrAFullDiskIsToldInThaiAndTheFileSt
     expectNothingStored("disk full", 13);
 
     // A write of another program that ends within the wait only delays the import.
-    const OtherProgramLock brief(path("SystemConfig"), 700);
+    // Its write ends shortly after the import has begun its own.
+    OtherProgramLock brief(path("SystemConfig"));
     ASSERT_TRUE(brief.ok());
+    bool metTheLock = false;
+    const StatementLog begun(mainDb(), [&](const QString& sql) {
+        if (!metTheLock && sql.startsWith(QLatin1String("BEGIN"))) {
+            metTheLock = brief.held();
+            brief.releaseIn(300);
+        }
+    });
+    ASSERT_TRUE(begun.ok());
     choose(w, importPath(kName));
     boxes().clear();
-    QElapsedTimer waited;
-    waited.start();
     clickImport(w);
-    EXPECT_GE(waited.elapsed(), 500);
+    EXPECT_TRUE(metTheLock);
     ASSERT_EQ(boxes().calls().size(), 2);
     EXPECT_EQ(boxes().calls()[0].title, QStringLiteral("สรุปผลการนำเข้า"));
     EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory"), 2000);

@@ -1,4 +1,5 @@
 #include "ProgramFolderFixture.h"
+#include "StatementLog.h"
 #include "TypeText.h"
 
 #include "exchange/DFile.h"
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -410,43 +410,58 @@ TEST_F(NationalExportTest, APickedPastDayListsItsPupilsAndTheCheckListSwapsColum
     EXPECT_EQ(due->text(), "13");
 }
 
-TEST_F(NationalExportTest, AProvincesYearOpensWithinASecond)
+// A province's year opens with the work of a small one: the same
+// statements (one for each unit's counts, one for the list's keys, one for
+// the rows on screen), none per pupil and none for rows never shown. The
+// time it takes is printed by NationalExportBench.
+TEST_F(NationalExportTest, AProvincesYearOpensWithTheStatementsOfASmallOne)
 {
-    Db::Transaction tx(mainDb());
-    QSqlQuery insert(mainDb());
-    insert.prepare(QStringLiteral("INSERT INTO GeneralHistory (PID, ExamDate, PatientName, School, [16], years, Cup_Code, "
-                                  "FlagDelete) VALUES (?, '2011-05-02', 'ด.ญ. ทดสอบ', 'โรงเรียน', '1', '2554', ?, '1')"));
-    QSqlQuery insertExam(mainDb());
-    insertExam.prepare(QStringLiteral("INSERT INTO ToothExamination (PID, ExamDate, years, Cup_Code, FlagDelete) "
-                                      "VALUES (?, '2011-05-02', '2554', ?, '1')"));
-    for (int i = 0; i < 100000; ++i) {
-        const QString pid = QStringLiteral("1%1").arg(i, 12, 10, QLatin1Char('0'));
-        const QString cup = QStringLiteral("1070%1").arg(1 + i % 3);
-        insert.addBindValue(pid);
-        insert.addBindValue(cup);
-        ASSERT_TRUE(insert.exec());
-        insertExam.addBindValue(pid);
-        insertExam.addBindValue(cup);
-        ASSERT_TRUE(insertExam.exec());
-    }
-    insert.finish();
-    insertExam.finish();
-    tx.commit();
+    const auto fill = [this](int pupils) {
+        sql(QStringLiteral("DELETE FROM GeneralHistory"));
+        sql(QStringLiteral("DELETE FROM ToothExamination"));
+        const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                                               "WHERE i < %1) ")
+                                    .arg(pupils - 1);
+        sql(numbers
+            + QStringLiteral("INSERT INTO GeneralHistory (PID, ExamDate, PatientName, School, [16], years, Cup_Code, "
+                             "FlagDelete) SELECT printf('1%012d', i), '2011-05-02', 'ด.ญ. ทดสอบ', 'โรงเรียน', '1', "
+                             "'2554', '1070' || (1 + i % 3), '1' FROM n"));
+        sql(numbers
+            + QStringLiteral("INSERT INTO ToothExamination (PID, ExamDate, years, Cup_Code, FlagDelete) "
+                             "SELECT printf('1%012d', i), '2011-05-02', '2554', '1070' || (1 + i % 3), '1' FROM n"));
+    };
+    struct Opening {
+        QStringList dialogRows;
+        int gridRows = 0;
+        QStringList statements;
+    };
+    const auto open = [this](int pupils) {
+        Opening o;
+        const StatementLog log(mainDb());
+        EXPECT_TRUE(log.ok());
+        frmMainCupExport* w = openWindow("record", &o.dialogRows);
+        if (!w)
+            return o;
+        w->show();
+        QCoreApplication::processEvents();
+        o.gridRows = child<ReviewGrid>(w, "MSFlexGridAll")->Rows();
+        o.statements = log.statements();
+        QTest::mouseClick(child<QPushButton>(w, "cmdPatientHistoryExit"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(WindowRegistry::instance().find("frmMainCupExport"), nullptr) << pupils;
+        return o;
+    };
 
-    QElapsedTimer timer;
-    timer.start();
-    QStringList dialogRows;
-    frmMainCupExport* w = openWindow("record", &dialogRows);
-    ASSERT_NE(w, nullptr);
-    w->show();
-    QCoreApplication::processEvents();
-    const qint64 elapsed = timer.elapsed();
-    EXPECT_EQ(dialogRows.value(1), QStringLiteral("2|โรงพยาบาลบ้านนาเดิม|33334|33334|0"));
-    EXPECT_EQ(child<ReviewGrid>(w, "MSFlexGridAll")->Rows(), 100001);
-    // The aim is a second on an idle machine; the bound leaves room for a
-    // loaded test run while still catching a grid item per cell.
-    EXPECT_LT(elapsed, 3000);
-    std::printf("[ timing ] dialog and window with 100,000 pupils: %lld ms\n", static_cast<long long>(elapsed));
+    fill(600);
+    const Opening small = open(600);
+    fill(100000);
+    const Opening year = open(100000);
+    EXPECT_EQ(small.dialogRows.value(1), QStringLiteral("2|โรงพยาบาลบ้านนาเดิม|200|200|0"));
+    EXPECT_EQ(year.dialogRows.value(1), QStringLiteral("2|โรงพยาบาลบ้านนาเดิม|33334|33334|0"));
+    EXPECT_EQ(small.gridRows, 601);
+    EXPECT_EQ(year.gridRows, 100001);
+    EXPECT_FALSE(year.statements.isEmpty());
+    EXPECT_EQ(year.statements, small.statements);
 }
 
 namespace {

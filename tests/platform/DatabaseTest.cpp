@@ -2,9 +2,12 @@
 #include "platform/SqlScript.h"
 #include "platform/SqliteNative.h"
 
+#include "SmallDisk.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -93,6 +96,70 @@ TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted)
         tx.commit();
     }
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT count(*) FROM T"))->toInt(), 2);
+}
+
+// A disk without room is one fault whenever the write meets it: at a
+// statement (the file may not grow) or only at the commit, when the pages
+// kept in memory go to the file. Both are known as a full disk, told in the
+// same words, and leave the rows as they were.
+TEST_F(DatabaseTest, AFullDiskIsKnownAsSuchAtAStatementAndAtTheCommit)
+{
+    const QString folder = dir.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const SmallDisk disk(folder, 1024);
+    if (!disk.ok())
+        GTEST_SKIP() << "no small disk can be mounted here";
+    const QString small = QDir(folder).filePath(QStringLiteral("SystemControl"));
+    SqlScript::createDatabase(small, QStringLiteral("CREATE TABLE T (A BLOB);"));
+    // About 48 kB left: room for the journal of a few pages, none for the
+    // new pages of a megabyte of rows.
+    {
+        QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const qint64 room = QStorageInfo(folder).bytesAvailable();
+        ASSERT_EQ(filler.write(QByteArray(int(room - 48 * 1024), 'x')), room - 48 * 1024);
+    }
+    const QSqlDatabase db = Db::connection(small);
+    const QString fill = QStringLiteral("INSERT INTO T SELECT randomblob(1000) FROM "
+                                        "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                                        "SELECT i FROM n)");
+    struct Case {
+        const char* where;
+        bool pageLimit; // the file may not grow: the statement fails
+    };
+    for (const Case c : {Case{"at the statement", true}, Case{"at the commit", false}}) {
+        SCOPED_TRACE(c.where);
+        const qint64 pages = Db::scalar(db, QStringLiteral("PRAGMA page_count"))->toLongLong();
+        if (c.pageLimit)
+            Db::exec(db, QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 2));
+        bool committed = false;
+        try {
+            Db::Transaction tx(db);
+            Db::exec(db, fill);
+            committed = !c.pageLimit; // the statement went through
+            tx.commit();
+            ADD_FAILURE() << "stored without room";
+        } catch (const Db::Error& e) {
+            EXPECT_EQ(committed, !c.pageLimit) << e.message().toStdString();
+            EXPECT_TRUE(e.diskFull()) << e.code() << " " << e.message().toStdString();
+            EXPECT_EQ(Db::faultOf(e), Db::Fault::DiskFull);
+            EXPECT_EQ(Db::faultInUserWords(e, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")),
+                      Db::faultInUserWords(Db::Fault::DiskFull, QStringLiteral("a"), QStringLiteral("b"),
+                                           QStringLiteral("c")));
+        }
+        Db::exec(db, QStringLiteral("PRAGMA max_page_count = 1073741823"));
+        EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT count(*) FROM T"))->toInt(), 0);
+        EXPECT_EQ(Db::scalar(db, QStringLiteral("PRAGMA quick_check"))->toString(), QStringLiteral("ok"));
+    }
+    // With room again the same rows go in.
+    ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral("filler"))));
+    {
+        Db::Transaction tx(db);
+        Db::exec(db, fill);
+        tx.commit();
+    }
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT count(*) FROM T"))->toInt(), 1000);
+    Db::closeAll();
 }
 
 TEST_F(DatabaseTest, CloseLetsTheFileBeReplacedAndReopened)

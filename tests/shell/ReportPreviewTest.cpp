@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QLabel>
@@ -264,10 +263,11 @@ TEST_F(ReportPreviewTest, AYearsReportOpensOnItsFirstPagesAndCountsTheRestWhileS
     frmReportS::setCountBeforeShow(0);
     const QString pdf = path(QStringLiteral("counting.pdf"));
     PrinterChoice::setFileChooser([&](QWidget*, const QString&) { return pdf; });
+    // The count goes on in steps of at least 64 lines, one step per turn
+    // of the event loop: a few dozen turns end it however loaded the
+    // machine is; the limit only keeps a count that never ends from hanging.
     auto countToTheEnd = [](frmReportS& w) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!w.pagesCounted() && clock.elapsed() < 60000)
+        for (int turns = 0; !w.pagesCounted() && turns < 100000; ++turns)
             QApplication::processEvents();
     };
     int shown = 0;

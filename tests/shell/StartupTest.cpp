@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/SqlScript.h"
+#include "platform/SqliteNative.h"
 #include "shell/DatabaseFiles.h"
 #include "shell/ProgramState.h"
 #include "shell/ShippedSchema.h"
@@ -17,6 +18,7 @@
 
 #include <csignal>
 #include <optional>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <sys/resource.h>
@@ -143,6 +145,40 @@ TEST_F(StartupTest, AnElderlyMarkStoredWithBlanksIsTrimmed)
                                     "FROM GeneralHistoryInsert ORDER BY rowid")),
               (QStringList{QStringLiteral("9|0|1"), QStringLiteral("9|1|0")}));
     EXPECT_EQ(column(QStringLiteral("SELECT FlagDelete FROM ToothExamination")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(column(QStringLiteral("SELECT Name || '|' || RunDate FROM StartupRepair")),
+              QStringList{QStringLiteral("TrimPaddedElderlyMarks|2011-05-04 09:30:15")});
+
+    // The repair ran once for this file: later starts read no table for
+    // it, so a mark padded since then stays as it is.
+    Db::exec(controlDb(), QStringLiteral("UPDATE ToothExamination SET FlagDelete = ' 1'"));
+    ProgramState::resetAll();
+    ProgramState::setProgramFolder(folder());
+    Startup::Main();
+    EXPECT_EQ(column(QStringLiteral("SELECT FlagDelete FROM ToothExamination")), QStringList{QStringLiteral(" 1")});
+    EXPECT_EQ(column(QStringLiteral("SELECT count(*) FROM StartupRepair")), QStringList{QStringLiteral("1")});
+}
+
+// A repair that fails part way keeps nothing of it and no record: the
+// next start makes it whole.
+TEST_F(StartupTest, AMarkRepairThatFailsIsMadeWholeByTheNextStart)
+{
+    const QSqlDatabase control = controlDb();
+    Db::exec(control, QStringLiteral("INSERT INTO GeneralHistory (PID, FlagDelete) VALUES ('3100100777018', ' 1 ')"));
+    Db::exec(control, QStringLiteral("INSERT INTO ToothExamination (PID, FlagDelete) VALUES ('3100100777018', ' 0')"));
+    Db::exec(control, QStringLiteral("CREATE TRIGGER Stuck BEFORE UPDATE ON ToothExamination "
+                                     "BEGIN SELECT RAISE(ABORT, 'stuck'); END"));
+    const auto marks = [&] {
+        return Db::scalar(controlDb(), QStringLiteral("SELECT (SELECT FlagDelete FROM GeneralHistory) || '|' || "
+                                                     "(SELECT FlagDelete FROM ToothExamination) || '|' || "
+                                                     "(SELECT count(*) FROM StartupRepair)"))
+            ->toString();
+    };
+    Startup::Main();
+    EXPECT_EQ(marks(), QStringLiteral(" 1 | 0|0"));
+
+    Db::exec(controlDb(), QStringLiteral("DROP TRIGGER Stuck"));
+    Startup::Main();
+    EXPECT_EQ(marks(), QStringLiteral("1|0|1"));
 }
 
 TEST_F(StartupTest, DefaultUnitIsAddedOnceWithTheNextId)
@@ -292,6 +328,53 @@ TEST_F(StartupTest, MissingObjectsAreCreatedInScriptOrderAndOnlyNewTablesGetRows
     // A second run finds everything but the broken index and adds nothing.
     EXPECT_EQ(ShippedSchema::createMissing(mainDb(), script), QStringList());
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM [New List]")).toInt(), 2);
+}
+
+namespace {
+
+// The connection's mapping and cache while an index's expression is worked
+// out for each row, as "mmap|cache".
+QStringList settingsSeen;
+
+void noteSettings(sqlite3_context* context, int, sqlite3_value** values)
+{
+    sqlite3* db = sqlite3_context_db_handle(context);
+    QStringList now;
+    for (const char* pragma : {"PRAGMA mmap_size", "PRAGMA cache_size"}) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, pragma, -1, &st, nullptr);
+        now << (sqlite3_step(st) == SQLITE_ROW ? QString::number(sqlite3_column_int64(st, 0)) : QStringLiteral("?"));
+        sqlite3_finalize(st);
+    }
+    settingsSeen << now.join(QLatin1Char('|'));
+    sqlite3_result_value(context, values[0]);
+}
+
+} // namespace
+
+// An index new to the file reads its whole table: built at the start
+// without the windows' file mapping and large cache, so that the process
+// does not grow by the file; the windows' settings return afterwards.
+TEST_F(StartupTest, AMissingIndexIsBuiltWithoutTheWindowsMappingAndCache)
+{
+    sql(QStringLiteral("CREATE TABLE Rows (A TEXT)"));
+    sql(QStringLiteral("INSERT INTO Rows VALUES ('a'), ('b'), ('c')"));
+    const QSqlDatabase db = mainDb();
+    ASSERT_EQ(sqlite3_create_function_v2(Db::nativeHandle(db), "noted", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                         noteSettings, nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const QString windows = value(QStringLiteral("PRAGMA mmap_size")).toString() + QLatin1Char('|')
+        + value(QStringLiteral("PRAGMA cache_size")).toString();
+    ASSERT_NE(windows.section(QLatin1Char('|'), 0, 0), QStringLiteral("0"));
+    settingsSeen.clear();
+
+    EXPECT_EQ(ShippedSchema::createMissing(db, QStringLiteral("CREATE INDEX Rows_Noted ON Rows (noted(A));")),
+              QStringList{QStringLiteral("rows_noted")});
+    EXPECT_EQ(settingsSeen, QStringList(3, QStringLiteral("0|-2000")));
+    EXPECT_EQ(value(QStringLiteral("PRAGMA mmap_size")).toString() + QLatin1Char('|')
+                  + value(QStringLiteral("PRAGMA cache_size")).toString(),
+              windows);
+    Db::exec(db, QStringLiteral("DROP INDEX Rows_Noted"));
 }
 
 TEST_F(StartupTest, TheProgramCarriesBothShippedScripts)

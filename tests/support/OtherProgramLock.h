@@ -2,16 +2,19 @@
 // Another program writing to a database file: a SQLite connection of its
 // own, in a thread of its own, that holds the file's write lock from the
 // constructor on, until the time given has passed (or, without one, until
-// the object goes). ok() is false where the lock could not be taken.
+// releaseIn() or the object goes). ok() is false where the lock could not
+// be taken.
 #include <QFile>
 #include <QString>
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 class OtherProgramLock {
@@ -19,21 +22,27 @@ public:
     enum class Hold { Write, Commit };
     explicit OtherProgramLock(const QString& file, int releaseAfterMs = -1, Hold hold = Hold::Write)
     {
+        if (releaseAfterMs >= 0)
+            m_deadline = Clock::now() + std::chrono::milliseconds(releaseAfterMs);
         std::promise<bool> taken;
         std::future<bool> isTaken = taken.get_future();
-        m_thread = std::thread([this, path = QFile::encodeName(file), releaseAfterMs, hold, &taken] {
+        m_thread = std::thread([this, path = QFile::encodeName(file), hold, &taken] {
             sqlite3* db = nullptr;
             const char* begin = hold == Hold::Write ? "BEGIN IMMEDIATE" : "BEGIN EXCLUSIVE";
             const bool ok = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
                 && sqlite3_exec(db, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
+            m_held = ok;
             taken.set_value(ok);
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
-                if (releaseAfterMs < 0)
-                    m_wake.wait(lock, [this] { return m_release; });
-                else
-                    m_wake.wait_for(lock, std::chrono::milliseconds(releaseAfterMs), [this] { return m_release; });
+                while (!m_release) {
+                    if (!m_deadline)
+                        m_wake.wait(lock);
+                    else if (m_wake.wait_until(lock, *m_deadline) == std::cv_status::timeout)
+                        break;
+                }
             }
+            m_held = false;
             if (ok)
                 sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             sqlite3_close(db);
@@ -53,11 +62,28 @@ public:
     OtherProgramLock& operator=(const OtherProgramLock&) = delete;
 
     bool ok() const { return m_ok; }
+    // The lock is still held (until its release begins).
+    bool held() const { return m_held; }
+    // Ends the write that long from now (from any thread): a test sets it
+    // off as the program starts to wait, so that the program surely meets
+    // the lock however slowly the test reached that point.
+    void releaseIn(int ms)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_deadline = Clock::now() + std::chrono::milliseconds(ms);
+        }
+        m_wake.notify_all();
+    }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_release = false;
+    std::optional<Clock::time_point> m_deadline;
+    std::atomic<bool> m_held{false};
     bool m_ok = false;
     std::thread m_thread;
 };

@@ -639,3 +639,58 @@ TEST_F(SealantTabTest, AClickBesideAnOpenNameListLandsWhereItWasAimed)
 }
 
 } // namespace
+
+// The molar boxes are made after the form's own controls; the keys still
+// follow the screen: from the service date through the molars the user
+// can choose (a sealed molar by its re-seal button), frame by frame, to
+// the save button, and back the same way. Enter in the date goes where
+// Tab goes.
+TEST_F(SealantTabTest, TabFromTheServiceDateVisitsTheMolarsBeforeTheSave)
+{
+    struct Case {
+        const char* child;
+        QString grade;
+        const char* marks;
+        QStringList stops; // after the date, up to the save
+    };
+    const Case cases[] = {
+        {"grade 1: 16 sealed, 26 and 36 marked", QStringLiteral("1"), "[26] = '1'",
+         {QStringLiteral("cmdRepair_16"), QStringLiteral("chkToothPass_26"), QStringLiteral("chkToothPass_36")}},
+        {"grade 6: a second molar marked", QStringLiteral("6"), "[17] = '1'",
+         {QStringLiteral("cmdRepair_16"), QStringLiteral("chkToothPass_36"), QStringLiteral("chkToothPass_17")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.child);
+        sql(QStringLiteral("DELETE FROM GeneralHistory"));
+        sql(QStringLiteral("DELETE FROM ToothExamination"));
+        sql(QStringLiteral("DELETE FROM VivirozHistory"));
+        storeKnownChild(c.grade);
+        sql(QStringLiteral("UPDATE GeneralHistory SET ") + QLatin1String(c.marks));
+        findChild(kKnownChild);
+        openEntry();
+        boxes().clear();
+        const QStringList expected = QStringList(c.stops) << QStringLiteral("cmdVivirozSave");
+
+        focus(QStringLiteral("DTPickerTreatmentDate"));
+        QStringList visited;
+        for (int i = 0; i < expected.size(); ++i) {
+            tab();
+            visited << focusName();
+        }
+        EXPECT_EQ(visited, expected);
+        QStringList back;
+        for (int i = 0; i < expected.size(); ++i) {
+            backtab();
+            back << focusName();
+        }
+        QStringList reversed(expected.rbegin() + 1, expected.rend());
+        reversed << QStringLiteral("DTPickerTreatmentDate");
+        EXPECT_EQ(back, reversed);
+
+        focus(QStringLiteral("DTPickerTreatmentDate"));
+        enter();
+        EXPECT_EQ(focusName(), expected.first());
+        EXPECT_TRUE(boxes().calls().isEmpty()) << boxes().prompts().join('\n').toStdString();
+        tabUi()->chkVivirozDetail->setChecked(false);
+    }
+}
