@@ -696,7 +696,7 @@ TEST_F(ElderlyYearJourneyTest, TwoPeopleGoFromTheUnitsWindowsToTheNationalSend)
 
     // ---- The office withdraws B's fitting.
     withdrawAtOffice(kPidB);
-    EXPECT_EQ(boxes().last(), QStringLiteral("ลบข้อมูลผู้สูงอายุหมายเลขบัตรประชาชน 3-1001-00666-02-1 เรียบร้อยแล้ว "));
+    EXPECT_EQ(boxes().last(), QStringLiteral("ยกเลิกข้อมูลการใส่ฟันของผู้สูงอายุหมายเลขบัตรประชาชน 3-1001-00666-02-1 เรียบร้อยแล้ว "));
     EXPECT_EQ(text("GeneralHistoryInsert", kPidB, "FlagDelete"), QStringLiteral("0"));
     EXPECT_EQ(text("GeneralHistoryInsert", kPidB, "DeletePerson"), QStringLiteral("officer1"));
     EXPECT_EQ(text("GeneralHistoryInsert", kPidB, "DeleteDate").left(10), QStringLiteral("2026-12-12"));
