@@ -120,6 +120,28 @@ qint64 lastWithdrawn(const Elder& e, std::initializer_list<const char*> marks)
     return last;
 }
 
+// Of an elder without a fitting marked passed on, the withdrawn row the
+// nation still holds live (0: none), by the nation's last line of the elder.
+qint64 withdrawalToTell(const Elder& e, NationalLine line)
+{
+    switch (line) {
+    case NationalLine::Live:
+        // Marked passed on, else left unmarked by an earlier import, else
+        // kept "5" by an earlier build's withdrawal here.
+        for (auto marks : {std::initializer_list<const char*>{"0", "1"}, {""}, {"5"}})
+            if (const qint64 row = lastWithdrawn(e, marks))
+                return row;
+        return 0;
+    case NationalLine::Withdrawn:
+        return 0;
+    case NationalLine::None:
+        // A run's own mark: an earlier correction's "0" was left on rows
+        // never passed on too.
+        return lastWithdrawn(e, {"1"});
+    }
+    return 0;
+}
+
 QString idList(const QVector<qint64>& ids)
 {
     QStringList texts;
@@ -157,43 +179,26 @@ bool settleNationalHoldings(const QSqlDatabase& control, const QString& historyF
     QVector<qint64> heldWithdrawn;
     for (auto it = elders.cbegin(); it != elders.cend(); ++it) {
         const Elder& elder = it.value();
-        // Passed on, withdrawn and told; settled again below where the
-        // nation's last line says otherwise.
-        for (const Fitting& f : elder.withdrawn)
-            if (f.mark == QLatin1String("5"))
-                heldWithdrawn << f.rowid;
+        qint64 toTell = 0;
         if (!asked.contains(it.key())) {
             for (const Fitting& f : elder.live)
                 if (passedOn(f))
                     heldLive << f.rowid;
-            continue;
-        }
-        qint64 toTell = 0;
-        switch (national.value(it.key(), NationalLine::None)) {
-        case NationalLine::Live:
-            // Marked passed on, else left unmarked by an earlier import,
-            // else kept "5" by an earlier build's withdrawal here.
-            toTell = lastWithdrawn(elder, {"0", "1"});
-            if (!toTell)
-                toTell = lastWithdrawn(elder, {""});
-            if (!toTell)
-                toTell = lastWithdrawn(elder, {"5"});
-            // Without a withdrawal to tell, the nation's line is the live
-            // fitting's.
-            if (!toTell)
+        } else {
+            const NationalLine line = national.value(it.key(), NationalLine::None);
+            toTell = withdrawalToTell(elder, line);
+            // Without a withdrawal to tell, the nation's live line is the
+            // live fitting's.
+            if (line == NationalLine::Live && !toTell)
                 for (const Fitting& f : elder.live)
                     heldLive << f.rowid;
-            break;
-        case NationalLine::Withdrawn:
-            break;
-        case NationalLine::None:
-            toTell = lastWithdrawn(elder, {"1"});
-            break;
         }
-        if (toTell) {
-            heldWithdrawn.removeOne(toTell);
+        if (toTell)
             heldLive << toTell;
-        }
+        // Passed on, withdrawn and told.
+        for (const Fitting& f : elder.withdrawn)
+            if (f.mark == QLatin1String("5") && f.rowid != toTell)
+                heldWithdrawn << f.rowid;
     }
     const QString set = QStringLiteral("UPDATE GeneralHistoryInsert SET NationalHeld = ? "
                                        "WHERE rowid IN (SELECT value FROM json_each(?))");
