@@ -2,6 +2,10 @@
 // in one press: F1, F2 and F3 of as many elders (examinations, fittings
 // with Thai names and addresses, full tooth charts), none passed on yet.
 // Prints time per kind, the press's time and its peak memory, per size.
+// Then the national F2 of 60 withdrawals among 10,000 fittings passed on,
+// with 1 and with 240 earlier national F2 files (20 years of monthly
+// sends) in the history folder: the send reads none of them, so the two
+// times are to be the same within noise.
 // Usage: OfficeDentureExportBench [elders...]   (default 10000 25000 50000)
 #include "support/ProcessMeter.h"
 #include "exchange/ElderlyExport.h"
@@ -69,7 +73,7 @@ void fill(const QSqlDatabase& control, int elders)
     tx.commit();
 }
 
-void runPress(const QTemporaryDir& dir, int elders)
+void prepareOffice(const QTemporaryDir& dir)
 {
     const QDir folder(dir.path());
     QFile::copy(QStringLiteral(SEALANT_SHIPPED_DIR "/SystemConfig"), folder.filePath(QStringLiteral("SystemConfig")));
@@ -84,6 +88,13 @@ void runPress(const QTemporaryDir& dir, int elders)
     Db::exec(config, QStringLiteral("INSERT INTO InitialSetup (Province_Code, Cup_Code, Cup_Name, ComputerNumber, "
                                     "Province_Name, UserName) VALUES ('8000', '8000X', "
                                     "'สำนักงานสาธารณสุขจังหวัดนครศรีธรรมราช', '1', 'นครศรีธรรมราช', 'ผู้รับผิดชอบ')"));
+}
+
+void runPress(const QTemporaryDir& dir, int elders)
+{
+    prepareOffice(dir);
+    const QSqlDatabase config = Db::connection(SystemConfigConnection);
+    const QSqlDatabase control = Db::connection(SystemControlConnection);
     fill(control, elders);
 
     exchange::ElderlyExport exporter(config, control, exchange::ElderlyExport::exportFolder(),
@@ -112,6 +123,45 @@ void runPress(const QTemporaryDir& dir, int elders)
                 static_cast<long long>(press.elapsed()), peakKb());
 }
 
+// The national F2 of the withdrawals waiting, with that many national
+// files in the history folder: the first one the send that passed every
+// fitting on, the others 500 of its lines each under the names of monthly
+// sends of earlier years.
+void runWithdrawals(const QTemporaryDir& dir, int historyFiles)
+{
+    prepareOffice(dir);
+    const QSqlDatabase config = Db::connection(SystemConfigConnection);
+    const QSqlDatabase control = Db::connection(SystemControlConnection);
+    fill(control, 10000);
+    exchange::ElderlyExport exporter(config, control, exchange::ElderlyExport::exportFolder(),
+                                     exchange::ElderlyExport::historyFolder());
+    exchange::ElderlyExportOptions options;
+    options.period = QStringLiteral("3");
+    options.exportDate = Clock::today();
+    const QString first = exporter.runOfficeF2(options, QStringLiteral("8000X")).fileName;
+    const QDir history(exchange::ElderlyExport::historyFolder());
+    QFile sent(history.filePath(first));
+    if (!sent.open(QIODevice::ReadOnly))
+        return;
+    QList<QByteArray> lines = sent.readAll().split('\n');
+    const QByteArray part = lines.mid(0, 501).join('\n') + '\n';
+    for (int n = 1; n < historyFiles; ++n) {
+        QFile earlier(history.filePath(
+            QStringLiteral("Denture8000X80001%1%2%3F2").arg(1990 + n / 12).arg(n % 12 + 1).arg(1)));
+        if (earlier.open(QIODevice::WriteOnly))
+            earlier.write(part);
+    }
+    Db::exec(control, QStringLiteral("UPDATE GeneralHistoryInsert SET FlagDelete = '0', FlagEdit = '0' "
+                                     "WHERE rowid % 166 = 0"));
+    Clock::setFixed(Clock::now().addDays(1));
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 count = exporter.runOfficeF2(options, QStringLiteral("8000X")).count;
+    std::printf("national F2 of %lld withdrawals, %d national files in the history folder: %lld ms\n",
+                static_cast<long long>(count), historyFiles, static_cast<long long>(timer.elapsed()));
+    Clock::setFixed(Clock::now().addDays(-1));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -127,6 +177,11 @@ int main(int argc, char** argv)
     for (int elders : sizes) {
         QTemporaryDir dir;
         runPress(dir, elders);
+        Db::closeAll();
+    }
+    for (int files : {1, 240}) {
+        QTemporaryDir dir;
+        runWithdrawals(dir, files);
         Db::closeAll();
     }
     return 0;

@@ -116,7 +116,11 @@ CREATE TABLE GeneralHistoryInsert (
   -- The version of the unit file the row was last written from (its
   -- run day and place among the files of one name): only a later one
   -- rewrites the row.
-  ImportVersion TEXT
+  ImportVersion TEXT,
+  -- At a provincial office, what the nation holds of this fitting, written
+  -- by the national F2 run that sends it: '1' live, '0' withdrawn, Null
+  -- never sent. A withdrawn row the nation holds live goes once more.
+  NationalHeld TEXT
 );
 CREATE INDEX GeneralHistoryInsert_PID ON GeneralHistoryInsert (PID);
 

@@ -11,6 +11,8 @@
 #endif
 #ifdef SEALANT_HAS_EXCHANGE
 #include "exchange/RegisterExchangeWindows.h"
+#include "exchange/ElderlyExport.h"
+#include "exchange/NationalF2History.h"
 #include "exchange/UnitFileImport.h"
 #include "shell/ProgramState.h"
 #endif
@@ -41,6 +43,13 @@ int main(int argc, char** argv)
                                            &report);
             for (const exchange::ArchiveFinishReport::Stuck& s : report.stuck)
                 stuck << s.why;
+        } catch (const Db::Error&) {
+        }
+        // Once, on a folder of an earlier build: what the nation holds of
+        // each fitting, from its marks and the national files it sent.
+        try {
+            exchange::settleNationalHoldings(Db::connection(SystemControlConnection),
+                                             exchange::ElderlyExport::historyFolder());
         } catch (const Db::Error&) {
         }
         return stuck;

@@ -537,9 +537,9 @@ bool DentureRecords::withdraw(const QString& pid, const Stamp& stamp) const
     if (!live)
         return false;
     const QSqlRecord stored = storedRow(conn, "GeneralHistoryInsert", *live);
-    // A fitting already passed on ("1", "5") is pending again ("0"), so that
-    // the next national F2 carries the withdrawal; one never passed on
-    // keeps its mark and stays out of that send.
+    // A fitting already passed on ("1", "5") is marked changed since ("0");
+    // one never passed on keeps its mark. The next national F2 carries the
+    // withdrawal where the nation holds the fitting (NationalHeld).
     Db::exec(conn,
              QStringLiteral("UPDATE GeneralHistoryInsert SET FlagDelete = '0', DeletePerson = ?, DeleteDate = ?, "
                             "OfficeEditDate = ?, OfficeEditFields = ?, "

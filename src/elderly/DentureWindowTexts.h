@@ -108,9 +108,12 @@ inline QString withdrawQuestion(const QString& shownId)
            QStringLiteral("                  ข้อมูลการตรวจฟันของผู้สูงอายุรายนี้ยังคงอยู่ตามเดิม") + crlf +
            QStringLiteral("                  หากข้อมูลนี้ส่งให้ Olvane แล้ว การยกเลิกจะส่งไปกับแฟ้ม F2 ครั้งถัดไปที่ส่งให้ Olvane  ");
 }
+// Said after Yes in the question's own word: the fitting is withdrawn, not
+// deleted.
 inline QString withdrawn(const QString& shownId)
 {
-    return QStringLiteral("ลบข้อมูลผู้สูงอายุหมายเลขบัตรประชาชน ") + shownId + QStringLiteral(" เรียบร้อยแล้ว ");
+    return QStringLiteral("ยกเลิกข้อมูลการใส่ฟันของผู้สูงอายุหมายเลขบัตรประชาชน ") + shownId +
+           QStringLiteral(" เรียบร้อยแล้ว ");
 }
 
 // Texts of this system's own, where the commands must not claim what the

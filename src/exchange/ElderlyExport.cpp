@@ -155,66 +155,22 @@ const QString& unitWithdrawalsPending()
     return where;
 }
 
-QVector<qint64> officeWithdrawalsToTell(const QSqlDatabase& control, const QString& historyFolder)
+const QString& officeWithdrawalsToTell()
 {
-    struct Elder {
-        bool live = false;
-        qint64 withdrawnLast = 0;
-        qint64 passedOnLast = 0; // withdrawn, its mark the run's "1"
-    };
-    QHash<QString, Elder> elders;
-    QSqlQuery q = Db::exec(control, QStringLiteral("SELECT rowid, PID, FlagDelete, FlagEdit FROM GeneralHistoryInsert "
-                                                   "WHERE PID IN (SELECT PID FROM GeneralHistoryInsert "
-                                                   "WHERE FlagDelete = '0') ORDER BY rowid"));
-    while (q.next()) {
-        Elder& elder = elders[q.value(1).toString()];
-        const QString flagDelete = q.value(2).toString();
-        if (flagDelete == QLatin1String("1")) {
-            elder.live = true;
-        } else if (flagDelete == QLatin1String("0")) {
-            elder.withdrawnLast = q.value(0).toLongLong();
-            if (q.value(3).toString() == QLatin1String("1"))
-                elder.passedOnLast = elder.withdrawnLast;
-        }
-    }
-    // The nation's line of an elder with a live fitting is that fitting's.
-    QSet<QString> asked;
-    for (auto it = elders.cbegin(); it != elders.cend(); ++it)
-        if (!it->live)
-            asked.insert(it.key());
-    const QHash<QString, NationalLine> national = lastNationalLines(historyFolder, asked);
-    QVector<qint64> tell;
-    for (const QString& pid : asked) {
-        const Elder& elder = elders.value(pid);
-        switch (national.value(pid, NationalLine::None)) {
-        case NationalLine::Live:
-            tell << elder.withdrawnLast;
-            break;
-        case NationalLine::Withdrawn:
-            break;
-        case NationalLine::None:
-            if (elder.passedOnLast)
-                tell << elder.passedOnLast;
-            break;
-        }
-    }
-    std::sort(tell.begin(), tell.end());
-    return tell;
+    // Only the row the nation holds live: a fitting it never had, or whose
+    // withdrawal went, stays home.
+    static const QString where = QStringLiteral("(NationalHeld = '1' AND FlagDelete <> '1')");
+    return where;
 }
 
 RowSelection officeFittingsPending(const QSqlDatabase& control, const QString& historyFolder)
 {
+    // Where the start could not settle an earlier build's rows.
+    settleNationalHoldings(control, historyFolder);
     RowSelection rows;
     rows.table = QStringLiteral("GeneralHistoryInsert");
-    rows.where = kOfficeWaiting + QStringLiteral(" OR ") + liveInsertionsPending();
-    const QVector<qint64> withdrawals = officeWithdrawalsToTell(control, historyFolder);
-    if (!withdrawals.isEmpty()) {
-        QStringList ids;
-        for (qint64 id : withdrawals)
-            ids << QString::number(id);
-        rows.where += QStringLiteral(" OR rowid IN (SELECT value FROM json_each(?))");
-        rows.params << QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']');
-    }
+    rows.where = kOfficeWaiting + QStringLiteral(" OR ") + liveInsertionsPending() + QStringLiteral(" OR ")
+        + officeWithdrawalsToTell();
     return rows;
 }
 
@@ -245,9 +201,7 @@ void ElderlyExport::checkCanStart() const
 struct ElderlyExport::Plan {
     ElderlyKind kindId = ElderlyKind::F1;
     const FileKind* kind = nullptr;
-    RowSelection rows;  // the rows to send...
-    // ...or, where set, those it gives once earlier runs are finished.
-    std::function<RowSelection()> rowsOnceBegun;
+    RowSelection rows;  // the rows to send
     QString unitColumn; // the name takes the last row's code from it...
     QString unitCode;   // ...or, where empty, this code
     QDate today;
@@ -343,7 +297,7 @@ ElderlyExportResult ElderlyExport::run(const Plan& p, const ElderlyExportOptions
     ExportRun run(m_control, m_exportFolder, m_historyFolder, DFileRun::SameName::KeepEarlier);
     run.begin();
     run.open();
-    const RowSelection rows = p.rowsOnceBegun ? p.rowsOnceBegun() : p.rows;
+    const RowSelection& rows = p.rows;
 
     // The file is named after the last row written.
     const QString unitSelect =
@@ -412,15 +366,17 @@ ElderlyExportResult ElderlyExport::runOfficeF1(const ElderlyExportOptions& optio
 ElderlyExportResult ElderlyExport::runOfficeF2(const ElderlyExportOptions& options, const QString& officeCode)
 {
     Plan p = officePlan(ElderlyKind::F2, options, officeCode);
-    // Read once earlier runs' files have their names: the national files
-    // tell which withdrawals the nation needs.
     if (!options.chosenDate)
-        p.rowsOnceBegun = [this] { return officeFittingsPending(m_control, m_historyFolder); };
+        p.rows = officeFittingsPending(m_control, m_historyFolder);
+    else
+        settleNationalHoldings(m_control, m_historyFolder);
     // "1": passed on; "5": passed on as inserted, after a correction or as
     // withdrawn (never to go again). An empty mark counts as a Null one, so
-    // an inserted row is "5" at once.
+    // an inserted row is "5" at once. What the nation now holds of each
+    // row is written with its marks, in the run's transaction.
     p.marks = QStringLiteral("FlagEdit = CASE WHEN (FlagEdit IS NULL OR FlagEdit = '') AND ([Insert] IS NULL OR "
-                             "[Insert] <> '9') AND FlagDelete = '1' THEN '1' ELSE '5' END, EditDate = ?");
+                             "[Insert] <> '9') AND FlagDelete = '1' THEN '1' ELSE '5' END, EditDate = ?, "
+                             "NationalHeld = CASE WHEN FlagDelete = '1' THEN '1' ELSE '0' END");
     return run(p, options);
 }
 

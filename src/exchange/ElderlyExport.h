@@ -46,16 +46,16 @@ const QString& liveInsertionsPending();
 // F2: one deleted after its send and not sent since.
 const QString& unitWithdrawalsPending();
 
-// The withdrawn fittings (rowids, ascending) that the office's next
-// national F2 tells, once each: of an elder without a live fitting whose
-// last national line was live (NationalF2History), the row withdrawn last;
-// of one no national file names, the row withdrawn last of those the run
-// marked passed on ("1"). A fitting the nation never had is never told.
-QVector<qint64> officeWithdrawalsToTell(const QSqlDatabase& control, const QString& historyFolder);
+// The withdrawn fittings that the office's next national F2 tells, once
+// each: those the nation holds live (NationalHeld "1").
+const QString& officeWithdrawalsToTell();
 
 // What the office's next national F2 sends without a chosen day: the live
 // fittings not passed on or corrected here since ("0"), the live ones
-// whose insertion is not passed on, and officeWithdrawalsToTell().
+// whose insertion is not passed on, and officeWithdrawalsToTell(). Rows an
+// earlier build left are settled first where the start did not
+// (settleNationalHoldings, from the history folder); after that no file is
+// read.
 RowSelection officeFittingsPending(const QSqlDatabase& control, const QString& historyFolder);
 
 struct ElderlyExportOptions {

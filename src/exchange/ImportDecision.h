@@ -50,6 +50,12 @@ struct HeldFacts {
     bool officeFieldsKnown = false; // which columns the office changed
     bool identical = false;         // the line's values equal the row's
     bool writtenByThisFile = false; // an earlier line of the file added, rewrote or repeated it
+    // A kind whose person may hold a withdrawn record beside a new live
+    // one (a re-fitted elder), where no live row is held: the held row is
+    // withdrawn by the unit's own line, not by the office...
+    bool unitWithdrew = false;
+    // ...or an earlier line of this file withdrew the person's record.
+    bool fileWithdrew = false;
     int grade = -1;                 // -1: the kind has none, or unknown
     // A line of a child table: its person as held (a chart's or sealing's
     // pupil). A person the file's unit does not hold, or the office
@@ -65,6 +71,7 @@ struct HeldFacts {
 struct LineFacts {
     int versionOrder = 0; // against the held row: <0 older, 0 cannot tell, >0 later
     int grade = -1;
+    bool live = false; // the line's record is live (kinds that keep withdrawn rows)
 };
 
 struct ImportVerdict {

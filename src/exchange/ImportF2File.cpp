@@ -110,8 +110,9 @@ const ImportReaderInfo& ImportF2File::info() const
         setElderlyOfficeMarks(r, QStringLiteral("FlagEdit = '0' OR (FlagEdit = '5' AND coalesce([Insert], '') <> '9')"));
         r.notCompared << QStringLiteral("EditDate");
         // One passed on waits as changed since ("0"), as the office's own
-        // withdrawal leaves it, so that the unit's withdrawal of it reaches
-        // the nation too; one never passed on keeps its empty mark.
+        // withdrawal leaves it; one never passed on keeps its empty mark.
+        // Whether the nation hears of a withdrawal is the row's own record
+        // of what it holds (NationalHeld), which no import changes.
         r.reopen = QStringLiteral("FlagEdit = CASE WHEN FlagEdit IS NULL OR FlagEdit = '' THEN FlagEdit ELSE '0' END");
         r.table = QStringLiteral("GeneralHistoryInsert");
         r.keyColumns = {QStringLiteral("PID")};

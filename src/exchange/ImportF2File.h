@@ -7,7 +7,9 @@
 // `Insert`, 54: a provincial office's line), each read at its own places.
 // A citizen ID already held is not refused: its row (the live one, when
 // several share the ID) is rewritten with the file's values, except where
-// the office corrected or withdrew it.
+// the office corrected or withdrew it. A live line after the unit's
+// withdrawal of the elder's fitting (in the same file or an earlier one) is
+// a new fitting: the withdrawn row stays and the new one is added.
 namespace exchange {
 
 class ImportF2File : public ImportReader {

@@ -181,6 +181,7 @@ ImportLinePass::ImportLinePass(const ImportReader& reader, const QSqlDatabase& t
         p.day = columnAt(layout, QStringLiteral("ExamDate"));
         p.grade = columnAt(layout, m_info.gradeColumn);
         p.yearDay = columnAt(layout, m_info.dayColumn);
+        p.live = columnAt(layout, m_info.liveColumn);
         for (const ImportColumn& c : layout.columns)
             m_defaults[size_t(l)].push_back(defaults.value(c.column.toLower()));
     }
@@ -302,6 +303,11 @@ void ImportLinePass::decideLookedUp()
     LineFacts facts;
     gatherFacts(held, facts);
     const ImportVerdict verdict = decideImport(m_policy, held, facts);
+    // Whatever became of it, the file withdrew the record: a live line of
+    // it after this one is the unit's new record.
+    const int liveAt = m_places[size_t(m_layout)].live;
+    if (liveAt >= 0 && !lineIsLive())
+        m_withdrawnByThisFile.insert(lineKey());
     if (!isTaken(verdict.action)) {
         if (verdict.action == ImportAction::Keep)
             ++m_out.kept;
@@ -314,7 +320,23 @@ void ImportLinePass::decideLookedUp()
             takeDuplicate(verdict);
         return;
     }
+    if (verdict.action == ImportAction::Add && m_held) {
+        // A new record beside the withdrawn one, which stays as it is.
+        m_held = false;
+        m_heldRow = nullptr;
+    }
     write(verdict);
+}
+
+bool ImportLinePass::lineIsLive() const
+{
+    const int at = m_places[size_t(m_layout)].live;
+    return at >= 0 && textAt(at).trimmed() == QLatin1String("1");
+}
+
+QString ImportLinePass::lineKey() const
+{
+    return textAt(m_places[size_t(m_layout)].key.front()).trimmed();
 }
 
 // A line that repeats its row is this file's line of the record, as a
@@ -468,6 +490,12 @@ void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)
     const Places& p = m_places[size_t(m_layout)];
     const HeldRow& row = *m_heldRow;
     held.writtenByThisFile = row.rowid > m_lastRowidBefore || m_rowsOfThisFile.marked(row.rowid);
+    if (p.live >= 0 && !row.live) {
+        // Of a kind that keeps a withdrawn record beside a new one.
+        line.live = lineIsLive();
+        held.unitWithdrew = !row.withdrawn;
+        held.fileWithdrew = m_withdrawnByThisFile.contains(lineKey());
+    }
     held.officeWithdrew = row.withdrawn;
     held.officeCorrected = row.corrected;
     for (const QString& name : row.officeFields.split(u',', Qt::SkipEmptyParts))

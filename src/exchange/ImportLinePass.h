@@ -46,6 +46,7 @@ private:
         int grade = -1;
         int unit = -1;
         int yearDay = -1;
+        int live = -1;
     };
 
     // A line cut and checked, waiting for its turn.
@@ -72,6 +73,8 @@ private:
     void countWritten(const ImportVerdict& verdict, const QStringList& keptFields);
     QStringList keptFields(const ImportVerdict& verdict) const;
     void gradeChartsOfPupil();
+    bool lineIsLive() const;
+    QString lineKey() const;
 
     void bindLookup(Db::NativeStatement& lookup);
     Db::NativeStatement& lookupStatement();
@@ -120,6 +123,9 @@ private:
     // repeated, are marked.
     qint64 m_lastRowidBefore = 0;
     RowMarks m_rowsOfThisFile;
+    // Keys whose withdrawal a line of this file carried (kinds with a live
+    // column): a live line after it is a new record.
+    QSet<QString> m_withdrawnByThisFile;
     QVector<qint64> m_damagedLines;
 
     // The line at hand.

@@ -90,7 +90,9 @@ struct ImportReaderInfo {
     OnError onError = OnError::Stop;
     OnHeld onHeld = OnHeld::Refuse;
     // Rewrite: of several rows of one key the one whose column holds "1"
-    // (the live one) is rewritten, else the first; empty: the first.
+    // (the live one) is rewritten, else the first; empty: the first. A
+    // live line after the unit's withdrawal of the record is a new record
+    // beside the withdrawn row (decideImport).
     QString liveColumn;
     // The record's unit, in the table and in every layout (Rewrite: the
     // held row's; a child table's line: compared with its person's).

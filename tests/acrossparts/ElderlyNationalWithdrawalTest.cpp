@@ -11,7 +11,12 @@
 #include "exchange/ImportF2File.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "exchange/NationalF2History.h"
+#include "shell/ProgramState.h"
 #include "shell/Startup.h"
+
+#include <QDir>
+#include <QFile>
 
 using namespace exchange;
 
@@ -27,6 +32,9 @@ struct Elder {
 const Elder kA{QStringLiteral("3100100777018"), QStringLiteral("นางสายใจ ดีงาม")};
 const Elder kB{QStringLiteral("3100100777026"), QStringLiteral("นายสมปอง ใจดี")};
 const Elder kC{QStringLiteral("3100100777034"), QStringLiteral("นางบุญมา สุขใจ")};
+const Elder kD{QStringLiteral("3100100777042"), QStringLiteral("นายมั่น คงดี")};
+const Elder kE{QStringLiteral("3100100777051"), QStringLiteral("นางแก้ว ใสสะอาด")};
+const Elder kF{QStringLiteral("3100100777069"), QStringLiteral("นายทอง มีสุข")};
 
 QDateTime day(int d)
 {
@@ -96,6 +104,10 @@ protected:
 
     QStringList passOn() { return acrossparts::nationalF2Records(mainDb(), controlDb(), officeFolder(), kOffice); }
 
+    // The files of the office's history folder, by name.
+    QDir history() const { return QDir(QDir(officeFolder()).filePath(QStringLiteral("ExportDentureHistory"))); }
+    QStringList historyFiles() const { return history().entryList(QDir::Files, QDir::Name); }
+
     // FlagDelete and FlagEdit of an elder's fitting at the office.
     QString marksOf(const Elder& e) const
     {
@@ -158,7 +170,7 @@ TEST_F(ElderlyNationalWithdrawalTest, AnOfficeUpgradedInPlaceTellsTheNationOnceO
     asOffice();
     Db::exec(controlDb(), QStringLiteral("UPDATE GeneralHistoryInsert SET FlagDelete = '0', FlagEdit = NULL, "
                                          "DeletePerson = 'nurse1', EditDate = NULL"));
-    for (const char* column : {"OfficeEditFields", "ImportVersion"})
+    for (const char* column : {"OfficeEditFields", "ImportVersion", "NationalHeld"})
         Db::exec(controlDb(), QStringLiteral("ALTER TABLE GeneralHistoryInsert DROP COLUMN %1").arg(QLatin1String(column)));
     Db::closeAll();
     Startup::Main();
@@ -172,3 +184,224 @@ TEST_F(ElderlyNationalWithdrawalTest, AnOfficeUpgradedInPlaceTellsTheNationOnceO
     EXPECT_EQ(passOn(), QStringList{});
     EXPECT_EQ(marksOf(kC), QStringLiteral("0 null"));
 }
+
+namespace {
+
+// What the national F2 files in the history folder may suffer between two
+// sends, and when: before the next send, or after it, to the file it wrote.
+enum class Fault { Deleted, Renamed, Emptied, Cut, Foreign, SentDeleted, SentCut };
+
+struct FaultCase {
+    const char* what;
+    Fault fault;
+};
+
+const FaultCase kFaults[] = {
+    {"the passed-on file deleted", Fault::Deleted},
+    {"the passed-on file renamed", Fault::Renamed},
+    {"the passed-on file left with its header", Fault::Emptied},
+    {"the passed-on file cut in half", Fault::Cut},
+    {"another office's file beside it, telling the withdrawals", Fault::Foreign},
+    {"the sent file deleted after its send", Fault::SentDeleted},
+    {"the sent file cut after its send", Fault::SentCut},
+};
+
+// Keeps the first bytes of a file.
+void cutTo(const QString& file, qint64 size)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << file.toStdString();
+    ASSERT_TRUE(f.resize(size));
+}
+
+} // namespace
+
+class ElderlyNationalHistoryFaultTest : public ElderlyNationalWithdrawalTest,
+                                        public ::testing::WithParamInterface<FaultCase> {
+protected:
+    // Breaks the history folder as the case says; names: the files there
+    // now, the last one the latest send's.
+    void breakHistory(const QStringList& names)
+    {
+        ASSERT_FALSE(names.isEmpty());
+        const QString last = history().filePath(names.last());
+        switch (GetParam().fault) {
+        case Fault::Deleted:
+        case Fault::SentDeleted:
+            ASSERT_TRUE(QFile::remove(last));
+            break;
+        case Fault::Renamed:
+            ASSERT_TRUE(QFile::rename(last, last + QStringLiteral(".old")));
+            break;
+        case Fault::Emptied: {
+            QFile f(last);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const qint64 header = f.readLine().size();
+            f.close();
+            cutTo(last, header);
+            break;
+        }
+        case Fault::Cut:
+        case Fault::SentCut:
+            cutTo(last, QFileInfo(last).size() / 2);
+            break;
+        case Fault::Foreign: {
+            // Another office's national file of a later day, its lines
+            // withdrawn: it tells nothing of what this office sent.
+            QFile mine(last);
+            ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+            QByteArray bytes = mine.readAll();
+            bytes.replace("@1@", "@0@").replace("8000X", "9000X").replace("20261212", "20261213");
+            QFile other(history().filePath(QStringLiteral("Denture9000X9000120261213F2")));
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+            other.write(bytes);
+            break;
+        }
+        }
+    }
+    bool afterItsSend() const { return GetParam().fault == Fault::SentDeleted || GetParam().fault == Fault::SentCut; }
+};
+
+TEST_P(ElderlyNationalHistoryFaultTest, EveryWithdrawalGoesOnceWhateverBecameOfTheSentFiles)
+{
+    // A to D are fitted, sent, imported and passed on.
+    for (const Elder& e : {kA, kB, kC, kD})
+        fittedAtUnit(e, e.pid == kB.pid);
+    sendAndImport(4, 0);
+    EXPECT_EQ(passOn(), (QStringList{live(kA), live(kB), live(kC), live(kD)}));
+
+    // The unit withdraws A and B, the office C; D stays.
+    Clock::setFixed(day(13));
+    deletedAtUnit({kA, kB});
+    sendAndImport(0, 2);
+    ASSERT_TRUE(DentureRecords(DentureRecords::provincialCorrection()).withdraw(kC.pid, DentureRecords::current()));
+
+    if (!afterItsSend())
+        breakHistory(historyFiles());
+    Clock::setFixed(day(14));
+    EXPECT_EQ(passOn(), (QStringList{withdrawn(kA), withdrawn(kB), withdrawn(kC)}));
+    if (afterItsSend())
+        breakHistory(historyFiles());
+    Clock::setFixed(day(15));
+    EXPECT_EQ(passOn(), QStringList{});
+    EXPECT_EQ(marksOf(kA), QStringLiteral("0 5"));
+    EXPECT_EQ(marksOf(kC), QStringLiteral("0 5"));
+    EXPECT_EQ(marksOf(kD), QStringLiteral("1 1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(HistoryFolder, ElderlyNationalHistoryFaultTest, ::testing::ValuesIn(kFaults),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) {
+                             return std::to_string(info.index);
+                         });
+
+TEST_F(ElderlyNationalWithdrawalTest, OfAnEldersTwoWithdrawnFittingsTheNationHearsOfTheOneItHolds)
+{
+    // A's first fitting is passed on; the unit deletes it and fits A anew
+    // (inserted), one file carrying both; the office withdraws the new one
+    // before passing it on.
+    fittedAtUnit(kA, false);
+    sendAndImport(1, 0);
+    EXPECT_EQ(passOn(), QStringList{live(kA)});
+    Clock::setFixed(day(13));
+    deletedAtUnit({kA});
+    fittedAtUnit(kA, true);
+    sendAndImport(1, 1);
+    ASSERT_TRUE(DentureRecords(DentureRecords::provincialCorrection()).withdraw(kA.pid, DentureRecords::current()));
+
+    // The withdrawal goes once, of the first fitting (not inserted).
+    Clock::setFixed(day(14));
+    EXPECT_EQ(passOn(), QStringList{withdrawn(kA)});
+    EXPECT_EQ(Db::scalar(controlDb(), QStringLiteral("SELECT group_concat(FlagDelete || ' ' || ifnull([Insert], '') "
+                                                     "|| ' ' || ifnull(NationalHeld, 'null'), ', ') FROM "
+                                                     "(SELECT * FROM GeneralHistoryInsert ORDER BY rowid)"))
+                  ->toString(),
+              QStringLiteral("0  0, 0 9 null"));
+    Clock::setFixed(day(15));
+    EXPECT_EQ(passOn(), QStringList{});
+}
+
+namespace {
+
+// The marks an earlier build left on the office's fittings: A passed on
+// and withdrawn by the unit's file, B and F passed on and withdrawn by the
+// office, C withdrawn by the unit before it was passed on, D withdrawn and
+// told, E passed on and live.
+struct EarlierBuild {
+    const char* commit;
+    const char* a; // the unit's withdrawal, as that build's import left it
+    const char* f; // the office's withdrawal of a passed-on fitting
+};
+
+const EarlierBuild kEarlierBuilds[] = {
+    // Its import emptied the mark of the row it rewrote.
+    {"4cc5b0e", nullptr, "0"},
+    // Its import made a passed-on row "0"; a withdrawal of its own kept "1".
+    {"a09d906", "0", "1"},
+};
+
+} // namespace
+
+class ElderlyNationalUpgradeTest : public ElderlyNationalWithdrawalTest,
+                                   public ::testing::WithParamInterface<EarlierBuild> {};
+
+TEST_P(ElderlyNationalUpgradeTest, PassedOnWithdrawalsGoOnceAndOthersNeverWhateverTheFolderLaterHolds)
+{
+    // A, B, D, E and F are fitted, sent, imported and passed on.
+    for (const Elder& e : {kA, kB, kD, kE, kF})
+        fittedAtUnit(e, e.pid == kB.pid);
+    sendAndImport(5, 0);
+    EXPECT_EQ(passOn(), (QStringList{live(kA), live(kB), live(kD), live(kE), live(kF)}));
+    // D withdrawn here and told.
+    Clock::setFixed(day(13));
+    const DentureRecords office(DentureRecords::provincialCorrection());
+    ASSERT_TRUE(office.withdraw(kD.pid, DentureRecords::current()));
+    EXPECT_EQ(passOn(), QStringList{withdrawn(kD)});
+    // C fitted and sent; the unit withdraws A and C, the office B and F.
+    Clock::setFixed(day(14));
+    fittedAtUnit(kC, false);
+    sendAndImport(1, 0);
+    deletedAtUnit({kA, kC});
+    sendAndImport(0, 2);
+    asOffice();
+    ASSERT_TRUE(office.withdraw(kB.pid, DentureRecords::current()));
+    ASSERT_TRUE(office.withdraw(kF.pid, DentureRecords::current()));
+
+    // The folder as the earlier build left it: its marks, no record of what
+    // the nation holds, and the two national files it sent.
+    const EarlierBuild& build = GetParam();
+    const auto mark = [&](const Elder& e, const char* m) {
+        Db::exec(controlDb(), QStringLiteral("UPDATE GeneralHistoryInsert SET FlagEdit = ? WHERE PID = ?"),
+                 {m ? QVariant(QString::fromLatin1(m)) : QVariant(), e.pid});
+    };
+    mark(kA, build.a);
+    mark(kB, "0");
+    mark(kC, nullptr);
+    mark(kD, "5");
+    mark(kE, "1");
+    mark(kF, build.f);
+    Db::exec(controlDb(), QStringLiteral("ALTER TABLE GeneralHistoryInsert DROP COLUMN NationalHeld"));
+    ASSERT_EQ(historyFiles().size(), 2);
+
+    // The program starts as it does; then the history folder is emptied.
+    Db::closeAll();
+    Startup::Main([] {
+        settleNationalHoldings(Db::connection(SystemControlConnection), ElderlyExport::historyFolder());
+        return QStringList();
+    });
+    for (const QString& name : historyFiles())
+        ASSERT_TRUE(history().remove(name));
+
+    // The nation hears of A's, B's and F's withdrawals once, of C's and
+    // D's never again.
+    Clock::setFixed(day(15));
+    EXPECT_EQ(passOn(), (QStringList{withdrawn(kA), withdrawn(kB), withdrawn(kF)}));
+    Clock::setFixed(day(16));
+    EXPECT_EQ(passOn(), QStringList{});
+    EXPECT_EQ(marksOf(kC), QStringLiteral("0 null"));
+    EXPECT_EQ(marksOf(kE), QStringLiteral("1 1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EarlierBuilds, ElderlyNationalUpgradeTest, ::testing::ValuesIn(kEarlierBuilds),
+                         [](const ::testing::TestParamInfo<EarlierBuild>& info) {
+                             return std::string("From") + info.param.commit;
+                         });

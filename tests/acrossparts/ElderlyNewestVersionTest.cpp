@@ -565,13 +565,14 @@ TEST_F(ElderlyNewestVersionTest, AFittingTheUnitDeletesAfterItsSendIsWithdrawnAt
     // Passed on to the nation that day.
     EXPECT_EQ(passOnF2(), QStringList{elder.pid + QStringLiteral(" 1")});
     // A fitting an earlier build withdrew after passing it on: withdrawn,
-    // its mark left "1".
+    // its mark left "1", held live by the nation as the first start of
+    // this build settled it.
     const Elder& earlier = kElders[2];
     Db::exec(controlDb(),
              QStringLiteral("INSERT INTO GeneralHistoryInsert (PID, Name, ExamDate, InsertDate, Cup_CodeInsert, "
-                            "ExportFlag, ExportDate, FlagDelete, DeletePerson, DeleteDate, FlagEdit, EditDate, YEARS) "
-                            "VALUES (?, ?, '2026-11-02', '2026-11-03', '10701', 1, '2026-11-04', '0', 'officer1', "
-                            "'2026-11-20', '1', '2026-11-10', '2569')"),
+                            "ExportFlag, ExportDate, FlagDelete, DeletePerson, DeleteDate, FlagEdit, EditDate, YEARS, "
+                            "NationalHeld) VALUES (?, ?, '2026-11-02', '2026-11-03', '10701', 1, '2026-11-04', '0', "
+                            "'officer1', '2026-11-20', '1', '2026-11-10', '2569', '1')"),
              {earlier.pid, earlier.name});
 
     // The next day the unit deletes the sent fitting and sends again; a

@@ -599,7 +599,7 @@ TEST_F(DentureEditCommandsTest, AWithdrawalMarksTheLiveRowAndKeepsTheChart)
     QApplication::processEvents();
     EXPECT_EQ(boxes().prompts(),
               (QStringList{Texts::withdrawQuestion(kShown),
-                           QStringLiteral("ลบข้อมูลผู้สูงอายุหมายเลขบัตรประชาชน 3-1001-00555-12-3 เรียบร้อยแล้ว ")}));
+                           QStringLiteral("ยกเลิกข้อมูลการใส่ฟันของผู้สูงอายุหมายเลขบัตรประชาชน 3-1001-00555-12-3 เรียบร้อยแล้ว ")}));
     // The question says what Yes does: the row is kept, marked withdrawn,
     // the chart stays, and a record passed on goes to the nation again; it
     // does not claim that nothing can be recovered.

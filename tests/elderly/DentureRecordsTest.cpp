@@ -161,7 +161,7 @@ TEST_F(DentureRecordsTest, TablesKeepTheirColumnOrderAndNewRowsAreLiveUnsentAndN
                            "DentistInsertName", "Cup_CodeInsert", "ClinicNameInsert", "RecordDate", "RefundType",
                            "ExportFlag", "ExportDate", "FlagDelete", "DeletePerson", "DeleteDate", "EditPerson",
                            "EditDate", "FlagEdit", "YEARS", "BirthDate", "BookNumber", "ReceiveDate",
-                           "OfficeEditDate", "OfficeEditFields", "ImportVersion"}));
+                           "OfficeEditDate", "OfficeEditFields", "ImportVersion", "NationalHeld"}));
     QStringList chartColumns{"PID", "ExamDate", "UserName", "Cup_Code", "RecordDate"};
     for (const char* letter : {"C", "R", "P"})
         for (int quadrant = 1; quadrant <= 4; ++quadrant)
@@ -186,7 +186,7 @@ TEST_F(DentureRecordsTest, TablesKeepTheirColumnOrderAndNewRowsAreLiveUnsentAndN
 
     const QSet<QString> unwrittenCase{"Sex",      "Insert",   "ExportDate", "DeletePerson", "DeleteDate", "EditPerson",
                                       "EditDate", "FlagEdit", "YEARS",      "BirthDate",    "BookNumber", "ReceiveDate",
-                                      "OfficeEditDate", "OfficeEditFields", "ImportVersion"};
+                                      "OfficeEditDate", "OfficeEditFields", "ImportVersion", "NationalHeld"};
     const QSqlRecord row = liveCaseRow();
     ASSERT_FALSE(row.isEmpty());
     for (int i = 0; i < row.count(); ++i) {

@@ -8,6 +8,7 @@
 #include "TypeText.h"
 
 #include "elderly/DentureToothGrid.h"
+#include "elderly/DentureWindowTexts.h"
 #include "elderly/RegisterElderlyWindows.h"
 #include "elderly/frmDenture.h"
 #include "exchange/ImportDecision.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -37,7 +39,9 @@
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -276,7 +280,7 @@ protected:
     // extracted: a root "5", then the crown and periodontal rows typed
     // straight through, one code per box.
     void fit(const QString& pid, const QString& name, bool inserted) { fit(pid, name, inserted, Address()); }
-    void fit(const QString& pid, const QString& name, bool inserted, const Address& address)
+    void fit(const QString& pid, const QString& name, bool inserted, const Address& address, bool chartHeld = false)
     {
         auto* w = qobject_cast<frmDenture*>(open("keyDenture", "frmDenture"));
         ASSERT_NE(w, nullptr);
@@ -313,7 +317,10 @@ protected:
             click(w, QStringLiteral("chkInsert"));
         boxes().clear();
         w->cmdSave_Click();
-        EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("บันทึกผลการใส่ฟันเรียบร้อยแล้ว        ")})
+        // A person fitted anew keeps the chart sent with the earlier fitting,
+        // which this save replaces.
+        const QString chart = chartHeld ? QStringLiteral("\r\n") + DentureWindowTexts::chartReplaced : QString();
+        EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("บันทึกผลการใส่ฟันเรียบร้อยแล้ว        ") + chart})
             << boxes().prompts().join(QLatin1Char('|')).toStdString();
     }
 
@@ -367,6 +374,32 @@ protected:
         type(period);
         boxes().clear();
         QTest::mouseClick(exportButton(w), Qt::LeftButton);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The unit's fittings of its latest export day sent again: the day
+    // picked in the denture export window's history, then the export.
+    void sendAgainAtUnit(const QString& period)
+    {
+        QWidget* w = open("keyDentureExport", "frmDentureExport");
+        bool answered = false;
+        QTimer::singleShot(0, [&answered] {
+            auto* picker = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(picker, nullptr);
+            auto* days = picker->findChild<QTableWidget*>(QStringLiteral("MSFlexGridAll"));
+            ASSERT_GT(days->rowCount(), 0);
+            QTest::mouseClick(days->viewport(), Qt::LeftButton, {},
+                              days->visualItemRect(days->item(days->rowCount() - 1, 2)).center());
+            answered = true;
+        });
+        // With nothing new to send, the window is not shown: its buttons
+        // are pressed as the keyboard would.
+        c<QPushButton>(w, QStringLiteral("cmdExportHistory"))->click();
+        ASSERT_TRUE(answered);
+        edit(w, QStringLiteral("txtDue"))->setText(period);
+        boxes().clear();
+        exportButton(w)->click();
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -710,7 +743,7 @@ TEST_F(ElderlyYearJourneyTest, TwoPeopleGoFromTheUnitsWindowsToTheNationalSend)
 
     // ---- The office withdraws B's fitting.
     withdrawAtOffice(kPidB);
-    EXPECT_EQ(boxes().last(), QStringLiteral("ลบข้อมูลผู้สูงอายุหมายเลขบัตรประชาชน 3-1001-00666-02-1 เรียบร้อยแล้ว "));
+    EXPECT_EQ(boxes().last(), QStringLiteral("ยกเลิกข้อมูลการใส่ฟันของผู้สูงอายุหมายเลขบัตรประชาชน 3-1001-00666-02-1 เรียบร้อยแล้ว "));
     EXPECT_EQ(text("GeneralHistoryInsert", kPidB, "FlagDelete"), QStringLiteral("0"));
     EXPECT_EQ(text("GeneralHistoryInsert", kPidB, "DeletePerson"), QStringLiteral("officer1"));
     EXPECT_EQ(text("GeneralHistoryInsert", kPidB, "DeleteDate").left(10), QStringLiteral("2026-12-12"));
@@ -1205,4 +1238,113 @@ TEST_F(ElderlyYearJourneyTest, TextsTypedAsDatesReachTheOfficeAsTypedAndSoDoThei
         EXPECT_FALSE(listed.contains(QStringLiteral("บรรทัดที่"))) << listed.toStdString();
     EXPECT_EQ(stored(), (QStringList{"12/12/2554", "1/1/2554 10:15:30", "69", "9/9/2554", "2/5/2554", "12/12/2554",
                                      "1/1/2554", "12/12/2554", "1/1/2554", "1/1/2554 8:00:00", "31/12/2553"}));
+}
+
+// A fitting the unit sent, deleted and the elder fitted anew: the office
+// keeps the withdrawn fitting and adds the new one, and the nation hears
+// of the withdrawal before the new fitting.
+TEST_F(ElderlyYearJourneyTest, ARefittedEldersNewFittingInTheSameFileAsTheWithdrawalReachesTheOfficeAndTheNation)
+{
+    fit(kPidA, kNameA, false);
+    exportWith("keyDentureExport", "frmDentureExport", QStringLiteral("1"));
+    becomeOffice();
+    import(kUnitStem + "2F2");
+    EXPECT_EQ(nationalRun(QStringLiteral("1")).value(QStringLiteral("F2")).size(), 1);
+
+    // ---- The next day the unit deletes the fitting and fits A anew, the
+    // denture in; one file carries both, then the day is sent again.
+    Clock::setFixed(kNow.addDays(1));
+    backToUnit();
+    deleteFitting("keyDenture", "frmDenture", kPidA);
+    backToUnit();
+    fit(kPidA, kNameA, true, Address(), true);
+    exportWith("keyDentureExport", "frmDentureExport", QStringLiteral("2"));
+    const QString f2 = kUnitStem + "3F2";
+    const Mailed both{f2, readAll(path(QStringLiteral("ExportDenture/") + f2))};
+    const QList<QStringList> sent = records(path(QStringLiteral("ExportDenture/") + f2));
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent.at(0).value(39) + sent.at(1).value(39), QStringLiteral("01"));
+    sendAgainAtUnit(QStringLiteral("3"));
+    const QList<QStringList> again = records(path(QStringLiteral("ExportDenture/") + f2));
+    ASSERT_EQ(again.size(), 1);
+    const Mailed resent{f2, readAll(path(QStringLiteral("ExportDenture/") + f2))};
+
+    // ---- The office keeps the withdrawn fitting and adds the new one; the
+    // day sent again repeats it.
+    becomeOffice();
+    receive(both);
+    const QString summary = importChosen(f2);
+    EXPECT_TRUE(summary.contains(QStringLiteral("ปรับปรุงข้อมูลเดิมตามแฟ้มจำนวน 1\u00A0ราย"))) << summary.toStdString();
+    receive(resent);
+    importChosen(f2);
+    const auto fittings = [this] {
+        return Db::scalar(controlDb(), QStringLiteral("SELECT group_concat(FlagDelete || ':' || ifnull([Insert], '') || ':' "
+                                                      "|| AddressNo, ', ') FROM (SELECT * FROM GeneralHistoryInsert "
+                                                      "WHERE PID = ? ORDER BY rowid)"),
+                          {kPidA})
+            ->toString();
+    };
+    EXPECT_EQ(fittings(), QStringLiteral("0::12/3, 1:9:12/3"));
+
+    // ---- The nation hears of the withdrawal, then of the new fitting; the
+    // next run has nothing.
+    const QList<QStringList> national = nationalRun(QStringLiteral("2")).value(QStringLiteral("F2"));
+    ASSERT_EQ(national.size(), 2);
+    EXPECT_EQ(national.at(0).value(39) + national.at(0).value(5), QStringLiteral("0"));
+    EXPECT_EQ(national.at(1).value(39) + national.at(1).value(5), QStringLiteral("19"));
+    EXPECT_FALSE(nationalRun(QStringLiteral("3")).contains(QStringLiteral("F2")));
+
+    // ---- The unit's later correction of the new fitting is the live one's.
+    Clock::setFixed(kNow.addDays(2));
+    backToUnit();
+    correctFitting(kPidA, QStringLiteral("99/1"));
+    exportWith("keyDentureExport", "frmDentureExport", QStringLiteral("4"));
+    becomeOffice();
+    import(kUnitStem + "4F2");
+    EXPECT_EQ(fittings(), QStringLiteral("0::12/3, 1:9:99/1"));
+    const QList<QStringList> corrected = nationalRun(QStringLiteral("4")).value(QStringLiteral("F2"));
+    ASSERT_EQ(corrected.size(), 1);
+    EXPECT_EQ(corrected.at(0).value(7), QStringLiteral("99/1"));
+}
+
+TEST_F(ElderlyYearJourneyTest, ARefittedEldersNewFittingInTheFileAfterTheWithdrawalsReachesTheOfficeOnce)
+{
+    fit(kPidA, kNameA, false);
+    exportWith("keyDentureExport", "frmDentureExport", QStringLiteral("1"));
+    becomeOffice();
+    import(kUnitStem + "2F2");
+    EXPECT_EQ(nationalRun(QStringLiteral("1")).value(QStringLiteral("F2")).size(), 1);
+
+    // ---- The unit sends the withdrawal one day, the new fitting the next,
+    // and sends that day again.
+    Clock::setFixed(kNow.addDays(1));
+    backToUnit();
+    deleteFitting("keyDenture", "frmDenture", kPidA);
+    exportWith("keyDentureExport", "frmDentureExport", QStringLiteral("2"));
+    Clock::setFixed(kNow.addDays(2));
+    backToUnit();
+    fit(kPidA, kNameA, true, Address(), true);
+    exportWith("keyDentureExport", "frmDentureExport", QStringLiteral("3"));
+    const QString f2 = kUnitStem + "4F2";
+    const Mailed fitted{f2, readAll(path(QStringLiteral("ExportDenture/") + f2))};
+    sendAgainAtUnit(QStringLiteral("4"));
+    const Mailed resent{f2, readAll(path(QStringLiteral("ExportDenture/") + f2))};
+    ASSERT_NE(fitted.bytes, resent.bytes);
+
+    becomeOffice();
+    import(kUnitStem + "3F2");
+    for (const Mailed& file : {fitted, resent}) {
+        receive(file);
+        importChosen(f2);
+    }
+    EXPECT_EQ(Db::scalar(controlDb(), QStringLiteral("SELECT group_concat(FlagDelete || ':' || ifnull([Insert], ''), ', ') "
+                                                     "FROM (SELECT * FROM GeneralHistoryInsert WHERE PID = ? ORDER BY rowid)"),
+                         {kPidA})
+                  ->toString(),
+              QStringLiteral("0:, 1:9"));
+
+    const QList<QStringList> national = nationalRun(QStringLiteral("2")).value(QStringLiteral("F2"));
+    ASSERT_EQ(national.size(), 2);
+    EXPECT_EQ(national.at(0).value(39) + national.at(1).value(39), QStringLiteral("01"));
+    EXPECT_FALSE(nationalRun(QStringLiteral("3")).contains(QStringLiteral("F2")));
 }

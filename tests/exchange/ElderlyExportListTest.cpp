@@ -82,13 +82,11 @@ TEST_F(ElderlyExportListTest, FittingListsAndTheInsertionBranch)
     fitting("E", 1, "2011-04-01", "9", "5");
     fitting("F", 0, "2011-03-01", "0", QVariant(), "0", "0");
     fitting("G", 1, "2011-04-01", "0", "1");
-    // Withdrawn after the office passed it on: it waits for the office's F2,
-    // as the national file tells, or where an earlier build left the mark
-    // "1".
+    // Withdrawn while the nation holds it live: it waits for the office's
+    // F2, whatever its mark.
     fitting("H", 1, "2011-04-01", "0", "0", "0", "0");
     fitting("J", 1, "2011-04-01", "0", "1", "0", "0");
-    elderlytest::nationalF2Sent(path("ExportDentureHistory"), "Denture8000X800012011420F2", QDate(2011, 4, 20),
-                                {{"H", "1"}});
+    Db::exec(controlDb(), "UPDATE GeneralHistoryInsert SET NationalHeld = '1' WHERE PID IN ('H', 'J')");
     // Deleted by an earlier build before any send: nothing to tell anyone.
     fitting("I", 0, QVariant(), "0", QVariant(), "0", "0");
     // Inserted, sent by the unit, and withdrawn before the office passed it

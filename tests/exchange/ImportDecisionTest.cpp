@@ -33,6 +33,8 @@ LineFacts later() { return {1, -1}; }
 LineFacts sameVersion() { return {0, -1}; }
 LineFacts older() { return {-1, -1}; }
 LineFacts grade(int g, int order = 1) { return {order, g}; }
+// A live line of a kind that keeps a withdrawn record beside a new one.
+LineFacts live(int order) { return {order, -1, true}; }
 
 } // namespace
 
@@ -99,6 +101,31 @@ TEST(ImportDecisionTest, EveryCaseOfAHeldRowAndALine)
              h.identical = true;
          }),
          later(), {A::Refuse, R::SameFile}},
+        // A re-fitted elder: a live line after the unit's withdrawal is a
+        // new record; the office's withdrawal still keeps the record out.
+        {"live line after the unit's withdrawal", L, with(heldRow(), [](HeldFacts& h) { h.unitWithdrew = true; }),
+         live(1), {A::Add, R::None}},
+        {"live line after the unit's withdrawal, versions the files cannot order", L,
+         with(heldRow(), [](HeldFacts& h) { h.unitWithdrew = true; }), live(0), {A::Add, R::None}},
+        {"older live line of the record the unit withdrew", L,
+         with(heldRow(), [](HeldFacts& h) { h.unitWithdrew = true; }), live(-1), {A::Refuse, R::Older}},
+        {"withdrawn line after the unit's withdrawal", L, with(heldRow(), [](HeldFacts& h) { h.unitWithdrew = true; }),
+         later(), {A::Rewrite, R::None}},
+        {"live line after this file's withdrawal of the row", L, with(heldRow(), [](HeldFacts& h) {
+             h.unitWithdrew = true;
+             h.fileWithdrew = true;
+             h.writtenByThisFile = true;
+         }),
+         live(0), {A::Add, R::None}},
+        {"live line after this file's withdrawal of a row the office withdrew", L, with(heldRow(), [](HeldFacts& h) {
+             h.officeWithdrew = true;
+             h.fileWithdrew = true;
+         }),
+         live(1), {A::Add, R::None}},
+        {"live line of a row the office withdrew: the unit's re-send", L,
+         with(heldRow(), [](HeldFacts& h) { h.officeWithdrew = true; }), live(1), {A::Keep, R::OfficeWithdrew}},
+        {"second live line of this file's live row", L, with(heldRow(), [](HeldFacts& h) { h.writtenByThisFile = true; }),
+         live(0), {A::Refuse, R::SameFile}},
         {"later grade", L, with(heldRow(), [](HeldFacts& h) { h.grade = 1; }), grade(3),
          {A::NewExamination, R::LaterGrade}},
         {"later grade of another unit and year, from an older file", L, with(heldRow(), [](HeldFacts& h) {

@@ -267,10 +267,11 @@ TEST_F(ImportElderlyRoundTripTest, WrittenRowsComeBackColumnByColumn)
     sqlc("UPDATE GeneralHistory SET FlagEdit = NULL, EditDate = NULL WHERE PID = '1000000000002'");
     diff << roundTrip("F1", ImportF1File(), "GeneralHistory", f1Slots());
 
-    seed("GeneralHistoryInsert", {"BirthDate", "BookNumber", "ReceiveDate", "ImpressionDate", "Soi"});
+    // What the nation holds is the office's own record, in no file.
+    seed("GeneralHistoryInsert", {"BirthDate", "BookNumber", "ReceiveDate", "ImpressionDate", "Soi", "NationalHeld"});
     diff << roundTrip("F2unit", ImportF2File(), "GeneralHistoryInsert", f2Slots(false));
     sqlc("DELETE FROM GeneralHistoryInsert");
-    seed("GeneralHistoryInsert", {"BirthDate", "BookNumber", "ReceiveDate"});
+    seed("GeneralHistoryInsert", {"BirthDate", "BookNumber", "ReceiveDate", "NationalHeld"});
     diff << roundTrip("F2office", ImportF2File(), "GeneralHistoryInsert", f2Slots(true));
 
     // The denture window fills every box of the chart.

@@ -2,9 +2,10 @@
 
 #include "exchange/NationalF2History.h"
 
-// Which withdrawals of fittings the office's national F2 owes the nation:
-// what its national files in the history folder tell, read in the order
-// they were sent, and one withdrawal for each elder the nation holds.
+// Which withdrawals of fittings the office's national F2 owes the nation,
+// where an earlier build left the rows: settled once from their marks and
+// what the national files in the history folder tell, read in the order
+// they were sent; one withdrawal for each elder the nation holds.
 using namespace exchange;
 using namespace elderlytest;
 
@@ -39,10 +40,12 @@ TEST_F(NationalWithdrawalsTest, TheLastLineSentOfAnIdIsReadInTheOrderTheRunsWere
     EXPECT_EQ(lastNationalLines(history(), {"A", "B", "C", "E", "F"}), expected);
 }
 
-TEST_F(NationalWithdrawalsTest, AnElderIsToldOfOneWithdrawalAndNoneWhileAFittingOfTheElderIsLive)
+TEST_F(NationalWithdrawalsTest, AnEarlierBuildsElderIsToldOfOneWithdrawalAndNoneWhileAFittingOfTheElderIsLive)
 {
-    // An elder's first fitting passed on and its withdrawal told; a second
-    // fitting added here and passed on.
+    // Rows of an earlier build, which kept no record of what the nation
+    // holds: an elder's first fitting passed on and its withdrawal told; a
+    // second fitting added here and passed on.
+    sqlc("ALTER TABLE GeneralHistoryInsert DROP COLUMN NationalHeld");
     fitting({"3000000000001", 1, QVariant(), "5", "0"});
     fitting({"3000000000001", 1, QVariant(), "1", "1"});
     nationalF2Sent(history(), kStem + "2011420F2", QDate(2011, 4, 20), {{"3000000000001", "1"}});
@@ -51,10 +54,58 @@ TEST_F(NationalWithdrawalsTest, AnElderIsToldOfOneWithdrawalAndNoneWhileAFitting
     // The nation's line of the elder is the live fitting's.
     EXPECT_EQ(exporter().runOfficeF2(options(), "8000X").count, 0);
 
-    // Withdrawn too: one line tells it, the fitting withdrawn last.
+    // Withdrawn too: one line tells it, of the fitting passed on last.
     sqlc("UPDATE GeneralHistoryInsert SET FlagDelete = '0', FlagEdit = '0' WHERE rowid = 2");
     const ElderlyExportResult r = exporter().runOfficeF2(options(), "8000X");
     EXPECT_EQ(r.count, 1);
     EXPECT_EQ(column("GeneralHistoryInsert", "FlagEdit || ' ' || ifnull(EditDate, 'null')"), "5 null,5 2011-05-10");
+    EXPECT_EQ(exporter().runOfficeF2(options(), "8000X").count, 0);
+}
+
+TEST_F(NationalWithdrawalsTest, AnEarlierBuildsWithdrawalsAreToldOnceWhereTheNationHoldsTheFittingAndNeverElse)
+{
+    sqlc("ALTER TABLE GeneralHistoryInsert DROP COLUMN NationalHeld");
+    struct Case {
+        const char* what;
+        QString pid;
+        QList<std::pair<const char*, const char*>> rows; // FlagDelete, FlagEdit (null: Null), in order
+        const char* national;                            // its last national line: "1", "0", none
+    };
+    const Case cases[] = {
+        {"passed on, its mark emptied by the unit's withdrawal", "3000000000011", {{"0", nullptr}}, "1"},
+        {"passed on and withdrawn", "3000000000012", {{"0", "0"}}, "1"},
+        {"never passed on", "3000000000013", {{"0", nullptr}}, nullptr},
+        {"withdrawn with the run's mark, no file left", "3000000000014", {{"0", "1"}}, nullptr},
+        {"corrected, then withdrawn, no file naming it", "3000000000015", {{"0", "0"}}, nullptr},
+        {"withdrawn here, the mark left \"5\"", "3000000000016", {{"0", "5"}}, "1"},
+        {"two withdrawn, the one passed on first", "3000000000017", {{"0", "0"}, {"0", nullptr}}, "1"},
+        {"its withdrawal in the last file", "3000000000018", {{"0", "0"}}, "0"},
+        {"re-fitted, the new fitting passed on", "3000000000019", {{"0", "0"}, {"1", "1"}}, "1"},
+        {"re-fitted, the new fitting not yet passed on", "3000000000020", {{"0", "0"}, {"1", nullptr}}, "1"},
+    };
+    QList<std::pair<QString, QString>> sent;
+    for (const Case& c : cases) {
+        for (const auto& [flagDelete, flagEdit] : c.rows)
+            fitting({c.pid, 1, QVariant(), flagEdit ? QVariant(QString::fromLatin1(flagEdit)) : QVariant(),
+                     QString::fromLatin1(flagDelete)});
+        if (c.national)
+            sent << std::pair{c.pid, QString::fromLatin1(c.national)};
+    }
+    nationalF2Sent(history(), kStem + "2011420F2", QDate(2011, 4, 20), sent);
+
+    const ElderlyExportResult r = exporter().runOfficeF2(options(), "8000X");
+    QStringList told;
+    for (const QString& line : exported(r.fileName).split(QStringLiteral("\r\n"))) {
+        const QStringList pieces = line.split(QLatin1Char('@'));
+        if (pieces.size() == 54)
+            told << pieces[0].right(2) + QLatin1Char(' ') + pieces[39];
+    }
+    EXPECT_EQ(told, (QStringList{"11 0", "12 0", "14 0", "16 0", "17 0", "20 0", "20 1"}));
+    EXPECT_EQ(column("GeneralHistoryInsert", "FlagEdit"),
+              "5,5,null,5,0,5,5,null,0,0,1,5,1");
+    // Told once: the folder is no longer read.
+    QDir(history()).removeRecursively();
+    QDir().mkpath(history());
+    Clock::setFixed(QDateTime(QDate(2011, 5, 11), QTime(9, 0)));
     EXPECT_EQ(exporter().runOfficeF2(options(), "8000X").count, 0);
 }

@@ -205,6 +205,10 @@ TEST_F(OfficeDentureExportTest, EachKindSendsWhatWaitsAndMarksItByItsTable)
         // Its withdrawal told already.
         {{"3000000000014", 1, QVariant(), "5", "0", QVariant(), "2011-04-20"}, false, "5 2011-04-20"},
     };
+    // The rows as an earlier build left them, with no record of what the
+    // nation holds: the send settles them once from their marks and the
+    // national files.
+    sqlc("ALTER TABLE GeneralHistoryInsert DROP COLUMN NationalHeld");
     for (const Fit& f : fits)
         fitting(f.row);
     const QString history = path("ExportDentureHistory");
