@@ -4,9 +4,12 @@
 #include "platform/report/ReportRenderer.h"
 #include "review/CheckPrints.h"
 #include "review/KeyedPrintRows.h"
+#include "shell/LargeBuffer.h"
 #include "shell/ProgramState.h"
+#include "shell/frmReportS.h"
 
 #include <QPdfWriter>
+#include <QTest>
 
 namespace {
 
@@ -164,4 +167,30 @@ TEST_F(CheckPrintRowsTest, PrintsReadByRowidListAndPageTheRowsTheyHeld)
         EXPECT_TRUE(switched.allKnown());
         EXPECT_EQ(switched.count(), held->rowCount());
     }
+}
+
+TEST_F(CheckPrintRowsTest, APreviewWhoseLaterRowsCannotBeHeldStopsItsCountAndSaysSoOnce)
+{
+    // By school, its first rows streamed; the rest, sorted in memory while
+    // the preview counts its pages, find the memory short.
+    const review::PrintQuery print =
+        review::unitCheckPrint(review::CheckPrint::Sealant, Period::ofMonth(5, 2011), {QString(), true}, ProjectYear);
+    const std::shared_ptr<Rpt::Report> report = review::fillReport(print);
+    report->setSource(std::make_shared<review::KeyedPrintRows>(keyedQuery(print, 200)));
+    frmReportS::setCountBeforeShow(0);
+    frmReportS preview;
+    preview.Report = report;
+    preview.ViewReport();
+    ASSERT_FALSE(preview.pagesCounted());
+    const int shownPages = preview.pageCount();
+    LargeBuffer::failFrom(1);
+    const bool told = QTest::qWaitFor([&] { return !boxes().calls().isEmpty(); }, 10000);
+    // Told once: the count does not go on trying.
+    QTest::qWait(200);
+    LargeBuffer::failFrom(0);
+    frmReportS::setCountBeforeShow(120);
+    ASSERT_TRUE(told);
+    ASSERT_EQ(boxes().calls().size(), 1);
+    EXPECT_TRUE(boxes().calls().first().prompt.contains(LargeBuffer::shortOfMemoryText()));
+    EXPECT_GE(preview.pageCount(), shownPages);
 }
