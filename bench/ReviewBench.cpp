@@ -12,6 +12,9 @@
 // cross-checks of general histories against tooth examinations of the
 // largest unit (one in twenty of its pupils made to lack one side) in both
 // windows, and the deletion of the unmatched rows; then the peak memory.
+// The press of frmChecking, each key query and each print's preview also
+// count the page faults they took: memory asked of the system afresh, a
+// figure other work on the machine does not stretch.
 // Then the heaviest print, frmChecking's sealant print of the whole year for
 // every class (by school, by ID): the press to the report ready, the report
 // to a PDF, the press to the preview shown with its first page drawn, the

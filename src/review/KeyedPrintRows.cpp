@@ -205,10 +205,13 @@ void KeyedPrintRows::heldOrShort(Work&& work) const
     try {
         work();
     } catch (const std::bad_alloc&) {
-        // The rows read so far go; the print says why it cannot go on.
+        // The rows read so far go, as if none had been read; the print
+        // says why it cannot go on.
         m_stream.reset();
         m_streamNames.clear();
+        m_streamStarted = false;
         m_streamBound = false;
+        m_provisional = false;
         m_keys.clear();
         m_place.clear();
         m_rows = 0;
