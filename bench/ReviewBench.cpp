@@ -12,6 +12,9 @@
 // cross-checks of general histories against tooth examinations of the
 // largest unit (one in twenty of its pupils made to lack one side) in both
 // windows, and the deletion of the unmatched rows; then the peak memory.
+// The press of frmChecking, each key query and each print's preview also
+// count the page faults they took: memory asked of the system afresh, a
+// figure other work on the machine does not stretch.
 // Then the heaviest print, frmChecking's sealant print of the whole year for
 // every class (by school, by ID): the press to the report ready, the report
 // to a PDF, the press to the preview shown with its first page drawn, the
@@ -74,6 +77,8 @@
 #include <cstdlib>
 #include <vector>
 #include <ctime>
+
+#include <sys/resource.h>
 #include <utility>
 #include <memory>
 
@@ -141,6 +146,15 @@ void report(const char* name, const GridTimes& t)
     GrowthFigures::note(QByteArray(name) + " first screen", t.firstScreen);
 }
 
+// Page faults of the process so far: a load-independent measure of the
+// memory a step asks of the system afresh.
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -151,14 +165,17 @@ double median(std::vector<double> v)
 // time, steadier than one run on a machine shared with other work.
 void keyQuery(const char* name, const ReviewKeyQuery& query)
 {
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, cpu, faults;
     int rows = 0;
     for (int i = 0; i < 3; ++i) {
+        const long before = minorFaults();
         const Took t = took([&] { rows = int(query.load().rowids.size()); });
         wall.push_back(t.wall);
         cpu.push_back(t.cpu);
+        faults.push_back(double(minorFaults() - before));
     }
-    std::printf("  key query %-32s %7d rows  median %7.1f ms (cpu %7.1f)\n", name, rows, median(wall), median(cpu));
+    std::printf("  key query %-32s %7d rows  median %7.1f ms (cpu %7.1f, %6.0f page faults)\n", name, rows,
+                median(wall), median(cpu), median(faults));
     GrowthFigures::note(QByteArray("key query ") + name, median(wall));
     GrowthFigures::note(QByteArray("key query ") + name + " (cpu)", median(cpu));
 }
@@ -225,11 +242,15 @@ void measure(int pupils, const Options& options)
             // The user sees the window before pressing: its first paint is
             // not part of the press.
             window.grab();
-            const double press = timed([&] {
+            const long faults = minorFaults();
+            const Took pressed = took([&] {
                 child<QPushButton>(&window, "cmdCheck")->click();
                 paint(child<ReviewGrid>(&window, "MSFlexGridShow"));
             });
-            std::printf("frmChecking, whole year, every class, by school: press to first screen %.1f ms\n", press);
+            const double press = pressed.wall;
+            std::printf("frmChecking, whole year, every class, by school: press to first screen %.1f ms "
+                        "(cpu %.1f, %ld page faults)\n",
+                        press, pressed.cpu, minorFaults() - faults);
             GrowthFigures::note("frmChecking press to first screen", press);
             auto* tabs = child<QTabWidget>(&window, "SSTabShow");
             const review::ClassAndOrder all{QString(), true};
@@ -441,13 +462,16 @@ void measure(int pupils, const Options& options)
                 });
             });
             base = resetPeakKb();
+            const long faults = minorFaults();
             sincePress.start();
             const Took press = took([&] { window.cmdVivirozPrint_Click(); });
             const long pressKb = peakKb() - base;
             frmReportS::setShowHook({});
             std::printf("  %-10s press to first page shown %9.1f ms (%d pages counted then), the rest counted in "
-                        "%8.1f ms, to the last page %7.1f ms more (whole preview cpu %9.1f, +%6.1f MB, %d pages)\n",
-                        "", firstPage, shownPages, counting, lastPage, press.cpu, pressKb / 1024.0, pages);
+                        "%8.1f ms, to the last page %7.1f ms more (whole preview cpu %9.1f, +%6.1f MB, %d pages, "
+                        "%ld page faults)\n",
+                        "", firstPage, shownPages, counting, lastPage, press.cpu, pressKb / 1024.0, pages,
+                        minorFaults() - faults);
             GrowthFigures::note("sealant print " + sort + " press to first page shown", firstPage);
             GrowthFigures::note("sealant print " + sort + " all pages counted", counting);
             // Then the same preview with the print's keys sorted whole

@@ -17,7 +17,8 @@
 #       profiles stay in $OUT (callgrind_annotate <file>).
 #   bench/compare-releases.sh print <earlier build> <later build> [pupils]
 #       the sealant print by school and by ID: press to page 1 shown, to the
-#       last page known and the preview's processor time, ms (default 100000
+#       last page known and the preview's processor time, ms, and the peak
+#       memory the preview adds, MB (default 100000
 #       and four times it; RUNS=n: the least and the median of n alternated
 #       runs, with the load before each pair); the benches' whole
 #       output stays in $OUT/print-*.txt.
@@ -135,23 +136,25 @@ print)
         first = $0; sub(/.*first page shown */, "", first); sub(/ ms.*/, "", first)
         rest = $0; sub(/.*the rest counted in */, "", rest); sub(/ ms.*/, "", rest)
         cpu = $0; sub(/.*whole preview cpu */, "", cpu); sub(/,.*/, "", cpu)
-        printf "%s %s %s %.0f %.0f %.0f\n", b, sort, size, first, first + rest, cpu }'
+        mem = $0; sub(/.*whole preview cpu [^,]*, \+ */, "", mem); sub(/ MB.*/, "", mem)
+        printf "%s %s %s %.0f %.0f %.0f %.1f\n", b, sort, size, first, first + rest, cpu, mem }'
     done
   done | awk "$MEDIAN"'
     function least(a, i, v) { if (!((i) in a) || v < a[i]) a[i] = v }
     /^load / { sub(/^load /, "run "); loads[nl++] = $0; next }
-    { k = $2 " " $3; least(f, $1 SUBSEP k, $4); least(l, $1 SUBSEP k, $5); least(c, $1 SUBSEP k, $6)
+    { k = $2 " " $3; least(f, $1 SUBSEP k, $4); least(l, $1 SUBSEP k, $5); least(c, $1 SUBSEP k, $6); least(r, $1 SUBSEP k, $7)
       mf[$1 SUBSEP k] = mf[$1 SUBSEP k] " " $4; ml[$1 SUBSEP k] = ml[$1 SUBSEP k] " " $5; mc[$1 SUBSEP k] = mc[$1 SUBSEP k] " " $6
+      mr[$1 SUBSEP k] = mr[$1 SUBSEP k] " " $7
       if (!(k in seen)) { seen[k] = 1; keys[n++] = k } }
     END {
       for (i = 0; i < nl; i++) print loads[i]
       for (m = 0; m < 2; m++) {
-        print (m ? "medians" : "least") ", ms, earlier / later: press to page 1 shown, to the last page known, processor time of the whole preview"
-        printf "%-10s %8s %17s %17s %17s\n", "print", "pupils", "page 1", "last page", "processor"
+        print (m ? "medians" : "least") ", earlier / later: press to page 1 shown, to the last page known, processor time of the whole preview (ms), the peak memory it adds (MB)"
+        printf "%-10s %8s %17s %17s %17s %17s\n", "print", "pupils", "page 1", "last page", "processor", "peak MB"
         for (i = 0; i < n; i++) { split(keys[i], p, " "); e = "earlier" SUBSEP keys[i]; a = "later" SUBSEP keys[i]
-          if (m) printf "%-10s %8s %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f\n", p[1], p[2], median(mf[e]), median(mf[a]),
-                        median(ml[e]), median(ml[a]), median(mc[e]), median(mc[a])
-          else printf "%-10s %8s %8s %8s %8s %8s %8s %8s\n", p[1], p[2], f[e], f[a], l[e], l[a], c[e], c[a] }
+          if (m) printf "%-10s %8s %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.1f %8.1f\n", p[1], p[2], median(mf[e]), median(mf[a]),
+                        median(ml[e]), median(ml[a]), median(mc[e]), median(mc[a]), median(mr[e]), median(mr[a])
+          else printf "%-10s %8s %8s %8s %8s %8s %8s %8s %8s %8s\n", p[1], p[2], f[e], f[a], l[e], l[a], c[e], c[a], r[e], r[a] }
       }
     }'
   uptime

@@ -6,11 +6,15 @@
 #include <QHash>
 
 #include <algorithm>
+#include <new>
 #include <memory>
 
 namespace review {
 
 namespace {
+
+// The database's own code for memory short.
+constexpr int kSqliteNoMemory = 7;
 
 void bind(Db::NativeStatement& statement, const QVariantList& params)
 {
@@ -53,6 +57,19 @@ private:
     std::unique_ptr<Db::NativeStatement> m_end;
 };
 
+// The rows' keys (`width` to a row) in the rows' new order.
+GrowingArray<qint64> inOrder(const GrowingArray<qint64>& keys, const std::vector<int>& order, int width)
+{
+    GrowingArray<qint64> sorted;
+    sorted.resize(order.size() * size_t(width));
+    qint64* to = sorted.data();
+    for (const int r : order) {
+        std::copy_n(keys.data() + size_t(r) * size_t(width), width, to);
+        to += width;
+    }
+    return sorted;
+}
+
 } // namespace
 
 bool thaiNameBefore(const QString& a, const QString& b)
@@ -61,7 +78,12 @@ bool thaiNameBefore(const QString& a, const QString& b)
     return c != 0 ? c < 0 : a < b;
 }
 
-KeyedPrintRows::~KeyedPrintRows() = default;
+KeyedPrintRows::~KeyedPrintRows()
+{
+    // The print is closed: the blocks its sort kept for reuse go too.
+    m_keys.clear();
+    LargeBuffer::trim();
+}
 
 KeyedPrintRows::KeyedPrintRows(KeyedQuery query)
     : m_query(std::move(query))
@@ -85,7 +107,7 @@ KeyedPrintRows::KeyedPrintRows(KeyedQuery query)
 int KeyedPrintRows::count() const
 {
     loadKeys();
-    return int(m_place.size());
+    return int(m_rows);
 }
 
 int KeyedPrintRows::place(int id) const
@@ -98,7 +120,7 @@ int KeyedPrintRows::knownRows(int rows) const
     if (m_query.streamSql.isEmpty() || (m_query.thaiOrder && rows > m_query.streamedRows))
         loadKeys();
     else if (!m_loaded)
-        streamKeys(rows);
+        heldOrShort([&] { streamKeys(rows); });
     return int(m_keys.size() / size_t(m_query.keyCount));
 }
 
@@ -166,9 +188,7 @@ void KeyedPrintRows::streamKeys(int rows) const
         return;
     // Every key is read, in printing order: the statement lets go of the file.
     m_stream.reset();
-    m_place.resize(m_keys.size() / width);
-    for (size_t p = 0; p < m_place.size(); ++p)
-        m_place[p] = int(p);
+    m_rows = m_keys.size() / width;
     m_loaded = true;
 }
 
@@ -176,12 +196,40 @@ void KeyedPrintRows::loadKeys() const
 {
     if (m_loaded)
         return;
+    heldOrShort([this] { loadAllKeys(); });
+}
+
+template <typename Work>
+void KeyedPrintRows::heldOrShort(Work&& work) const
+{
+    try {
+        work();
+    } catch (const std::bad_alloc&) {
+        // The rows read so far go, as if none had been read; the print
+        // says why it cannot go on.
+        m_stream.reset();
+        m_streamNames.clear();
+        m_streamStarted = false;
+        m_streamBound = false;
+        m_provisional = false;
+        m_keys.clear();
+        m_place.clear();
+        m_rows = 0;
+        m_loaded = false;
+        LargeBuffer::trim();
+        throw Db::Error(LargeBuffer::shortOfMemoryText(), kSqliteNoMemory);
+    }
+}
+
+void KeyedPrintRows::loadAllKeys() const
+{
     // Rows streamed so far are the first of the same order: all are read
     // again in one pass.
     m_stream.reset();
     m_streamNames.clear();
     m_streamBound = false;
     m_keys.clear();
+    m_place.clear();
     if (!m_query.unsortedKeySql.isEmpty()) {
         sortKeys();
         return;
@@ -209,14 +257,8 @@ void KeyedPrintRows::sortKeys() const
         sort.addRow(keys.row(), width);
     }
     const std::vector<int> order = sort.sorted();
-    LargeVector<qint64> sorted;
-    sorted.reserve(m_keys.size());
-    for (const int r : order)
-        sorted.insert(sorted.end(), m_keys.begin() + qsizetype(r) * width, m_keys.begin() + qsizetype(r + 1) * width);
-    m_keys = std::move(sorted);
-    m_place.resize(order.size());
-    for (size_t p = 0; p < order.size(); ++p)
-        m_place[size_t(order[p])] = int(p);
+    m_keys = inOrder(m_keys, order, width);
+    m_rows = order.size();
     m_loaded = true;
 }
 
@@ -264,12 +306,9 @@ void KeyedPrintRows::order(Gathered& gathered) const
         const std::vector<int>& nameOf = gathered.nameOf;
         auto rankOf = [&](int row) { return nameOf[size_t(row)] < 0 ? -1 : rank[size_t(nameOf[size_t(row)])]; };
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rankOf(a) < rankOf(b); });
-        LargeVector<qint64> sorted;
-        sorted.reserve(m_keys.size());
-        for (const int r : order)
-            sorted.insert(sorted.end(), m_keys.begin() + qsizetype(r) * width, m_keys.begin() + qsizetype(r + 1) * width);
-        m_keys = std::move(sorted);
+        m_keys = inOrder(m_keys, order, width);
     }
+    m_rows = rows;
     m_place.resize(rows);
     for (size_t p = 0; p < rows; ++p)
         m_place[size_t(order[p])] = int(p);
@@ -311,6 +350,11 @@ QList<QVariantList> KeyedPrintRows::read(int first, int n) const
 
 void KeyedPrintRows::scan(const std::function<void(int, const QVariantList&)>& take) const
 {
+    heldOrShort([&] { scanRows(take); });
+}
+
+void KeyedPrintRows::scanRows(const std::function<void(int, const QVariantList&)>& take) const
+{
     m_provisional = false;
     // Keys partly streamed are read to the end first.
     if (m_streamStarted)
@@ -339,7 +383,7 @@ void KeyedPrintRows::scan(const std::function<void(int, const QVariantList&)>& t
     // The rows come in the join's own order, unsorted: each finds its place
     // by its rowids among the keys, sorted here for the search.
     const int width = m_query.keyCount;
-    const size_t rows = m_place.size();
+    const size_t rows = m_rows;
     std::vector<int> byKey(rows);
     for (size_t i = 0; i < rows; ++i)
         byKey[i] = int(i);

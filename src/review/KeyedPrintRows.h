@@ -97,7 +97,14 @@ private:
         QHash<QByteArray, int> seen;
         QStringList names;
     };
+    // Throws Db::Error, also when the keys cannot be held in memory (with
+    // a text for the user).
     void loadKeys() const;
+    void loadAllKeys() const;
+    // Runs `work`; memory short ends it with Db::Error, the keys dropped.
+    template <typename Work>
+    void heldOrShort(Work&& work) const;
+    void scanRows(const std::function<void(int, const QVariantList&)>& take) const;
     // Reads the keys unsorted and puts them in printing order here.
     void sortKeys() const;
     // Steps the stream query until `rows` keys are known or none are left.
@@ -112,9 +119,12 @@ private:
     KeyedQuery m_query;
     QStringList m_fields;
     // keyCount rowids per row in printing order; kNoRow for Null.
-    mutable LargeVector<qint64> m_keys;
-    // The printing place of the key query's n-th row.
-    mutable LargeVector<int> m_place;
+    mutable GrowingArray<qint64> m_keys;
+    // Every row's keys are known: how many rows.
+    mutable size_t m_rows = 0;
+    // After a scan that learnt the order: the printing place of the key
+    // query's n-th row.
+    mutable std::vector<int> m_place;
     mutable bool m_loaded = false;
     // The stream query while keys are still to come, and with a Thai order
     // the names whose rows follow.

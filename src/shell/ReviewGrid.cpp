@@ -14,11 +14,14 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int kKeptPages = 64;
+// The database's own code for memory short.
+constexpr int kSqliteNoMemory = 7;
 
 // FNV-1a over the bytes with ASCII letters folded, without a copy.
 uint utf8IdentityHash(QByteArrayView utf8)
@@ -58,6 +61,20 @@ ReviewKeys ReviewKeys::load(const QString& connection, const QString& sql, const
                             const QString& table, const QString& identityColumn, const QStringList& columns,
                             const QList<ReviewOrder>& order)
 {
+    try {
+        return loadSorted(connection, sql, params, table, identityColumn, columns, order);
+    } catch (const std::bad_alloc&) {
+        // Whatever was gathered is dropped on the way here; the window
+        // tells the user as it tells any reading that failed.
+        LargeBuffer::trim();
+        throw Db::Error(LargeBuffer::shortOfMemoryText(), kSqliteNoMemory);
+    }
+}
+
+ReviewKeys ReviewKeys::loadSorted(const QString& connection, const QString& sql, const QVariantList& params,
+                                  const QString& table, const QString& identityColumn, const QStringList& columns,
+                                  const QList<ReviewOrder>& order)
+{
     ReviewKeys keys;
     keys.table = table;
     keys.identityColumn = identityColumn;
@@ -65,8 +82,8 @@ ReviewKeys ReviewKeys::load(const QString& connection, const QString& sql, const
     const int width = int(order.size());
     // Thai names tied in Thai order keep the order the rows first showed them.
     RowOrder sort(order, [](const QString& a, const QString& b) { return Db::compareThai(a, b) < 0; });
-    LargeVector<qint64> rowids;
-    LargeVector<uint> identities;
+    GrowingArray<qint64> rowids;
+    GrowingArray<uint> identities;
     Db::eachRow(Db::connection(connection), sql, params, [&](const Db::NativeRow& row) {
         rowids.push_back(row.integer(0));
         identities.push_back(row.isNull(1) ? 0u : utf8IdentityHash(row.utf8(1)));
@@ -86,6 +103,12 @@ ReviewKeys ReviewKeys::load(const QString& connection, const QString& sql, const
         keys.identities[qsizetype(i)] = identities[size_t(rows[i])];
     }
     return keys;
+}
+
+ReviewGrid::~ReviewGrid()
+{
+    // The window goes: the blocks its loads kept for the next go too.
+    LargeBuffer::trim();
 }
 
 ReviewGridModel::ReviewGridModel(QObject* parent)

@@ -43,10 +43,16 @@ struct ReviewKeys {
     // database's sort on a year's rows and gives Thai order without a
     // collation callback per comparison. With `order` empty the rows keep
     // the query's own order. One statement, finished before it returns.
-    // Throws Db::Error.
+    // Throws Db::Error, also when the keys cannot be held in memory (with
+    // a text for the user).
     static ReviewKeys load(const QString& connection, const QString& sql, const QVariantList& params,
                            const QString& table, const QString& identityColumn, const QStringList& columns,
                            const QList<ReviewOrder>& order = {});
+
+private:
+    static ReviewKeys loadSorted(const QString& connection, const QString& sql, const QVariantList& params,
+                                 const QString& table, const QString& identityColumn, const QStringList& columns,
+                                 const QList<ReviewOrder>& order);
 };
 
 // A key query not yet run: the arguments of ReviewKeys::load.
@@ -118,6 +124,7 @@ class ReviewGrid : public QTableView {
     Q_OBJECT
 public:
     explicit ReviewGrid(QWidget* parent = nullptr);
+    ~ReviewGrid() override;
 
     // Lays the grid out afresh with its columns from 2 on; header row only.
     void setColumns(const QList<ReviewColumn>& columns);

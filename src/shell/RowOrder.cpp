@@ -8,267 +8,321 @@
 #include <QHash>
 
 #include <algorithm>
-#include <array>
+#include <cstring>
 #include <limits>
-#include <string>
+#include <stdexcept>
 #include <string_view>
 
 namespace {
 
 constexpr qint64 kNull = std::numeric_limits<qint64>::min();
+// A text's mark beyond its first sixteen bytes: 0 Null, its length + 1 up
+// to sixteen bytes (a text sorts before a longer one that starts with it),
+// kLong + the number of its rest among the long texts'.
+constexpr quint32 kLong = 0x80000000u;
 
-// A row's group from its first sort value: 0 for Null, g + 1 for group g.
-size_t groupIndex(qint64 first)
+char folded(char c)
 {
-    return first == kNull ? size_t(0) : size_t(first + 1);
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
-// Where each group starts among `rows` items put in group order, and where
-// the last ends; `groupOf(i)` is item i's group index.
-template <typename GroupOf>
-std::vector<size_t> groupStarts(qint64 groups, size_t rows, GroupOf&& groupOf)
-{
-    std::vector<size_t> start(size_t(groups) + 2, 0);
-    for (size_t r = 0; r < rows; ++r)
-        ++start[groupOf(r) + 1];
-    for (size_t g = 1; g < start.size(); ++g)
-        start[g] += start[g - 1];
-    return start;
-}
-
-// The rows in the order of their sort values (`width` per row), rows with
-// equal values in the order added. The values are sorted where they lie
-// next to their row number: sorting row numbers that look their values up
-// elsewhere would fetch two far-off rows from memory at every comparison,
-// which on a year's rows costs more than reading them. With `groups` the
-// first value is a rank below it (or Null): the rows are first put in
-// their group in one pass, and each group is sorted alone, within the
-// processor's cache, where one sort of a year's rows in their file's order
-// would miss it at nearly every step.
-template <int Width>
-std::vector<int> sortedRowsOf(const LargeVector<qint64>& values, size_t rows, qint64 groups)
-{
-    struct Entry {
-        std::array<qint64, Width> key;
-        int row;
-    };
-    const auto before = [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.row < b.row; };
-    LargeVector<Entry> entries(rows);
-    const auto entryOf = [&](size_t r) {
-        Entry e;
-        std::copy_n(values.begin() + qsizetype(r * Width), Width, e.key.begin());
-        e.row = int(r);
-        return e;
-    };
-    if (groups <= 0) {
-        for (size_t r = 0; r < rows; ++r)
-            entries[r] = entryOf(r);
-        std::sort(entries.begin(), entries.end(), before);
-    } else {
-        const auto groupOf = [&](size_t r) { return groupIndex(values[r * Width]); };
-        const std::vector<size_t> start = groupStarts(groups, rows, groupOf);
-        std::vector<size_t> next(start.begin(), start.end() - 1);
-        for (size_t r = 0; r < rows; ++r)
-            entries[next[groupOf(r)]++] = entryOf(r);
-        for (size_t g = 0; g + 1 < start.size(); ++g)
-            std::sort(entries.begin() + qsizetype(start[g]), entries.begin() + qsizetype(start[g + 1]), before);
-    }
-    std::vector<int> order(rows);
-    for (size_t i = 0; i < rows; ++i)
-        order[i] = entries[i].row;
-    return order;
-}
-
-std::vector<int> sortedRows(const LargeVector<qint64>& values, int width, size_t rows, qint64 groups)
-{
-    switch (width) {
-    case 1:
-        return sortedRowsOf<1>(values, rows, groups);
-    case 2:
-        return sortedRowsOf<2>(values, rows, groups);
-    case 3:
-        return sortedRowsOf<3>(values, rows, groups);
-    case 4:
-        return sortedRowsOf<4>(values, rows, groups);
-    case 5:
-        return sortedRowsOf<5>(values, rows, groups);
-    default:
-        break;
-    }
-    std::vector<int> order(rows);
-    for (size_t i = 0; i < rows; ++i)
-        order[i] = int(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const qint64* x = &values[size_t(a) * size_t(width)];
-        const qint64* y = &values[size_t(b) * size_t(width)];
-        return std::lexicographical_compare(x, x + width, y, y + width);
-    });
-    return order;
-}
-
-// The texts of one sort column compared as the database compares text
-// without a collation (ASCII letters folded). They are kept side by side
-// and each row's text is ranked after the last row, by one sort whose
-// comparisons are mostly settled by the first sixteen bytes kept beside
-// the row: looking every row's text up among the distinct texts met would
-// fetch a far-off entry of a large table per row.
-class TextColumn {
-public:
-    // `group`: the row's group index (0 where the rows have no groups).
-    void add(int row, QByteArrayView text, size_t group)
-    {
-        Item item{0, 0, quint32(m_bytes.size()), quint32(text.size()), row, quint32(group)};
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            const char folded = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-            m_bytes.push_back(folded);
-            if (i < 8)
-                item.high |= quint64(quint8(folded)) << (8 * (7 - i));
-            else if (i < 16)
-                item.low |= quint64(quint8(folded)) << (8 * (15 - i));
-        }
-        m_items.push_back(item);
-    }
-
-    // Writes each row's rank among the texts into its sort value. With
-    // `groups` (the group indexes given lie below it + 1) a text is ranked
-    // only against those of its own group: the rows are ordered by group
-    // first, so no rank is compared across groups, and each group's texts
-    // are sorted alone, within the processor's cache, where one sort of a
-    // year's texts would miss it at nearly every step.
-    void rank(LargeVector<qint64>& sortValues, int width, int column, qint64 groups)
-    {
-        auto bytes = [this](const Item& item) {
-            return std::string_view(m_bytes.data() + item.offset, item.length);
-        };
-        const auto before = [&](const Item& a, const Item& b) {
-            if (a.high != b.high)
-                return a.high < b.high;
-            if (a.low != b.low)
-                return a.low < b.low;
-            return bytes(a) < bytes(b);
-        };
-        if (groups > 0) {
-            const std::vector<size_t> start =
-                groupStarts(groups, m_items.size(), [&](size_t i) { return size_t(m_items[i].group); });
-            LargeVector<Item> byGroup(m_items.size());
-            std::vector<size_t> next(start.begin(), start.end() - 1);
-            for (const Item& item : m_items)
-                byGroup[next[item.group]++] = item;
-            m_items.swap(byGroup);
-            for (size_t g = 0; g + 1 < start.size(); ++g)
-                std::sort(m_items.begin() + qsizetype(start[g]), m_items.begin() + qsizetype(start[g + 1]), before);
-        } else {
-            std::sort(m_items.begin(), m_items.end(), before);
-        }
-        qint64 rank = -1;
-        for (size_t i = 0; i < m_items.size(); ++i) {
-            const Item& item = m_items[i];
-            if (i == 0 || item.high != m_items[i - 1].high || item.low != m_items[i - 1].low
-                || bytes(item) != bytes(m_items[i - 1]))
-                ++rank;
-            sortValues[size_t(item.row) * size_t(width) + size_t(column)] = rank;
-        }
-    }
-
-private:
-    struct Item {
-        quint64 high;
-        quint64 low;
-        quint32 offset;
-        quint32 length;
-        int row;
-        quint32 group;
-    };
-    LargeVector<char> m_bytes;
-    LargeVector<Item> m_items;
+// What one row is sorted by, in one small entry: its group (the rank of its
+// Thai name), the first sixteen bytes of its text as two numbers compared
+// before anything else, its numbers, and its own number last so that no two
+// entries tie. A year's rows sort as these entries alone, where keeping a
+// row's values, its text and its rank apart held each row's order several
+// times over.
+template <int Numbers>
+struct Entry {
+    quint64 high = 0;
+    quint64 low = 0;
+    qint64 numbers[Numbers > 0 ? Numbers : 1] = {};
+    quint32 bucket = 0; // as added: 0 no name, n + 1 the n-th name met; then the sort's bucket
+    quint32 mark = 0;
+    quint32 row = 0;
 };
 
-// A Thai name column: few distinct names, each kept once and compared
-// once; a row keeps its name's number until the names are ranked.
-struct ThaiColumn {
-    QHash<QByteArray, int> seen;
-    std::vector<QByteArray> names;
-
-    int numberOf(QByteArrayView utf8)
-    {
-        // Looked up in place; copied only when first met.
-        const QByteArray text = QByteArray::fromRawData(utf8.data(), utf8.size());
-        auto it = seen.constFind(text);
-        if (it == seen.constEnd()) {
-            const QByteArray copy(utf8.data(), utf8.size());
-            it = seen.insert(copy, int(names.size()));
-            names.push_back(copy);
-        }
-        return *it;
-    }
-
-    void rank(LargeVector<qint64>& sortValues, int width, int column, const RowOrder::ThaiBefore& before) const
-    {
-        std::vector<QString> texts;
-        texts.reserve(names.size());
-        for (const QByteArray& t : names)
-            texts.push_back(QString::fromUtf8(t));
-        std::vector<int> byOrder(names.size());
-        for (size_t i = 0; i < byOrder.size(); ++i)
-            byOrder[i] = int(i);
-        std::stable_sort(byOrder.begin(), byOrder.end(),
-                         [&](int a, int b) { return before(texts[size_t(a)], texts[size_t(b)]); });
-        std::vector<qint64> rank(names.size());
-        for (size_t r = 0; r < byOrder.size(); ++r)
-            rank[size_t(byOrder[r])] = qint64(r);
-        for (size_t at = size_t(column); at < sortValues.size(); at += size_t(width)) {
-            qint64& value = sortValues[at];
-            if (value != kNull)
-                value = rank[size_t(value)];
-        }
-    }
+struct Tail {
+    quint32 offset;
+    quint32 length;
 };
 
 } // namespace
 
 struct RowOrder::Columns {
-    LargeVector<qint64> values;
-    std::vector<TextColumn> texts;
-    std::vector<ThaiColumn> names;
+    virtual ~Columns() = default;
+    virtual void addNull() = 0;
+    virtual void addInteger(qint64 value) = 0;
+    virtual void addText(QByteArrayView utf8) = 0;
+    virtual std::vector<int> sorted(const ThaiBefore& thaiBefore) = 0;
 };
+
+namespace {
+
+template <int Numbers>
+class EntryColumns : public RowOrder::Columns {
+public:
+    EntryColumns(bool thai, bool text)
+        : m_thai(thai)
+        , m_text(text)
+        , m_width((thai ? 1 : 0) + (text ? 1 : 0) + Numbers)
+    {
+    }
+
+    void addNull() override
+    {
+        if (kind() == Kind::Number)
+            m_entry.numbers[numberIndex()] = kNull;
+        // A Null name or text is the zero the entry starts with.
+        next();
+    }
+
+    void addInteger(qint64 value) override
+    {
+        if (kind() == Kind::Number) {
+            m_entry.numbers[numberIndex()] = value;
+            next();
+            return;
+        }
+        addText(QByteArray::number(value));
+    }
+
+    void addText(QByteArrayView utf8) override
+    {
+        switch (kind()) {
+        case Kind::Name:
+            m_entry.bucket = quint32(nameNumber(utf8)) + 1;
+            break;
+        case Kind::Text:
+            setText(utf8);
+            break;
+        case Kind::Number:
+            m_entry.numbers[numberIndex()] = QByteArray(utf8.data(), utf8.size()).toLongLong();
+            break;
+        }
+        next();
+    }
+
+    std::vector<int> sorted(const RowOrder::ThaiBefore& thaiBefore) override
+    {
+        const size_t rows = m_entries.size();
+        const std::vector<quint32> ranks = nameRanks(thaiBefore);
+        // Rows are put in their bucket in one pass, each bucket then sorted
+        // alone, within the processor's cache, where one sort of a year's
+        // rows would miss it at nearly every step. The bucket is the Thai
+        // name's rank; without names, the text's first byte.
+        const size_t buckets = m_thai ? ranks.size() + 1 : m_text ? 257 : 1;
+        std::vector<size_t> start(buckets + 1, 0);
+        for (Entry<Numbers>& e : m_entries) {
+            if (m_thai)
+                e.bucket = e.bucket == 0 ? 0 : ranks[e.bucket - 1] + 1;
+            else if (m_text)
+                e.bucket = e.mark == 0 ? 0 : quint32(e.high >> 56) + 1;
+            ++start[e.bucket + 1];
+        }
+        for (size_t b = 1; b < start.size(); ++b)
+            start[b] += start[b - 1];
+        // In place: each entry is swapped into the next free place of its
+        // bucket, so that the entries are never held twice.
+        std::vector<size_t> free(start.begin(), start.end() - 1);
+        Entry<Numbers>* entries = m_entries.data();
+        for (size_t b = 0; b < buckets; ++b) {
+            while (free[b] < start[b + 1]) {
+                Entry<Numbers>& e = entries[free[b]];
+                if (e.bucket == b)
+                    ++free[b];
+                else
+                    std::swap(e, entries[free[e.bucket]++]);
+            }
+        }
+        const auto before = [this](const Entry<Numbers>& a, const Entry<Numbers>& b) { return lessThan(a, b); };
+        for (size_t b = 0; b < buckets; ++b)
+            if (start[b + 1] - start[b] > 1)
+                std::sort(entries + start[b], entries + start[b + 1], before);
+        std::vector<int> order(rows);
+        for (size_t i = 0; i < rows; ++i)
+            order[i] = int(entries[i].row);
+        // The caller puts its own rows in this order next: the entries'
+        // memory is free for it.
+        m_entries.clear();
+        m_tails.clear();
+        m_tailBytes.clear();
+        return order;
+    }
+
+private:
+    enum class Kind { Name, Text, Number };
+
+    Kind kind() const
+    {
+        if (m_thai && m_column == 0)
+            return Kind::Name;
+        if (m_text && m_column == (m_thai ? 1 : 0))
+            return Kind::Text;
+        return Kind::Number;
+    }
+
+    int numberIndex() const { return m_column - (m_thai ? 1 : 0) - (m_text ? 1 : 0); }
+
+    void next()
+    {
+        if (++m_column < m_width)
+            return;
+        m_entry.row = quint32(m_entries.size());
+        m_entries.push_back(m_entry);
+        m_entry = Entry<Numbers>();
+        m_column = 0;
+    }
+
+    // Few distinct names, each kept once; a row keeps its name's number
+    // until the names are ranked.
+    int nameNumber(QByteArrayView utf8)
+    {
+        // Looked up in place; copied only when first met.
+        const QByteArray text = QByteArray::fromRawData(utf8.data(), utf8.size());
+        auto it = m_seen.constFind(text);
+        if (it == m_seen.constEnd()) {
+            const QByteArray copy(utf8.data(), utf8.size());
+            it = m_seen.insert(copy, int(m_names.size()));
+            m_names.push_back(copy);
+        }
+        return *it;
+    }
+
+    // Each name's rank in Thai order; names left tied keep the order the
+    // rows first showed them.
+    std::vector<quint32> nameRanks(const RowOrder::ThaiBefore& before) const
+    {
+        std::vector<QString> texts;
+        texts.reserve(m_names.size());
+        for (const QByteArray& t : m_names)
+            texts.push_back(QString::fromUtf8(t));
+        std::vector<int> byOrder(m_names.size());
+        for (size_t i = 0; i < byOrder.size(); ++i)
+            byOrder[i] = int(i);
+        std::stable_sort(byOrder.begin(), byOrder.end(),
+                         [&](int a, int b) { return before(texts[size_t(a)], texts[size_t(b)]); });
+        std::vector<quint32> rank(m_names.size());
+        for (size_t r = 0; r < byOrder.size(); ++r)
+            rank[size_t(byOrder[r])] = quint32(r);
+        return rank;
+    }
+
+    // Compared as the database compares text without a collation: ASCII
+    // letters folded, bytes as unsigned.
+    void setText(QByteArrayView utf8)
+    {
+        const qsizetype length = utf8.size();
+        for (qsizetype i = 0; i < length && i < 16; ++i) {
+            const quint64 c = quint8(folded(utf8[i]));
+            if (i < 8)
+                m_entry.high |= c << (8 * (7 - i));
+            else
+                m_entry.low |= c << (8 * (15 - i));
+        }
+        if (length <= 16) {
+            m_entry.mark = quint32(length) + 1;
+            return;
+        }
+        m_entry.mark = kLong | quint32(m_tails.size());
+        m_tails.push_back(Tail{quint32(m_tailBytes.size()), quint32(length - 16)});
+        for (qsizetype i = 16; i < length; ++i)
+            m_tailBytes.push_back(folded(utf8[i]));
+    }
+
+    std::string_view tail(quint32 mark) const
+    {
+        const Tail& t = m_tails[mark & ~kLong];
+        return std::string_view(m_tailBytes.data() + t.offset, t.length);
+    }
+
+    bool lessThan(const Entry<Numbers>& a, const Entry<Numbers>& b) const
+    {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        if (a.mark != b.mark) {
+            if (!(a.mark & kLong) || !(b.mark & kLong))
+                return a.mark < b.mark;
+            const std::string_view x = tail(a.mark);
+            const std::string_view y = tail(b.mark);
+            // As unsigned bytes, as the database compares them.
+            const int c = std::memcmp(x.data(), y.data(), std::min(x.size(), y.size()));
+            if (c != 0)
+                return c < 0;
+            if (x.size() != y.size())
+                return x.size() < y.size();
+        }
+        for (int k = 0; k < Numbers; ++k)
+            if (a.numbers[k] != b.numbers[k])
+                return a.numbers[k] < b.numbers[k];
+        return a.row < b.row;
+    }
+
+    const bool m_thai;
+    const bool m_text;
+    const int m_width;
+    int m_column = 0;
+    Entry<Numbers> m_entry;
+    GrowingArray<Entry<Numbers>> m_entries;
+    GrowingArray<Tail> m_tails;
+    GrowingArray<char> m_tailBytes;
+    QHash<QByteArray, int> m_seen;
+    std::vector<QByteArray> m_names;
+};
+
+std::unique_ptr<RowOrder::Columns> columnsFor(const QList<ReviewOrder>& order)
+{
+    qsizetype at = 0;
+    const bool thai = at < order.size() && order.at(at) == ReviewOrder::Thai;
+    if (thai)
+        ++at;
+    const bool text = at < order.size() && order.at(at) == ReviewOrder::Text;
+    if (text)
+        ++at;
+    const qsizetype numbers = order.size() - at;
+    for (; at < order.size(); ++at)
+        if (order.at(at) != ReviewOrder::Integer)
+            throw std::invalid_argument("RowOrder: a Thai name first, then one text, then numbers");
+    switch (numbers) {
+    case 0:
+        return std::make_unique<EntryColumns<0>>(thai, text);
+    case 1:
+        return std::make_unique<EntryColumns<1>>(thai, text);
+    case 2:
+        return std::make_unique<EntryColumns<2>>(thai, text);
+    case 3:
+        return std::make_unique<EntryColumns<3>>(thai, text);
+    default:
+        throw std::invalid_argument("RowOrder: at most three numbers");
+    }
+}
+
+} // namespace
 
 RowOrder::RowOrder(QList<ReviewOrder> order, ThaiBefore thaiBefore)
     : m_order(std::move(order))
     , m_thaiBefore(std::move(thaiBefore))
-    , m_columns(std::make_unique<Columns>())
+    , m_columns(m_order.isEmpty() ? nullptr : columnsFor(m_order))
 {
-    m_columns->texts.resize(size_t(m_order.size()));
-    m_columns->names.resize(size_t(m_order.size()));
-    m_columns->values.reserve(size_t(m_order.size()) * 4096);
 }
 
 RowOrder::~RowOrder() = default;
 
 void RowOrder::addNull()
 {
-    m_columns->values.push_back(kNull);
+    m_columns->addNull();
 }
 
 void RowOrder::addInteger(qint64 value)
 {
-    m_columns->values.push_back(value);
+    m_columns->addInteger(value);
 }
 
 void RowOrder::addText(QByteArrayView utf8)
 {
-    const size_t width = size_t(m_order.size());
-    const size_t column = m_columns->values.size() % width;
-    if (m_order.at(qsizetype(column)) == ReviewOrder::Thai) {
-        m_columns->values.push_back(m_columns->names[column].numberOf(utf8));
-        return;
-    }
-    // Ranked once every row is in; with Thai names first, among the rows
-    // of the same name only.
-    const size_t row = m_columns->values.size() / width;
-    const size_t group = column > 0 && m_order.first() == ReviewOrder::Thai ? groupIndex(m_columns->values[row * width]) : 0;
-    m_columns->texts[column].add(int(row), utf8, group);
-    m_columns->values.push_back(0);
+    m_columns->addText(utf8);
 }
 
 void RowOrder::addRow(const Db::NativeRow& row, int firstColumn)
@@ -286,21 +340,7 @@ void RowOrder::addRow(const Db::NativeRow& row, int firstColumn)
 
 std::vector<int> RowOrder::sorted()
 {
-    const int width = int(m_order.size());
-    if (width == 0)
+    if (!m_columns)
         return {};
-    LargeVector<qint64>& values = m_columns->values;
-    // A first column of Thai names holds their ranks, few of them: the
-    // rows' groups. The names are ranked first, so that every later column
-    // finds its rows' groups.
-    const qint64 groups = m_order.first() == ReviewOrder::Thai ? qint64(m_columns->names.front().names.size()) : 0;
-    for (int k = 0; k < width; ++k) {
-        if (m_order.at(k) == ReviewOrder::Thai)
-            m_columns->names[size_t(k)].rank(values, width, k, m_thaiBefore);
-    }
-    for (int k = 0; k < width; ++k) {
-        if (m_order.at(k) == ReviewOrder::Text)
-            m_columns->texts[size_t(k)].rank(values, width, k, k > 0 ? groups : 0);
-    }
-    return sortedRows(values, width, values.size() / size_t(width), groups);
+    return m_columns->sorted(m_thaiBefore);
 }

@@ -22,7 +22,9 @@ enum class ReviewOrder {
 // The order of a year's key rows, worked out in memory from their sort
 // values: faster than the database's sort of the same rows, and Thai order
 // without a collation call per comparison. Values are added row by row,
-// one per sort column in turn; Null sorts first in every column.
+// one per sort column in turn; Null sorts first in every column. The
+// columns are a Thai name (if any) first, then a text (if any), then up to
+// three numbers; another order throws std::invalid_argument.
 class RowOrder {
 public:
     // `thaiBefore` orders two Thai names; names it leaves tied keep the
@@ -42,11 +44,14 @@ public:
     void addRow(const Db::NativeRow& row, int firstColumn);
 
     // The rows' numbers, in the order added from 0, put in sort order; rows
-    // equal in every column keep the order in which they were added.
+    // equal in every column keep the order in which they were added. Once:
+    // the values' memory is given back.
     std::vector<int> sorted();
 
-private:
+    // Where the values are kept (of the source file alone).
     struct Columns;
+
+private:
     QList<ReviewOrder> m_order;
     ThaiBefore m_thaiBefore;
     std::unique_ptr<Columns> m_columns;

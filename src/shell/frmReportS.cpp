@@ -2,6 +2,7 @@
 #include "ui_frmReportS.h"
 
 #include "platform/Clock.h"
+#include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/PrinterChoice.h"
 #include "platform/report/ReportRenderer.h"
@@ -96,8 +97,19 @@ void frmReportS::layOut()
 
 void frmReportS::countMorePages()
 {
-    if (!m_pages || m_pages->measureMore(kCountingStepMs))
+    try {
+        if (!m_pages || m_pages->measureMore(kCountingStepMs))
+            m_counter->stop();
+    } catch (const Db::Error& e) {
+        // The rest of the rows cannot be read (memory short, the file
+        // gone): the count stops here, told once, and the pages counted
+        // stay to be read.
         m_counter->stop();
+        m_viewer->pagesGrew();
+        ui->lblCounting->hide();
+        Msg::box(QStringLiteral("ไม่สามารถอ่านรายงานต่อจนจบได้\r\n") + e.message(), Msg::OKOnly | Msg::Critical);
+        return;
+    }
     m_viewer->pagesGrew();
     showCounting();
 }

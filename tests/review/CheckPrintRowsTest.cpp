@@ -1,12 +1,16 @@
 #include "ReviewFixture.h"
 
+#include "platform/Database.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportRenderer.h"
 #include "review/CheckPrints.h"
 #include "review/KeyedPrintRows.h"
+#include "shell/LargeBuffer.h"
 #include "shell/ProgramState.h"
+#include "shell/frmReportS.h"
 
 #include <QPdfWriter>
+#include <QTest>
 
 namespace {
 
@@ -163,5 +167,65 @@ TEST_F(CheckPrintRowsTest, PrintsReadByRowidListAndPageTheRowsTheyHeld)
         EXPECT_EQ(switched.read(0, held->rowCount() + 1), held->rows());
         EXPECT_TRUE(switched.allKnown());
         EXPECT_EQ(switched.count(), held->rowCount());
+    }
+}
+
+TEST_F(CheckPrintRowsTest, APreviewWhoseLaterRowsCannotBeHeldStopsItsCountAndSaysSoOnce)
+{
+    // By school, its first rows streamed; the rest, sorted in memory while
+    // the preview counts its pages, find the memory short.
+    const review::PrintQuery print =
+        review::unitCheckPrint(review::CheckPrint::Sealant, Period::ofMonth(5, 2011), {QString(), true}, ProjectYear);
+    const std::shared_ptr<Rpt::Report> report = review::fillReport(print);
+    report->setSource(std::make_shared<review::KeyedPrintRows>(keyedQuery(print, 200)));
+    frmReportS::setCountBeforeShow(0);
+    frmReportS preview;
+    preview.Report = report;
+    preview.ViewReport();
+    ASSERT_FALSE(preview.pagesCounted());
+    const int shownPages = preview.pageCount();
+    LargeBuffer::failFrom(1);
+    const bool told = QTest::qWaitFor([&] { return !boxes().calls().isEmpty(); }, 10000);
+    // Told once: the count does not go on trying.
+    QTest::qWait(200);
+    LargeBuffer::failFrom(0);
+    frmReportS::setCountBeforeShow(120);
+    ASSERT_TRUE(told);
+    ASSERT_EQ(boxes().calls().size(), 1);
+    EXPECT_TRUE(boxes().calls().first().prompt.contains(LargeBuffer::shortOfMemoryText()));
+    EXPECT_GE(preview.pageCount(), shownPages);
+}
+
+TEST_F(CheckPrintRowsTest, KeysThatFoundMemoryShortAreToldAndCanBeReadAgain)
+{
+    // Short at the first rows streamed; by school also at the sort past
+    // the rows streamed.
+    const struct {
+        bool bySchool;
+        int shortAt;
+    } cases[] = {{true, 0}, {true, 4}, {false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.bySchool ? "by school, short at " : "by ID, short at ") + std::to_string(c.shortAt));
+        const review::PrintQuery print = review::unitCheckPrint(review::CheckPrint::Sealant, Period::ofMonth(5, 2011),
+                                                                {QString(), c.bySchool}, ProjectYear);
+        review::PrintQuery plain = print;
+        plain.keyCount = 0;
+        const std::shared_ptr<Rpt::Report> held = review::fillReport(plain);
+        {
+            const int shortAt = c.shortAt;
+            const review::KeyedPrintRows rows(keyedQuery(print, 4));
+            if (shortAt > 0)
+                EXPECT_EQ(rows.knownRows(shortAt), shortAt);
+            LargeBuffer::failFrom(1);
+            try {
+                rows.knownRows(held->rowCount());
+                ADD_FAILURE() << "no failure told";
+            } catch (const Db::Error& e) {
+                EXPECT_EQ(e.message(), LargeBuffer::shortOfMemoryText());
+            }
+            LargeBuffer::failFrom(0);
+            EXPECT_EQ(rows.read(0, held->rowCount() + 1), held->rows());
+            EXPECT_EQ(rows.count(), held->rowCount());
+        }
     }
 }

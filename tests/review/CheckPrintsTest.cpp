@@ -5,6 +5,7 @@
 #include "platform/report/ReportRenderer.h"
 #include "review/frmChecking.h"
 #include "review/frmCupChecking.h"
+#include "shell/LargeBuffer.h"
 #include "shell/frmReportS.h"
 
 #include <QCheckBox>
@@ -373,4 +374,40 @@ TEST_F(CheckPrintsTest, EachDefinitionRendersItsThaiTextToPdf)
         for (const QString& t : e.texts)
             EXPECT_TRUE(text.contains(baseLetters(t))) << e.button << ": " << t.toStdString();
     }
+}
+
+TEST_F(CheckPrintsTest, KeysThatCannotBeHeldAreToldInThaiAndTheWindowGoesOn)
+{
+    QWidget* w = checkedUnitWindow();
+    struct Short {
+        Short() { LargeBuffer::failFrom(1); }
+        ~Short() { LargeBuffer::failFrom(0); }
+    };
+    const auto toldShort = [&](const char* what) {
+        const Boxes shown = takeBoxes();
+        ASSERT_EQ(shown.size(), 1) << what;
+        EXPECT_TRUE(shown[0].first.contains(LargeBuffer::shortOfMemoryText())) << what;
+        EXPECT_TRUE(takeShown().isEmpty()) << what;
+    };
+    {
+        const Short memoryShort;
+        // Every print, by ID and by school: told, nothing previewed.
+        for (const char* sort : {"optSort_0", "optSort_1"}) {
+            child<QRadioButton>(w, sort)->setChecked(true);
+            for (const char* button : {"cmdGeneralPrint", "cmdExamPrint", "cmdVivirozPrint"}) {
+                click(w, button);
+                toldShort(button);
+            }
+        }
+        // The check: told once, the grids left empty.
+        click(w, "cmdCheck");
+        toldShort("cmdCheck");
+        EXPECT_EQ(grid(w, "MSFlexGridShow")->Rows(), 1);
+    }
+    // With the memory back the same window checks and prints.
+    child<QRadioButton>(w, "optSort_0")->setChecked(true);
+    click(w, "cmdCheck");
+    EXPECT_TRUE(takeBoxes().isEmpty());
+    EXPECT_EQ(grid(w, "MSFlexGridShow")->Rows(), 5);
+    EXPECT_FALSE(print(w, "cmdVivirozPrint", "Viviroz").isEmpty());
 }

@@ -1,8 +1,12 @@
 #include "shell/RowOrder.h"
 
+#include "shell/LargeBuffer.h"
+
 #include <QVariant>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -119,4 +123,100 @@ TEST(RowOrderTest, TextsAfterThaiNamesSortWithinEachNameAsOneSortOfTheWholeWould
         return x.rowid < y.rowid;
     });
     EXPECT_EQ(got, expected);
+}
+
+TEST(RowOrderTest, TextsWithoutNamesSortAsOneSortOfTheWholeWould)
+{
+    // Texts put in buckets by their first bytes before each bucket is
+    // sorted: Null and the empty text, Thai letters (bytes above ASCII),
+    // case, texts equal in their first sixteen bytes or one the start of
+    // another; then two numbers, one sometimes Null.
+    const QStringList texts = {QString(),
+                               QStringLiteral(""),
+                               QStringLiteral("1234567890123"),
+                               QStringLiteral("1234567890124"),
+                               QStringLiteral("12"),
+                               QStringLiteral("ก123"),
+                               QStringLiteral("abcdefghijklmnopqR"),
+                               QStringLiteral("ABCDEFGHIJKLMNOPQr"),
+                               QStringLiteral("abcdefghijklmnopq"),
+                               QStringLiteral("abcdefghijklmnop"),
+                               QStringLiteral("abcdefghijklmnopqrstu"),
+                               QStringLiteral("a")};
+    quint32 seed = 11;
+    const auto next = [&seed](quint32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    struct Row {
+        QVariant text, first;
+        qint64 second;
+    };
+    std::vector<Row> rows;
+    QList<QVariantList> table;
+    for (int i = 0; i < 3000; ++i) {
+        const QString text = texts.at(int(next(quint32(texts.size()))));
+        const quint32 n = next(6);
+        Row row{text.isNull() ? QVariant() : QVariant(text), n == 5 ? QVariant() : QVariant(qint64(n) - 2),
+                qint64(next(40))};
+        rows.push_back(row);
+        table.append({row.text, row.first, row.second});
+    }
+    const std::vector<int> got = order({ReviewOrder::Text, ReviewOrder::Integer, ReviewOrder::Integer}, table);
+
+    const auto bytes = [](const QVariant& v) { return v.toString().toLower().toUtf8().toStdString(); };
+    std::vector<int> expected(rows.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        expected[i] = int(i);
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+        const Row& x = rows[size_t(a)];
+        const Row& y = rows[size_t(b)];
+        if (x.text.isValid() != y.text.isValid())
+            return !x.text.isValid();
+        if (bytes(x.text) != bytes(y.text))
+            return bytes(x.text) < bytes(y.text);
+        if (x.first.isValid() != y.first.isValid())
+            return !x.first.isValid();
+        if (x.first.toLongLong() != y.first.toLongLong())
+            return x.first.toLongLong() < y.first.toLongLong();
+        return x.second < y.second;
+    });
+    EXPECT_EQ(got, expected);
+}
+
+TEST(RowOrderTest, AYearsRowsAreHeldOnceWhileTheySort)
+{
+    // The print's sort by school: a name, a citizen ID and two rowids per
+    // row. Its memory at the peak is its rows' entries alone, not their
+    // values, texts and ranks side by side.
+    constexpr int kRows = 1 << 17;
+    LargeBuffer::trim();
+    const std::size_t base = LargeBuffer::heldBytes();
+    LargeBuffer::resetPeak();
+    {
+        RowOrder sort({ReviewOrder::Thai, ReviewOrder::Text, ReviewOrder::Integer, ReviewOrder::Integer},
+                      [](const QString& a, const QString& b) { return a < b; });
+        for (int r = 0; r < kRows; ++r) {
+            sort.addText(QStringLiteral("โรงเรียน %1").arg(r % 50).toUtf8());
+            sort.addText(QByteArray::number(1100000000000LL + qint64(r) * 7919 % kRows));
+            sort.addInteger(r);
+            sort.addInteger(kRows - r);
+        }
+        const std::vector<int> rows = sort.sorted();
+        ASSERT_EQ(rows.size(), size_t(kRows));
+    }
+    EXPECT_LE(LargeBuffer::peakHeldBytes() - base, std::size_t(kRows) * 64);
+    EXPECT_EQ(LargeBuffer::heldBytes(), base);
+}
+
+TEST(RowOrderTest, AnOrderItCannotHoldIsRefused)
+{
+    const auto none = [](const QString&, const QString&) { return false; };
+    for (const QList<ReviewOrder>& columns :
+         {QList<ReviewOrder>{ReviewOrder::Text, ReviewOrder::Thai},
+          QList<ReviewOrder>{ReviewOrder::Integer, ReviewOrder::Text},
+          QList<ReviewOrder>{ReviewOrder::Text, ReviewOrder::Text},
+          QList<ReviewOrder>{ReviewOrder::Text, ReviewOrder::Integer, ReviewOrder::Integer, ReviewOrder::Integer,
+                             ReviewOrder::Integer}})
+        EXPECT_THROW(RowOrder(columns, none), std::invalid_argument);
 }
