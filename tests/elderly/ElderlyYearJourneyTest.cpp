@@ -378,6 +378,17 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Person A fitted at the unit, sent, imported by the office and passed
+    // on to the nation: the fitting a re-fit withdraws.
+    void fitAndPassOnToTheNation()
+    {
+        fit(kPidA, kNameA, false);
+        exportWith("keyDentureExport", "frmDentureExport", QStringLiteral("1"));
+        becomeOffice();
+        import(kUnitStem + "2F2");
+        EXPECT_EQ(nationalRun(QStringLiteral("1")).value(QStringLiteral("F2")).size(), 1);
+    }
+
     // The unit's fittings of its latest export day sent again: the day
     // picked in the denture export window's history, then the export.
     void sendAgainAtUnit(const QString& period)
@@ -1245,11 +1256,7 @@ TEST_F(ElderlyYearJourneyTest, TextsTypedAsDatesReachTheOfficeAsTypedAndSoDoThei
 // of the withdrawal before the new fitting.
 TEST_F(ElderlyYearJourneyTest, ARefittedEldersNewFittingInTheSameFileAsTheWithdrawalReachesTheOfficeAndTheNation)
 {
-    fit(kPidA, kNameA, false);
-    exportWith("keyDentureExport", "frmDentureExport", QStringLiteral("1"));
-    becomeOffice();
-    import(kUnitStem + "2F2");
-    EXPECT_EQ(nationalRun(QStringLiteral("1")).value(QStringLiteral("F2")).size(), 1);
+    fitAndPassOnToTheNation();
 
     // ---- The next day the unit deletes the fitting and fits A anew, the
     // denture in; one file carries both, then the day is sent again.
@@ -1309,11 +1316,7 @@ TEST_F(ElderlyYearJourneyTest, ARefittedEldersNewFittingInTheSameFileAsTheWithdr
 
 TEST_F(ElderlyYearJourneyTest, ARefittedEldersNewFittingInTheFileAfterTheWithdrawalsReachesTheOfficeOnce)
 {
-    fit(kPidA, kNameA, false);
-    exportWith("keyDentureExport", "frmDentureExport", QStringLiteral("1"));
-    becomeOffice();
-    import(kUnitStem + "2F2");
-    EXPECT_EQ(nationalRun(QStringLiteral("1")).value(QStringLiteral("F2")).size(), 1);
+    fitAndPassOnToTheNation();
 
     // ---- The unit sends the withdrawal one day, the new fitting the next,
     // and sends that day again.

@@ -2,7 +2,7 @@
 #include "ProgramFolderFixture.h"
 #include "ReadOnlyPath.h"
 #include "SmallDisk.h"
-#include "StatementLog.h"
+#include "LockEndingAfterBegin.h"
 #include "TypeText.h"
 
 #include "exchange/DFile.h"
@@ -444,19 +444,11 @@ TEST_F(ExportWindowTest, AnotherProgramsWriteOrAFullDiskIsToldInThaiAndNothingIs
 
     // A write of another program that ends within the wait only delays the run.
     // Its write ends shortly after the run has begun its own.
-    OtherProgramLock brief(path("SystemConfig"));
+    const LockEndingAfterBegin brief(path("SystemConfig"), mainDb());
     ASSERT_TRUE(brief.ok());
-    bool metTheLock = false;
-    const StatementLog begun(mainDb(), [&](const QString& sql) {
-        if (!metTheLock && sql.startsWith(QLatin1String("BEGIN"))) {
-            metTheLock = brief.held();
-            brief.releaseIn(300);
-        }
-    });
-    ASSERT_TRUE(begun.ok());
     boxes().clear();
     QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
-    EXPECT_TRUE(metTheLock);
+    EXPECT_TRUE(brief.metTheLock());
     ASSERT_EQ(boxes().calls().size(), 1);
     EXPECT_EQ(boxes().calls()[0].title, "ส่งออกข้อมูล");
     EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory WHERE ExportFlag = 1"), 2000);

@@ -1,7 +1,7 @@
 #include "ElderlyFileSupport.h"
 #include "OtherProgramLock.h"
 #include "ProgramFolderFixture.h"
-#include "StatementLog.h"
+#include "LockEndingAfterBegin.h"
 #include "ReadOnlyPath.h"
 
 #include "exchange/ImportDecision.h"
@@ -520,20 +520,12 @@ TEST_F(ImportWindowTest, AnotherProgramsWriteOrAFullDiskIsToldInThaiAndTheFileSt
 
     // A write of another program that ends within the wait only delays the import.
     // Its write ends shortly after the import has begun its own.
-    OtherProgramLock brief(path("SystemConfig"));
+    const LockEndingAfterBegin brief(path("SystemConfig"), mainDb());
     ASSERT_TRUE(brief.ok());
-    bool metTheLock = false;
-    const StatementLog begun(mainDb(), [&](const QString& sql) {
-        if (!metTheLock && sql.startsWith(QLatin1String("BEGIN"))) {
-            metTheLock = brief.held();
-            brief.releaseIn(300);
-        }
-    });
-    ASSERT_TRUE(begun.ok());
     choose(w, importPath(kName));
     boxes().clear();
     clickImport(w);
-    EXPECT_TRUE(metTheLock);
+    EXPECT_TRUE(brief.metTheLock());
     ASSERT_EQ(boxes().calls().size(), 2);
     EXPECT_EQ(boxes().calls()[0].title, QStringLiteral("สรุปผลการนำเข้า"));
     EXPECT_EQ(value("SELECT count(*) FROM GeneralHistory"), 2000);
