@@ -123,6 +123,19 @@ CREATE TABLE GeneralHistoryInsert (
   NationalHeld TEXT
 );
 CREATE INDEX GeneralHistoryInsert_PID ON GeneralHistoryInsert (PID);
+-- At a provincial office, every F2 line a unit sent of an elder and the row
+-- (GeneralHistoryInsert's rowid) of the fitting it belongs to: its version,
+-- whether it was live, and a digest of the fitting's values. An elder's
+-- fittings are told apart by these, whatever order the files arrive in.
+CREATE TABLE FittingLines (
+  Counter INTEGER PRIMARY KEY AUTOINCREMENT,
+  PID TEXT COLLATE NOCASE,
+  FittingRow INTEGER,
+  Version TEXT,
+  Live INTEGER,
+  ValuesKey TEXT
+);
+CREATE INDEX FittingLines_PID ON FittingLines (PID);
 
 -- Elderly tooth charts, one row per citizen ID (the saves and the import look
 -- the ID up before they add). Not the pupil table of the same name in

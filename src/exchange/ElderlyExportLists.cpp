@@ -84,12 +84,19 @@ QVector<QStringList> elderFittingList(const QSqlDatabase& control, ElderlySide s
     }
     QSqlQuery q = Db::exec(
         control,
-        QStringLiteral("SELECT PID, InsertDate, Name, DentureType FROM GeneralHistoryInsert WHERE %1 ORDER BY rowid")
+        QStringLiteral("SELECT PID, InsertDate, Name, DentureType, FlagDelete FROM GeneralHistoryInsert WHERE %1 "
+                       "ORDER BY rowid")
             .arg(where),
         params);
     QVector<QStringList> rows;
-    while (q.next())
-        rows.push_back({text(q.value(0)), longDateOf(q.value(1)), text(q.value(2)), dentureTypeText(q.value(3))});
+    while (q.next()) {
+        // An elder may go with a withdrawn fitting and a new one: the list
+        // says which line withdraws.
+        QString kind = dentureTypeText(q.value(3));
+        if (text(q.value(4)) != QLatin1String("1"))
+            kind += QStringLiteral(" (ยกเลิก)");
+        rows.push_back({text(q.value(0)), longDateOf(q.value(1)), text(q.value(2)), kind});
+    }
     return rows;
 }
 

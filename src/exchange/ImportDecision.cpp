@@ -23,18 +23,15 @@ const Case kCases[] = {
      {ImportAction::Refuse, ImportReason::OtherUnit}},
     {[](HeldPolicy, const HeldFacts& h, const LineFacts&) { return h.personOtherYear; },
      {ImportAction::Refuse, ImportReason::OtherYear}},
+    {[](HeldPolicy, const HeldFacts& h, const LineFacts&) { return !h.found && h.newRecordGuessed; },
+     {ImportAction::Add, ImportReason::Unordered}},
     {[](HeldPolicy, const HeldFacts& h, const LineFacts&) { return !h.found; },
      {ImportAction::Add, ImportReason::None}},
     {[](HeldPolicy p, const HeldFacts&, const LineFacts&) { return p == HeldPolicy::Refuse; },
      {ImportAction::Refuse, ImportReason::HeldAlready}},
-    // A live line after the record's withdrawal is a new record (a
-    // re-fitted elder): the withdrawn row stays, and the new one is added.
-    // Not one the office withdrew (the unit's re-send of it stays out),
-    // nor an older line of the withdrawn record.
-    {[](HeldPolicy, const HeldFacts& h, const LineFacts& l) {
-         return l.live && (h.fileWithdrew || (h.unitWithdrew && l.versionOrder >= 0));
-     },
-     {ImportAction::Add, ImportReason::None}},
+    // A withdrawn record stays withdrawn against a line that repeats it.
+    {[](HeldPolicy, const HeldFacts& h, const LineFacts&) { return h.repeatsWithdrawnRecord; },
+     {ImportAction::Refuse, ImportReason::Duplicate}},
     // The lines of one file are one version: the first of an ID stands.
     {[](HeldPolicy, const HeldFacts& h, const LineFacts&) { return h.writtenByThisFile; },
      {ImportAction::Refuse, ImportReason::SameFile}},

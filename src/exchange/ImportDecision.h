@@ -50,12 +50,13 @@ struct HeldFacts {
     bool officeFieldsKnown = false; // which columns the office changed
     bool identical = false;         // the line's values equal the row's
     bool writtenByThisFile = false; // an earlier line of the file added, rewrote or repeated it
-    // A kind whose person may hold a withdrawn record beside a new live
-    // one (a re-fitted elder), where no live row is held: the held row is
-    // withdrawn by the unit's own line, not by the office...
-    bool unitWithdrew = false;
-    // ...or an earlier line of this file withdrew the person's record.
-    bool fileWithdrew = false;
+    // A kind whose person holds several records (a re-fitted elder's
+    // fittings): the line repeats a fitting the unit withdrew, which it
+    // never brings back...
+    bool repeatsWithdrawnRecord = false;
+    // ...or it is a new record the files could not order against the
+    // unit's withdrawal of the earlier one (added, and listed).
+    bool newRecordGuessed = false;
     int grade = -1;                 // -1: the kind has none, or unknown
     // A line of a child table: its person as held (a chart's or sealing's
     // pupil). A person the file's unit does not hold, or the office

@@ -109,6 +109,7 @@ const ImportReaderInfo& ImportF2File::info() const
         r.unitColumn = QStringLiteral("Cup_CodeInsert");
         setElderlyOfficeMarks(r, QStringLiteral("FlagEdit = '0' OR (FlagEdit = '5' AND coalesce([Insert], '') <> '9')"));
         r.notCompared << QStringLiteral("EditDate");
+        r.recordMarks = {QStringLiteral("FlagDelete"), QStringLiteral("DeletePerson"), QStringLiteral("EditPerson")};
         // One passed on waits as changed since ("0"), as the office's own
         // withdrawal leaves it; one never passed on keeps its empty mark.
         // Whether the nation hears of a withdrawal is the row's own record

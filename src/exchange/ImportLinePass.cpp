@@ -6,6 +6,7 @@
 #include "exchange/ImportMessages.h"
 #include "platform/Database.h"
 
+#include <QCryptographicHash>
 #include <QSqlQuery>
 
 namespace exchange {
@@ -163,6 +164,7 @@ ImportLinePass::ImportLinePass(const ImportReader& reader, const QSqlDatabase& t
     , m_rewrite(m_info.onHeld != ImportReaderInfo::OnHeld::Refuse)
     , m_policy(m_rewrite ? HeldPolicy::LaterVersion : HeldPolicy::Refuse)
     , m_fileLayout(m_layouts)
+    , m_severalRecords(m_rewrite && !m_info.recordMarks.isEmpty())
 {
     const QStringList lookupColumns = m_info.keyColumns + m_info.keyColumnsWhenGiven;
     const QHash<QString, QVariant> defaults = columnDefaults(m_target, m_info.table);
@@ -191,9 +193,12 @@ ImportLinePass::ImportLinePass(const ImportReader& reader, const QSqlDatabase& t
     m_lookups.resize(size_t(m_layouts.size()));
     // A record of one key column, whose rows only its own lines write, is
     // looked up with the lines around it.
+    // A person of several records has every row read, one line at a time.
     if (m_rewrite && m_info.keyColumns.size() == 1 && m_info.keyColumnsWhenGiven.isEmpty() && !m_info.chartOfGrade
-        && m_info.gradesChartsOf.compare(m_info.table, Qt::CaseInsensitive) != 0)
+        && m_info.gradesChartsOf.compare(m_info.table, Qt::CaseInsensitive) != 0 && !m_severalRecords)
         m_batches.resize(size_t(m_layouts.size()));
+    if (m_severalRecords)
+        m_fittingLog = std::make_unique<FittingLog>(m_target);
     m_inserts.resize(size_t(m_layouts.size()));
     m_rewrites.resize(size_t(m_layouts.size()));
     m_freshRewrites.resize(size_t(m_layouts.size()));
@@ -309,6 +314,8 @@ void ImportLinePass::decideLookedUp()
     if (liveAt >= 0 && !lineIsLive())
         m_withdrawnByThisFile.insert(lineKey());
     if (!isTaken(verdict.action)) {
+        if (m_severalRecords)
+            logFittingLine(verdict);
         if (verdict.action == ImportAction::Keep)
             ++m_out.kept;
         else
@@ -326,6 +333,8 @@ void ImportLinePass::decideLookedUp()
         m_heldRow = nullptr;
     }
     write(verdict);
+    if (m_severalRecords)
+        logFittingLine(verdict);
 }
 
 bool ImportLinePass::lineIsLive() const
@@ -424,6 +433,18 @@ bool ImportLinePass::lookUpAlone()
     Db::NativeStatement& lookup = lookupStatement();
     bindLookup(lookup);
     const int columns = m_layouts[m_layout].columns.size();
+    if (m_severalRecords) {
+        m_personRows.clear();
+        const bool read = stepOrPassOver(m_info, lookup, [&] {
+            while (lookup.step()) {
+                HeldRow& row = m_personRows.emplace_back();
+                row.readFacts(lookup);
+                row.settle(lookup, columns, HeldRow::Likeness::Unknown);
+            }
+        });
+        lookup.reset();
+        return read && chooseFittingRow();
+    }
     const bool ok = stepOrPassOver(m_info, lookup, [&] {
         while (lookup.step()) {
             if (m_held && !m_ownRow.isBehind(lookup.columnInt(8) != 0, lookup.columnInt(0)))
@@ -482,6 +503,7 @@ HeldRow::Likeness ImportLinePass::likeness(int layout, const QVector<QString>& f
 void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)
 {
     held.found = m_held;
+    held.newRecordGuessed = m_severalRecords && !m_held && m_fitting.guessed;
     m_officeFields.clear();
     if (m_persons)
         checkPerson(held);
@@ -489,13 +511,8 @@ void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)
         return;
     const Places& p = m_places[size_t(m_layout)];
     const HeldRow& row = *m_heldRow;
-    held.writtenByThisFile = row.rowid > m_lastRowidBefore || m_rowsOfThisFile.marked(row.rowid);
-    if (p.live >= 0 && !row.live) {
-        // Of a kind that keeps a withdrawn record beside a new one.
-        line.live = lineIsLive();
-        held.unitWithdrew = !row.withdrawn;
-        held.fileWithdrew = m_withdrawnByThisFile.contains(lineKey());
-    }
+    held.writtenByThisFile = (row.rowid > m_lastRowidBefore && !m_splitRows.marked(row.rowid))
+        || m_rowsOfThisFile.marked(row.rowid);
     held.officeWithdrew = row.withdrawn;
     held.officeCorrected = row.corrected;
     for (const QString& name : row.officeFields.split(u',', Qt::SkipEmptyParts))
@@ -503,6 +520,16 @@ void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)
             m_officeFields << name.trimmed();
     held.officeFieldsKnown = !m_officeFields.isEmpty();
     line.versionOrder = compareImportVersions(m_fileVersion, row.version);
+    if (m_severalRecords) {
+        held.repeatsWithdrawnRecord = m_fitting.kind == FittingChoice::Kind::RepeatsWithdrawn;
+        // A split the files could not order is listed as such.
+        if (m_fitting.guessed)
+            line.versionOrder = 0;
+        // The office's correction signs the row: a line that differs only
+        // there changes nothing, and a merge keeps the office's signature.
+        if (row.corrected && held.officeFieldsKnown)
+            m_officeFields << QStringLiteral("EditPerson");
+    }
     // An earlier build's correction stored the office's code ("...X") as
     // the record's unit: that row's unit is unknown.
     if (p.unit >= 0 && !row.unit.isEmpty() && !row.unit.endsWith(u'X', Qt::CaseInsensitive)) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "exchange/FittingChoice.h"
+#include "exchange/FittingLog.h"
 #include "exchange/HeldPersons.h"
 #include "exchange/HeldRows.h"
 #include "exchange/ImportDecision.h"
@@ -76,6 +78,14 @@ private:
     bool lineIsLive() const;
     QString lineKey() const;
 
+    // Kinds whose person holds several records (a re-fitted elder): which
+    // of them the line belongs to, and the lines received of each.
+    bool chooseFittingRow();
+    bool sameFittingValues(const HeldRow& row) const;
+    QString fittingValuesKey() const;
+    bool isRecordMark(const QString& column) const;
+    void logFittingLine(const ImportVerdict& verdict);
+
     void bindLookup(Db::NativeStatement& lookup);
     Db::NativeStatement& lookupStatement();
     HeldRowBatch* batch();
@@ -127,6 +137,16 @@ private:
     // column): a live line after it is a new record.
     QSet<QString> m_withdrawnByThisFile;
     QVector<qint64> m_damagedLines;
+
+    // Of a person with several records: every row of the line's key, the
+    // choice among them, and the log of lines received.
+    const bool m_severalRecords;
+    std::vector<HeldRow> m_personRows;
+    FittingChoice m_fitting;
+    std::unique_ptr<FittingLog> m_fittingLog;
+    std::unique_ptr<Db::NativeStatement> m_lastInsert;
+    // A row a split of this file made holds an earlier file's lines.
+    RowMarks m_splitRows;
 
     // The line at hand.
     int m_layout = -1;

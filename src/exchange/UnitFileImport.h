@@ -117,6 +117,10 @@ struct ImportReaderInfo {
     // Rewrite: columns a send changes by itself (the send marks), left
     // out when a line is compared with its row.
     QStringList notCompared{QStringLiteral("ExportFlag"), QStringLiteral("ExportDate")};
+    // Kinds with a live column whose person holds several records: the
+    // columns besides the send marks that tell nothing of which record a
+    // line is (the live mark and who withdrew or changed it).
+    QStringList recordMarks;
     // The import window's note of a line names the person by the reader's
     // refusedNote; where this statement is set, by the name it finds for
     // the citizen ID (bound first), else by the citizen ID.

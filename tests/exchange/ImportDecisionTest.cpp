@@ -101,27 +101,14 @@ TEST(ImportDecisionTest, EveryCaseOfAHeldRowAndALine)
              h.identical = true;
          }),
          later(), {A::Refuse, R::SameFile}},
-        // A re-fitted elder: a live line after the unit's withdrawal is a
-        // new record; the office's withdrawal still keeps the record out.
-        {"live line after the unit's withdrawal", L, with(heldRow(), [](HeldFacts& h) { h.unitWithdrew = true; }),
-         live(1), {A::Add, R::None}},
-        {"live line after the unit's withdrawal, versions the files cannot order", L,
-         with(heldRow(), [](HeldFacts& h) { h.unitWithdrew = true; }), live(0), {A::Add, R::None}},
-        {"older live line of the record the unit withdrew", L,
-         with(heldRow(), [](HeldFacts& h) { h.unitWithdrew = true; }), live(-1), {A::Refuse, R::Older}},
-        {"withdrawn line after the unit's withdrawal", L, with(heldRow(), [](HeldFacts& h) { h.unitWithdrew = true; }),
-         later(), {A::Rewrite, R::None}},
-        {"live line after this file's withdrawal of the row", L, with(heldRow(), [](HeldFacts& h) {
-             h.unitWithdrew = true;
-             h.fileWithdrew = true;
-             h.writtenByThisFile = true;
-         }),
-         live(0), {A::Add, R::None}},
-        {"live line after this file's withdrawal of a row the office withdrew", L, with(heldRow(), [](HeldFacts& h) {
-             h.officeWithdrew = true;
-             h.fileWithdrew = true;
-         }),
-         live(1), {A::Add, R::None}},
+        // A re-fitted elder: which fitting a line belongs to is chosen
+        // before (FittingChoice); the table keeps a withdrawn fitting out
+        // and lists a new one the files could not order.
+        {"line repeating a fitting the unit withdrew", L,
+         with(heldRow(), [](HeldFacts& h) { h.repeatsWithdrawnRecord = true; }), live(1), {A::Refuse, R::Duplicate}},
+        {"new fitting the files could not order against the withdrawal", L,
+         with(HeldFacts{}, [](HeldFacts& h) { h.newRecordGuessed = true; }), live(0), {A::Add, R::Unordered}},
+        {"withdrawn line of the unit's live fitting", L, heldRow(), later(), {A::Rewrite, R::None}},
         {"live line of a row the office withdrew: the unit's re-send", L,
          with(heldRow(), [](HeldFacts& h) { h.officeWithdrew = true; }), live(1), {A::Keep, R::OfficeWithdrew}},
         {"second live line of this file's live row", L, with(heldRow(), [](HeldFacts& h) { h.writtenByThisFile = true; }),

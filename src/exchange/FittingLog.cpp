@@ -1,0 +1,93 @@
+#include "exchange/FittingLog.h"
+
+namespace exchange {
+
+FittingLog::FittingLog(const QSqlDatabase& db)
+    : m_db(db)
+{
+}
+
+std::vector<FittingLog::Entry> FittingLog::linesOf(const QString& pid)
+{
+    if (!m_read)
+        m_read = std::make_unique<Db::NativeStatement>(
+            m_db, QStringLiteral("SELECT Counter, FittingRow, Version, Live, ValuesKey FROM FittingLines "
+                                 "WHERE PID = ? ORDER BY Counter"));
+    std::vector<Entry> out;
+    m_read->bindText(1, pid);
+    try {
+        while (m_read->step()) {
+            Entry e;
+            e.counter = m_read->columnInt(0);
+            e.row = m_read->columnInt(1);
+            e.line.version = m_read->columnValue(2).toString();
+            e.line.live = m_read->columnInt(3) != 0;
+            e.line.valuesKey = m_read->columnValue(4).toString();
+            out.push_back(std::move(e));
+        }
+    } catch (...) {
+        m_read->reset();
+        throw;
+    }
+    m_read->reset();
+    return out;
+}
+
+void FittingLog::append(const QString& pid, qint64 row, const FittingLine& line)
+{
+    if (!m_append)
+        m_append = std::make_unique<Db::NativeStatement>(
+            m_db, QStringLiteral("INSERT INTO FittingLines (PID, FittingRow, Version, Live, ValuesKey) "
+                                 "VALUES (?, ?, ?, ?, ?)"));
+    Db::NativeStatement& st = *m_append;
+    st.bindText(1, pid);
+    st.bindInt(2, row);
+    st.bindText(3, line.version);
+    st.bindInt(4, line.live ? 1 : 0);
+    if (line.valuesKey.isEmpty())
+        st.bindNull(5);
+    else
+        st.bindText(5, line.valuesKey);
+    st.step();
+    st.reset();
+}
+
+void FittingLog::moveTo(qint64 counter, qint64 row)
+{
+    if (!m_move)
+        m_move = std::make_unique<Db::NativeStatement>(
+            m_db, QStringLiteral("UPDATE FittingLines SET FittingRow = ? WHERE Counter = ?"));
+    m_move->bindInt(1, row);
+    m_move->bindInt(2, counter);
+    m_move->step();
+    m_move->reset();
+}
+
+qint64 FittingLog::splitRow(qint64 rowid)
+{
+    const auto run = [this](const QString& sql, std::initializer_list<qint64> values) {
+        Db::NativeStatement st(m_db, sql);
+        int i = 0;
+        for (qint64 v : values)
+            st.bindInt(++i, v);
+        st.step();
+    };
+    run(QStringLiteral("INSERT INTO GeneralHistoryInsert SELECT * FROM GeneralHistoryInsert WHERE rowid = ?"),
+        {rowid});
+    Db::NativeStatement last(m_db, QStringLiteral("SELECT last_insert_rowid()"));
+    last.step();
+    const qint64 copy = last.columnInt(0);
+    // Waiting to go: the nation holds the earlier fitting, and the later
+    // one goes as new.
+    run(QStringLiteral("UPDATE GeneralHistoryInsert SET NationalHeld = NULL, FlagEdit = NULL "
+                       "WHERE rowid = ? AND coalesce(FlagEdit, '') IN ('', '0')"),
+        {copy});
+    // Gone since: the nation holds the later fitting, and has no earlier
+    // one to be told of.
+    run(QStringLiteral("UPDATE GeneralHistoryInsert SET NationalHeld = '0' "
+                       "WHERE rowid = ? AND NationalHeld = '1' AND FlagEdit IN ('1', '5')"),
+        {rowid});
+    return copy;
+}
+
+} // namespace exchange

@@ -1,0 +1,132 @@
+// The steps of ImportLinePass for a person who holds several records (a
+// re-fitted elder's fittings): which record a line belongs to, and the log
+// of the lines received of each.
+#include "exchange/ImportConverters.h"
+#include "exchange/ImportFileName.h"
+#include "exchange/ImportLinePass.h"
+
+#include <QCryptographicHash>
+
+namespace exchange {
+namespace {
+
+int versionOrder(const QString& a, const QString& b)
+{
+    return compareImportVersions(a, b);
+}
+
+} // namespace
+
+bool ImportLinePass::isRecordMark(const QString& column) const
+{
+    return m_info.recordMarks.contains(column, Qt::CaseInsensitive)
+        || m_info.notCompared.contains(column, Qt::CaseInsensitive);
+}
+
+// The line's values against the row's, the marks aside; on a row the
+// office corrected, its changed columns aside.
+bool ImportLinePass::sameFittingValues(const HeldRow& row) const
+{
+    const ImportLayout& layout = m_layouts[m_layout];
+    if (row.values.size() != layout.columns.size())
+        return false;
+    const QStringList office = row.corrected ? row.officeFields.split(u',', Qt::SkipEmptyParts) : QStringList();
+    for (int i = 0; i < layout.columns.size(); ++i) {
+        const ImportColumn& c = layout.columns[i];
+        if (isRecordMark(c.column) || comparedAway(m_layout, m_fields, i))
+            continue;
+        if (office.contains(c.column, Qt::CaseInsensitive))
+            continue;
+        if (!row.values.sameAs(i, m_values[size_t(i)]))
+            return false;
+    }
+    return true;
+}
+
+// A digest of what the line says of the fitting, the marks aside: a
+// fitting's withdrawal carries the values of its last live line.
+QString ImportLinePass::fittingValuesKey() const
+{
+    const ImportLayout& layout = m_layouts[m_layout];
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    for (int i = 0; i < layout.columns.size(); ++i) {
+        if (isRecordMark(layout.columns[i].column))
+            continue;
+        hash.addData(importValueText(m_values[size_t(i)]).trimmed().toUtf8());
+        hash.addData(QByteArrayView("\x1f", 1));
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+// Picks, among the rows of the line's key, the one the line is decided
+// against (none: a new record), splitting a row whose later lines turn out
+// to be a later fitting. False: the database refused a step.
+bool ImportLinePass::chooseFittingRow()
+{
+    const QString pid = lineKey();
+    std::vector<FittingLog::Entry> entries = m_fittingLog->linesOf(pid);
+    std::vector<FittingRow> rows;
+    rows.reserve(m_personRows.size());
+    for (const HeldRow& h : m_personRows) {
+        FittingRow& f = rows.emplace_back();
+        f.rowid = h.rowid;
+        f.live = h.live;
+        f.officeWithdrew = h.withdrawn;
+        f.version = h.version;
+        f.sameValues = sameFittingValues(h);
+        for (const FittingLog::Entry& e : entries)
+            if (e.row == h.rowid)
+                f.lines.push_back(e.line);
+    }
+    const FittingLineFacts line{lineIsLive(), m_fileVersion, fittingValuesKey(), m_withdrawnByThisFile.contains(pid)};
+    m_fitting = chooseFitting(line, rows, versionOrder);
+    m_held = false;
+    m_heldRow = nullptr;
+    if (m_fitting.kind == FittingChoice::Kind::NewFitting)
+        return true;
+    const size_t at = size_t(m_fitting.row);
+    m_ownRow = m_personRows[at];
+    m_held = true;
+    m_heldRow = &m_ownRow;
+    if (m_fitting.kind == FittingChoice::Kind::Split) {
+        // The row keeps the earlier fitting, which the line withdraws; its
+        // later lines and values go to a row of their own.
+        const qint64 copy = m_fittingLog->splitRow(m_ownRow.rowid);
+        m_splitRows.mark(copy);
+        for (const FittingLog::Entry& e : entries)
+            if (e.row == m_ownRow.rowid && !staysWithWithdrawal(e.line, line, versionOrder))
+                m_fittingLog->moveTo(e.counter, copy);
+        m_ownRow.version = m_fitting.keptVersion;
+    } else if (rows[at].lines.empty()) {
+        // A row stored before its lines were kept: what it held is its
+        // first line.
+        m_fittingLog->append(pid, rows[at].rowid,
+                             FittingLine{rows[at].version, unitHoldsLive(rows, at, versionOrder), QString()});
+    }
+    return true;
+}
+
+// The line, as one of the record's received lines: not where it repeats
+// a withdrawn record (it is no line of it) or was refused for another
+// unit's, year's or the file's earlier line.
+void ImportLinePass::logFittingLine(const ImportVerdict& verdict)
+{
+    if (verdict.reason == ImportReason::OtherUnit || verdict.reason == ImportReason::OtherYear
+        || verdict.reason == ImportReason::SameFile || m_fitting.kind == FittingChoice::Kind::RepeatsWithdrawn)
+        return;
+    qint64 row = 0;
+    if (verdict.action == ImportAction::Add) {
+        if (!m_lastInsert)
+            m_lastInsert = std::make_unique<Db::NativeStatement>(m_target, QStringLiteral("SELECT last_insert_rowid()"));
+        m_lastInsert->step();
+        row = m_lastInsert->columnInt(0);
+        m_lastInsert->reset();
+    } else if (m_heldRow) {
+        row = m_heldRow->rowid;
+    } else {
+        return;
+    }
+    m_fittingLog->append(lineKey(), row, FittingLine{m_fileVersion, lineIsLive(), fittingValuesKey()});
+}
+
+} // namespace exchange

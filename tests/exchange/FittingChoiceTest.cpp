@@ -1,0 +1,120 @@
+#include "exchange/FittingChoice.h"
+
+#include <gtest/gtest.h>
+
+using namespace exchange;
+
+namespace {
+
+// Versions as plain day numbers: "0" unknown orders against none; two
+// versions with a "~" suffix are of one day the files cannot order.
+int order(const QString& a, const QString& b)
+{
+    if (a.endsWith(u'~') && b.endsWith(u'~') && a.chopped(1) == b.chopped(1))
+        return 0;
+    const int x = QString(a).remove(u'~').toInt();
+    const int y = QString(b).remove(u'~').toInt();
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+FittingLine liveLine(const char* version, const char* key) { return {version, true, key}; }
+FittingLine withdrawal(const char* version, const char* key) { return {version, false, key}; }
+
+FittingRow row(qint64 rowid, bool live, std::vector<FittingLine> lines, bool same = false)
+{
+    FittingRow r;
+    r.rowid = rowid;
+    r.live = live;
+    r.lines = std::move(lines);
+    r.version = r.lines.empty() ? QString() : r.lines.back().version;
+    r.sameValues = same;
+    return r;
+}
+
+FittingRow byOffice(FittingRow r)
+{
+    r.officeWithdrew = true;
+    return r;
+}
+
+using K = FittingChoice::Kind;
+
+struct Case {
+    const char* name;
+    FittingLineFacts line;
+    std::vector<FittingRow> rows;
+    K kind;
+    int row;
+    bool guessed;
+};
+
+} // namespace
+
+TEST(FittingChoiceTest, EachLineFindsTheFittingItBelongsTo)
+{
+    const Case cases[] = {
+        {"first line of an elder", {true, "1", "A"}, {}, K::NewFitting, -1, false},
+        {"correction of the live fitting", {true, "2", "A2"}, {row(1, true, {liveLine("1", "A")})}, K::Row, 0, false},
+        {"withdrawal of the live fitting", {false, "2", "A"}, {row(1, true, {liveLine("1", "A")}, true)}, K::Row, 0,
+         false},
+        // A re-sent file after a re-fit: the withdrawal repeats the
+        // withdrawn fitting, the live line the new one.
+        {"re-sent withdrawal beside the new fitting", {false, "5", "A"},
+         {row(1, false, {liveLine("1", "A"), withdrawal("2", "A")}, true), row(2, true, {liveLine("3", "B")})}, K::Row,
+         0, false},
+        {"re-sent new fitting beside the withdrawn one", {true, "5", "B"},
+         {row(1, false, {liveLine("1", "A"), withdrawal("2", "A")}), row(2, true, {liveLine("3", "B")}, true)}, K::Row,
+         1, false},
+        {"a line equal to a withdrawn fitting never revives it", {true, "3~", "A"},
+         {row(1, false, {liveLine("1", "A"), withdrawal("3~", "A")}, true)}, K::RepeatsWithdrawn, 0, false},
+        {"new fitting after the withdrawal", {true, "3", "B"},
+         {row(1, false, {liveLine("1", "A"), withdrawal("2", "A")})}, K::NewFitting, -1, false},
+        {"new fitting in the withdrawal's own file", {true, "2", "B", true},
+         {row(1, false, {liveLine("1", "A"), withdrawal("2", "A")})}, K::NewFitting, -1, false},
+        {"new fitting on the withdrawal's day, unordered: added and listed", {true, "2~", "B"},
+         {row(1, false, {liveLine("1", "A"), withdrawal("2~", "A")})}, K::NewFitting, -1, true},
+        {"older line of the withdrawn fitting", {true, "1", "A0"},
+         {row(1, false, {liveLine("2", "A"), withdrawal("3", "A")})}, K::Row, 0, false},
+        {"line before a line of the withdrawn fitting, withdrawal unordered", {true, "2~", "A0"},
+         {row(1, false, {liveLine("3", "A"), withdrawal("2~", "A")})}, K::Row, 0, false},
+        // The new fitting's file came before the withdrawal's.
+        {"late withdrawal of the fitting a later line replaced", {false, "2", "A"},
+         {row(1, true, {liveLine("1", "A"), liveLine("3", "B")})}, K::Split, 0, false},
+        {"late withdrawal on the new fitting's day carrying an earlier line's values", {false, "3~", "A"},
+         {row(1, true, {liveLine("1", "A"), liveLine("3~", "B")})}, K::Split, 0, true},
+        {"unordered withdrawal carrying the row's own values", {false, "3~", "B"},
+         {row(1, true, {liveLine("1", "A"), liveLine("3~", "B")}, true)}, K::Row, 0, false},
+        {"withdrawal of a fitting the office never held, older than the live one", {false, "2", "A"},
+         {row(1, true, {liveLine("3", "B")})}, K::NewFitting, -1, false},
+        {"withdrawal after a correction the office missed", {false, "3", "A2"},
+         {row(1, true, {liveLine("1", "A")})}, K::Row, 0, false},
+        // The office's withdrawal stands against the unit's lines of the
+        // fitting; a third fitting after both withdrawals arrives.
+        {"correction of a fitting the office withdrew", {true, "4", "B2"},
+         {row(1, false, {liveLine("1", "A"), withdrawal("2", "A")}), byOffice(row(2, false, {liveLine("3", "B")}))}, K::Row, 1,
+         false},
+        {"third fitting after the office's and the unit's withdrawals", {true, "6", "C"},
+         {row(1, false, {liveLine("1", "A"), withdrawal("4", "A")}), byOffice(row(2, false, {liveLine("3", "B"), withdrawal("5", "B")}))},
+         K::NewFitting, -1, false},
+    };
+    for (const Case& c : cases) {
+        const FittingChoice got = chooseFitting(c.line, c.rows, order);
+        EXPECT_EQ(int(got.kind), int(c.kind)) << c.name;
+        EXPECT_EQ(got.row, c.row) << c.name;
+        EXPECT_EQ(got.guessed, c.guessed) << c.name;
+    }
+}
+
+TEST(FittingChoiceTest, RowsStoredBeforeLinesWereKeptCountByTheirMarks)
+{
+    // The office withdrew the first fitting; the unit withdrew the second:
+    // the first is no longer the unit's live one.
+    std::vector<FittingRow> rows{row(1, false, {}), row(2, false, {})};
+    rows[0].officeWithdrew = true;
+    EXPECT_FALSE(unitHoldsLive(rows, 0, order));
+    EXPECT_EQ(int(chooseFitting({true, "9", "C"}, rows, order).kind), int(K::NewFitting));
+    // Alone, a row the office withdrew still keeps the unit's re-send out.
+    const std::vector<FittingRow> alone{rows[0]};
+    EXPECT_TRUE(unitHoldsLive(alone, 0, order));
+    EXPECT_EQ(int(chooseFitting({true, "9", "A2"}, alone, order).kind), int(K::Row));
+}
