@@ -1,0 +1,359 @@
+// A re-fitted elder's files reaching the office late, twice, on one day or
+// after the office acted. Each journey starts from a fitting the unit sent
+// and the office passed on to the nation; the unit then holds one withdrawn
+// and one live fitting. Whatever the order of arrival, the office keeps one
+// row per fitting the unit sent, as an import in the order of sending would
+// leave it, and the nation hears each withdrawal and each new fitting once.
+#include "ElderlyJourneyFixture.h"
+
+using namespace elderlyjourney;
+
+namespace {
+
+// What tells one of the elder's fittings from another: whether the denture
+// is in, the house number it was recorded with, and who fitted it.
+struct Fitting {
+    bool inserted;
+    QString address;
+    QString dentist;
+};
+
+// The fitting the journeys start from (not inserted, as the shared start
+// fits it), the unit's re-fit, and a third by another dentist.
+const Fitting kFirst{false, QStringLiteral("12/3"), QStringLiteral("ทพ.สมชาย")};
+const Fitting kSecond{true, QStringLiteral("45/6"), QStringLiteral("ทพ.สมชาย")};
+const Fitting kThird{true, QStringLiteral("78/9"), QStringLiteral("ทพญ.วันดี")};
+
+const QString kUnitUser = QStringLiteral("nurse1");
+const QString kOfficeUser = QStringLiteral("officer1");
+
+// An office row as officeFittings() shows it: FlagDelete, Insert, house
+// number and who withdrew it.
+QString liveRow(const Fitting& f)
+{
+    return QStringLiteral("1:%1:%2:").arg(f.inserted ? QStringLiteral("9") : QString(), f.address);
+}
+QString withdrawnRow(const Fitting& f, const QString& by)
+{
+    return QStringLiteral("0:%1:%2:%3").arg(f.inserted ? QStringLiteral("9") : QString(), f.address, by);
+}
+// A national F2 line as nationalF2() shows it: FlagDelete and house number.
+QString toldLive(const Fitting& f)
+{
+    return QStringLiteral("1:") + f.address;
+}
+QString toldWithdrawn(const Fitting& f)
+{
+    return QStringLiteral("0:") + f.address;
+}
+
+} // namespace
+
+class ElderlyRefitArrivalTest : public ElderlyJourneyFixture {
+protected:
+    // At the unit: A fitted anew with the denture window, after the
+    // fitting held was withdrawn there.
+    void fitAnew(const Fitting& f)
+    {
+        backToUnit();
+        Address address;
+        address.number = f.address;
+        fit(kPidA, kNameA, f.inserted, address, true, f.dentist);
+    }
+    // At the unit: A's live fitting withdrawn, and A fitted anew.
+    void refit(const Fitting& f)
+    {
+        backToUnit();
+        deleteFitting("keyDenture", "frmDenture", kPidA);
+        fitAnew(f);
+    }
+    void sendFittings(const QString& period) { exportWith("keyDentureExport", "frmDentureExport", period); }
+    // A unit's F2 of the 12 December stem's day `day` ("3": the 13th),
+    // under its set-aside number where given.
+    static QString unitF2(const QString& day, const QString& setAside = QString())
+    {
+        const QString number = setAside.isEmpty() ? QString() : QStringLiteral("_") + setAside;
+        return kUnitStem + day + number + QStringLiteral("F2");
+    }
+    QString unitFile(const QString& name) const { return path(QStringLiteral("ExportDenture/") + name); }
+
+    // The office's rows of A's fittings, one entry per row in whatever
+    // order they were written: "FlagDelete:Insert:AddressNo:DeletePerson".
+    std::string officeFittings() const
+    {
+        QStringList out;
+        for (const QSqlRecord& r :
+             Db::rows(controlDb(), QStringLiteral("SELECT FlagDelete || ':' || ifnull([Insert], '') || ':' || AddressNo "
+                                                  "|| ':' || ifnull(DeletePerson, '') AS Fitting "
+                                                  "FROM GeneralHistoryInsert WHERE PID = ?"),
+                      {kPidA}))
+            out << r.value(0).toString();
+        return rows(out);
+    }
+    // The office's national F2 of a period, line by line in file order:
+    // "FlagDelete:AddressNo".
+    std::string nationalF2(const QString& period)
+    {
+        QStringList out;
+        for (const QStringList& line : nationalRun(period).value(QStringLiteral("F2")))
+            out << line.value(39) + QLatin1Char(':') + line.value(7);
+        return told(out);
+    }
+    // National lines expected, in file order.
+    static std::string told(const QStringList& lines) { return lines.join(QStringLiteral(" | ")).toStdString(); }
+    // Office rows in one order, whatever order they were written in.
+    static std::string rows(QStringList written)
+    {
+        std::sort(written.begin(), written.end());
+        return written.join(QStringLiteral(" | ")).toStdString();
+    }
+    static QString note(const QString& who, exchange::ImportReason reason)
+    {
+        return exchange::importNote(who, reason) + QLatin1Char('\n');
+    }
+};
+
+// The unit withdraws the fitting one day and fits A anew the next; the
+// office gets the later day's file first. The withdrawal carries the
+// values of the fitting it withdrew, so it lands on that fitting, beside
+// the new one, and the nation hears it.
+TEST_F(ElderlyRefitArrivalTest,
+       TheNewFittingsFileImportedBeforeTheWithdrawalsLeavesBothFittingsAndTheNationHearsTheWithdrawalThenTheNewFitting)
+{
+    fitAndPassOnToTheNation();
+    Clock::setFixed(kNow.addDays(1));
+    backToUnit();
+    deleteFitting("keyDenture", "frmDenture", kPidA);
+    sendFittings(QStringLiteral("2"));
+    Clock::setFixed(kNow.addDays(2));
+    fitAnew(kSecond);
+    sendFittings(QStringLiteral("3"));
+    ASSERT_EQ(records(unitFile(unitF2("3"))).size(), 1);
+    ASSERT_EQ(records(unitFile(unitF2("4"))).size(), 1);
+
+    becomeOffice();
+    import(unitF2("4"));
+    import(unitF2("3"));
+    EXPECT_EQ(officeFittings(), rows({withdrawnRow(kFirst, kUnitUser), liveRow(kSecond)}));
+    EXPECT_EQ(nationalF2(QStringLiteral("2")), told({toldWithdrawn(kFirst), toldLive(kSecond)}));
+    EXPECT_EQ(nationalF2(QStringLiteral("3")), "");
+}
+
+// The same on one day: the withdrawal's run is set aside as "_1" when the
+// new fitting's run takes the day's name, and the file dialog lists the
+// new fitting's file first.
+TEST_F(ElderlyRefitArrivalTest, OnOneDayTheNewFittingBeforeTheSetAsideWithdrawalKeepsBothFittings)
+{
+    fitAndPassOnToTheNation();
+    Clock::setFixed(kNow.addDays(1));
+    backToUnit();
+    deleteFitting("keyDenture", "frmDenture", kPidA);
+    sendFittings(QStringLiteral("2"));
+    Clock::setFixed(kNow.addDays(1).addSecs(3600));
+    fitAnew(kSecond);
+    sendFittings(QStringLiteral("3"));
+    const QString fitted = unitF2("3");
+    const QString withdrawn = unitF2("3", QStringLiteral("1"));
+    ASSERT_EQ(records(unitFile(withdrawn)).size(), 1);
+    ASSERT_EQ(records(unitFile(withdrawn)).at(0).value(39), QStringLiteral("0"));
+    ASSERT_EQ(records(unitFile(fitted)).size(), 1);
+    ASSERT_EQ(records(unitFile(fitted)).at(0).value(39), QStringLiteral("1"));
+
+    becomeOffice();
+    ASSERT_EQ(listedOrder({withdrawn, fitted}), (QStringList{fitted, withdrawn}));
+    import(fitted);
+    import(withdrawn);
+    EXPECT_EQ(officeFittings(), rows({withdrawnRow(kFirst, kUnitUser), liveRow(kSecond)}));
+    EXPECT_EQ(nationalF2(QStringLiteral("2")), told({toldWithdrawn(kFirst), toldLive(kSecond)}));
+    EXPECT_EQ(nationalF2(QStringLiteral("3")), "");
+}
+
+// After a re-fit reached the office and the nation, and the office
+// corrected the new fitting, the unit marks everything unsent
+// ("ส่งออกข้อมูลใหม่ทั้งหมด") and sends: the withdrawn fitting and the live
+// one again, each as the office holds it already.
+TEST_F(ElderlyRefitArrivalTest, SendingEverythingAgainAfterARefitChangesNothingAtTheOfficeOrTheNation)
+{
+    fitAndPassOnToTheNation();
+    Clock::setFixed(kNow.addDays(1));
+    refit(kSecond);
+    sendFittings(QStringLiteral("2"));
+    becomeOffice();
+    import(unitF2("3"));
+    import(kUnitStem + QStringLiteral("3F3"));
+    EXPECT_EQ(nationalF2(QStringLiteral("2")), told({toldWithdrawn(kFirst), toldLive(kSecond)}));
+    // The office corrects the new fitting's house number and passes it on.
+    correctFittingAtOffice(kPidA, QStringLiteral("45/7"));
+    const Fitting corrected{kSecond.inserted, QStringLiteral("45/7"), kSecond.dentist};
+    EXPECT_EQ(nationalF2(QStringLiteral("3")), told({toldLive(corrected)}));
+    const auto held = [this] {
+        QStringList out;
+        for (const QSqlRecord& r :
+             Db::rows(controlDb(), QStringLiteral("SELECT FlagDelete, ifnull([Insert], ''), AddressNo, ifnull(DeletePerson, ''), "
+                                                  "ifnull(EditPerson, ''), ifnull(FlagEdit, ''), "
+                                                  "ifnull(OfficeEditFields, ''), ifnull(NationalHeld, '') "
+                                                  "FROM GeneralHistoryInsert WHERE PID = ?"),
+                      {kPidA})) {
+            QStringList cells;
+            for (int i = 0; i < r.count(); ++i)
+                cells << r.value(i).toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return rows(out);
+    };
+    const std::string before = held();
+    ASSERT_EQ(officeFittings(), rows({withdrawnRow(kFirst, kUnitUser), liveRow(corrected)}));
+
+    // ---- The unit's reset, then its denture export: both fittings go.
+    Clock::setFixed(kNow.addDays(2));
+    backToUnit();
+    QWidget* reset = open("keyReExport", "frmNewExport");
+    ASSERT_NE(reset, nullptr);
+    boxes().clear();
+    // The window keeps the elderly programme's button hidden: its
+    // handler is run as the button would run it.
+    c<QPushButton>(reset, QStringLiteral("cmdNewDentureExport"))->click();
+    ASSERT_EQ(boxes().calls().size(), 1);
+    EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("ปรับปรุงฐานข้อมูลเรียบร้อยแล้ว"))) << boxes().last().toStdString();
+    sendFittings(QStringLiteral("4"));
+    const QList<QStringList> again = records(unitFile(unitF2("4")));
+    ASSERT_EQ(again.size(), 2);
+    EXPECT_EQ(again.at(0).value(39) + again.at(1).value(39), QStringLiteral("01"));
+
+    // ---- The office: every row as it was, the office's correction kept;
+    // the nation hears nothing.
+    becomeOffice();
+    import(unitF2("4"));
+    import(kUnitStem + QStringLiteral("4F3"));
+    EXPECT_EQ(held(), before);
+    EXPECT_EQ(officeFittings(), rows({withdrawnRow(kFirst, kUnitUser), liveRow(corrected)}));
+    const auto national = nationalRun(QStringLiteral("4"));
+    EXPECT_TRUE(national.value(QStringLiteral("F2")).isEmpty());
+    EXPECT_EQ(national.keys().join(QLatin1Char(' ')).toStdString(), "")
+        << "the chart, sent again unchanged, goes nowhere either";
+}
+
+// The office withdraws the new fitting; the unit, unaware, corrects that
+// fitting and sends it. The office's withdrawal stands, the import window
+// names the elder as kept, and the nation is not given the fitting back.
+TEST_F(ElderlyRefitArrivalTest, TheOfficesWithdrawalOfTheNewFittingStandsAgainstTheUnitsLaterCorrection)
+{
+    fitAndPassOnToTheNation();
+    Clock::setFixed(kNow.addDays(1));
+    refit(kSecond);
+    sendFittings(QStringLiteral("2"));
+    becomeOffice();
+    import(unitF2("3"));
+    EXPECT_EQ(nationalF2(QStringLiteral("2")), told({toldWithdrawn(kFirst), toldLive(kSecond)}));
+    withdrawAtOffice(kPidA);
+    EXPECT_EQ(officeFittings(), rows({withdrawnRow(kFirst, kUnitUser), withdrawnRow(kSecond, kOfficeUser)}));
+    EXPECT_EQ(nationalF2(QStringLiteral("3")), told({toldWithdrawn(kSecond)}));
+
+    Clock::setFixed(kNow.addDays(2));
+    backToUnit();
+    correctFitting(kPidA, QStringLiteral("99/1"));
+    sendFittings(QStringLiteral("3"));
+    ASSERT_EQ(records(unitFile(unitF2("4"))).size(), 1);
+
+    becomeOffice();
+    listings.clear();
+    import(unitF2("4"));
+    EXPECT_EQ(officeFittings(), rows({withdrawnRow(kFirst, kUnitUser), withdrawnRow(kSecond, kOfficeUser)}));
+    EXPECT_EQ(listings.join(QString()).toStdString(), note(kNameA, exchange::ImportReason::OfficeWithdrew).toStdString());
+    EXPECT_EQ(nationalF2(QStringLiteral("4")), "");
+}
+
+// The unit sends its day again, then withdraws the fitting the same day
+// and sends the withdrawal; both files carry the day's name as mailed,
+// and the withdrawal's comes first. The re-sent line is the withdrawn
+// fitting's earlier version: it never makes that fitting live again, and
+// since the files cannot tell which came later, the import window says so.
+TEST_F(ElderlyRefitArrivalTest, ADaySentAgainThenTheFittingWithdrawnTheSameDayNeverRevivesTheFitting)
+{
+    fitAndPassOnToTheNation();
+    Clock::setFixed(kNow.addDays(1));
+    backToUnit();
+    sendAgainAtUnit(QStringLiteral("2"));
+    const QString f2 = unitF2("3");
+    const Mailed resent{f2, readAll(unitFile(f2))};
+    ASSERT_EQ(records(unitFile(f2)).size(), 1);
+    ASSERT_EQ(records(unitFile(f2)).at(0).value(39), QStringLiteral("1"));
+    Clock::setFixed(kNow.addDays(1).addSecs(3600));
+    backToUnit();
+    deleteFitting("keyDenture", "frmDenture", kPidA);
+    sendFittings(QStringLiteral("3"));
+    const Mailed withdrawal{f2, readAll(unitFile(f2))};
+    ASSERT_EQ(records(unitFile(f2)).size(), 1);
+    ASSERT_EQ(records(unitFile(f2)).at(0).value(39), QStringLiteral("0"));
+
+    becomeOffice();
+    listings.clear();
+    for (const Mailed& file : {withdrawal, resent}) {
+        receive(file);
+        importChosen(f2);
+    }
+    EXPECT_EQ(officeFittings(), rows({withdrawnRow(kFirst, kUnitUser)}));
+    ASSERT_EQ(listings.size(), 2);
+    EXPECT_TRUE(listings.at(1).contains(kNameA)) << listings.at(1).toStdString();
+    EXPECT_EQ(nationalF2(QStringLiteral("2")), told({toldWithdrawn(kFirst)}));
+    EXPECT_EQ(nationalF2(QStringLiteral("3")), "");
+}
+
+// Three fittings of one elder: the office withdraws the first or the
+// second (the parameter), the unit withdraws the other, and fits a third
+// another day, by another dentist. The third arrives either way; each
+// withdrawal stands as whoever made it, and reaches the nation once.
+class ElderlyThirdFittingTest : public ElderlyRefitArrivalTest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool officeWithdrewTheFirst() const { return GetParam(); }
+};
+
+TEST_P(ElderlyThirdFittingTest, AThirdFittingArrivesWhicheverOfTheEarlierTwoTheOfficeWithdrew)
+{
+    const bool first = officeWithdrewTheFirst();
+    fitAndPassOnToTheNation();
+    if (first) {
+        withdrawAtOffice(kPidA);
+        EXPECT_EQ(nationalF2(QStringLiteral("2")), told({toldWithdrawn(kFirst)}));
+    }
+
+    // ---- The unit withdraws the first fitting and fits A anew.
+    Clock::setFixed(kNow.addDays(1));
+    refit(kSecond);
+    sendFittings(QStringLiteral("2"));
+    becomeOffice();
+    import(unitF2("3"));
+    EXPECT_EQ(nationalF2(QStringLiteral("3")),
+              told(first ? QStringList{toldLive(kSecond)} : QStringList{toldWithdrawn(kFirst), toldLive(kSecond)}));
+    if (!first) {
+        withdrawAtOffice(kPidA);
+        EXPECT_EQ(nationalF2(QStringLiteral("4")), told({toldWithdrawn(kSecond)}));
+    }
+
+    // ---- The next day the unit withdraws the second fitting; the day
+    // after, it fits A a third time.
+    Clock::setFixed(kNow.addDays(2));
+    backToUnit();
+    deleteFitting("keyDenture", "frmDenture", kPidA);
+    sendFittings(QStringLiteral("3"));
+    Clock::setFixed(kNow.addDays(3));
+    fitAnew(kThird);
+    sendFittings(QStringLiteral("4"));
+    ASSERT_EQ(records(unitFile(unitF2("4"))).size(), 1);
+    ASSERT_EQ(records(unitFile(unitF2("5"))).size(), 1);
+
+    becomeOffice();
+    import(unitF2("4"));
+    import(unitF2("5"));
+    EXPECT_EQ(officeFittings(), rows({withdrawnRow(kFirst, first ? kOfficeUser : kUnitUser),
+                                      withdrawnRow(kSecond, first ? kUnitUser : kOfficeUser), liveRow(kThird)}));
+    EXPECT_EQ(nationalF2(QStringLiteral("5")),
+              told(first ? QStringList{toldWithdrawn(kSecond), toldLive(kThird)} : QStringList{toldLive(kThird)}));
+    EXPECT_EQ(nationalF2(QStringLiteral("6")), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Withdrawals, ElderlyThirdFittingTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("OfficeWithdrewTheFirst")
+                                               : std::string("OfficeWithdrewTheSecond");
+                         });
