@@ -16,6 +16,21 @@
 
 namespace acrossparts {
 
+// A file in the office's Import folder through the office's import.
+inline exchange::ImportOutcome importFromImportFolder(const exchange::ImportReader& reader, const QSqlDatabase& main,
+                                                      const QSqlDatabase& control, const QString& officeFolder,
+                                                      const QString& name, const QString& year)
+{
+    exchange::UnitFileImport run(reader, main, control);
+    exchange::ImportRequest r;
+    r.path = QDir(officeFolder).filePath(QStringLiteral("Import/") + name);
+    r.fileName = name;
+    r.programFolder = officeFolder;
+    r.programmeYear = year;
+    r.today = Clock::today();
+    return run.run(r);
+}
+
 // A unit's file from the unit's ExportDenture folder into the office's
 // Import folder (under the name `as`) and through the office's import.
 inline exchange::ImportOutcome importIntoOffice(const exchange::ImportReader& reader, const QSqlDatabase& main,
@@ -26,20 +41,26 @@ inline exchange::ImportOutcome importIntoOffice(const exchange::ImportReader& re
     const QString target = QDir(officeFolder).filePath(QStringLiteral("Import/") + as);
     EXPECT_TRUE(QFile::copy(QDir(unitFolder).filePath(QStringLiteral("ExportDenture/") + name), target))
         << name.toStdString();
-    exchange::UnitFileImport run(reader, main, control);
-    exchange::ImportRequest r;
-    r.path = target;
-    r.fileName = as;
-    r.programFolder = officeFolder;
-    r.programmeYear = year;
-    r.today = Clock::today();
-    return run.run(r);
+    return importFromImportFolder(reader, main, control, officeFolder, as, year);
 }
 
-// The office's national F2 run today, period 1; returns each record's
-// citizen ID and FlagDelete ("3100100777018 1").
-inline QStringList nationalF2Records(const QSqlDatabase& main, const QSqlDatabase& control,
-                                     const QString& officeFolder, const QString& officeCode)
+// A file as the office received it by mail (its name and bytes) saved into
+// its Import folder and through the office's import.
+inline exchange::ImportOutcome importReceived(const exchange::ImportReader& reader, const QSqlDatabase& main,
+                                              const QSqlDatabase& control, const QString& officeFolder,
+                                              const QString& name, const QByteArray& bytes, const QString& year)
+{
+    QFile f(QDir(officeFolder).filePath(QStringLiteral("Import/") + name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
+    f.write(bytes);
+    f.close();
+    return importFromImportFolder(reader, main, control, officeFolder, name, year);
+}
+
+// The office's national F2 run today, period 1: the record lines of the
+// file it wrote, each split at "@" (none where it wrote none).
+inline QList<QStringList> nationalF2Lines(const QSqlDatabase& main, const QSqlDatabase& control,
+                                          const QString& officeFolder, const QString& officeCode)
 {
     const QDir office(officeFolder);
     exchange::ElderlyExport run(main, control, office.filePath(QStringLiteral("ExportDenture")),
@@ -52,12 +73,23 @@ inline QStringList nationalF2Records(const QSqlDatabase& main, const QSqlDatabas
         return {};
     QFile f(office.filePath(QStringLiteral("ExportDenture/") + name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    QStringList records;
+    QList<QStringList> lines;
     for (const QString& line : cp874::decode(f.readAll()).split(QStringLiteral("\r\n"))) {
         const QStringList pieces = line.split(QLatin1Char('@'));
         if (pieces.size() == 54)
-            records << pieces[0] + QLatin1Char(' ') + pieces[39];
+            lines << pieces;
     }
+    return lines;
+}
+
+// The same run; returns each record's citizen ID and FlagDelete
+// ("3100100777018 1").
+inline QStringList nationalF2Records(const QSqlDatabase& main, const QSqlDatabase& control,
+                                     const QString& officeFolder, const QString& officeCode)
+{
+    QStringList records;
+    for (const QStringList& pieces : nationalF2Lines(main, control, officeFolder, officeCode))
+        records << pieces[0] + QLatin1Char(' ') + pieces[39];
     return records;
 }
 

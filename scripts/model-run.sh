@@ -1,0 +1,23 @@
+#!/bin/sh
+# The long run of the generated fitting histories (tests/acrossparts/
+# ElderlyFittingHistoryModelTest.cpp): many seeded histories of re-fitted
+# elders, every arrival order of their files checked. Prints each failing
+# seed's history and the count of histories and orders run.
+#   SEALANT_MODEL_HISTORIES  how many histories (default 500)
+#   SEALANT_MODEL_SEED       the first seed (default: a random one)
+#   SEALANT_MODEL_ORDERS     random arrival orders per history (default 6)
+#   SEALANT_MODEL_DAY_ORDERS orders of one day's files tried (default 720)
+#   SEALANT_MODEL_VERBOSE    set: a report for every failing seed
+# One seed again: SEALANT_MODEL_SEED=<seed> SEALANT_MODEL_HISTORIES=1 sh scripts/model-run.sh
+set -eu
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build}
+JOBS=${JOBS:-2} sh scripts/build.sh test_acrossparts >/dev/null
+SEALANT_MODEL_HISTORIES=${SEALANT_MODEL_HISTORIES:-500}
+SEALANT_MODEL_SEED=${SEALANT_MODEL_SEED:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}
+SEALANT_MODEL_ORDERS=${SEALANT_MODEL_ORDERS:-6}
+SEALANT_MODEL_DAY_ORDERS=${SEALANT_MODEL_DAY_ORDERS:-720}
+export SEALANT_MODEL_HISTORIES SEALANT_MODEL_SEED SEALANT_MODEL_ORDERS SEALANT_MODEL_DAY_ORDERS
+echo "fitting history model: seeds $SEALANT_MODEL_SEED.. ($SEALANT_MODEL_HISTORIES histories)"
+QT_QPA_PLATFORM=offscreen "$BUILD_DIR/tests/test_acrossparts" \
+  --gtest_filter='ElderlyFittingHistoryModelTest.*' --gtest_brief=1
