@@ -511,8 +511,14 @@ protected:
             l.sort();
         for (QStringList& l : end.marksOf)
             l.sort();
-        for (const FittingLine& l : end.national)
-            end.lastNational[l.pid()] = l.fields.join(QLatin1Char('@'));
+        for (const FittingLine& l : end.national) {
+            // The unit's send count and day are its send marks, which the
+            // office takes from the line that first brought a version.
+            QStringList compared = l.fields;
+            compared[37].clear();
+            compared[38].clear();
+            end.lastNational[l.pid()] = compared.join(QLatin1Char('@'));
+        }
         checkEnding(h, end, officeWithdrew);
         Db::closeAll();
         m_office.clear();
@@ -628,8 +634,15 @@ protected:
                 const auto shown = [](const QString& l) {
                     return l.isEmpty() ? QStringLiteral("none") : told(FittingLine{l.split(QLatin1Char('@'))});
                 };
-                what << QStringLiteral("nation's last line: sent order %1, this order %2")
-                            .arg(shown(reference.lastNational.value(e.pid)), shown(end.lastNational.value(e.pid)));
+                const QStringList a = reference.lastNational.value(e.pid).split(QLatin1Char('@'));
+                const QStringList b = end.lastNational.value(e.pid).split(QLatin1Char('@'));
+                QStringList places;
+                for (int i = 0; i < std::max(a.size(), b.size()); ++i)
+                    if (a.value(i) != b.value(i))
+                        places << QStringLiteral("%1: %2/%3").arg(i).arg(a.value(i), b.value(i));
+                what << QStringLiteral("nation's last line: sent order %1, this order %2 (places %3)")
+                            .arg(shown(reference.lastNational.value(e.pid)), shown(end.lastNational.value(e.pid)),
+                                 places.join(QStringLiteral(", ")));
             }
             if (what.isEmpty() || (!orderable && end.guessed.contains(e.pid)))
                 continue;
