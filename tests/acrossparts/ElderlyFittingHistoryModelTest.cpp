@@ -637,7 +637,7 @@ protected:
                 const QStringList a = reference.lastNational.value(e.pid).split(QLatin1Char('@'));
                 const QStringList b = end.lastNational.value(e.pid).split(QLatin1Char('@'));
                 QStringList places;
-                for (int i = 0; i < std::max(a.size(), b.size()); ++i)
+                for (int i = 0; a.size() > 1 && b.size() > 1 && i < std::max(a.size(), b.size()); ++i)
                     if (a.value(i) != b.value(i))
                         places << QStringLiteral("%1: %2/%3").arg(i).arg(a.value(i), b.value(i));
                 what << QStringLiteral("nation's last line: sent order %1, this order %2 (places %3)")
