@@ -26,10 +26,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <iostream>
+#include <memory>
 #include <random>
 
 using namespace fittingmodel;
@@ -75,6 +77,20 @@ quint64 envSeed(const char* name, quint64 fallback)
     bool ok = false;
     const quint64 v = qgetenv(name).toULongLong(&ok);
     return ok ? v : fallback;
+}
+
+// The histories' program folders: in memory where the machine has it, as
+// each history makes and drops a few dozen of them and every commit of a
+// database on disk waits for the disk.
+std::unique_ptr<QTemporaryDir> scratchFolder()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    auto dir = shm.isDir() && shm.isWritable()
+        ? std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/sealant-model-XXXXXX"))
+        : std::make_unique<QTemporaryDir>();
+    if (!dir->isValid())
+        dir = std::make_unique<QTemporaryDir>();
+    return dir;
 }
 
 QByteArray readAll(const QString& path)
@@ -168,7 +184,8 @@ protected:
         h.seed = seed;
         std::mt19937_64 rng(seed);
         const auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-        QTemporaryDir unitDir;
+        const auto unitFolder = scratchFolder();
+        const QTemporaryDir& unitDir = *unitFolder;
         prepareProgramFolder(unitDir.path());
         useInstallation(unitDir.path(), kUnit, kProvince, QStringLiteral("nurse1"));
         QDateTime now = kStart;
@@ -424,8 +441,8 @@ protected:
     OfficeEnd arrive(const History& h, const Arrival& arrival)
     {
         OfficeEnd end;
-        QTemporaryDir officeDir;
-        m_office = officeDir.path();
+        const auto officeDir = scratchFolder();
+        m_office = officeDir->path();
         prepareProgramFolder(m_office);
         QDir(m_office).mkpath(QStringLiteral("Import"));
         useInstallation(m_office, kOffice, kProvince, QStringLiteral("officer1"));
@@ -494,8 +511,14 @@ protected:
             l.sort();
         for (QStringList& l : end.marksOf)
             l.sort();
-        for (const FittingLine& l : end.national)
-            end.lastNational[l.pid()] = l.fields.join(QLatin1Char('@'));
+        for (const FittingLine& l : end.national) {
+            // The unit's send count and day are its send marks, which the
+            // office takes from the line that first brought a version.
+            QStringList compared = l.fields;
+            compared[37].clear();
+            compared[38].clear();
+            end.lastNational[l.pid()] = compared.join(QLatin1Char('@'));
+        }
         checkEnding(h, end, officeWithdrew);
         Db::closeAll();
         m_office.clear();
@@ -611,8 +634,15 @@ protected:
                 const auto shown = [](const QString& l) {
                     return l.isEmpty() ? QStringLiteral("none") : told(FittingLine{l.split(QLatin1Char('@'))});
                 };
-                what << QStringLiteral("nation's last line: sent order %1, this order %2")
-                            .arg(shown(reference.lastNational.value(e.pid)), shown(end.lastNational.value(e.pid)));
+                const QStringList a = reference.lastNational.value(e.pid).split(QLatin1Char('@'));
+                const QStringList b = end.lastNational.value(e.pid).split(QLatin1Char('@'));
+                QStringList places;
+                for (int i = 0; a.size() > 1 && b.size() > 1 && i < std::max(a.size(), b.size()); ++i)
+                    if (a.value(i) != b.value(i))
+                        places << QStringLiteral("%1: %2/%3").arg(i).arg(a.value(i), b.value(i));
+                what << QStringLiteral("nation's last line: sent order %1, this order %2 (places %3)")
+                            .arg(shown(reference.lastNational.value(e.pid)), shown(end.lastNational.value(e.pid)),
+                                 places.join(QStringLiteral(", ")));
             }
             if (what.isEmpty() || (!orderable && end.guessed.contains(e.pid)))
                 continue;
@@ -635,8 +665,8 @@ protected:
         return parts.join(QStringLiteral(" office acts "));
     }
 
-    static std::string report(const History& h, const Arrival& a, bool orderable, const OfficeEnd& end,
-                              const QList<Finding>& findings)
+    static std::string report(const History& h, const Arrival& a, bool orderable, const OfficeEnd& reference,
+                              const OfficeEnd& end, const QList<Finding>& findings)
     {
         QString out = QStringLiteral("seed %1 (SEALANT_MODEL_SEED=%1 SEALANT_MODEL_HISTORIES=1)\n").arg(h.seed);
         out += QStringLiteral("history:\n");
@@ -656,6 +686,17 @@ protected:
         out += QStringLiteral("found:\n");
         for (const Finding& f : findings)
             out += QStringLiteral("  %1: %2\n").arg(f.kind, f.detail);
+        out += QStringLiteral("the office's rows (fitting, live, house number|disease|moo|insert):\n");
+        for (const Elder& e : kElders) {
+            if (!reference.rowsOf.contains(e.pid) && !end.rowsOf.contains(e.pid))
+                continue;
+            out += QStringLiteral("  %1 order of sending: %2\n").arg(e.letter, reference.rowsOf.value(e.pid).join(QStringLiteral("; ")));
+            if (&reference != &end)
+                out += QStringLiteral("  %1 this order:       %2\n").arg(e.letter, end.rowsOf.value(e.pid).join(QStringLiteral("; ")));
+        }
+        out += QStringLiteral("the nation was told, in order:\n");
+        for (const FittingLine& l : end.national)
+            out += QStringLiteral("  ") + told(l) + QLatin1Char('\n');
         return out.toStdString();
     }
 
@@ -672,6 +713,7 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheOrderOfSendingA
     qint64 orders = 0;
     QList<quint64> failing;
     QMap<QString, QList<quint64>> kinds;
+    QMap<QString, int> orderKinds; // how often, over all orders
     for (quint64 seed = first; seed < first + quint64(histories); ++seed) {
         const History h = generate(seed);
         std::mt19937_64 rng(seed * 7919 + 1);
@@ -690,12 +732,14 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheOrderOfSendingA
             } else {
                 findings += compare(*reference, end, orderable);
             }
+            for (const Finding& f : findings)
+                ++orderKinds[f.kind];
             if (findings.isEmpty())
                 continue;
             for (const Finding& f : findings)
                 seedKinds.insert(f.kind);
             if (!reported && (everyReport || failing.size() < 3))
-                std::cout << report(h, a, orderable, end, findings) << std::endl;
+                std::cout << report(h, a, orderable, *reference, end, findings) << std::endl;
             reported = true;
         }
         if (!seedKinds.isEmpty()) {
@@ -713,7 +757,10 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheOrderOfSendingA
         QStringList seeds;
         for (quint64 s : *it)
             seeds << QString::number(s);
-        summary += QStringLiteral("  %1: seeds %2\n").arg(it.key(), seeds.join(QLatin1Char(' ')));
+        summary += QStringLiteral("  %1 (%2 times): seeds %3\n")
+                       .arg(it.key())
+                       .arg(orderKinds.value(it.key()))
+                       .arg(seeds.join(QLatin1Char(' ')));
     }
     std::cout << summary.toStdString() << std::flush;
     EXPECT_TRUE(failing.isEmpty()) << summary.toStdString();
