@@ -495,9 +495,14 @@ DentureRecords::Removal DentureRecords::removable(const QString& pid) const
 
 bool DentureRecords::wasSent(const QSqlDatabase& conn, const char* table, const QVariant& rowid)
 {
-    const auto count = Db::scalar(
-        conn, QStringLiteral("SELECT ExportFlag FROM %1 WHERE rowid = ?").arg(QLatin1String(table)), {rowid});
-    return count && count->toLongLong() > 0;
+    // A correction after a send, or the reset for sending everything anew,
+    // puts the count back to 0; the day of the send stays, and the office
+    // still holds the record.
+    const auto sent = Db::scalar(
+        conn,
+        QStringLiteral("SELECT ExportFlag > 0 OR coalesce(ExportDate, '') <> '' FROM %1 WHERE rowid = ?").arg(QLatin1String(table)),
+        {rowid});
+    return sent && sent->toLongLong() != 0;
 }
 
 DentureRecords::Removal DentureRecords::remove(const QString& pid, const Stamp& stamp) const

@@ -72,8 +72,15 @@ FittingChoice withdrawalOfLiveRow(const FittingLineFacts& line, const std::vecto
             return {FittingChoice::Kind::NewFitting, -1, false, QString()};
         return {FittingChoice::Kind::Split, live, false, kept->version};
     }
-    if (matchesEarlier && kept)
-        return {FittingChoice::Kind::Split, live, true, kept->version};
+    // The files cannot order the withdrawal against the row's last line:
+    // where it carries an earlier line's values or names another fitting,
+    // the row's last line is taken for a later fitting (and listed).
+    if (matchesEarlier || r.otherFitting) {
+        if (kept)
+            return {FittingChoice::Kind::Split, live, true, kept->version};
+        if (r.otherFitting && !r.lines.empty())
+            return {FittingChoice::Kind::NewFitting, -1, true, QString()};
+    }
     return row;
 }
 

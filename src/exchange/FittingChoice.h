@@ -26,6 +26,9 @@ struct FittingRow {
     bool live = false;           // FlagDelete "1"
     bool officeWithdrew = false; // the office's own withdrawal
     bool sameValues = false;     // the line's fitting values equal the row's (marks aside)
+    // The line names another fitting than the row holds: another fitting
+    // dentist or fitting day, both given.
+    bool otherFitting = false;
     QString version;             // of the line the row was last written from
     std::vector<FittingLine> lines; // in the order received
 };

@@ -108,8 +108,12 @@ const ImportReaderInfo& ImportF2File::info() const
         // insertion did); the import writes "0" only on a row it versions.
         r.unitColumn = QStringLiteral("Cup_CodeInsert");
         setElderlyOfficeMarks(r, QStringLiteral("FlagEdit = '0' OR (FlagEdit = '5' AND coalesce([Insert], '') <> '9')"));
-        r.notCompared << QStringLiteral("EditDate");
-        r.recordMarks = {QStringLiteral("FlagDelete"), QStringLiteral("DeletePerson"), QStringLiteral("EditPerson")};
+        // Who last edited says nothing of the fitting: the unit's reset for
+        // sending everything anew writes "0" there, and a line that differs
+        // only in it repeats the row.
+        r.notCompared << QStringLiteral("EditDate") << QStringLiteral("EditPerson");
+        r.recordMarks = {QStringLiteral("FlagDelete"), QStringLiteral("DeletePerson")};
+        r.recordIdentity = {QStringLiteral("DentistInsertCode"), QStringLiteral("InsertDate")};
         // One passed on waits as changed since ("0"), as the office's own
         // withdrawal leaves it; one never passed on keeps its empty mark.
         // Whether the nation hears of a withdrawal is the row's own record

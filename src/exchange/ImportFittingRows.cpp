@@ -43,6 +43,24 @@ bool ImportLinePass::sameFittingValues(const HeldRow& row) const
     return true;
 }
 
+// Whether the line names another fitting than the row: another fitting
+// dentist or fitting day, where both give one.
+bool ImportLinePass::namesOtherFitting(const HeldRow& row) const
+{
+    const ImportLayout& layout = m_layouts[m_layout];
+    if (row.values.size() != layout.columns.size())
+        return false;
+    for (int i = 0; i < layout.columns.size(); ++i) {
+        if (!m_info.recordIdentity.contains(layout.columns[i].column, Qt::CaseInsensitive))
+            continue;
+        const QString held = row.values.text(i).trimmed();
+        const QString given = importValueText(m_values[size_t(i)]).trimmed();
+        if (!held.isEmpty() && !given.isEmpty() && !row.values.sameAs(i, m_values[size_t(i)]))
+            return true;
+    }
+    return false;
+}
+
 // A digest of what the line says of the fitting, the marks aside: a
 // fitting's withdrawal carries the values of its last live line.
 QString ImportLinePass::fittingValuesKey() const
@@ -74,6 +92,7 @@ bool ImportLinePass::chooseFittingRow()
         f.officeWithdrew = h.withdrawn;
         f.version = h.version;
         f.sameValues = sameFittingValues(h);
+        f.otherFitting = namesOtherFitting(h);
         for (const FittingLog::Entry& e : entries)
             if (e.row == h.rowid)
                 f.lines.push_back(e.line);

@@ -82,6 +82,7 @@ private:
     // of them the line belongs to, and the lines received of each.
     bool chooseFittingRow();
     bool sameFittingValues(const HeldRow& row) const;
+    bool namesOtherFitting(const HeldRow& row) const;
     QString fittingValuesKey() const;
     bool isRecordMark(const QString& column) const;
     void logFittingLine(const ImportVerdict& verdict);

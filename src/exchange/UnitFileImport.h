@@ -121,6 +121,9 @@ struct ImportReaderInfo {
     // columns besides the send marks that tell nothing of which record a
     // line is (the live mark and who withdrew or changed it).
     QStringList recordMarks;
+    // ...and the columns that name the record itself (a fitting's dentist
+    // and day), which a correction seldom changes.
+    QStringList recordIdentity;
     // The import window's note of a line names the person by the reader's
     // refusedNote; where this statement is set, by the name it finds for
     // the citizen ID (bound first), else by the citizen ID.

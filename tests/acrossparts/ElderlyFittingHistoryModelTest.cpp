@@ -398,6 +398,11 @@ protected:
                 const QVariant v = r.value(QLatin1String(column));
                 marks << (v.isNull() ? QStringLiteral("null") : v.toString());
             }
+            // A unit's EditPerson is a mark of the line that first brought
+            // the values (the reset for sending everything anew writes "0"
+            // there); the office's signature of its correction is compared.
+            if (r.value(QStringLiteral("OfficeEditFields")).toString().isEmpty())
+                marks[3].clear();
             row.marks = marks.join(QLatin1Char('|'));
             out << row;
         }
@@ -517,6 +522,11 @@ protected:
             QStringList compared = l.fields;
             compared[37].clear();
             compared[38].clear();
+            // So are the EditPerson and EditDate a unit's line carried,
+            // which an empty field of a later line leaves as they were (the
+            // office's own signature is compared with its rows).
+            compared[47].clear();
+            compared[49].clear();
             end.lastNational[l.pid()] = compared.join(QLatin1Char('@'));
         }
         checkEnding(h, end, officeWithdrew);

@@ -37,6 +37,12 @@ FittingRow byOffice(FittingRow r)
     return r;
 }
 
+FittingRow namingAnother(FittingRow r)
+{
+    r.otherFitting = true;
+    return r;
+}
+
 using K = FittingChoice::Kind;
 
 struct Case {
@@ -82,6 +88,10 @@ TEST(FittingChoiceTest, EachLineFindsTheFittingItBelongsTo)
          {row(1, true, {liveLine("1", "A"), liveLine("3", "B")})}, K::Split, 0, false},
         {"late withdrawal on the new fitting's day carrying an earlier line's values", {false, "3~", "A"},
          {row(1, true, {liveLine("1", "A"), liveLine("3~", "B")})}, K::Split, 0, true},
+        {"unordered withdrawal naming another fitting than the row's last line", {false, "3~", "A2"},
+         {namingAnother(row(1, true, {liveLine("1", "A"), liveLine("3~", "B")}))}, K::Split, 0, true},
+        {"unordered withdrawal of another fitting the office never held", {false, "3~", "A2"},
+         {namingAnother(row(1, true, {liveLine("3~", "B")}))}, K::NewFitting, -1, true},
         {"unordered withdrawal carrying the row's own values", {false, "3~", "B"},
          {row(1, true, {liveLine("1", "A"), liveLine("3~", "B")}, true)}, K::Row, 0, false},
         {"withdrawal of a fitting the office never held, older than the live one", {false, "2", "A"},
