@@ -213,15 +213,19 @@ NationalSettling settleNationalHoldings(const QSqlDatabase& control, const QStri
     if (hasColumn(control) && recorded(control) && !anyUndecided(control))
         return {};
     Db::Transaction transaction(control, Db::Transaction::Begin::Immediate);
-    if (!hasColumn(control))
+    const bool columnMissing = !hasColumn(control);
+    if (columnMissing)
         Db::exec(control, QStringLiteral("ALTER TABLE GeneralHistoryInsert ADD COLUMN NationalHeld TEXT"));
     // Not set up yet: whether it is an office is not known.
     if (officeCode.trimmed().isEmpty()) {
         transaction.commit();
         return {};
     }
-    const bool firstTime = !recorded(control);
-    if (firstTime)
+    // Rows without the column hold no record, whatever was recorded of
+    // the file before (a database put back from an earlier build's copy).
+    const bool record = !recorded(control);
+    const bool firstTime = record || columnMissing;
+    if (record)
         Db::exec(control, QStringLiteral("INSERT INTO StartupRepair (Name, RunDate) VALUES (?, ?)"),
                  {kRepair, Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
     // At a unit the nation holds nothing of its rows.

@@ -22,9 +22,10 @@ struct NationalSettling {
     QString notice;       // what the user is told (Thai); empty when none waits
 };
 
-// Adds the column where it is missing; the first time, settles the rows
-// of every elder none of whose rows holds a record yet and records it in
-// StartupRepair; later, settles the undecided rows the files now tell.
+// Adds the column where it is missing; the first time (nothing recorded
+// in StartupRepair, or the column missing), settles the rows of every
+// elder none of whose rows holds a record yet and records it; later,
+// settles the undecided rows the files now tell.
 // All in one transaction. officeCode: the set-up's own code
 // (installationCode); at a unit (a code without "X") the nation holds
 // nothing and only the record is written; with none (not set up yet)
