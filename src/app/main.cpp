@@ -11,7 +11,6 @@
 #endif
 #ifdef SEALANT_HAS_EXCHANGE
 #include "exchange/RegisterExchangeWindows.h"
-#include "exchange/ElderlyExport.h"
 #include "exchange/NationalF2History.h"
 #include "exchange/UnitFileImport.h"
 #include "shell/ProgramState.h"
@@ -31,6 +30,7 @@ int main(int argc, char** argv)
     // Held until the program ends.
     Startup::ProgramFolderLock lock(ProgramState::programFolder());
     Startup::FileFinisher finishImports;
+    Startup::EarlierBuildWork settleHoldings;
 #ifdef SEALANT_HAS_EXCHANGE
     // An import the last run left between its commit and its archive
     // copy's rename is finished; an uncommitted one leaves nothing. A copy
@@ -45,17 +45,13 @@ int main(int argc, char** argv)
                 stuck << s.why;
         } catch (const Db::Error&) {
         }
-        // Once, on a folder of an earlier build: what the nation holds of
-        // each fitting, from its marks and the national files it sent.
-        try {
-            exchange::settleNationalHoldings(Db::connection(SystemControlConnection),
-                                             exchange::ElderlyExport::historyFolder());
-        } catch (const Db::Error&) {
-        }
         return stuck;
     };
+    // Once, on a folder of an earlier build: what the nation holds of each
+    // fitting; what the history files cannot tell yet is told.
+    settleHoldings = exchange::settleNationalHoldingsAtStart;
 #endif
-    if (!Startup::StartOrExplain(lock, finishImports))
+    if (!Startup::StartOrExplain(lock, finishImports, settleHoldings))
         return 1;
 
     registerShellWindows();

@@ -163,14 +163,12 @@ const QString& officeWithdrawalsToTell()
     return where;
 }
 
-RowSelection officeFittingsPending(const QSqlDatabase& control, const QString& historyFolder)
+RowSelection officeFittingsPending()
 {
-    // Where the start could not settle an earlier build's rows.
-    settleNationalHoldings(control, historyFolder);
     RowSelection rows;
     rows.table = QStringLiteral("GeneralHistoryInsert");
-    rows.where = kOfficeWaiting + QStringLiteral(" OR ") + liveInsertionsPending() + QStringLiteral(" OR ")
-        + officeWithdrawalsToTell();
+    rows.where = QStringLiteral("(") + kOfficeWaiting + QStringLiteral(" OR ") + liveInsertionsPending()
+        + QStringLiteral(" OR ") + officeWithdrawalsToTell() + QStringLiteral(") AND ") + settledEldersOnly();
     return rows;
 }
 
@@ -366,10 +364,13 @@ ElderlyExportResult ElderlyExport::runOfficeF1(const ElderlyExportOptions& optio
 ElderlyExportResult ElderlyExport::runOfficeF2(const ElderlyExportOptions& options, const QString& officeCode)
 {
     Plan p = officePlan(ElderlyKind::F2, options, officeCode);
+    // An earlier build's rows are settled first, where the files can tell.
+    const NationalSettling settling =
+        settleNationalHoldings(m_control, m_historyFolder, installationCode(m_config));
     if (!options.chosenDate)
-        p.rows = officeFittingsPending(m_control, m_historyFolder);
+        p.rows = officeFittingsPending();
     else
-        settleNationalHoldings(m_control, m_historyFolder);
+        p.rows.where += QStringLiteral(" AND ") + settledEldersOnly();
     // "1": passed on; "5": passed on as inserted, after a correction or as
     // withdrawn (never to go again). An empty mark counts as a Null one, so
     // an inserted row is "5" at once. What the nation now holds of each
@@ -377,7 +378,9 @@ ElderlyExportResult ElderlyExport::runOfficeF2(const ElderlyExportOptions& optio
     p.marks = QStringLiteral("FlagEdit = CASE WHEN (FlagEdit IS NULL OR FlagEdit = '') AND ([Insert] IS NULL OR "
                              "[Insert] <> '9') AND FlagDelete = '1' THEN '1' ELSE '5' END, EditDate = ?, "
                              "NationalHeld = CASE WHEN FlagDelete = '1' THEN '1' ELSE '0' END");
-    return run(p, options);
+    ElderlyExportResult result = run(p, options);
+    result.notice = settling.notice;
+    return result;
 }
 
 ElderlyExportResult ElderlyExport::runOfficeF3(const ElderlyExportOptions& options, const QString& officeCode)

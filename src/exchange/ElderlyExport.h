@@ -52,11 +52,11 @@ const QString& officeWithdrawalsToTell();
 
 // What the office's next national F2 sends without a chosen day: the live
 // fittings not passed on or corrected here since ("0"), the live ones
-// whose insertion is not passed on, and officeWithdrawalsToTell(). Rows an
-// earlier build left are settled first where the start did not
-// (settleNationalHoldings, from the history folder); after that no file is
-// read.
-RowSelection officeFittingsPending(const QSqlDatabase& control, const QString& historyFolder);
+// whose insertion is not passed on, and officeWithdrawalsToTell(); none of
+// an elder whose rows an earlier build left undecided (settledEldersOnly).
+// Reads no file: the run settles an earlier build's rows first
+// (settleNationalHoldings).
+RowSelection officeFittingsPending();
 
 struct ElderlyExportOptions {
     QString period;                  // the period number typed for the export
@@ -75,6 +75,7 @@ struct ElderlyExportResult {
     qint64 count = 0;
     QString countText;
     QString message; // the closing message; empty when nothing was written
+    QString notice;  // what the run left waiting, and why (Thai); empty when nothing
 };
 
 class ElderlyExport {

@@ -1,10 +1,12 @@
 #include "exchange/ElderlyExportLists.h"
 
 #include "exchange/ElderlyExport.h"
+#include "exchange/NationalF2History.h"
 
 #include "platform/Database.h"
 #include "platform/NumberFormat.h"
 #include "platform/ThaiDate.h"
+#include "shell/ProgramState.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -78,7 +80,11 @@ QVector<QStringList> elderFittingList(const QSqlDatabase& control, ElderlySide s
         where = QStringLiteral("(ExportFlag = 0 AND FlagDelete = '1') OR ")
             + liveInsertionsPending() + QStringLiteral(" OR ") + unitWithdrawalsPending();
     } else {
-        const RowSelection pending = officeFittingsPending(control, ElderlyExport::historyFolder());
+        // As the send would list them: an earlier build's rows settled
+        // first where the files can tell; the send says what waits.
+        settleNationalHoldings(control, ElderlyExport::historyFolder(),
+                               installationCode(Db::connection(SystemConfigConnection)));
+        const RowSelection pending = officeFittingsPending();
         where = pending.where;
         params = pending.params;
     }

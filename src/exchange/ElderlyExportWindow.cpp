@@ -109,6 +109,9 @@ bool ElderlyExportWindow::runKind(const KindRun& run, const exchange::ElderlyExp
         return false;
     }
     m_exportCount = double(result.count);
+    // What the run could not send yet, and what the user can do about it.
+    if (!result.notice.isEmpty())
+        Msg::box(result.notice, Msg::OKOnly | Msg::Exclamation, QStringLiteral("คำเตือน"));
     if (!result.fileName.isEmpty()) {
         m_exportCountText = result.countText;
         ExportWindowCore::remember(

@@ -1,107 +1,35 @@
 #include "exchange/NationalF2History.h"
 
-#include "exchange/ElderlyExport.h"
-
-#include "platform/Cp874.h"
+#include "platform/Clock.h"
 #include "platform/Database.h"
+#include "exchange/ElderlyExport.h"
+#include "shell/Installation.h"
+#include "shell/ProgramState.h"
 
 #include <QSqlQuery>
 
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
-
 #include <algorithm>
-#include <climits>
-#include <optional>
-#include <tuple>
-#include <vector>
 
 namespace exchange {
 namespace {
 
-// One national F2 file and where it stands in the order of sending.
-struct SentFile {
-    QString runDay; // yyyyMMdd of its header
-    int place = 0;  // "_n" of a file set aside; after every n, the name as written
-    QString name;
-};
-
-// The file's run day and place; nullopt where it is no national F2 file.
-std::optional<SentFile> sentFile(const QDir& folder, const QString& name)
-{
-    static const QRegularExpression setAside(QStringLiteral("_(\\d+)F2$"));
-    QFile file(folder.filePath(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const FileKind& kind = elderlyKindF2Office();
-    const QByteArray header = file.readLine(4096).trimmed();
-    const QByteArray tag = kind.headerTag.toLatin1();
-    if (!header.startsWith(kind.headerKind.toLatin1()) || !header.endsWith(tag) || header.size() < tag.size() + 8)
-        return std::nullopt;
-    SentFile sent;
-    sent.runDay = QString::fromLatin1(header.mid(header.size() - tag.size() - 8, 8));
-    const auto n = setAside.match(name);
-    sent.place = n.hasMatch() ? n.captured(1).toInt() : INT_MAX;
-    sent.name = name;
-    return sent;
-}
-
-} // namespace
-
-QHash<QString, NationalLine> lastNationalLines(const QString& historyFolder, const QSet<QString>& pids)
-{
-    QHash<QString, NationalLine> last;
-    if (pids.isEmpty())
-        return last;
-    const QDir folder(historyFolder);
-    std::vector<SentFile> files;
-    for (const QString& name : folder.entryList({QStringLiteral("Denture*F2")}, QDir::Files))
-        if (auto sent = sentFile(folder, name))
-            files.push_back(std::move(*sent));
-    std::sort(files.begin(), files.end(), [](const SentFile& a, const SentFile& b) {
-        return std::tie(a.runDay, a.place, a.name) < std::tie(b.runDay, b.place, b.name);
-    });
-
-    // A record line of the office's layout: its pieces between "@", the
-    // last one empty.
-    const FileKind& kind = elderlyKindF2Office();
-    const qsizetype pieces = kind.fields.size() + 1;
-    qsizetype flagDeleteAt = 0;
-    while (kind.fields.at(flagDeleteAt).column != QLatin1String("FlagDelete"))
-        ++flagDeleteAt;
-    for (const SentFile& sent : files) {
-        QFile file(folder.filePath(sent.name));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        file.readLine(); // the header
-        while (!file.atEnd()) {
-            const QByteArray line = file.readLine();
-            const qsizetype idEnd = line.indexOf('@');
-            if (idEnd < 0)
-                continue;
-            const QString pid = cp874::decode(line.left(idEnd));
-            if (!pids.contains(pid))
-                continue;
-            const QList<QByteArray> values = line.trimmed().split('@');
-            if (values.size() != pieces)
-                continue;
-            last.insert(pid, values.at(flagDeleteAt).trimmed() == "1" ? NationalLine::Live : NationalLine::Withdrawn);
-        }
-    }
-    return last;
-}
-
-namespace {
+const QString kRepair = QStringLiteral("SettleNationalHoldings");
+// NationalHeld: "1" held live, "0" held withdrawn, Null never sent, "U"
+// not known until the national files can tell.
+const QString kUndecided = QStringLiteral("U");
 
 struct Fitting {
     qint64 rowid = 0;
     QString mark; // FlagEdit, trimmed
+    bool undecided = false;
+    bool settled = false; // its record may be written: never one this build wrote
 };
 
 struct Elder {
     QVector<Fitting> live;
     QVector<Fitting> withdrawn;
+    bool held = false;      // a row records what the nation holds
+    bool undecided = false; // a row waits for the files
 };
 
 bool passedOn(const Fitting& f)
@@ -142,6 +70,79 @@ qint64 withdrawalToTell(const Elder& e, NationalLine line)
     return 0;
 }
 
+// "0" is left both by a correction here of a fitting never passed on and
+// by an earlier import of the unit's change to one passed on: only the
+// national files tell them apart.
+bool marksCannotTell(const Elder& e)
+{
+    const auto zero = [](const Fitting& f) { return f.mark == QLatin1String("0"); };
+    return std::any_of(e.live.cbegin(), e.live.cend(), zero)
+        || std::any_of(e.withdrawn.cbegin(), e.withdrawn.cend(), zero);
+}
+
+bool asked(const Elder& e)
+{
+    return std::none_of(e.live.cbegin(), e.live.cend(), passedOn);
+}
+
+// What the settling writes.
+struct Holdings {
+    QVector<qint64> live;      // "1"
+    QVector<qint64> withdrawn; // "0"
+    QVector<qint64> unknown;   // "U"
+    QVector<qint64> none;      // Null, where a row was undecided
+    QSet<QString> waiting;     // elders whose withdrawals wait for the files
+};
+
+void settleElder(const QString& pid, const Elder& elder, const NationalFiles& files, bool filesCanTell,
+                 Holdings& out)
+{
+    qint64 toTell = 0;
+    QVector<qint64> heldLive;
+    if (!asked(elder)) {
+        for (const Fitting& f : elder.live)
+            if (passedOn(f))
+                heldLive << f.rowid;
+    } else {
+        const auto named = files.last.constFind(pid);
+        const bool known = files.allReadable() && named != files.last.cend();
+        if (!known && marksCannotTell(elder) && !filesCanTell) {
+            for (const QVector<Fitting>* rows : {&elder.live, &elder.withdrawn})
+                for (const Fitting& f : *rows)
+                    if (f.settled) {
+                        out.unknown << f.rowid;
+                        // A live row goes as it is; a withdrawn one holds
+                        // the elder back (settledEldersOnly).
+                        if (rows == &elder.withdrawn)
+                            out.waiting.insert(pid);
+                    }
+            return;
+        }
+        const NationalLine line = known ? *named : NationalLine::None;
+        toTell = withdrawalToTell(elder, line);
+        // Without a withdrawal to tell, the nation's live line is the
+        // live fitting's.
+        if (line == NationalLine::Live && !toTell)
+            for (const Fitting& f : elder.live)
+                heldLive << f.rowid;
+    }
+    if (toTell)
+        heldLive << toTell;
+    for (const QVector<Fitting>* rows : {&elder.live, &elder.withdrawn})
+        for (const Fitting& f : *rows) {
+            if (!f.settled)
+                continue;
+            // Passed on, withdrawn and told.
+            const bool told = rows == &elder.withdrawn && f.mark == QLatin1String("5") && f.rowid != toTell;
+            if (heldLive.contains(f.rowid))
+                out.live << f.rowid;
+            else if (told)
+                out.withdrawn << f.rowid;
+            else if (f.undecided)
+                out.none << f.rowid;
+        }
+}
+
 QString idList(const QVector<qint64>& ids)
 {
     QStringList texts;
@@ -150,62 +151,176 @@ QString idList(const QVector<qint64>& ids)
     return QLatin1Char('[') + texts.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
+bool hasColumn(const QSqlDatabase& control)
+{
+    return Db::exists(control, QStringLiteral("SELECT 1 FROM pragma_table_info('GeneralHistoryInsert') "
+                                              "WHERE name = 'NationalHeld' COLLATE NOCASE"));
+}
+
+bool recorded(const QSqlDatabase& control)
+{
+    return Db::exists(control, QStringLiteral("SELECT 1 FROM StartupRepair WHERE Name = ?"), {kRepair});
+}
+
+bool anyUndecided(const QSqlDatabase& control)
+{
+    return Db::exists(control, QStringLiteral("SELECT 1 FROM GeneralHistoryInsert WHERE NationalHeld = ?"),
+                      {kUndecided});
+}
+
+// A national run marks what it sent "1" or "5": a folder without any of
+// the office's national files has lost them.
+bool marksShowNationalRuns(const QSqlDatabase& control)
+{
+    return Db::exists(control, QStringLiteral("SELECT 1 FROM GeneralHistoryInsert WHERE FlagEdit IN ('1', '5') "
+                                              "UNION ALL SELECT 1 FROM ToothExamination WHERE FlagEdit IN ('1', '5')"));
+}
+
+QString noticeOf(qint64 elders, const QString& historyFolder, const NationalFiles& files, bool filesLost,
+                 const QString& officeCode)
+{
+    QStringList why;
+    if (!files.folderFound)
+        why << QStringLiteral("- ไม่พบโฟลเดอร์ ") + historyFolder;
+    for (const QString& name : files.cut)
+        why << QStringLiteral("- แฟ้ม ") + name + QStringLiteral(" ไม่ครบ (ถูกตัดหรือเสียหาย ไม่มีบรรทัดสรุปท้ายแฟ้ม)");
+    for (const NationalFiles::Foreign& f : files.foreign)
+        why << QStringLiteral("- แฟ้ม ") + f.name + QStringLiteral(" เป็นแฟ้มของหน่วยงานรหัส ") + f.code
+                + QStringLiteral(" ไม่ใช่ของหน่วยงานนี้ (") + officeCode.trimmed() + QLatin1Char(')');
+    if (filesLost)
+        why << QStringLiteral("- โฟลเดอร์ ") + historyFolder
+                + QStringLiteral(" ไม่มีแฟ้มข้อมูลการใส่ฟัน (F2) ที่หน่วยงานนี้เคยส่งให้Olvaneเหลืออยู่เลย");
+    if (why.isEmpty())
+        why << QStringLiteral("- แฟ้มข้อมูลการใส่ฟัน (F2) ในโฟลเดอร์ ") + historyFolder
+                + QStringLiteral(" ไม่มีข้อมูลของผู้สูงอายุที่ยกเลิกการใส่ฟันเหล่านี้ (ทะเบียนแก้ไข \"0\") "
+                                 "แฟ้มที่เคยส่งอาจถูกลบหรือเปลี่ยนชื่อ");
+    return QStringLiteral("โปรแกรมยังบอกไม่ได้ว่าOlvaneได้รับข้อมูลการใส่ฟันที่ยกเลิกแล้วของผู้สูงอายุ ")
+        + QString::number(elders)
+        + QStringLiteral(" ราย ไว้หรือไม่ จึงยังไม่ส่งข้อมูลการใส่ฟันของผู้สูงอายุเหล่านี้ให้Olvane "
+                         "เนื่องจากอ่านแฟ้มที่เคยส่งให้Olvaneไม่ได้:\r\n")
+        + why.join(QStringLiteral("\r\n"))
+        + QStringLiteral("\r\nกรุณานำโฟลเดอร์หรือแฟ้มดังกล่าวกลับมาจากข้อมูลสำรองไว้ในโฟลเดอร์ ") + historyFolder
+        + QStringLiteral(" (แฟ้มของหน่วยงานอื่นให้ย้ายออกไป) แล้วเปิดโปรแกรมใหม่หรือส่งออกข้อมูลให้Olvaneอีกครั้ง "
+                         "โปรแกรมจะส่งข้อมูลที่รอไว้ให้เอง ข้อมูลไม่สูญหาย");
+}
+
 } // namespace
 
-bool settleNationalHoldings(const QSqlDatabase& control, const QString& historyFolder)
+NationalSettling settleNationalHoldings(const QSqlDatabase& control, const QString& historyFolder,
+                                        const QString& officeCode)
 {
-    if (Db::exists(control, QStringLiteral("SELECT 1 FROM pragma_table_info('GeneralHistoryInsert') "
-                                           "WHERE name = 'NationalHeld' COLLATE NOCASE")))
-        return false;
-    Db::Transaction transaction(control);
-    Db::exec(control, QStringLiteral("ALTER TABLE GeneralHistoryInsert ADD COLUMN NationalHeld TEXT"));
+    // Most calls find the work done and nothing waiting.
+    if (hasColumn(control) && recorded(control) && !anyUndecided(control))
+        return {};
+    Db::Transaction transaction(control, Db::Transaction::Begin::Immediate);
+    const bool columnMissing = !hasColumn(control);
+    if (columnMissing)
+        Db::exec(control, QStringLiteral("ALTER TABLE GeneralHistoryInsert ADD COLUMN NationalHeld TEXT"));
+    // Not set up yet: whether it is an office is not known.
+    if (officeCode.trimmed().isEmpty()) {
+        transaction.commit();
+        return {};
+    }
+    // Rows without the column hold no record, whatever was recorded of
+    // the file before (a database put back from an earlier build's copy).
+    const bool record = !recorded(control);
+    const bool firstTime = record || columnMissing;
+    if (record)
+        Db::exec(control, QStringLiteral("INSERT INTO StartupRepair (Name, RunDate) VALUES (?, ?)"),
+                 {kRepair, Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    // At a unit the nation holds nothing of its rows.
+    if (!::Installation::isOfficeCode(officeCode.trimmed())) {
+        transaction.commit();
+        return {};
+    }
 
     QHash<QString, Elder> elders;
-    QSqlQuery q = Db::exec(control, QStringLiteral("SELECT rowid, PID, FlagDelete, trim(ifnull(FlagEdit, '')) "
-                                                   "FROM GeneralHistoryInsert ORDER BY rowid"));
+    QSqlQuery q = Db::exec(control, QStringLiteral("SELECT rowid, PID, FlagDelete, trim(ifnull(FlagEdit, '')), "
+                                                   "NationalHeld FROM GeneralHistoryInsert ORDER BY rowid"));
     while (q.next()) {
         Elder& elder = elders[q.value(1).toString()];
-        const Fitting f{q.value(0).toLongLong(), q.value(3).toString()};
+        const QVariant held = q.value(4);
+        Fitting f{q.value(0).toLongLong(), q.value(3).toString(), held.toString() == kUndecided, false};
+        // The first time a row no run of this build recorded, later only
+        // one that waits.
+        f.settled = f.undecided || (firstTime && held.isNull());
+        elder.undecided = elder.undecided || f.undecided;
+        elder.held = elder.held || (!held.isNull() && !f.undecided);
         (q.value(2).toString() == QLatin1String("1") ? elder.live : elder.withdrawn).append(f);
     }
-    // The files are asked only of elders whose marks cannot tell.
-    QSet<QString> asked;
+    // The first time, every elder whose rows this build has not sent;
+    // later, those whose rows wait.
+    QSet<QString> considered;
     for (auto it = elders.cbegin(); it != elders.cend(); ++it)
-        if (std::none_of(it->live.cbegin(), it->live.cend(), passedOn))
-            asked.insert(it.key());
-    const QHash<QString, NationalLine> national = lastNationalLines(historyFolder, asked);
-
-    QVector<qint64> heldLive;
-    QVector<qint64> heldWithdrawn;
-    for (auto it = elders.cbegin(); it != elders.cend(); ++it) {
-        const Elder& elder = it.value();
-        qint64 toTell = 0;
-        if (!asked.contains(it.key())) {
-            for (const Fitting& f : elder.live)
-                if (passedOn(f))
-                    heldLive << f.rowid;
-        } else {
-            const NationalLine line = national.value(it.key(), NationalLine::None);
-            toTell = withdrawalToTell(elder, line);
-            // Without a withdrawal to tell, the nation's live line is the
-            // live fitting's.
-            if (line == NationalLine::Live && !toTell)
-                for (const Fitting& f : elder.live)
-                    heldLive << f.rowid;
-        }
-        if (toTell)
-            heldLive << toTell;
-        // Passed on, withdrawn and told.
-        for (const Fitting& f : elder.withdrawn)
-            if (f.mark == QLatin1String("5") && f.rowid != toTell)
-                heldWithdrawn << f.rowid;
+        if (firstTime ? !it->held : it->undecided)
+            considered.insert(it.key());
+    // The files are asked only of elders whose marks cannot tell.
+    QSet<QString> wanted;
+    for (const QString& pid : considered)
+        if (asked(elders.value(pid)))
+            wanted.insert(pid);
+    NationalFiles files;
+    files.folderFound = true;
+    bool filesLost = false;
+    if (!wanted.isEmpty()) {
+        files = readNationalFiles(historyFolder, officeCode, wanted);
+        filesLost = files.allReadable() && files.own.isEmpty() && marksShowNationalRuns(control);
     }
+    // An elder no whole file names was never passed on, as long as the
+    // folder is whole and holds no file of the office that could.
+    const bool filesCanTell = files.allReadable() && files.own.isEmpty() && !filesLost;
+
+    Holdings out;
+    for (const QString& pid : considered)
+        settleElder(pid, elders.value(pid), files, filesCanTell, out);
     const QString set = QStringLiteral("UPDATE GeneralHistoryInsert SET NationalHeld = ? "
                                        "WHERE rowid IN (SELECT value FROM json_each(?))");
-    Db::exec(control, set, {QStringLiteral("1"), idList(heldLive)});
-    Db::exec(control, set, {QStringLiteral("0"), idList(heldWithdrawn)});
+    Db::exec(control, set, {QStringLiteral("1"), idList(out.live)});
+    Db::exec(control, set, {QStringLiteral("0"), idList(out.withdrawn)});
+    Db::exec(control, set, {kUndecided, idList(out.unknown)});
+    Db::exec(control, set, {QVariant(), idList(out.none)});
     transaction.commit();
-    return true;
+
+    NationalSettling result;
+    result.undecided = out.waiting.size();
+    if (result.undecided)
+        result.notice = noticeOf(result.undecided, historyFolder, files, filesLost, officeCode);
+    return result;
+}
+
+QString installationCode(const QSqlDatabase& config)
+{
+    const auto code = Db::scalar(config, QStringLiteral("SELECT Cup_Code FROM InitialSetup ORDER BY rowid LIMIT 1"));
+    return code && !code->isNull() ? code->toString() : QString();
+}
+
+QStringList settleNationalHoldingsAtStart()
+{
+    try {
+        const NationalSettling settled =
+            settleNationalHoldings(Db::connection(SystemControlConnection), ElderlyExport::historyFolder(),
+                                   installationCode(Db::connection(SystemConfigConnection)));
+        return settled.notice.isEmpty() ? QStringList() : QStringList{settled.notice};
+    } catch (const Db::Error& e) {
+        // Rolled back, nothing recorded: the next start or send tries again.
+        const QString stopped = QStringLiteral("โปรแกรมตรวจข้อมูลการใส่ฟันที่ส่งให้Olvaneแล้วไม่สำเร็จ");
+        const QString nothingDone = QStringLiteral("ยังไม่มีข้อมูลใดเปลี่ยนแปลง ข้อมูลไม่สูญหาย");
+        const QString told = Db::faultInUserWords(
+            e, stopped, nothingDone, QStringLiteral("เปิดโปรแกรมใหม่ (โปรแกรมจะตรวจอีกครั้งก่อนส่งข้อมูลให้Olvaneด้วย)"));
+        if (!told.isEmpty())
+            return {told};
+        return {stopped + QStringLiteral(" เนื่องจาก ") + e.message() + QStringLiteral("\r\n") + nothingDone
+                + QStringLiteral(" โปรแกรมจะตรวจอีกครั้งเมื่อเปิดโปรแกรมครั้งต่อไปและก่อนส่งข้อมูลให้Olvane")};
+    }
+}
+
+const QString& settledEldersOnly()
+{
+    // Only a withdrawn row waits: a live one goes as it is, and its send
+    // records that the nation holds it.
+    static const QString where = QStringLiteral("PID NOT IN (SELECT PID FROM GeneralHistoryInsert WHERE "
+                                                "NationalHeld = 'U' AND ifnull(FlagDelete, '') <> '1')");
+    return where;
 }
 
 } // namespace exchange

@@ -347,7 +347,7 @@ QString unfinishedFilesWarning(const QStringList& stuck)
                          "โปรแกรมจะตั้งชื่อแฟ้มให้เองเมื่อเปิดโปรแกรมครั้งต่อไป");
 }
 
-QStringList Main(const FileFinisher& finishMore)
+QStringList Main(const FileFinisher& finishMore, const EarlierBuildWork& settleMore)
 {
     ProgramState::setConnectionStrings();
     if (!TableExists(QStringLiteral("DentistDetail")))
@@ -392,6 +392,8 @@ QStringList Main(const FileFinisher& finishMore)
         stuck << finishMore();
     if (!stuck.isEmpty())
         warnings << unfinishedFilesWarning(stuck);
+    if (settleMore)
+        warnings << settleMore();
     ProjectYear = QStringLiteral("2554");
     return warnings;
 }
@@ -400,10 +402,10 @@ QStringList Main(const FileFinisher& finishMore)
 
 namespace Startup {
 
-bool MainOrExplain(const FileFinisher& finishMore)
+bool MainOrExplain(const FileFinisher& finishMore, const EarlierBuildWork& settleMore)
 {
     try {
-        const QStringList warnings = Main(finishMore);
+        const QStringList warnings = Main(finishMore, settleMore);
         if (!warnings.isEmpty())
             Msg::box(warnings.join(QStringLiteral("\r\n\r\n")), Msg::OKOnly | Msg::Exclamation,
                      QStringLiteral("คำเตือน"));

@@ -89,17 +89,22 @@ QString unfinishedFilesWarning(const QStringList& stuck);
 // its name.
 using FileFinisher = std::function<QStringList()>;
 
+// One-time work on an earlier build's data that reads more than the
+// databases (the history folders), after the files are finished; returns
+// what the user is to be told (Thai), each its own warning.
+using EarlierBuildWork = std::function<QStringList()>;
+
 // The whole start in its order. Throws Db::Error when SystemConfig is
 // missing or cannot be opened or written; every later failure is skipped and the start
 // goes on. Returns what the user is to be told: a backup or compaction that
-// could not be made, and why, and files of committed exports and imports
-// that keep their temporary names (Thai).
-QStringList Main(const FileFinisher& finishMore = {});
+// could not be made, and why, files of committed exports and imports
+// that keep their temporary names, and what settleMore tells (Thai).
+QStringList Main(const FileFinisher& finishMore = {}, const EarlierBuildWork& settleMore = {});
 
 // Main, with the stop explained: when SystemConfig is missing or cannot be
 // opened the user sees why and the result is false (the program ends with
 // a non-zero exit before any window). A backup or compaction that failed is
 // said in a warning, and the start goes on.
-bool MainOrExplain(const FileFinisher& finishMore = {});
+bool MainOrExplain(const FileFinisher& finishMore = {}, const EarlierBuildWork& settleMore = {});
 
 } // namespace Startup

@@ -28,11 +28,11 @@ ProgramFolderLock::Result ProgramFolderLock::take()
     return m_file.error() == QLockFile::LockFailedError ? Result::HeldByAnotherCopy : Result::Failed;
 }
 
-bool StartOrExplain(ProgramFolderLock& lock, const FileFinisher& finishMore)
+bool StartOrExplain(ProgramFolderLock& lock, const FileFinisher& finishMore, const EarlierBuildWork& settleMore)
 {
     switch (lock.take()) {
     case ProgramFolderLock::Result::Taken:
-        return MainOrExplain(finishMore);
+        return MainOrExplain(finishMore, settleMore);
     case ProgramFolderLock::Result::HeldByAnotherCopy:
         Msg::box(QStringLiteral("โปรแกรม Viviroz ของโฟลเดอร์ %1 เปิดใช้งานอยู่แล้ว\r\n"
                                 "เปิดโปรแกรมจากโฟลเดอร์เดียวกันได้ครั้งละหนึ่งโปรแกรมเท่านั้น "

@@ -35,6 +35,7 @@ QString lockFileName();
 // The start before any window: takes the program folder for this copy,
 // then runs MainOrExplain. False when the program is to end; the user was
 // told why. A second copy ends here without touching any file.
-bool StartOrExplain(ProgramFolderLock& lock, const FileFinisher& finishMore = {});
+bool StartOrExplain(ProgramFolderLock& lock, const FileFinisher& finishMore = {},
+                    const EarlierBuildWork& settleMore = {});
 
 } // namespace Startup

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace exchange;
 
@@ -384,10 +385,7 @@ TEST_P(ElderlyNationalUpgradeTest, PassedOnWithdrawalsGoOnceAndOthersNeverWhatev
 
     // The program starts as it does; then the history folder is emptied.
     Db::closeAll();
-    Startup::Main([] {
-        settleNationalHoldings(Db::connection(SystemControlConnection), ElderlyExport::historyFolder());
-        return QStringList();
-    });
+    Startup::Main({}, settleNationalHoldingsAtStart);
     for (const QString& name : historyFiles())
         ASSERT_TRUE(history().remove(name));
 
@@ -405,3 +403,163 @@ INSTANTIATE_TEST_SUITE_P(EarlierBuilds, ElderlyNationalUpgradeTest, ::testing::V
                          [](const ::testing::TestParamInfo<EarlierBuild>& info) {
                              return std::string("From") + info.param.commit;
                          });
+
+namespace {
+
+// What became of the history folder the last release left, between the
+// upgrade and the first start of this build: the first national file is
+// the one that passed the withdrawn fittings on.
+enum class Loss { None, FolderMissing, FileDeleted, FileRenamed, FileCut, HeaderOnly, ForeignFile };
+
+struct LossCase {
+    const char* name;
+    Loss loss;
+};
+
+const LossCase kLosses[] = {
+    {"Whole", Loss::None},
+    {"FolderMissing", Loss::FolderMissing},
+    {"PassedOnFileDeleted", Loss::FileDeleted},
+    {"PassedOnFileRenamed", Loss::FileRenamed},
+    {"PassedOnFileCut", Loss::FileCut},
+    {"PassedOnFileLeftWithItsHeader", Loss::HeaderOnly},
+    {"AnotherOfficesFileBeside", Loss::ForeignFile},
+};
+
+const QString kForeignFile = QStringLiteral("Denture9000X9000120261213F2");
+
+} // namespace
+
+class ElderlyNationalUpgradeLossTest : public ElderlyNationalWithdrawalTest,
+                                       public ::testing::WithParamInterface<LossCase> {
+protected:
+    // Does to the folder what the case says; returns what the user must be
+    // told of: the file, or the folder where no file is left to name.
+    QString lose(const QString& passedOn)
+    {
+        const QString file = history().filePath(passedOn);
+        switch (GetParam().loss) {
+        case Loss::None:
+            return QString();
+        case Loss::FolderMissing:
+            EXPECT_TRUE(history().removeRecursively());
+            return history().path();
+        case Loss::FileDeleted:
+            EXPECT_TRUE(QFile::remove(file));
+            return history().path();
+        case Loss::FileRenamed:
+            EXPECT_TRUE(QFile::rename(file, file + QStringLiteral(".old")));
+            return history().path();
+        case Loss::FileCut:
+            cutTo(file, QFileInfo(file).size() / 2);
+            return passedOn;
+        case Loss::HeaderOnly: {
+            QFile f(file);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            const qint64 header = f.readLine().size();
+            f.close();
+            cutTo(file, header);
+            return passedOn;
+        }
+        case Loss::ForeignFile: {
+            // Another office's national file of a later day, its lines
+            // withdrawn: it tells nothing of what this office sent.
+            QFile mine(file);
+            EXPECT_TRUE(mine.open(QIODevice::ReadOnly));
+            QByteArray bytes = mine.readAll();
+            bytes.replace("@1@", "@0@").replace("8000X", "9000X").replace("20261212", "20261213");
+            QFile other(history().filePath(kForeignFile));
+            EXPECT_TRUE(other.open(QIODevice::WriteOnly));
+            other.write(bytes);
+            return kForeignFile;
+        }
+        }
+        return QString();
+    }
+
+    // The folder as it was: from the copy, the other office's file out.
+    void putBack(const QString& copy)
+    {
+        history().removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(history().path()));
+        for (const QString& name : QDir(copy).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(QDir(copy).filePath(name), history().filePath(name)));
+    }
+
+    QStringList start()
+    {
+        Db::closeAll();
+        return Startup::Main({}, settleNationalHoldingsAtStart);
+    }
+
+    ElderlyExportResult sendToNation()
+    {
+        const QDir office(officeFolder());
+        ElderlyExport run(mainDb(), controlDb(), office.filePath(QStringLiteral("ExportDenture")), history().path());
+        ElderlyExportOptions o;
+        o.period = QStringLiteral("1");
+        o.exportDate = Clock::today();
+        return run.runOfficeF2(o, kOffice);
+    }
+};
+
+TEST_P(ElderlyNationalUpgradeLossTest, EveryWithdrawalGoesOnceWhenTheFilesAreBackAndTheUserIsToldWhileTheyAreNot)
+{
+    // A to E are fitted (B inserted), sent, imported and passed on.
+    for (const Elder& e : {kA, kB, kC, kD, kE})
+        fittedAtUnit(e, e.pid == kB.pid);
+    sendAndImport(5, 0);
+    EXPECT_EQ(passOn(), (QStringList{live(kA), live(kB), live(kC), live(kD), live(kE)}));
+    // The office withdraws D and tells it; then the unit withdraws A and B,
+    // and the office C.
+    Clock::setFixed(day(13));
+    const DentureRecords office(DentureRecords::provincialCorrection());
+    ASSERT_TRUE(office.withdraw(kD.pid, DentureRecords::current()));
+    EXPECT_EQ(passOn(), QStringList{withdrawn(kD)});
+    deletedAtUnit({kA, kB});
+    sendAndImport(0, 2);
+    ASSERT_TRUE(office.withdraw(kC.pid, DentureRecords::current()));
+
+    // The folder as the last release leaves it: the same marks, no record
+    // of what the nation holds nor of one-time work.
+    Db::exec(controlDb(), QStringLiteral("ALTER TABLE GeneralHistoryInsert DROP COLUMN NationalHeld"));
+    Db::exec(controlDb(), QStringLiteral("DROP TABLE StartupRepair"));
+    const QStringList sent = historyFiles();
+    ASSERT_EQ(sent.size(), 2);
+    QTemporaryDir copy;
+    for (const QString& name : sent)
+        ASSERT_TRUE(QFile::copy(history().filePath(name), QDir(copy.path()).filePath(name)));
+    const QString named = lose(sent.first());
+
+    // The first start tells what it cannot read and what to do; a send
+    // meanwhile leaves the three withdrawals waiting and tells it again.
+    Clock::setFixed(day(14));
+    const QStringList told = start();
+    if (GetParam().loss != Loss::None) {
+        ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n")).toStdString();
+        EXPECT_TRUE(told.first().contains(QStringLiteral("ผู้สูงอายุ 3 ราย"))) << told.first().toStdString();
+        EXPECT_TRUE(told.first().contains(named)) << told.first().toStdString();
+        EXPECT_TRUE(told.first().contains(QStringLiteral("ข้อมูลสำรอง"))) << told.first().toStdString();
+        if (GetParam().loss != Loss::FolderMissing) {
+            const ElderlyExportResult r = sendToNation();
+            EXPECT_EQ(r.fileName, QString());
+            EXPECT_TRUE(r.notice.contains(named)) << r.notice.toStdString();
+        }
+        // Put back from a backup: the next start settles and says nothing.
+        putBack(copy.path());
+        Clock::setFixed(day(15));
+        EXPECT_EQ(start(), QStringList{});
+    } else {
+        EXPECT_EQ(told, QStringList{});
+    }
+    EXPECT_EQ(passOn(), (QStringList{withdrawn(kA), withdrawn(kB), withdrawn(kC)}));
+    Clock::setFixed(day(16));
+    EXPECT_EQ(start(), QStringList{});
+    EXPECT_EQ(passOn(), QStringList{});
+    EXPECT_EQ(marksOf(kA), QStringLiteral("0 5"));
+    EXPECT_EQ(marksOf(kD), QStringLiteral("0 5"));
+    EXPECT_EQ(marksOf(kE), QStringLiteral("1 1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(UpgradedFolder, ElderlyNationalUpgradeLossTest, ::testing::ValuesIn(kLosses),
+                         [](const ::testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });

@@ -2,6 +2,11 @@
 
 #include "exchange/NationalF2History.h"
 
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
 // Which withdrawals of fittings the office's national F2 owes the nation,
 // where an earlier build left the rows: settled once from their marks and
 // what the national files in the history folder tell, read in the order
@@ -37,7 +42,59 @@ TEST_F(NationalWithdrawalsTest, TheLastLineSentOfAnIdIsReadInTheOrderTheRunsWere
 
     const QHash<QString, NationalLine> expected{
         {"A", NationalLine::Withdrawn}, {"B", NationalLine::Live}, {"E", NationalLine::Withdrawn}};
-    EXPECT_EQ(lastNationalLines(history(), {"A", "B", "C", "E", "F"}), expected);
+    const NationalFiles files = readNationalFiles(history(), QStringLiteral("8000X"), {"A", "B", "C", "E", "F"});
+    EXPECT_EQ(files.last, expected);
+    EXPECT_TRUE(files.allReadable());
+}
+
+TEST_F(NationalWithdrawalsTest, AFileCutShortOrAnotherOfficesIsToldAndItsLinesAreNotRead)
+{
+    // Each file written whole first, then damaged as its case says.
+    struct Case {
+        const char* what;
+        QString name;
+        std::function<QByteArray(QByteArray)> damage;
+        const char* readAs; // "own", "cut", "foreign", "none"
+    };
+    const auto keep = [](qsizetype n) { return [n](QByteArray b) { return b.left(n < 0 ? b.size() + n : n); }; };
+    const Case cases[] = {
+        {"whole", kStem + "201151F2", [](QByteArray b) { return b; }, "own"},
+        {"cut inside a line", kStem + "201152F2", keep(-60), "cut"},
+        {"cut after a line, the trailer lost", kStem + "201153F2", keep(-27), "cut"},
+        {"its header only", kStem + "201154F2", [](QByteArray b) { return b.left(b.indexOf('\n') + 1); }, "cut"},
+        {"cut inside its header", kStem + "201155F2", keep(20), "cut"},
+        {"empty", kStem + "201156F2", keep(0), "cut"},
+        {"another office's", QStringLiteral("Denture9000X90001201157F2"),
+         [](QByteArray b) { return b.replace("8000X", "9000X"); }, "foreign"},
+        {"renamed", kStem + "201158F2.old", [](QByteArray b) { return b; }, "none"},
+    };
+    QDate day(2011, 5, 1);
+    for (const Case& c : cases) {
+        nationalF2Sent(history(), c.name, day, {{"A", "1"}, {"B", "0"}});
+        QFile f(QDir(history()).filePath(c.name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray damaged = c.damage(f.readAll());
+        f.resize(0);
+        f.write(damaged);
+        f.close();
+
+        const NationalFiles files = readNationalFiles(history(), QStringLiteral("8000X"), {"A", "B"});
+        const QString readAs = files.own.contains(c.name)   ? "own"
+            : files.cut.contains(c.name)                     ? "cut"
+            : !files.foreign.isEmpty()                      ? "foreign"
+                                                            : "none";
+        EXPECT_EQ(readAs, QString::fromLatin1(c.readAs)) << c.what;
+        EXPECT_EQ(files.allReadable(), readAs == "own" || readAs == "none") << c.what;
+        if (readAs == "foreign")
+            EXPECT_EQ(files.foreign.first().code, QStringLiteral("9000X")) << c.what;
+        // Only a whole file of this office tells what the nation holds.
+        using Lines = QHash<QString, NationalLine>;
+        const Lines told{{"A", NationalLine::Live}, {"B", NationalLine::Withdrawn}};
+        EXPECT_EQ(files.last, readAs == "own" ? told : Lines()) << c.what;
+        QFile::remove(QDir(history()).filePath(c.name));
+        day = day.addDays(1);
+    }
+    EXPECT_FALSE(readNationalFiles(history() + QStringLiteral("X"), QStringLiteral("8000X"), {"A"}).folderFound);
 }
 
 TEST_F(NationalWithdrawalsTest, AnEarlierBuildsElderIsToldOfOneWithdrawalAndNoneWhileAFittingOfTheElderIsLive)
