@@ -67,6 +67,10 @@ enum class FieldCheck : quint8 {
     UnitCode,     // a unit's code as its window stamps it: letters and digits, or empty
     ExportStamp,  // the export stamp, which the writer puts on every line (a field no column takes)
     ExportDay,    // the day of the export run, which the writer puts on every line: a Thai short date
+    // The day a window records on every save (its picker always holds one):
+    // a Thai short date; empty only where the row came from elsewhere, and
+    // then never with a day in a free text of the line (the two swapped).
+    RecordDay,
 };
 
 // A converted value. Text is a view: into the field itself where the

@@ -145,6 +145,12 @@ const QVector<ImportLayout>& ImportF2File::layouts() const
     // EditDate. DeleteDate and FlagEdit are never read.
     static const QVector<ImportLayout> l = [] {
         ImportLayout unit = layout(52, true, 39, 41, 45, 47);
+        // The unit's window records its day on every save. The older
+        // layouts' writers are not known to, and the office's rows may
+        // come from those: their lines are read as they stand.
+        for (ImportColumn& c : unit.columns)
+            if (c.column == QLatin1String("RecordDate"))
+                c.check = FieldCheck::RecordDay;
         ImportLayout office = layout(54, true, 39, 41, 47, 49);
         office.writer = LayoutWriter::Office;
         // What the unit's and the office's writers put in the places no

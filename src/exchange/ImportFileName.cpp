@@ -1,6 +1,8 @@
 #include "exchange/ImportFileName.h"
 
+#include "exchange/ElderlyExport.h"
 #include "exchange/ImportConverters.h"
+#include "exchange/SchoolExport.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -8,20 +10,45 @@
 
 namespace exchange {
 
+namespace {
+
+// Whether the header ends in the tag its kind's writer ends it with (the
+// header's first two characters name the kind). An earlier build began a
+// D4 file's header "D3".
+bool endsInItsKindsTag(QStringView header, QStringView& tag)
+{
+    static const FileKind* const writers[] = {&schoolKindD1(), &schoolKindD2(), &schoolKindD3(), &schoolKindD4(),
+                                              &elderlyKindF1(), &elderlyKindF2Unit(), &elderlyKindF3()};
+    const QStringView kind = header.first(qMin<qsizetype>(2, header.size()));
+    for (const FileKind* w : writers) {
+        const bool ofKind = kind == w->headerKind || (kind == u"D3" && w == &schoolKindD4());
+        if (ofKind && header.endsWith(w->headerTag)) {
+            tag = w->headerTag;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 QString headerRunDay(QStringView header)
 {
-    // The tag ends the line: every character after the day's last digit.
-    qsizetype end = header.size();
-    while (end > 0 && (header.at(end - 1) < u'0' || header.at(end - 1) > u'9'))
-        --end;
+    // A blank the line may carry after the tag is no part of it.
+    while (!header.isEmpty() && header.back() == u' ')
+        header.chop(1);
+    QStringView tag;
+    if (!endsInItsKindsTag(header, tag))
+        return {};
+    const qsizetype end = header.size() - tag.size();
     if (end < 10)
         return {};
     const QStringView day = header.sliced(end - 8, 8);
-    if (!allDigits(day) || header.sliced(end - 10, 2) != u"||")
+    if (!allDigits(day) || header.sliced(end - 10, 2) != u"||"
+        || !QDate::fromString(day.toString(), QStringLiteral("yyyyMMdd")).isValid())
         return {};
     // Five values come before the day, each ended by "||" (a "|" inside a
-    // name only adds to them): a header cut after a name of eight digits
-    // carries no run day.
+    // name only adds to them): a header with fewer lost some of them.
     if (header.first(end - 8).count(u"||") < 5)
         return {};
     return day.toString();

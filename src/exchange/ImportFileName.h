@@ -8,10 +8,11 @@
 namespace exchange {
 
 // The run day a header line carries: the eight digits ("yyyyMMdd") right
-// before the kind's tag, which ends the line, after the fifth "||". Read
-// from the tag's end, so that a "|" or "||" inside a name moves nothing
-// (an earlier build wrote the names as typed). Empty where the header
-// carries none.
+// before the tag of the kind the header begins with, which ends the line,
+// after the fifth "||", where they are a day of the calendar. Read from
+// the tag's end, so that a "|" or "||" inside a name moves nothing (an
+// earlier build wrote the names as typed). Empty where the header carries
+// none: a header cut short ends in no tag.
 QString headerRunDay(QStringView header);
 
 // A file's version, for every line of it: "yyyyMMdd-HHmm-nnnn-name".

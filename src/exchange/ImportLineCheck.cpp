@@ -171,6 +171,7 @@ bool checkTakes(FieldCheck check, QStringView field)
         return false;
     case FieldCheck::Date:
     case FieldCheck::ExportDay:
+    case FieldCheck::RecordDay:
         return isThaiDate(s);
     case FieldCheck::Gender:
         return oneOf(s, u"MF");
@@ -301,7 +302,7 @@ const ImportColumn* markHolder(const ImportLayout& layout, const QVector<QString
 {
     for (const ImportColumn& c : layout.columns)
         if (c.check == FieldCheck::ByType && c.type != ColumnType::Date && c.field < fields.size()
-            && (mark == FieldCheck::ExportDay ? holdsDate(fields[c.field]) : holdsStamp(fields[c.field])))
+            && (mark == FieldCheck::ExportStamp ? holdsStamp(fields[c.field]) : holdsDate(fields[c.field])))
             return &c;
     return nullptr;
 }
@@ -320,6 +321,21 @@ void missingMark(const ImportLayout& layout, const QVector<QString>& fields, Fie
     } else {
         setFault(fault, LineFault::Kind::BadField, field, name, fields);
     }
+}
+
+// A window's record day found empty: a row that came from elsewhere may
+// have none, but not beside a free text that holds a day, which is the
+// record day moved out of its place. True with the text named.
+bool recordDayMoved(const ImportLayout& layout, const QVector<QString>& fields, const ImportColumn& day,
+                    LineFault& fault)
+{
+    const ImportColumn* holder = markHolder(layout, fields, FieldCheck::RecordDay);
+    if (!holder)
+        return false;
+    setFault(fault, LineFault::Kind::Shifted, holder->field, holder->column, fields);
+    fault.markField = day.field;
+    fault.markColumn = day.column;
+    return true;
 }
 
 } // namespace
@@ -351,6 +367,9 @@ bool lineFits(const ImportLayout& layout, const QVector<QString>& fields, LineFa
                 missingMark(layout, fields, c.check, c.field, c.column, fault);
                 return false;
             }
+            if (c.check == FieldCheck::RecordDay && trimmedBlanks(field).isEmpty()
+                && recordDayMoved(layout, fields, c, fault))
+                return false;
             continue;
         }
         setFault(fault, kind, c.field, c.column, fields);

@@ -14,7 +14,9 @@
 // values one place off that show it: a date where a tooth code belongs, an
 // export stamp where a date belongs. The writer puts the export day and
 // stamp on every line: a line where either is empty was damaged on its
-// way (the text that holds it is named where it swapped with one). A free
+// way (the text that holds it is named where it swapped with one). The
+// denture window records its day on every save: a unit's F2 line whose
+// record day is empty while a free text holds a day swapped the two. A free
 // text is never refused for what it holds, a date-like house number
 // included: a window stores it. Every value must be one the writer's
 // window could have stored: required fields filled, codes from the
@@ -34,7 +36,7 @@ struct LineFault {
         Missing,     // a field the window requires is empty
         BadText,     // a control character, a line break or an undefined byte
         TooLong,     // longer than the window's box takes
-        Shifted,     // the export day or stamp empty, and what it holds in a free text
+        Shifted,     // the export day or stamp, or a window's record day, empty, and what it holds in a free text
     };
     Kind kind = Kind::None;
     int field = -1;        // from 0
@@ -44,7 +46,8 @@ struct LineFault {
     qsizetype expectedCount = 0; // FieldCount: the count of the file's other lines, when known
     int limit = 0;         // TooLong: what the box takes
     qsizetype length = 0;  // TooLong: how long the value is as the column would store it
-    // Shifted: the writer's mark (the export day or stamp) found empty.
+    // Shifted: the writer's mark (the export day or stamp) or the window's
+    // record day found empty.
     int markField = -1;
     QString markColumn;
 };

@@ -187,6 +187,8 @@ TEST_F(TextsThatReadAsDatesTest, AUnitsF2OfSixHouseNumbersThatReadAsDatesIsTaken
         fitting.moo = numbers[(i + 1) % numbers.size()];
         fitting.soi = numbers[(i + 2) % numbers.size()];
         fitting.road = numbers[(i + 3) % numbers.size()];
+        // The window's record-day picker always holds a day.
+        fitting.recordDate = Clock::today();
         ASSERT_EQ(DentureRecords().add(fitting, acrossparts::sampleChart(), DentureRecords::current()),
                   DentureRecords::Outcome::Stored)
             << i;

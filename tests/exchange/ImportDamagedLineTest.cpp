@@ -90,7 +90,7 @@ QVector<Kind> kinds()
         {"D3", [] { return std::make_unique<ImportD3File>(); },
          [](const QString& pid) { return d3Fields(pid, QStringLiteral("16")); }, dHeader("D3", "VivirozHistory"),
          dTrailer, "VivirozHistory", false},
-        {"D4", [] { return std::make_unique<ImportD4File>(); }, d4Fields, dHeader("D3", "Filling_History"), dTrailer,
+        {"D4", [] { return std::make_unique<ImportD4File>(); }, d4Fields, dHeader("D3", "FillingHistory"), dTrailer,
          "Filling_History", false},
         {"F1", [] { return std::make_unique<ImportF1File>(); }, [](const QString& pid) { return f1Fields(pid); },
          fHeader("F1"), fTrailer("F1", 0).replace(QLatin1String(" 0 "), QLatin1String(" %1 ")), "GeneralHistory",
@@ -1040,6 +1040,67 @@ TEST_F(ImportDamagedFileTest, ATextThatReadsAsADateOrAStampIsTakenAsTypedInEvery
                 for (auto it = typed.cbegin(); it != typed.cend(); ++it)
                     EXPECT_EQ(stored[0].value(it.key()).toString(), *it) << what << " " << it.key().toStdString();
             }
+        }
+    }
+}
+
+// The denture window records its day on every save: a unit's F2 line whose
+// record day is empty while a free text holds a day had the two swapped,
+// and is refused naming both. Empty without a day elsewhere it is a row
+// the window did not save, taken; so are the lines of the older layouts
+// and of an office, whose rows may come from writers that left it empty.
+TEST_F(ImportDamagedFileTest, AnF2RecordDayEmptyBesideADayInAFreeTextRefusesTheUnitsLine)
+{
+    const QVector<Kind> all = kinds();
+    const Kind& unit = kindNamed(all, "F2");
+    const Kind& office = kindNamed(all, "F2", true);
+    const ImportF2File reader;
+    struct Row {
+        const char* what;
+        const Kind* kind;
+        QStringList line;
+        int recordDay;
+        int text;         // the free text it moves into; -1: it is only emptied
+        const char* day;  // what the text then holds; "": the record day's own value
+        bool refused;
+    };
+    F2Tail edited;
+    edited.flagEdit = QStringLiteral("0");
+    const QStringList unitLine = f2UnitFields(kPid);
+    const Row cases[] = {
+        {"into the house number", &unit, unitLine, 35, 7, "", true},
+        {"into the empty lane", &unit, unitLine, 35, 9, "", true},
+        {"into the clinic beside it", &unit, unitLine, 35, 34, "", true},
+        {"into the road, without its time", &unit, unitLine, 35, 10, "20/5/2554", true},
+        {"into the inserting dentist's licence", &unit, unitLine, 35, 31, "", true},
+        {"only emptied", &unit, unitLine, 35, -1, "", false},
+        {"the older line into the house number", &unit, f2OlderFields(kPid), 35, 7, "", false},
+        {"the line without Insert into the house number", &unit, f2NoInsertFields(kPid), 34, 6, "", false},
+        {"the office's line into the house number", &office, f2OfficeFields(kPid, edited), 35, 7, "", false},
+    };
+    int n = 0;
+    for (const Row& r : cases) {
+        SCOPED_TRACE(r.what);
+        QStringList line = r.line;
+        const QString day = *r.day ? QString::fromUtf8(r.day) : line[r.recordDay];
+        ASSERT_FALSE(line[r.recordDay].isEmpty());
+        line[r.recordDay] = QString();
+        if (r.text >= 0)
+            line[r.text] = day;
+        Db::exec(controlDb(), QStringLiteral("DELETE FROM GeneralHistoryInsert"));
+        const ImportOutcome out = import(reader, QStringLiteral("RecordDay%1F2").arg(++n), file(*r.kind, {line}));
+        if (r.refused) {
+            EXPECT_EQ(out.added, 0);
+            ASSERT_EQ(out.refusedNotes.size(), 1);
+            EXPECT_TRUE(out.refusedNotes[0].startsWith(QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ %1 (").arg(r.text + 1)))
+                << out.refusedNotes[0].toStdString();
+            EXPECT_TRUE(out.refusedNotes[0].contains(QStringLiteral(" แต่ช่องที่ 36 (วันที่บันทึกข้อมูล) ")))
+                << out.refusedNotes[0].toStdString();
+            EXPECT_EQ(rows(*r.kind), 0);
+        } else {
+            EXPECT_EQ(out.added, 1);
+            EXPECT_EQ(out.refusedNotes, QStringList());
+            EXPECT_TRUE(Db::scalar(controlDb(), QStringLiteral("SELECT RecordDate FROM GeneralHistoryInsert"))->isNull());
         }
     }
 }

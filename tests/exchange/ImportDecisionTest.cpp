@@ -146,8 +146,8 @@ TEST(ImportDecisionTest, EveryCaseOfAHeldRowAndALine)
 
 TEST(ImportDecisionTest, VersionsOrderByDayThenByTheRunsTimeThenBySetAsidePlacesOfOneName)
 {
-    const QString f12 = QStringLiteral("F110701||80||รพ.ท่าศาลา||นครศรีธรรมราช||nurse1||20261212");
-    const QString f13 = QStringLiteral("F110701||80||a||b||c||20261213");
+    const QString f12 = QStringLiteral("F110701||80||รพ.ท่าศาลา||นครศรีธรรมราช||nurse1||20261212GeneralHistoryDenture");
+    const QString f13 = QStringLiteral("F110701||80||a||b||c||20261213GeneralHistoryDenture");
     const QString d0504 = QStringLiteral("D110701||8000||รพ.||จังหวัด||ผู้รับผิดชอบ||20110504GeneralHistory");
     // 2 January, the first run of the year still under December's export date.
     const QString d0102 = QStringLiteral("D110701||8000||รพ.||จังหวัด||ผู้รับผิดชอบ||20270102GeneralHistory");

@@ -348,11 +348,12 @@ TEST_F(ImportToothFilesTest, D3AndD4RefuseABadDatePassOverARefusedRowAndGoOn)
         QString table, pidColumn, dateColumn;
         QStringList (*fields)(const QString&);
         int dateField;
+        QString tag; // the header's
     };
     Case cases[] = {
         {std::make_unique<ImportD3File>(), "VivirozHistory", "PatientPID", "VivirozDate",
-         [](const QString& pid) { return d3Fields(pid, "16"); }, 7},
-        {std::make_unique<ImportD4File>(), "Filling_History", "PID", "Operate_Date", &d4Fields, 3},
+         [](const QString& pid) { return d3Fields(pid, "16"); }, 7, "VivirozHistory"},
+        {std::make_unique<ImportD4File>(), "Filling_History", "PID", "Operate_Date", &d4Fields, 3, "FillingHistory"},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.table.toStdString());
@@ -363,7 +364,7 @@ TEST_F(ImportToothFilesTest, D3AndD4RefuseABadDatePassOverARefusedRowAndGoOn)
         badDate[c.dateField] = "31/2/2554";
         const QString name = kBase + c.table.left(2);
         const ImportOutcome out = import(*c.reader, name,
-                                         {dHeader("D3", c.table), record(badDate), record(c.fields("1000000000002")),
+                                         {dHeader("D3", c.tag), record(badDate), record(c.fields("1000000000002")),
                                           record(c.fields("1000000000003")), QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น 3 ราย")});
         // The bad date never reaches its column: its line is refused.
         EXPECT_EQ(out.added, 1);
@@ -382,7 +383,7 @@ TEST_F(ImportToothFilesTest, D3AndD4RefuseABadDatePassOverARefusedRowAndGoOn)
                 .arg(c.table, c.pidColumn));
         const QString second = kBase + "9" + c.table.left(2);
         EXPECT_THROW(import(*c.reader, second,
-                            {dHeader("D3", c.table), record(c.fields("1000000000004")),
+                            {dHeader("D3", c.tag), record(c.fields("1000000000004")),
                              record(c.fields("1000000000005")), record(c.fields("1000000000006")),
                              QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น 3 ราย")}),
                      ImportError);
@@ -392,7 +393,7 @@ TEST_F(ImportToothFilesTest, D3AndD4RefuseABadDatePassOverARefusedRowAndGoOn)
         // Nothing is left open: the next import of the file goes through.
         sql(QStringLiteral("DROP TRIGGER Refuse"));
         EXPECT_EQ(import(*c.reader, second,
-                         {dHeader("D3", c.table), record(c.fields("1000000000004")),
+                         {dHeader("D3", c.tag), record(c.fields("1000000000004")),
                           QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น 1 ราย")})
                       .added,
                   1);
