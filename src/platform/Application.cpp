@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -15,9 +16,12 @@ Application::Application(int& argc, char** argv)
 
 namespace {
 
+const char kEnterPasses[] = "enterPassesButton";
+
 // Enter on a focused button presses it in every window, as Space does: a
 // keyboard user reaches a button by Enter or Tab and must be able to use it.
-// Buttons that press themselves on Enter (auto-default) are left to Qt.
+// Buttons that press themselves on Enter (auto-default), and those that a
+// row of fields walked by Enter passes over, are left to their own handling.
 bool pressFocusedButtonOnEnter(QObject* receiver, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -27,7 +31,8 @@ bool pressFocusedButtonOnEnter(QObject* receiver, QEvent* event)
         || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     auto* button = qobject_cast<QPushButton*>(receiver);
-    if (!button || button->autoDefault() || button->isDefault() || !button->hasFocus() || !button->isEnabled())
+    if (!button || button->autoDefault() || button->isDefault() || !button->hasFocus() || !button->isEnabled()
+        || button->property(kEnterPasses).toBool())
         return false;
     button->click();
     return true;
@@ -58,4 +63,9 @@ void Application::reportUnhandled(const QString& detail)
         text += QStringLiteral("\r\n") + detail;
     text += QStringLiteral("\r\nข้อมูลที่ยังไม่ได้บันทึกของรายการนี้ไม่ถูกบันทึก โปรแกรมยังทำงานต่อได้");
     Msg::box(text, Msg::OKOnly | Msg::Critical, QStringLiteral("ข้อผิดพลาด"));
+}
+
+void Application::letEnterPass(QAbstractButton* button)
+{
+    button->setProperty(kEnterPasses, true);
 }

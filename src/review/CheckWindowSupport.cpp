@@ -55,6 +55,16 @@ void showOrReport(ReviewGrid* grid, const ReviewKeyQuery& query, const QString& 
     grid->showKeysWhenNeeded(query);
 }
 
+namespace {
+
+void reportPrintFailure(const QString& failure)
+{
+    MsgResult = QString::number(
+        Msg::box(QStringLiteral("ไม่สามารถพิมพ์รายงานได้\r\n") + failure, Msg::OKOnly | Msg::Critical));
+}
+
+} // namespace
+
 bool previewPrint(const PrintQuery& print, const QString& caption, QWidget* owner, const QVariantList& parameters)
 {
     std::shared_ptr<Rpt::Report> report;
@@ -68,13 +78,23 @@ bool previewPrint(const PrintQuery& print, const QString& caption, QWidget* owne
     }
     if (!report) {
         // An empty report here would read as "nothing in the period".
-        MsgResult = QString::number(
-            Msg::box(QStringLiteral("ไม่สามารถพิมพ์รายงานได้\r\n") + failure, Msg::OKOnly | Msg::Critical));
+        reportPrintFailure(failure);
         return false;
     }
     for (int i = 0; i < parameters.size(); ++i)
         report->setParameter(i + 1, parameters.at(i));
-    frmReportS::preview(report, caption, owner);
+    // The first pages' rows are read as the preview opens: a failure there
+    // (memory short for a year's keys, the table gone) is the print's, and
+    // nothing the user typed is lost by it.
+    try {
+        frmReportS::preview(report, caption, owner);
+    } catch (const Rpt::Error& e) {
+        reportPrintFailure(e.message());
+        return false;
+    } catch (const Db::Error& e) {
+        reportPrintFailure(e.message());
+        return false;
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "shell/EnterMovesFocus.h"
 
+#include "platform/Application.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
@@ -116,6 +118,10 @@ void enterMovesFocus(QWidget* field)
 {
     static EnterFilter filter;
     field->installEventFilter(&filter);
+    // Enter presses a focused button in every window before any filter
+    // hears of it: a button walked by Enter moves on instead.
+    if (auto* button = qobject_cast<QAbstractButton*>(field))
+        Application::letEnterPass(button);
 }
 
 void setGroupEntry(QAbstractButton* entry)

@@ -6,7 +6,8 @@ class QAbstractButton;
 class QWidget;
 
 // Enter in an input field moves the focus to the next field of the window,
-// as every window of the program does.
+// as every window of the program does; on a button so watched, Enter moves
+// on too rather than pressing it.
 void enterMovesFocus(QWidget* field);
 
 // Moves the focus to a field as the Tab key does: a box's text is selected

@@ -93,6 +93,13 @@ SealantTab::SealantTab(VivirozWindowHost* host, SealantWindowHost* window, QWidg
         }
     }
     QWidget::setTabOrder(previous, ui->cmdVivirozSave);
+    // Enter follows the same order, from the service date through every
+    // molar box and re-seal button the user can choose.
+    enterMovesFocus(ui->DTPickerTreatmentDate);
+    for (int molar : ToothChart::sealableMolars()) {
+        enterMovesFocus(chkToothPass.at(molar));
+        enterMovesFocus(cmdRepair.at(molar));
+    }
     // Closed until a child's sealant entry is opened; the grade-3 warning
     // takes one line across the tab.
     VivirozWidgets::wrapAtWidth(ui->lblWarning, ui->lblWarning->sizeHint().width());
@@ -425,15 +432,6 @@ void SealantTab::txtPermitNo_LostFocus()
     ui->cmbDentistName->setEditText(name.value_or(QString()));
 }
 
-QWidget* SealantTab::afterServiceDate() const
-{
-    for (int molar : ToothChart::sealableMolars())
-        for (QWidget* box : {static_cast<QWidget*>(chkToothPass.at(molar)), static_cast<QWidget*>(cmdRepair.at(molar))})
-            if (box->isVisibleTo(this) && box->isEnabledTo(this))
-                return box;
-    return ui->cmdVivirozSave;
-}
-
 bool SealantTab::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->fraToothDetail) {
@@ -476,14 +474,10 @@ bool SealantTab::eventFilter(QObject* watched, QEvent* event)
             cmbClinicName_KeyPress();
             return true;
         }
-        // The dentist's name and the service date have no Enter rule of
-        // their own: Enter moves on as in every window.
+        // The dentist's name has no Enter rule of its own: Enter moves on
+        // as in every window.
         if (watched == ui->cmbDentistName) {
             moveFocusTo(ui->cmbClinicName);
-            return true;
-        }
-        if (watched == ui->DTPickerTreatmentDate) {
-            moveFocusTo(afterServiceDate());
             return true;
         }
         break;

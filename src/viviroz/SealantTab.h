@@ -70,9 +70,6 @@ private:
     void enableMolarChoice(bool enabled);
     // The second molars' frame carries the caption when it stands alone.
     void captionMolarFrames();
-    // Where Enter in the service date goes, as Tab does: the first molar
-    // box the user can choose, else the save button.
-    QWidget* afterServiceDate() const;
 
     VivirozWindowHost* m_host;
     SealantWindowHost* m_window;

@@ -342,9 +342,12 @@ TEST_F(CheckPrintsTest, AReportThatCannotBeReadIsReportedAndNotPreviewed)
     EXPECT_TRUE(shown[0].first.startsWith(QStringLiteral("ไม่สามารถพิมพ์รายงานได้\r\n")));
     EXPECT_TRUE(takeShown().isEmpty());
 
+    // Its rows are first read as the preview opens: told as the print's.
     sql(QStringLiteral("ALTER TABLE VivirozHistory RENAME TO VivirozHistoryGone"));
     click(w, "cmdVivirozPrint");
-    ASSERT_EQ(takeBoxes().size(), 1);
+    const Boxes gone = takeBoxes();
+    ASSERT_EQ(gone.size(), 1);
+    EXPECT_TRUE(gone[0].first.startsWith(QStringLiteral("ไม่สามารถพิมพ์รายงานได้\r\n"))) << gone[0].first.toStdString();
     EXPECT_TRUE(takeShown().isEmpty());
 }
 
@@ -383,20 +386,31 @@ TEST_F(CheckPrintsTest, KeysThatCannotBeHeldAreToldInThaiAndTheWindowGoesOn)
         Short() { LargeBuffer::failFrom(1); }
         ~Short() { LargeBuffer::failFrom(0); }
     };
-    const auto toldShort = [&](const char* what) {
+    // Told as the window's own failure, not as an error no handler caught,
+    // whose box warns of data lost: nothing typed is lost by a print or a
+    // check.
+    const auto toldShort = [&](const char* what) -> QString {
         const Boxes shown = takeBoxes();
-        ASSERT_EQ(shown.size(), 1) << what;
-        EXPECT_TRUE(shown[0].first.contains(LargeBuffer::shortOfMemoryText())) << what;
+        EXPECT_EQ(shown.size(), 1) << what;
         EXPECT_TRUE(takeShown().isEmpty()) << what;
+        if (shown.isEmpty())
+            return QString();
+        EXPECT_TRUE(shown[0].first.contains(LargeBuffer::shortOfMemoryText())) << what;
+        EXPECT_FALSE(shown[0].first.contains(QStringLiteral("ไม่ถูกบันทึก"))) << what;
+        EXPECT_NE(shown[0].second, QStringLiteral("ข้อผิดพลาด")) << what;
+        return shown[0].first;
     };
     {
         const Short memoryShort;
-        // Every print, by ID and by school: told, nothing previewed.
+        // Every print, by ID and by school: told under the print's heading,
+        // nothing previewed.
         for (const char* sort : {"optSort_0", "optSort_1"}) {
             child<QRadioButton>(w, sort)->setChecked(true);
             for (const char* button : {"cmdGeneralPrint", "cmdExamPrint", "cmdVivirozPrint"}) {
                 click(w, button);
-                toldShort(button);
+                EXPECT_EQ(toldShort(button),
+                          QStringLiteral("ไม่สามารถพิมพ์รายงานได้\r\n") + LargeBuffer::shortOfMemoryText())
+                    << sort << " " << button;
             }
         }
         // The check: told once, the grids left empty.

@@ -642,23 +642,36 @@ TEST_F(SealantTabTest, AClickBesideAnOpenNameListLandsWhereItWasAimed)
 
 // The molar boxes are made after the form's own controls; the keys still
 // follow the screen: from the service date through the molars the user
-// can choose (a sealed molar by its re-seal button), frame by frame, to
-// the save button, and back the same way. Enter in the date goes where
-// Tab goes.
+// can choose (a sealed molar by its re-seal button, both once the button
+// showed its box again), frame by frame, to the save button, and back the
+// same way. Enter goes where Tab goes, and neither ticks nor presses what
+// it passes.
 TEST_F(SealantTabTest, TabFromTheServiceDateVisitsTheMolarsBeforeTheSave)
 {
     struct Case {
         const char* child;
         QString grade;
         const char* marks;
-        QStringList stops; // after the date, up to the save
+        bool resealSixteen; // the re-seal button of 16 pressed before the walk
+        QStringList stops;  // after the date, up to the save
     };
     const Case cases[] = {
-        {"grade 1: 16 sealed, 26 and 36 marked", QStringLiteral("1"), "[26] = '1'",
+        {"grade 1: 16 sealed, 26 and 36 marked", QStringLiteral("1"), "[26] = '1'", false,
          {QStringLiteral("cmdRepair_16"), QStringLiteral("chkToothPass_26"), QStringLiteral("chkToothPass_36")}},
-        {"grade 6: a second molar marked", QStringLiteral("6"), "[17] = '1'",
+        {"grade 1: 16 to be sealed again", QStringLiteral("1"), "[26] = '1'", true,
+         {QStringLiteral("chkToothPass_16"), QStringLiteral("cmdRepair_16"), QStringLiteral("chkToothPass_26"),
+          QStringLiteral("chkToothPass_36")}},
+        {"grade 6: a second molar marked", QStringLiteral("6"), "[17] = '1'", false,
          {QStringLiteral("cmdRepair_16"), QStringLiteral("chkToothPass_36"), QStringLiteral("chkToothPass_17")}},
+        {"grade 6: first and second molars marked", QStringLiteral("6"), "[26] = '1', [46] = '1', [27] = '1', [47] = '1'",
+         false,
+         {QStringLiteral("cmdRepair_16"), QStringLiteral("chkToothPass_26"), QStringLiteral("chkToothPass_36"),
+          QStringLiteral("chkToothPass_46"), QStringLiteral("chkToothPass_27"), QStringLiteral("chkToothPass_47")}},
     };
+    const struct {
+        const char* name;
+        void (*press)();
+    } keys[] = {{"Tab", &tab}, {"Enter", &enter}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.child);
         sql(QStringLiteral("DELETE FROM GeneralHistory"));
@@ -668,16 +681,24 @@ TEST_F(SealantTabTest, TabFromTheServiceDateVisitsTheMolarsBeforeTheSave)
         sql(QStringLiteral("UPDATE GeneralHistory SET ") + QLatin1String(c.marks));
         findChild(kKnownChild);
         openEntry();
+        if (c.resealSixteen)
+            QTest::mouseClick(repair(16), Qt::LeftButton);
         boxes().clear();
         const QStringList expected = QStringList(c.stops) << QStringLiteral("cmdVivirozSave");
 
-        focus(QStringLiteral("DTPickerTreatmentDate"));
-        QStringList visited;
-        for (int i = 0; i < expected.size(); ++i) {
-            tab();
-            visited << focusName();
+        for (const auto& key : keys) {
+            SCOPED_TRACE(key.name);
+            focus(QStringLiteral("DTPickerTreatmentDate"));
+            QStringList visited;
+            for (int i = 0; i < expected.size(); ++i) {
+                key.press();
+                visited << focusName();
+            }
+            EXPECT_EQ(visited, expected);
+            for (int molar : {16, 26, 36, 46, 17, 27, 37, 47})
+                EXPECT_FALSE(pass(molar)->isChecked()) << molar;
+            EXPECT_EQ(pass(16)->isHidden(), !c.resealSixteen);
         }
-        EXPECT_EQ(visited, expected);
         QStringList back;
         for (int i = 0; i < expected.size(); ++i) {
             backtab();
@@ -686,10 +707,6 @@ TEST_F(SealantTabTest, TabFromTheServiceDateVisitsTheMolarsBeforeTheSave)
         QStringList reversed(expected.rbegin() + 1, expected.rend());
         reversed << QStringLiteral("DTPickerTreatmentDate");
         EXPECT_EQ(back, reversed);
-
-        focus(QStringLiteral("DTPickerTreatmentDate"));
-        enter();
-        EXPECT_EQ(focusName(), expected.first());
         EXPECT_TRUE(boxes().calls().isEmpty()) << boxes().prompts().join('\n').toStdString();
         tabUi()->chkVivirozDetail->setChecked(false);
     }
