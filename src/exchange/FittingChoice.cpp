@@ -140,6 +140,10 @@ FittingChoice chooseFitting(const FittingLineFacts& line, const std::vector<Fitt
         beforeALineOfIt = beforeALineOfIt || versionOrder(line.version, l.version) < 0;
     if (beforeALineOfIt)
         return {FittingChoice::Kind::Row, withdrawn, false, QString()};
+    // Unordered against the withdrawal and naming the same fitting: an
+    // earlier line of the withdrawn fitting, which it never brings back.
+    if (order == 0 && !w.otherFitting)
+        return {FittingChoice::Kind::RepeatsWithdrawn, withdrawn, true, QString()};
     return {FittingChoice::Kind::NewFitting, -1, order == 0, QString()};
 }
 
