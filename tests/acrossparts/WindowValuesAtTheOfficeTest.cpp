@@ -131,7 +131,9 @@ const QList<Box>& dentureBoxes()
         {"Budget", "cmbBudget"},
         {"DentistInsertCode", "txtPermitNo"},
         {"DentistInsertName", "txtDentistName"},
-        {"Cup_CodeInsert", "txtCupCodeInsert"},
+        // A unit's or a public hospital's code; the unit's F2 file is
+        // named after it.
+        {"Cup_CodeInsert", "txtCupCodeInsert", true},
         {"ClinicNameInsert", "cmbClinicName"},
     };
     return b;
