@@ -207,8 +207,6 @@ QString convertedSql(const ImportColumn& c)
         return QStringLiteral("coalesce(CAST(nullif(%1, '') AS INTEGER), 0) + 1").arg(f);
     case ColumnType::SentCount:
         return QStringLiteral("coalesce(CAST(nullif(%1, '') AS INTEGER), 1)").arg(f);
-    case ColumnType::FirstFive:
-        return QStringLiteral("substr(%1, 1, 5)").arg(f);
     case ColumnType::Date: {
         // "d/M/yyyy" with a Buddhist-era year and an optional "H:mm:ss":
         // the pieces found by instr(), the year less 543, zero-padded.

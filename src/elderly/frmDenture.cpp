@@ -13,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "shell/EnterMovesFocus.h"
 #include "shell/FileSeparatorGuard.h"
+#include "shell/TextBoxLimits.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
 
@@ -136,6 +137,7 @@ frmDenture::frmDenture(DentureRecords::Options storeOptions, QWidget* parent)
     showStoredPerson(false);
     // What is typed here goes into the exchange files: no field separator.
     FileSeparatorGuard::guardAll(this);
+    TextBoxLimits::limitAll(this);
 
     Form_Load();
 }

@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "shell/EnterMovesFocus.h"
 #include "shell/FileSeparatorGuard.h"
+#include "shell/TextBoxLimits.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
 #include "shell/UnitPicker.h"
@@ -88,6 +89,7 @@ frmElderlyExam::frmElderlyExam(QWidget* parent)
     connect(ui->cmdExit, &QPushButton::clicked, this, &frmElderlyExam::cmdExit_Click);
     // What is typed here goes into the exchange files: no field separator.
     FileSeparatorGuard::guardAll(this);
+    TextBoxLimits::limitAll(this);
 
     Form_Load();
     ui->MaskEdBoxID->setFocus(Qt::OtherFocusReason);

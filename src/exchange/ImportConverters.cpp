@@ -169,10 +169,6 @@ bool convertField(ColumnType type, QStringView field, ImportValue& out)
         out.kind = ImportValue::Kind::Text;
         out.text = trimmedBlanks(field);
         return true;
-    case ColumnType::FirstFive:
-        out.kind = ImportValue::Kind::Text;
-        out.text = field.left(5);
-        return true;
     default:
         break;
     }

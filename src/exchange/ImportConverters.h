@@ -35,7 +35,6 @@ enum class ColumnType {
     YesNo,       // "True" or "False" (a number: not 0 is Yes), stored 1 or 0; empty is Null
     Date,        // Thai short date "d/M/yyyy", Buddhist-era year, optional "H:mm[:ss]"; empty is Null
     ExportCount, // the sender's export count plus one; empty counts as 0
-    FirstFive,   // its first five characters, blanks kept (a code column of five)
     SentCount,   // the sender's export count as sent; empty counts as sent once (1)
 };
 

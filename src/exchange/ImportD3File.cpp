@@ -1,6 +1,7 @@
 #include "exchange/ImportD3File.h"
 
 #include "exchange/ImportD1File.h"
+#include "platform/RecordLimits.h"
 
 namespace exchange {
 
@@ -47,14 +48,16 @@ const QVector<ImportLayout>& ImportD3File::layouts() const
         {14, 15,
          // What the sealant tab asks for before a save: the licence, the
          // clinic and its code, the day and the tooth; the dentist's and the
-         // clinic's lists are that wide.
+         // clinic's lists are that wide. The clinic's code is stored whole:
+         // a private clinic's licence number is longer than a hospital's
+         // five-digit code.
          {{"PatientPID", 0, T::Text, false, FieldCheck::CitizenId, true},
           {"ArtID", 1, T::Text, false, FieldCheck::ByType, false, 50},
           {"ToothNumber", 2, T::Text, false, FieldCheck::PermanentTooth, true},
           {"DentistName", 3, T::Text, false, FieldCheck::ByType, false, 50},
           {"PermitNo", 4, T::Text, false, FieldCheck::ByType, true, 50},
           {"ClinicName", 5, T::Text, false, FieldCheck::ByType, true},
-          {"ClinicCode", 6, T::FirstFive, false, FieldCheck::ByType, true},
+          {"ClinicCode", 6, T::Text, false, FieldCheck::ByType, true, RecordLimits::kClinicCodeLength},
           {"VivirozDate", 7, T::Date, false, FieldCheck::ByType, true},
           {"VivirozHistory", 8, T::Text, false, FieldCheck::SealingMark},
           // No window writes a payment mark.

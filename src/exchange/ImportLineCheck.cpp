@@ -47,7 +47,6 @@ bool typeTakes(ColumnType type, QStringView field)
     switch (type) {
     case ColumnType::Text:
     case ColumnType::TrimmedText:
-    case ColumnType::FirstFive:
         return true;
     default:
         break;
@@ -248,7 +247,6 @@ LineFault::Kind columnFault(const ImportColumn& c, QStringView field, ImportValu
     switch (c.type) {
     case ColumnType::Text:
     case ColumnType::TrimmedText:
-    case ColumnType::FirstFive:
         // A free text may hold anything its box takes, a date-like house
         // number too: a swap shows by the writer's own marks (below).
         if (!cleanChars(field))
@@ -256,9 +254,8 @@ LineFault::Kind columnFault(const ImportColumn& c, QStringView field, ImportValu
         limit = c.maxLength > 0 ? c.maxLength : kLongestText;
         // As long as the column stores it (never longer than the field).
         if (field.size() > limit) {
-            const qsizetype stored = c.type == ColumnType::Text && !checked ? field.size()
-                : c.type == ColumnType::FirstFive                         ? qMin<qsizetype>(field.size(), 5)
-                                                                           : trimmedBlanks(field).size();
+            const qsizetype stored =
+                c.type == ColumnType::Text && !checked ? field.size() : trimmedBlanks(field).size();
             length = stored;
             if (stored > limit)
                 return LineFault::Kind::TooLong;

@@ -1,5 +1,6 @@
 #pragma once
 #include "exchange/UnitFileImport.h"
+#include "platform/RecordLimits.h"
 
 #include <QString>
 #include <QStringView>
@@ -103,7 +104,7 @@ private:
 bool isCleanText(QStringView text);
 
 // The most characters a text column holds where its box sets no length.
-constexpr int kLongestText = 255;
+constexpr int kLongestText = RecordLimits::kLongestText;
 
 // The refused list's line for a refused line (Thai), its fields named by
 // the captions the windows give them; without the reader, by their columns.

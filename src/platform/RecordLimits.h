@@ -30,6 +30,14 @@ inline bool isThaiYearInRange(int year)
     return year >= kEarliestThaiYear && year <= kLatestThaiYear;
 }
 
+// The most characters a text column carries in a file and holds at the
+// office where its box sets no length of its own.
+constexpr int kLongestText = 255;
+
+// A clinic's code in the sealant window: a private clinic's licence
+// number, or a public hospital's five-digit code.
+constexpr int kClinicCodeLength = 50;
+
 // The grades of the school programme, one character each.
 inline constexpr QStringView kGrades = u"136";
 

@@ -24,9 +24,10 @@ QString phoneDigits(const QString& maskText)
 
 namespace StoredValue {
 
-QString asTypedOrEmpty(const QString& text)
+QString trimmedOrEmpty(const QString& text)
 {
-    return text.trimmed().isEmpty() ? QString(QLatin1String("")) : text;
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QString(QLatin1String("")) : t;
 }
 
 int count(const QString& text)

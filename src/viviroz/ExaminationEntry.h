@@ -95,8 +95,9 @@ QString phoneDigits(const QString& maskText);
 // How the entry's texts are stored, shared by the first save and the
 // correction so that both write a child's row alike.
 namespace StoredValue {
-// An empty box stores the empty text; anything else as typed.
-QString asTypedOrEmpty(const QString& text);
+// An empty box stores the empty text; anything else as typed without its
+// outer blanks, which the D1 file does not carry.
+QString trimmedOrEmpty(const QString& text);
 // A count: 0 when empty, else its (checked) whole number.
 int count(const QString& text);
 // An age: Null when empty, else its (checked) whole number.

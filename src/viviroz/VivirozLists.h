@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/RecordLimits.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,7 @@ class VivirozLists {
 public:
     // Widths the lists' columns hold; a longer text is refused, not cut.
     static constexpr int kSchoolWidth = 255;
-    static constexpr int kClinicCodeWidth = 50;
+    static constexpr int kClinicCodeWidth = RecordLimits::kClinicCodeLength;
     static constexpr int kClinicNameWidth = 255;
     static constexpr int kDentistWidth = 50;
 

@@ -178,12 +178,12 @@ void VivirozRecords::insertGeneralHistory(const QSqlDatabase& db, const Examinat
             << QStringLiteral("UserName") << QStringLiteral("Cup_Code") << QStringLiteral("RecordDate")
             << QStringLiteral("years");
     values << (e.scaling ? 1 : 0) << StoredValue::count(e.filling) << StoredValue::count(e.extraction)
-           << StoredValue::asTypedOrEmpty(e.examFname) << StoredValue::asTypedOrEmpty(e.examLname)
-           << StoredValue::asTypedOrEmpty(e.dentId) << phoneDigits(e.schoolPhoneMaskText)
-           << StoredValue::asTypedOrEmpty(e.address) << StoredValue::asTypedOrEmpty(e.moo)
-           << StoredValue::asTypedOrEmpty(e.soi) << StoredValue::asTypedOrEmpty(e.road)
-           << StoredValue::asTypedOrEmpty(e.tambon) << StoredValue::asTypedOrEmpty(e.amphur)
-           << StoredValue::asTypedOrEmpty(e.province) << StoredValue::asTypedOrEmpty(e.zip) << examDate
+           << StoredValue::trimmedOrEmpty(e.examFname) << StoredValue::trimmedOrEmpty(e.examLname)
+           << StoredValue::trimmedOrEmpty(e.dentId) << phoneDigits(e.schoolPhoneMaskText)
+           << StoredValue::trimmedOrEmpty(e.address) << StoredValue::trimmedOrEmpty(e.moo)
+           << StoredValue::trimmedOrEmpty(e.soi) << StoredValue::trimmedOrEmpty(e.road)
+           << StoredValue::trimmedOrEmpty(e.tambon) << StoredValue::trimmedOrEmpty(e.amphur)
+           << StoredValue::trimmedOrEmpty(e.province) << StoredValue::trimmedOrEmpty(e.zip) << examDate
            << stamp.userName << stamp.cupCode << ThaiDate::toStorage(stamp.today) << stamp.projectYear;
     insertRow(db, QStringLiteral("GeneralHistory"), columns, values);
 }

@@ -8,6 +8,7 @@
 #include "platform/BuddhistDateEdit.h"
 #include "platform/Clock.h"
 #include "platform/MaskEdBox.h"
+#include "platform/RecordLimits.h"
 #include "shell/MDIfrmNewMenu.h"
 #include "shell/ProgramState.h"
 #include "shell/WindowRegistry.h"
@@ -168,10 +169,11 @@ TEST_F(DentureEditWindowTest, OpensAtTheOfficeWithItsOwnServiceUnitAndTodayInEve
               QStringLiteral("ลบข้อมูลที่ไม่ต้องการ ใช้กรณีกรอกหมายเลขบัตรประชาชนผิดหรือกรณีอื่นๆที่ต้องการลบ"));
     EXPECT_TRUE(c<QPushButton>(QStringLiteral("cmdDelete"))->styleSheet().contains(QStringLiteral("rgb(255, 128, 128)")));
 
-    // The boxes take what the unit's window takes: the codes, the age and
-    // the post code their few characters, the rest what the unit sent (an
-    // address "99/1234-567", a village "12/1", a licence of six).
-    const int free = QLineEdit().maxLength();
+    // The boxes take what the unit's window takes: the codes, the age, the
+    // post code and the service unit's code their few characters, the rest
+    // what the unit sent (an address "99/1234-567", a village "12/1", a
+    // licence of six), as long as a file's column carries.
+    const int free = RecordLimits::kLongestText;
     const struct {
         const char* name;
         int length;
@@ -180,7 +182,7 @@ TEST_F(DentureEditWindowTest, OpensAtTheOfficeWithItsOwnServiceUnitAndTodayInEve
                    {"txtProvince", free},  {"txtZipCode", 5},     {"txtArt", free},     {"txtExamName", free},
                    {"txtDentureHistory_1", 2}, {"txtDuration", 2}, {"txtDentureNeed_0", 1},
                    {"txtPermanentFilling", free}, {"txtPermanentExtraction", free}, {"txtPermitNo", free},
-                   {"txtDentistName", free}, {"txtCupCodeInsert", free}};
+                   {"txtDentistName", free}, {"txtCupCodeInsert", 5}};
     for (const auto& l : lengths)
         EXPECT_EQ(edit(QString::fromLatin1(l.name))->maxLength(), l.length) << l.name;
     for (const char* name : {"txtAddress", "txtSoi", "txtZipCode"})

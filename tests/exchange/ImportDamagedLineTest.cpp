@@ -1013,11 +1013,10 @@ TEST_F(ImportDamagedFileTest, ATextThatReadsAsADateOrAStampIsTakenAsTypedInEvery
                 bool emptied = false;
                 for (const ImportColumn& c : layout.columns) {
                     const bool freeText = c.check == FieldCheck::ByType
-                        && (c.type == ColumnType::Text || c.type == ColumnType::TrimmedText
-                            || c.type == ColumnType::FirstFive);
+                        && (c.type == ColumnType::Text || c.type == ColumnType::TrimmedText);
                     if (freeText && (c.maxLength == 0 || text.size() <= c.maxLength)) {
                         line[c.field] = text;
-                        typed.insert(c.column, c.type == ColumnType::FirstFive ? text.left(5) : text);
+                        typed.insert(c.column, text);
                     } else if (datesEmpty && c.type == ColumnType::Date && !c.required
                                && c.check == FieldCheck::ByType) {
                         emptied = emptied || !line[c.field].isEmpty();

@@ -152,8 +152,7 @@ void checkLine(const QString& line, QVector<QString>& fields)
         // A field of blanks only is empty.
         ASSERT_FALSE(!f.isEmpty() && f.count(QLatin1Char(' ')) == f.size());
         for (ColumnType t : {ColumnType::Text, ColumnType::TrimmedText, ColumnType::Integer, ColumnType::YesNo,
-                             ColumnType::Date, ColumnType::ExportCount, ColumnType::SentCount,
-                             ColumnType::FirstFive}) {
+                             ColumnType::Date, ColumnType::ExportCount, ColumnType::SentCount}) {
             ImportValue v;
             if (convertField(t, f, v) && t == ColumnType::Date && v.kind == ImportValue::Kind::Text) {
                 const QString text = v.text.toString();
@@ -176,8 +175,7 @@ QStringList unstorable(const ImportReader& reader, const QSqlDatabase& db, const
             if (seen.contains(c.column))
                 continue;
             seen << c.column;
-            const bool text = c.type == ColumnType::Text || c.type == ColumnType::TrimmedText
-                || c.type == ColumnType::FirstFive;
+            const bool text = c.type == ColumnType::Text || c.type == ColumnType::TrimmedText;
             for (const QSqlRecord& r : Db::rows(db, QStringLiteral("SELECT [%1] FROM %2").arg(c.column, table))) {
                 const QVariant v = r.value(0);
                 const QString t = v.toString();

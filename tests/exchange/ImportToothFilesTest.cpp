@@ -259,7 +259,7 @@ TEST_F(ImportToothFilesTest, D3KeyIsPupilAndToothWhateverTheHeldRowsKindOrYear)
     const QMap<QString, QString> expected = {
         {"PatientPID", "'1000000000003'"}, {"ArtID", "'ท.1234'"}, {"ToothNumber", "'36'"},
         {"DentistName", "'ทพ.สมชาย '"}, {"PermitNo", "'1234'"}, {"ClinicName", "'คลินิกโรงเรียน'"},
-        {"ClinicCode", "'12345'"}, {"VivirozDate", "'2011-05-03'"}, {"VivirozHistory", "'1'"},
+        {"ClinicCode", "'1234567'"}, {"VivirozDate", "'2011-05-03'"}, {"VivirozHistory", "'1'"},
         {"PayFlag", "''"}, {"UserName", "'admin'"}, {"Cup_Code", "'10701'"}, {"ExportFlag", "1"},
         {"ExportDate", "'2011-05-04'"}, {"RecordDate", "NULL"}, {"years", "'2554'"}, {"FlagDelete", "'1'"},
         {"FlagEdit", "NULL"}, {"EditDate", "NULL"}, {"ReportFlag", "NULL"}, {"ReportDate", "NULL"},

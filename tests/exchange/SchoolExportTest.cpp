@@ -596,8 +596,6 @@ TEST_F(SchoolExportTest, AnOfficeReadsTheD2ToD4FilesBackColumnByColumnAndACopyIs
         // Yes/No: written True or False, so Null is No and any Yes is 1.
         {"1234567890123.CleanTooth", {"NULL", "0"}},
         {"1234567890123.OHI", {"-1", "1"}},
-        // A clinic code is five characters.
-        {"16.ClinicCode", {"'1234567'", "'12345'"}},
         // An office adds the teeth to its programme year.
         {"36.years", {"'2553'", "'2554'"}},
         // Treatment-plan items carry no export marks: the office's own start at none.

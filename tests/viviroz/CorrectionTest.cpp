@@ -49,7 +49,8 @@ TEST_F(CorrectionTest, RewritesBothRowsWithTheStampAndKeepsASealedMolar)
     EXPECT_EQ(gh.value("Modify_Date").toString(), QStringLiteral("2011-07-01"));
     EXPECT_EQ(gh.value("Filling").toInt(), 0);
     EXPECT_EQ(gh.value("Exam_Fname").toString(), QString());
-    EXPECT_EQ(gh.value("P_Address").toString(), QStringLiteral(" 10/2 "));
+    // Without the blanks around it, as a D1 file carries it.
+    EXPECT_EQ(gh.value("P_Address").toString(), QStringLiteral("10/2"));
     EXPECT_EQ(gh.value("PatientPhone").toString(), QStringLiteral("812345678"));
     // 16 is sealed ("2") and still shown: it stays sealed; 36 stays marked.
     EXPECT_EQ(gh.value("16").toString(), QStringLiteral("2"));

@@ -111,7 +111,7 @@ TEST_F(EditDataUpdateEditsTest, CorrectionRewritesTheLoadedRowsAndKeepsTheRest)
 {
     loadKnown();
     c<QLineEdit>(QStringLiteral("txtName"))->setText(QStringLiteral("  ชื่อใหม่ "));
-    c<QLineEdit>(QStringLiteral("txtExamName"))->setText(QStringLiteral(" สุดา "));
+    c<QLineEdit>(QStringLiteral("txtExamName"))->setText(QStringLiteral(" สุนีย์ "));
     c<QLineEdit>(QStringLiteral("txtPermanentFilling"))->clear();
     box(11)->setText(QStringLiteral("B"));
     box(18)->clear();
@@ -119,7 +119,8 @@ TEST_F(EditDataUpdateEditsTest, CorrectionRewritesTheLoadedRowsAndKeepsTheRest)
 
     ASSERT_EQ(boxes().prompts(), QStringList{kCorrected});
     EXPECT_EQ(general("PatientName").toString(), QStringLiteral("ชื่อใหม่"));
-    EXPECT_EQ(general("Exam_Fname").toString(), QStringLiteral(" สุดา "));
+    // Without the blanks around it, as a D1 file carries it.
+    EXPECT_EQ(general("Exam_Fname").toString(), QStringLiteral("สุนีย์"));
     EXPECT_EQ(general("Filling").toInt(), 0);
     EXPECT_EQ(general("FlagEdit").toString(), QStringLiteral("0"));
     EXPECT_EQ(general("EditPerson").toString(), QStringLiteral("office1"));

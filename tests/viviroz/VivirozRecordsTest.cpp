@@ -81,7 +81,8 @@ TEST_F(VivirozRecordsTest, NewChildAddsBothRowsAndTheSchool)
     EXPECT_EQ(gh.value("RecordDate").toString(), QStringLiteral("2011-07-15"));
     EXPECT_EQ(gh.value("PatientPhone").toString(), QStringLiteral("081234567"));
     EXPECT_EQ(gh.value("S_Tel").toString(), QString());
-    EXPECT_EQ(gh.value("P_Address").toString(), QStringLiteral(" 12/3 "));
+    // Without the blanks around it, as a D1 file carries it.
+    EXPECT_EQ(gh.value("P_Address").toString(), QStringLiteral("12/3"));
     EXPECT_FALSE(gh.value("P_Moo").isNull());
     EXPECT_EQ(gh.value("P_Moo").toString(), QString());
     EXPECT_EQ(gh.value("Exam_Fname").toString(), QStringLiteral("สุดา"));
