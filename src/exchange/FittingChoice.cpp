@@ -126,8 +126,14 @@ FittingChoice chooseFitting(const FittingLineFacts& line, const std::vector<Fitt
             return {FittingChoice::Kind::NewFitting, -1, false, QString()};
         return withdrawalOfLiveRow(line, rows, live, versionOrder);
     }
-    if (live >= 0)
+    if (live >= 0) {
+        // Unordered against the live fitting and naming another: one of the
+        // two is withdrawn by a line still to come; both stay meanwhile.
+        const FittingRow& r = rows[size_t(live)];
+        if (r.otherFitting && versionOrder(line.version, r.version) == 0)
+            return {FittingChoice::Kind::NewFitting, -1, true, QString()};
         return {FittingChoice::Kind::Row, live, false, QString()};
+    }
     const int withdrawn = lastWithdrawnRow(rows, versionOrder);
     if (withdrawn < 0 || line.fileWithdrewEarlier)
         return {FittingChoice::Kind::NewFitting, -1, false, QString()};
@@ -139,7 +145,7 @@ FittingChoice chooseFitting(const FittingLineFacts& line, const std::vector<Fitt
     for (const FittingLine& l : w.lines)
         beforeALineOfIt = beforeALineOfIt || versionOrder(line.version, l.version) < 0;
     if (beforeALineOfIt)
-        return {FittingChoice::Kind::Row, withdrawn, false, QString()};
+        return {FittingChoice::Kind::Row, withdrawn, false, QString(), true};
     // Unordered against the withdrawal and naming the same fitting: an
     // earlier line of the withdrawn fitting, which it never brings back.
     if (order == 0 && !w.otherFitting)

@@ -52,6 +52,9 @@ struct FittingChoice {
     bool guessed = false;  // the files could not order the line against what decided it
     // For Split: the version the row keeps (of its lines older than the line).
     QString keptVersion;
+    // For Row: the line is older than a line the row received, though not
+    // than the row's last version.
+    bool older = false;
 };
 
 // versionOrder(a, b): <0 a older than b, 0 the files cannot tell, >0 later.

@@ -126,12 +126,14 @@ bool ImportLinePass::chooseFittingRow()
 }
 
 // The line, as one of the record's received lines: not where it repeats
-// a withdrawn record (it is no line of it) or was refused for another
-// unit's, year's or the file's earlier line.
+// a withdrawn record (it is no line of it), was refused as older (it says
+// nothing of where the record stands now) or for another unit's, year's
+// or the file's earlier line.
 void ImportLinePass::logFittingLine(const ImportVerdict& verdict)
 {
     if (verdict.reason == ImportReason::OtherUnit || verdict.reason == ImportReason::OtherYear
-        || verdict.reason == ImportReason::SameFile || m_fitting.kind == FittingChoice::Kind::RepeatsWithdrawn)
+        || verdict.reason == ImportReason::SameFile || verdict.reason == ImportReason::Older
+        || m_fitting.kind == FittingChoice::Kind::RepeatsWithdrawn)
         return;
     qint64 row = 0;
     if (verdict.action == ImportAction::Add) {

@@ -525,6 +525,8 @@ void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)
         // A split the files could not order is listed as such.
         if (m_fitting.guessed)
             line.versionOrder = 0;
+        if (m_fitting.older)
+            line.versionOrder = -1;
         // The office's correction signs the row: a line that differs only
         // there changes nothing, and a merge keeps the office's signature.
         if (row.corrected && held.officeFieldsKnown)

@@ -474,8 +474,11 @@ protected:
                     end.findings.append({QStringLiteral("a file refused whole"),
                                          QStringLiteral("#%1 %2: %3").arg(file.run).arg(file.name, e.message())});
                 }
-                checkOneLiveRow(end, QStringLiteral("#%1").arg(file.run));
             }
+            // Between two of its files a unit's withdrawal may still be on
+            // its way; once the stretch's files are in, when the office acts
+            // on them, an elder has one live fitting.
+            checkOneLiveRow(end, last ? QStringLiteral("the last file") : QStringLiteral("the files before the office's action"));
             if (last)
                 break;
             const OfficeAction& a = h.actions[s];

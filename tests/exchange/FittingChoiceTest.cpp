@@ -61,6 +61,8 @@ TEST(FittingChoiceTest, EachLineFindsTheFittingItBelongsTo)
     const Case cases[] = {
         {"first line of an elder", {true, "1", "A"}, {}, K::NewFitting, -1, false},
         {"correction of the live fitting", {true, "2", "A2"}, {row(1, true, {liveLine("1", "A")})}, K::Row, 0, false},
+        {"unordered line naming another fitting than the live one: both kept, listed", {true, "2~", "B"},
+         {namingAnother(row(1, true, {liveLine("2~", "A")}))}, K::NewFitting, -1, true},
         {"withdrawal of the live fitting", {false, "2", "A"}, {row(1, true, {liveLine("1", "A")}, true)}, K::Row, 0,
          false},
         // A re-sent file after a re-fit: the withdrawal repeats the
@@ -111,6 +113,8 @@ TEST(FittingChoiceTest, EachLineFindsTheFittingItBelongsTo)
     };
     for (const Case& c : cases) {
         const FittingChoice got = chooseFitting(c.line, c.rows, order);
+        if (c.kind == K::Row && c.line.live && !unitHoldsLive(c.rows, size_t(c.row), order))
+            EXPECT_TRUE(got.older) << c.name << ": decided as older than the withdrawn fitting";
         EXPECT_EQ(int(got.kind), int(c.kind)) << c.name;
         EXPECT_EQ(got.row, c.row) << c.name;
         EXPECT_EQ(got.guessed, c.guessed) << c.name;
