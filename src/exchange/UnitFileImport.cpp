@@ -91,7 +91,9 @@ UnitFileImport::CopyResult copyToDisk(const QString& from, const QString& to)
         target.discard();
         return why;
     }
-    return {true};
+    UnitFileImport::CopyResult copied;
+    copied.done = true;
+    return copied;
 }
 
 bool sameBytes(const QString& a, const QString& b)
