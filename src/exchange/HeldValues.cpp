@@ -57,7 +57,8 @@ QString HeldValues::text(int i) const
         return QString::number(v.number);
     case Type::Text:
         return QString::fromUtf8(utf8(v));
-    default:
+    case Type::Float:
+    case Type::Blob:
         return v.other.toString();
     }
 }
@@ -104,7 +105,9 @@ void HeldValues::bind(Db::NativeStatement& st, int index, int i) const
     case Type::Integer:
         st.bindInt(index, v.number);
         break;
-    default:
+    case Type::Text:
+    case Type::Float:
+    case Type::Blob:
         st.bindText(index, text(i));
         break;
     }
