@@ -61,6 +61,7 @@ QString HeldValues::text(int i) const
     case Type::Blob:
         return v.other.toString();
     }
+    return QString(); // not reached: every type returns above
 }
 
 namespace {
