@@ -7,11 +7,14 @@
 #include "shell/Installation.h"
 #include "shell/OfficeEditMarks.h"
 #include "shell/ProgramState.h"
+#include "shell/StoredMarks.h"
 
 #include <QSqlRecord>
 #include <QStringList>
 
 #include <stdexcept>
+
+// The SQL text here reads live rows as FlagDelete = '1' (StoredMarks::FlagDelete::live).
 
 namespace {
 
@@ -433,14 +436,14 @@ DentureRecords::Outcome DentureRecords::correct(const DentureCase& denture, cons
         const QSqlRecord stored = storedRow(conn, "GeneralHistoryInsert", *live);
         const QStringList changed = OfficeEditMarks::changedColumns(stored, row.names, row.values);
         if (!changed.isEmpty()) {
-            row.add(QStringLiteral("FlagEdit"), QStringLiteral("0"));
+            row.add(QStringLiteral("FlagEdit"), StoredMarks::FlagEdit::pending());
             row.add(QStringLiteral("EditPerson"), officeSigner(stamp));
             row.add(QStringLiteral("EditDate"), storedDate(stamp.today));
             addOfficeMarks(row, stored, changed, stamp.today);
             row.update(conn, "GeneralHistoryInsert", *live);
         }
     } else {
-        row.add(QStringLiteral("FlagEdit"), QStringLiteral("0"));
+        row.add(QStringLiteral("FlagEdit"), StoredMarks::FlagEdit::pending());
         row.add(QStringLiteral("EditPerson"), stamp.recorderName);
         row.add(QStringLiteral("EditDate"), storedDate(stamp.today));
         // A correction after a send goes out again, inserted or not.
@@ -461,7 +464,7 @@ DentureRecords::Outcome DentureRecords::correct(const DentureCase& denture, cons
             const QSqlRecord stored = storedRow(conn, "ToothExamination", *existing);
             const QStringList changed = OfficeEditMarks::changedColumns(stored, corrected.names, corrected.values);
             if (!changed.isEmpty()) {
-                corrected.add(QStringLiteral("FlagEdit"), QStringLiteral("0"));
+                corrected.add(QStringLiteral("FlagEdit"), StoredMarks::FlagEdit::pending());
                 corrected.add(QStringLiteral("EditDate"), storedDate(stamp.today));
                 addOfficeMarks(corrected, stored, changed, stamp.today);
                 corrected.update(conn, "ToothExamination", *existing);
@@ -517,9 +520,9 @@ DentureRecords::Removal DentureRecords::remove(const QString& pid, const Stamp& 
             // The office holds the fitting: the row stays, withdrawn and
             // unsent, so that the next F2 tells the office to withdraw it.
             Db::exec(conn,
-                     QStringLiteral("UPDATE GeneralHistoryInsert SET FlagDelete = '0', DeletePerson = ?, "
+                     QStringLiteral("UPDATE GeneralHistoryInsert SET FlagDelete = ?, DeletePerson = ?, "
                                     "DeleteDate = ?, ExportFlag = 0 WHERE rowid = ?"),
-                     {stamp.recorderName, storedDate(stamp.today), *live});
+                     {StoredMarks::FlagDelete::withdrawn(), stamp.recorderName, storedDate(stamp.today), *live});
         else
             Db::exec(conn, QStringLiteral("DELETE FROM GeneralHistoryInsert WHERE rowid = ?"), {*live});
     }
@@ -542,18 +545,18 @@ bool DentureRecords::withdraw(const QString& pid, const Stamp& stamp) const
     if (!live)
         return false;
     const QSqlRecord stored = storedRow(conn, "GeneralHistoryInsert", *live);
-    // A fitting already passed on ("1", "5") is marked changed since ("0");
-    // one never passed on keeps its mark. The next national F2 carries the
-    // withdrawal where the nation holds the fitting (NationalHeld).
+    // A fitting already passed on is pending again; one never passed on
+    // keeps its mark. The next national F2 carries the withdrawal where the
+    // nation holds the fitting (NationalHeld).
     Db::exec(conn,
-             QStringLiteral("UPDATE GeneralHistoryInsert SET FlagDelete = '0', DeletePerson = ?, DeleteDate = ?, "
+             QStringLiteral("UPDATE GeneralHistoryInsert SET FlagDelete = ?, DeletePerson = ?, DeleteDate = ?, "
                             "OfficeEditDate = ?, OfficeEditFields = ?, "
-                            "FlagEdit = CASE WHEN FlagEdit IS NULL OR FlagEdit = '' THEN FlagEdit ELSE '0' END "
+                            "FlagEdit = CASE WHEN FlagEdit IS NULL OR FlagEdit = '' THEN FlagEdit ELSE ? END "
                             "WHERE rowid = ?"),
-             {officeSigner(stamp), storedDate(stamp.today), storedDate(stamp.today),
+             {StoredMarks::FlagDelete::withdrawn(), officeSigner(stamp), storedDate(stamp.today), storedDate(stamp.today),
               OfficeEditMarks::mergedFields(stored.value(QStringLiteral("OfficeEditFields")).toString(),
                                             {QStringLiteral("FlagDelete")}),
-              *live});
+              StoredMarks::FlagEdit::pending(), *live});
     transaction.commit();
     return true;
 }

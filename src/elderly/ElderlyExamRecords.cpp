@@ -5,6 +5,7 @@
 #include "shell/Installation.h"
 #include "shell/OfficeEditMarks.h"
 #include "shell/ProgramState.h"
+#include "shell/StoredMarks.h"
 #include "shell/UnitPicker.h"
 
 #include <QSqlRecord>
@@ -210,7 +211,8 @@ ElderlyExamRecords::Saved ElderlyExamRecords::save(const ElderlyExam& exam, cons
         // ("0", as a corrected fitting).
         if (office) {
             const QString today = Clock::today().toString(Qt::ISODate);
-            assignments << QStringLiteral("FlagEdit = '0'") << QStringLiteral("EditPerson = ?")
+            assignments << QStringLiteral("FlagEdit = %1").arg(StoredMarks::sql(StoredMarks::FlagEdit::pending()))
+                        << QStringLiteral("EditPerson = ?")
                         << QStringLiteral("EditDate = ?") << QStringLiteral("OfficeEditDate = ?")
                         << QStringLiteral("OfficeEditFields = ?");
             values << Installation::correctorName() << today << today

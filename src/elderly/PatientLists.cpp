@@ -11,6 +11,8 @@
 
 #include <vector>
 
+// The SQL text here reads live rows as FlagDelete = '1' (StoredMarks::FlagDelete::live).
+
 namespace PatientLists {
 
 namespace {

@@ -204,7 +204,10 @@ QString valueText(const QVariant& value, FieldKind kind, bool trim)
         text = ok ? (n != 0 ? QStringLiteral("True") : QStringLiteral("False")) : value.toString();
         break;
     }
-    default:
+    case FieldKind::Value:
+    case FieldKind::ExportDay:
+    case FieldKind::ExportStamp:
+    case FieldKind::Empty:
         text = value.toString();
         break;
     }
@@ -244,7 +247,9 @@ QString RecordLineBuilder::line(const QVector<QVariant>& columnValues) const
             break;
         case FieldKind::Empty:
             break;
-        default:
+        case FieldKind::Value:
+        case FieldKind::Date:
+        case FieldKind::YesNo:
             out += valueText(columnValues.value(column++), f.kind, m_kind.trimValues || f.trim);
             break;
         }
@@ -604,7 +609,9 @@ void RecordLineBuilder::appendEncoded(QByteArray& out, const Db::NativeStatement
             break;
         case FieldKind::Empty:
             break;
-        default: {
+        case FieldKind::Value:
+        case FieldKind::Date:
+        case FieldKind::YesNo: {
             const int at = column++;
             const Type type = row.columnType(at);
             bool done = true;

@@ -7,9 +7,12 @@
 #include "platform/NumberFormat.h"
 #include "platform/ThaiDate.h"
 #include "shell/ProgramState.h"
+#include "shell/StoredMarks.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
+
+// The SQL text here reads live rows as FlagDelete = '1' (StoredMarks::FlagDelete::live).
 
 namespace exchange {
 namespace {
@@ -54,7 +57,8 @@ QVector<QStringList> examRows(const QSqlDatabase& control, const QString& where,
     return rows;
 }
 
-const QString kOfficeNotPassed = QStringLiteral("(FlagEdit = '' OR FlagEdit = '0' OR FlagEdit IS NULL)");
+const QString kOfficeNotPassed = QStringLiteral("(FlagEdit = '' OR FlagEdit = %1 OR FlagEdit IS NULL)")
+                                     .arg(StoredMarks::sql(StoredMarks::FlagEdit::pending()));
 
 } // namespace
 

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+// The SQL text here reads live rows as FlagDelete = '1' (StoredMarks::FlagDelete::live).
+
 namespace exchange {
 
 namespace {

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+// The SQL text here reads live rows as FlagDelete = '1' (StoredMarks::FlagDelete::live).
+
 namespace exchange {
 
 QVector<QStringList> pendingGeneralHistory(const QSqlDatabase& db, const QString& programmeYear,

@@ -57,9 +57,11 @@ QString HeldValues::text(int i) const
         return QString::number(v.number);
     case Type::Text:
         return QString::fromUtf8(utf8(v));
-    default:
+    case Type::Float:
+    case Type::Blob:
         return v.other.toString();
     }
+    return QString(); // not reached: every type returns above
 }
 
 namespace {
@@ -104,7 +106,9 @@ void HeldValues::bind(Db::NativeStatement& st, int index, int i) const
     case Type::Integer:
         st.bindInt(index, v.number);
         break;
-    default:
+    case Type::Text:
+    case Type::Float:
+    case Type::Blob:
         st.bindText(index, text(i));
         break;
     }

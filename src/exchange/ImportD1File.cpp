@@ -2,6 +2,7 @@
 
 #include "exchange/ImportCutters.h"
 #include "exchange/ImportF1File.h"
+#include "shell/StoredMarks.h"
 
 namespace exchange {
 namespace {
@@ -77,9 +78,10 @@ const ImportReaderInfo& ImportD1File::info() const
         r.onHeld = ImportReaderInfo::OnHeld::RewriteHigherGrade;
         r.gradeColumn = QStringLiteral("SchoolClass");
         r.reopen = QStringLiteral("FlagEdit = NULL");
-        r.newExamination = QStringLiteral("FlagDelete = '1', EditPerson = NULL, EditDate = NULL, "
+        r.newExamination = QStringLiteral("FlagDelete = %1, EditPerson = NULL, EditDate = NULL, "
                                           "OfficeEditDate = NULL, OfficeEditFields = NULL, "
-                                          "ReportFlag = NULL, ReportDate = NULL");
+                                          "ReportFlag = NULL, ReportDate = NULL")
+                               .arg(StoredMarks::sql(StoredMarks::FlagDelete::live()));
         r.unitColumn = QStringLiteral("Cup_Code");
         r.dayColumn = QStringLiteral("ExamDate");
         setSchoolOfficeMarks(r);
@@ -127,8 +129,9 @@ void setSchoolOfficeMarks(ImportReaderInfo& r)
 {
     // D lines carry no withdrawal and no corrector: FlagDelete "0" and
     // EditPerson are the office's own, whichever build wrote them.
-    r.officeWithdrawn = QStringLiteral("FlagDelete = '0'");
-    r.officeCorrected = QStringLiteral("OfficeEditDate IS NOT NULL OR coalesce(EditPerson, '') <> '' OR FlagEdit = '0'");
+    r.officeWithdrawn = QStringLiteral("FlagDelete = %1").arg(StoredMarks::sql(StoredMarks::FlagDelete::withdrawn()));
+    r.officeCorrected = QStringLiteral("OfficeEditDate IS NOT NULL OR coalesce(EditPerson, '') <> '' OR FlagEdit = %1")
+                            .arg(StoredMarks::sql(StoredMarks::FlagEdit::pending()));
 }
 
 void ImportD1File::cut(QStringView line, QVector<QString>& fields) const

@@ -1,5 +1,6 @@
 #pragma once
 #include "exchange/UnitFileImport.h"
+#include "shell/StoredMarks.h"
 
 // D1 files: a unit's general histories of its pupils into GeneralHistory.
 // A pupil is known by the citizen ID alone: one already held is refused
@@ -32,8 +33,10 @@ inline const QString kPupilNameOfPid =
 // order of the IDs: unit, whether the office withdrew the row, examination
 // day, grade. The order is the one of the index that holds them all, so
 // each pupil's rows come in the same order however many are read.
-inline const QString kPupilsFromPid = QStringLiteral(
-    "SELECT PID, Cup_Code, coalesce(FlagDelete = '0', 0), ExamDate, SchoolClass FROM GeneralHistory WHERE PID >= ?1 "
-    "ORDER BY PID, ExamDate, SchoolClass, Cup_Code, FlagDelete LIMIT ?2");
+inline const QString kPupilsFromPid =
+    QStringLiteral(
+        "SELECT PID, Cup_Code, coalesce(FlagDelete = %1, 0), ExamDate, SchoolClass FROM GeneralHistory WHERE PID >= ?1 "
+        "ORDER BY PID, ExamDate, SchoolClass, Cup_Code, FlagDelete LIMIT ?2")
+        .arg(StoredMarks::sql(StoredMarks::FlagDelete::withdrawn()));
 
 } // namespace exchange

@@ -41,7 +41,7 @@ const QVector<ImportLayout>& ImportD4File::layouts() const
 {
     static const QVector<ImportLayout> l = [] {
         // 26 fields; the export day (24) and stamp (25) are not read.
-        ImportLayout layout{24, 26, {}};
+        ImportLayout layout{24, 26, {}, {}};
         const QStringList head{"PID", "Cup_Code", "SchoolClass", "Operate_Date", "Operator"};
         // The citizen ID, the unit's code and the day of the plan are
         // always there.

@@ -1,5 +1,7 @@
 #include "exchange/ImportF1File.h"
 
+#include "shell/StoredMarks.h"
+
 namespace exchange {
 
 QString elderNameNote(const QString& pid, const QString& name)
@@ -14,7 +16,8 @@ void setElderlyOfficeMarks(ImportReaderInfo& r, const QString& earlierCorrection
     // A unit's file sends withdrawn rows only from this build on, and then
     // the row holds the version it came with: withdrawn without one, it was
     // the office.
-    r.officeWithdrawn = QStringLiteral("FlagDelete = '0' AND (OfficeEditDate IS NOT NULL OR ImportVersion IS NULL)");
+    r.officeWithdrawn = QStringLiteral("FlagDelete = %1 AND (OfficeEditDate IS NOT NULL OR ImportVersion IS NULL)")
+                            .arg(StoredMarks::sql(StoredMarks::FlagDelete::withdrawn()));
     r.officeCorrected =
         QStringLiteral("OfficeEditDate IS NOT NULL OR (ImportVersion IS NULL AND (%1))").arg(earlierCorrection);
 }
@@ -35,8 +38,10 @@ const ImportReaderInfo& ImportF1File::info() const
         setElderlyOfficeMarks(r, QStringLiteral("CUP_Code LIKE '%X'"));
         // The office's run marks these on the rows it passes on.
         r.notCompared << QStringLiteral("FlagEdit") << QStringLiteral("EditDate");
-        // "0": waiting, and passed on as a correction ("5").
-        r.reopen = QStringLiteral("FlagEdit = CASE WHEN FlagEdit IN ('1', '5') THEN '0' ELSE FlagEdit END");
+        // Waiting again, to be passed on as a correction.
+        r.reopen = QStringLiteral("FlagEdit = CASE WHEN FlagEdit IN (%1, %2) THEN %3 ELSE FlagEdit END")
+                       .arg(StoredMarks::sql(StoredMarks::FlagEdit::sent()), StoredMarks::sql(StoredMarks::FlagEdit::done()),
+                            StoredMarks::sql(StoredMarks::FlagEdit::pending()));
         r.yearColumn = QStringLiteral("YEARS");
         r.importType = QStringLiteral("3");
         r.archiveFolder = QStringLiteral("ImportDentureHistory");

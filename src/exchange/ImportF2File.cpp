@@ -67,7 +67,7 @@ QVector<ImportColumn> leadingColumns(bool withInsert)
 
 ImportLayout layout(int pieces, bool withInsert, int flagDelete, int deletePerson, int editPerson, int editDate)
 {
-    ImportLayout l{pieces, pieces, leadingColumns(withInsert)};
+    ImportLayout l{pieces, pieces, leadingColumns(withInsert), {}};
     l.columns += {
         // Live "1" or withdrawn "0": every row holds one.
         {"FlagDelete", flagDelete, T::Text, false, FieldCheck::DeleteMark, true},

@@ -54,7 +54,8 @@ const QVector<ImportLayout>& ImportF3File::layouts() const
                         {"ExamDate", 1, T::Date, false, FieldCheck::ByType, true},
                         {"UserName", 2, T::Text},
                         {"Cup_Code", 3, T::Text, false, FieldCheck::UnitCode, true, 5},
-                        {"RecordDate", 4, T::Date, false, FieldCheck::ByType, true}}};
+                        {"RecordDate", 4, T::Date, false, FieldCheck::ByType, true}},
+                       {}};
         int field = 5;
         for (int tooth : f3ToothOrder())
             for (QChar code : {u'C', u'R', u'P'}) {

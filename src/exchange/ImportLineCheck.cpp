@@ -189,9 +189,12 @@ bool checkTakes(FieldCheck check, QStringView field)
         return oneOf(s, u"123");
     case FieldCheck::UnitCode:
         return std::all_of(s.begin(), s.end(), isAsciiLetterOrDigit);
-    default:
+    case FieldCheck::ByType:
+    case FieldCheck::CitizenId:
+    case FieldCheck::ExportStamp:
         return true;
     }
+    return true; // not reached: every kind returns above
 }
 
 // Whether a field holds a date (with or without its time of day).

@@ -5,6 +5,7 @@
 #include "exchange/SchoolExport.h"
 #include "platform/Database.h"
 #include "platform/ThaiDate.h"
+#include "shell/StoredMarks.h"
 
 namespace exchange {
 namespace {
@@ -144,7 +145,8 @@ QString NationalExport::runStep(const Step& step, const NationalExportOptions& o
     // A send marks FlagEdit "1"; a re-send raises the counted rows first,
     // then gives the uncounted ones 1.
     auto mark = [&](ExportRunFile& file, const QVariantList& day) {
-        const QString sent = QStringLiteral("FlagEdit = '1', EditDate = ?");
+        const QString sent =
+            QStringLiteral("FlagEdit = %1, EditDate = ?").arg(StoredMarks::sql(StoredMarks::FlagEdit::sent()));
         if (!resend) {
             file.mark(sent, day);
             return;

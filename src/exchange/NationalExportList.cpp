@@ -2,14 +2,18 @@
 
 #include "platform/Database.h"
 #include "platform/ThaiDate.h"
+#include "shell/StoredMarks.h"
 
 #include <QHash>
 #include <QSet>
 
+// The SQL text here reads live rows as FlagDelete = '1' (StoredMarks::FlagDelete::live).
+
 namespace exchange {
 namespace {
 
-const QString kNotSent = QStringLiteral("(FlagEdit = '' OR FlagEdit IS NULL OR FlagEdit = '0')");
+const QString kNotSent = QStringLiteral("(FlagEdit = '' OR FlagEdit IS NULL OR FlagEdit = %1)")
+                             .arg(StoredMarks::sql(StoredMarks::FlagEdit::pending()));
 
 // Pending rows per unit code of one table, one grouped pass over it. The
 // table is read in its own order: walking a unit-code index instead would

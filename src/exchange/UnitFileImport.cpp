@@ -11,6 +11,7 @@
 #include "platform/Database.h"
 #include "platform/StagedFile.h"
 #include "platform/ThaiDate.h"
+#include "shell/StoredMarks.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,7 +92,9 @@ UnitFileImport::CopyResult copyToDisk(const QString& from, const QString& to)
         target.discard();
         return why;
     }
-    return {true};
+    UnitFileImport::CopyResult copied;
+    copied.done = true;
+    return copied;
 }
 
 bool sameBytes(const QString& a, const QString& b)
@@ -284,7 +287,9 @@ QString UnitFileImport::heldColumnsSql(const ImportReaderInfo& info, const Impor
         .arg(flag(info.officeWithdrawn), column(info.gradeColumn), flag(info.officeCorrected),
              column(info.unitColumn), column(info.yearColumn), column(info.versionColumn),
              info.liveColumn.isEmpty() ? QStringLiteral("0")
-                                       : QStringLiteral("COALESCE(%1 = '1', 0)").arg(bracket(info.liveColumn)),
+                                       : QStringLiteral("COALESCE(%1 = %2, 0)")
+                                             .arg(bracket(info.liveColumn),
+                                                  StoredMarks::sql(StoredMarks::FlagDelete::live())),
              column(info.dayColumn), values);
 }
 

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <vector>
 
+// The SQL text here reads live rows as FlagDelete = '1' (StoredMarks::FlagDelete::live).
+
 namespace review {
 
 namespace {

@@ -25,28 +25,29 @@ struct PrintQuery {
     QString report;
     QString sql;
     QVariantList params;
+    // What follows may be left out of an initializer: empty, it is unused.
     // A column whose Thai order goes before the query's own order (the
     // query's order then decides among rows of one value).
-    QString thaiOrder;
+    QString thaiOrder{};
     // A year's rows are too many to hold: when set, the report reads them
     // a page at a time. keySql runs over the same rows in the same order
     // and selects keyCount rowids, then thaiOrder's column if any; rowSql
     // reads one row's columns by those rowids; orderedSql is keySql with
     // the columns after its own; scanSql reads the same rows unsorted, the
     // rowids before the columns.
-    QString keySql;
+    QString keySql{};
     int keyCount = 0;
-    QString orderedSql;
-    QString rowSql;
-    QString scanSql;
+    QString orderedSql{};
+    QString rowSql{};
+    QString scanSql{};
     // Optional: keySql's rows in printing order as an index gives them, so
     // that a preview's first page needs no sort of the whole print; with a
     // Thai order the rows of one of namesSql's values (see KeyedQuery).
-    QString streamSql;
-    QString namesSql;
+    QString streamSql{};
+    QString namesSql{};
     // Optional: keySql's rows unsorted, sorted in memory (see KeyedQuery).
-    QString unsortedKeySql;
-    QList<ReviewOrder> sortOrder;
+    QString unsortedKeySql{};
+    QList<ReviewOrder> sortOrder{};
 };
 
 // frmChecking: every unit's live rows of the programme year in the period,

@@ -5,6 +5,8 @@
 #include "platform/ThaiDate.h"
 #include "shell/ProgramState.h"
 
+// The SQL text here reads live rows as FlagDelete = '1' (StoredMarks::FlagDelete::live).
+
 namespace review {
 
 namespace {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <iterator>
 
+// The SQL text here reads live rows as FlagDelete = '1' (StoredMarks::FlagDelete::live).
+
 namespace {
 
 // Tooth column groups, in the order the codes are joined.

@@ -5,10 +5,13 @@
 #include "platform/ThaiDate.h"
 #include "shell/PeriodChoice.h"
 #include "shell/ProgramState.h"
+#include "shell/StoredMarks.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+// The SQL text here reads live rows as FlagDelete = '1' (StoredMarks::FlagDelete::live).
 
 namespace review {
 
@@ -221,7 +224,8 @@ SaveResult storeSample(const DrawKey& key, const QString& populationSql, const Q
 
     QSqlQuery stored = prepared(db, QStringLiteral("INSERT INTO Random_Cup (Cup_Code, PatientPID, ToothNumber, ClinicName, "
                                                    "PatientName, School, S_Tel, ParentName, PatientPhone, VivirozDate, "
-                                                   "FlagDelete) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1')"));
+                                                   "FlagDelete) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %1)")
+                                           .arg(StoredMarks::sql(StoredMarks::FlagDelete::live())));
     for (const SealedTooth& t : kept)
         execPrepared(stored, {key.cupCode, pidDigits(t.patientPid), t.toothNumber.trimmed(), t.clinicName.trimmed(),
                               t.patientName.trimmed(), t.school.trimmed(),

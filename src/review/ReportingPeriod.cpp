@@ -6,6 +6,8 @@
 
 #include <QSqlRecord>
 
+// The SQL text here reads live rows as FlagDelete = '1' (StoredMarks::FlagDelete::live).
+
 namespace review {
 
 namespace {

@@ -9,6 +9,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+// The SQL text here reads live rows as FlagDelete = '1' (StoredMarks::FlagDelete::live).
+
 namespace review {
 
 namespace {

@@ -4,6 +4,8 @@
 #include "platform/NumberFormat.h"
 #include "shell/ProgramState.h"
 
+// The SQL text here reads live rows as FlagDelete = '1' (StoredMarks::FlagDelete::live).
+
 namespace review {
 namespace {
 

@@ -3,6 +3,8 @@
 #include "platform/Database.h"
 #include "shell/ProgramState.h"
 
+// The SQL text here reads live rows as FlagDelete = '1' (StoredMarks::FlagDelete::live).
+
 namespace review {
 
 namespace {

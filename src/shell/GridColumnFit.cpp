@@ -7,7 +7,6 @@
 
 namespace {
 
-
 // Rows looked at beyond the shown ones: enough for a list of a few hundred
 // rows to fit at once, few enough that a year's grid opens at once.
 constexpr int kRowsLookedAt = 400;
@@ -41,6 +40,7 @@ void GridColumnFit::attachAll(QWidget* window)
 GridColumnFit::GridColumnFit(QTableView* view)
     : QObject(view)
     , m_view(view)
+    , m_viewport(view->viewport())
 {
     QHeaderView* header = view->horizontalHeader();
     header->setResizeContentsPrecision(kRowsLookedAt);
@@ -58,7 +58,7 @@ GridColumnFit::GridColumnFit(QTableView* view)
     });
     connect(header, &QHeaderView::sectionCountChanged, this, [this] { schedule(); });
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { schedule(true); });
-    view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     m_timer.setSingleShot(true);
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, [this] { fit(m_growOnly); });
@@ -87,7 +87,7 @@ void GridColumnFit::watchModel()
 
 bool GridColumnFit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_view && watched == m_view->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    if (m_viewport && watched == m_viewport && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         schedule(true);
     return false;
 }

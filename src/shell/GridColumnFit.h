@@ -37,6 +37,10 @@ private:
     int contentWidth(int column) const;
 
     QPointer<QTableView> m_view;
+    // The viewport the filter watches, kept on its own: its events still
+    // come while the grid is being destroyed, when the grid's own members
+    // may no longer be called.
+    QPointer<QWidget> m_viewport;
     QPointer<QAbstractItemModel> m_model;
     QHash<int, int> m_least; // the widths the window gave, by column
     QTimer m_timer;

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "shell/ProgramState.h"
+#include "shell/StoredMarks.h"
 
 #include <QHash>
 
@@ -121,8 +122,9 @@ void makeRowsLive()
     QSqlDatabase db = Db::connection(SystemConfigConnection);
     Db::Transaction tx(db);
     for (const char* table : {"GeneralHistory", "ToothExamination", "VivirozHistory"})
-        Db::exec(db, QStringLiteral("UPDATE %1 SET FlagDelete = '1' WHERE FlagDelete = '' OR FlagDelete IS NULL")
-                         .arg(QLatin1String(table)));
+        Db::exec(db, QStringLiteral("UPDATE %1 SET FlagDelete = ? WHERE FlagDelete = '' OR FlagDelete IS NULL")
+                         .arg(QLatin1String(table)),
+                 {StoredMarks::FlagDelete::live()});
     tx.commit();
 }
 

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+// The SQL text here reads live rows as FlagDelete = '1' (StoredMarks::FlagDelete::live).
+
 namespace {
 
 std::optional<QSqlRecord> chartRow(const QSqlDatabase& db, const QString& pid, const QString& grade)

@@ -6,6 +6,8 @@
 #include "shell/ProgramState.h"
 #include "viviroz/VivirozLists.h"
 
+// The SQL text here reads live rows as FlagDelete = '1' (StoredMarks::FlagDelete::live).
+
 SealantRecords::SealantRecords() = default;
 
 SealantRecords::SealantRecords(const QSqlDatabase& db)

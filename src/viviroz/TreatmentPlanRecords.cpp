@@ -6,6 +6,8 @@
 
 #include <QSqlRecord>
 
+// The SQL text here reads live rows as FlagDelete = '1' (StoredMarks::FlagDelete::live).
+
 namespace {
 
 // A service counts as already on record when a row plans it (scaling) or

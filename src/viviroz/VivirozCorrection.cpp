@@ -9,9 +9,12 @@
 #include "shell/OfficeEditMarks.h"
 #include "shell/ProgramState.h"
 #include "shell/SharedRoutines.h"
+#include "shell/StoredMarks.h"
 #include "viviroz/ExaminationEntry.h"
 #include "viviroz/ToothChart.h"
 #include "viviroz/VivirozLists.h"
+
+// The SQL text here reads live rows as FlagDelete = '1' (StoredMarks::FlagDelete::live).
 
 namespace {
 const QString kInformation = QStringLiteral("Information");
@@ -216,7 +219,8 @@ void VivirozCorrection::writeCorrection(const QSqlDatabase& db, const char* tabl
     QStringList sets;
     for (const QString& column : columns)
         sets.append(column + QStringLiteral(" = ?"));
-    sets.append(QStringLiteral("FlagEdit = '0'"));
+    sets.append(QStringLiteral("FlagEdit = ?"));
+    values.append(StoredMarks::FlagEdit::pending());
     values.append(rowid);
     Db::exec(db,
              QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(QLatin1String(table), sets.join(QStringLiteral(", "))),

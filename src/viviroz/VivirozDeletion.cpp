@@ -4,6 +4,9 @@
 #include "platform/Database.h"
 #include "platform/ThaiDate.h"
 #include "shell/ProgramState.h"
+#include "shell/StoredMarks.h"
+
+// The SQL text here reads live rows as FlagDelete = '1' (StoredMarks::FlagDelete::live).
 
 namespace {
 
@@ -27,7 +30,7 @@ const TableSql kTables[] = {
 // re-send of the same examination finds the pupil withdrawn; "FlagDelete"
 // joins the columns the office changed.
 const char* const kWithdrawSet =
-    "SET FlagDelete = '0', OfficeEditDate = ?, OfficeEditFields = CASE "
+    "SET FlagDelete = ?, OfficeEditDate = ?, OfficeEditFields = CASE "
     "WHEN OfficeEditFields IS NULL OR OfficeEditFields = '' THEN 'FlagDelete' "
     "WHEN ',' || OfficeEditFields || ',' LIKE '%,FlagDelete,%' THEN OfficeEditFields "
     "ELSE OfficeEditFields || ',FlagDelete' END ";
@@ -102,7 +105,7 @@ void VivirozDeletion::deleteChild(const QString& pid, const QList<Table>& tables
         if (!tables.contains(t.table) || !m_scope.tables.contains(t.table))
             continue;
         if (m_scope.withdraws)
-            Db::exec(db, withdrawal(t.table), {today, pid});
+            Db::exec(db, withdrawal(t.table), {StoredMarks::FlagDelete::withdrawn(), today, pid});
         else
             Db::exec(db,
                      QLatin1String(t.remove)
@@ -118,7 +121,9 @@ bool VivirozDeletion::passedOn(const QString& pid) const
         return false;
     // The national send marks a row with its count ("1", "2", ...).
     const QSqlDatabase db = connection();
-    const QString sent = QStringLiteral(" AND FlagDelete = '1' AND FlagEdit <> '' AND FlagEdit <> '0'");
+    const QString sent = QStringLiteral(" AND FlagDelete = %1 AND FlagEdit <> '' AND FlagEdit <> %2")
+                             .arg(StoredMarks::sql(StoredMarks::FlagDelete::live()),
+                                  StoredMarks::sql(StoredMarks::FlagEdit::pending()));
     return Db::exists(db, QStringLiteral("SELECT 1 FROM GeneralHistory WHERE PID = ?") + sent, {pid})
         || Db::exists(db, QStringLiteral("SELECT 1 FROM ToothExamination WHERE PID = ?") + sent, {pid})
         || Db::exists(db, QStringLiteral("SELECT 1 FROM VivirozHistory WHERE PatientPID = ?") + sent, {pid});

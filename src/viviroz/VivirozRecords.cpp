@@ -6,6 +6,8 @@
 #include "viviroz/ExaminationEntry.h"
 #include "viviroz/ToothChart.h"
 
+// The SQL text here reads live rows as FlagDelete = '1' (StoredMarks::FlagDelete::live).
+
 VivirozRecords::VivirozRecords() = default;
 
 VivirozRecords::VivirozRecords(const QSqlDatabase& db)

@@ -81,7 +81,9 @@ void frmEditDataUpdate::cmdDelete_Click()
     case Deletion::Deleted:
         cmdExit_Click();
         return;
-    default:
+    case Deletion::IdIncomplete:
+    case Deletion::Declined:
+    case Deletion::Failed:
         return;
     }
 }

@@ -117,7 +117,10 @@ void frmViviroz::cmdDelete_Click()
     case Deletion::Deleted:
         closeWindow();
         return;
-    default:
+    case Deletion::IdIncomplete:
+    case Deletion::ReadFailed:
+    case Deletion::Declined:
+    case Deletion::Failed:
         return;
     }
 }

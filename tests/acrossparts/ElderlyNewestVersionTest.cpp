@@ -625,9 +625,10 @@ TEST_F(ElderlyNewestVersionTest, AFittingCorrectedAndCorrectedBackEndsAsLastSent
         const DentureCase c = acrossparts::sampleFitting(elder.pid, elder.name, QStringLiteral("10701"), diseases[day]);
         // Corrected before its first send too, so that the sends differ only
         // where the fitting does.
-        if (day == 0)
+        if (day == 0) {
             ASSERT_EQ(DentureRecords().add(c, acrossparts::sampleChart(), DentureRecords::current()),
                       DentureRecords::Outcome::Stored);
+        }
         ASSERT_TRUE(DentureRecords::stored(
             DentureRecords().correct(c, acrossparts::sampleChart(), DentureRecords::current())));
         sends << exportF2();

@@ -136,8 +136,9 @@ TEST_F(SchoolChangesAfterSendTest, APupilTheOfficeDeletesAfterPassingItOnStaysWi
     EXPECT_EQ(after.primary1, 0);
     EXPECT_EQ(review::countExamined(kUnit, ProjectYear), 0);
     for (const review::CupSummary& unit : review::allCupSummary(kProvince, ProjectYear))
-        if (unit.code == kUnit)
+        if (unit.code == kUnit) {
             EXPECT_EQ(review::summaryCells(unit).at(2), QStringLiteral("0"));
+        }
     // The delete closed the window; it opens anew.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto* again = open<frmEditDataUpdate>("frmEditDataUpdate");

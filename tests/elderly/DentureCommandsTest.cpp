@@ -489,8 +489,9 @@ TEST_F(DentureCommandsTest, TheSaveRefusesEachGapInOrderWithItsTabAndFocus)
         EXPECT_EQ(boxes().calls().at(0).flags, Msg::OKOnly | test.icon);
         EXPECT_EQ(boxes().calls().at(0).title, QStringLiteral("คำเตือน"));
         EXPECT_EQ(tabs()->currentIndex(), test.tab);
-        if (test.focus)
+        if (test.focus) {
             EXPECT_EQ(focusName(), QString::fromLatin1(test.focus));
+        }
         EXPECT_TRUE(rows("GeneralHistoryInsert").isEmpty());
         EXPECT_TRUE(Db::rows(controlDb(), QStringLiteral("SELECT * FROM ToothExamination")).isEmpty());
     }
@@ -538,8 +539,9 @@ TEST_F(DentureCommandsTest, TheTwoDateQuestionsComeInOrderAndYesSavesNothing)
         EXPECT_EQ(boxes().prompts(), test.asked);
         EXPECT_EQ(boxes().calls().at(0).flags, Msg::YesNo | Msg::Information);
         EXPECT_EQ(tabs()->currentIndex(), test.tab);
-        if (test.focus)
+        if (test.focus) {
             EXPECT_EQ(focusName(), QString::fromLatin1(test.focus));
+        }
         EXPECT_EQ(rows("GeneralHistoryInsert").size(), test.saved ? 1 : 0);
     }
 }

@@ -459,8 +459,9 @@ TEST_F(DentureEditCommandsTest, TheSaveRefusesEachGapInOrderWithItsPageAndFocus)
         EXPECT_EQ(boxes().calls().at(0).flags, Msg::OKOnly | test.icon);
         EXPECT_EQ(boxes().calls().at(0).title, QStringLiteral("คำเตือน"));
         EXPECT_EQ(tabs()->currentIndex(), test.page);
-        if (test.focus)
+        if (test.focus) {
             EXPECT_EQ(focusName(), QString::fromLatin1(test.focus));
+        }
         EXPECT_TRUE(Db::rows(controlDb(), QStringLiteral("SELECT * FROM GeneralHistoryInsert")).isEmpty());
     }
 
@@ -490,8 +491,9 @@ TEST_F(DentureEditCommandsTest, TheSaveRefusesEachGapInOrderWithItsPageAndFocus)
         QApplication::processEvents();
         EXPECT_EQ(boxes().calls().at(0).prompt, Texts::examDateQuestion);
         EXPECT_EQ(boxes().calls().at(0).flags, Msg::YesNo | Msg::Information);
-        if (date.answers.size() > 1)
+        if (date.answers.size() > 1) {
             EXPECT_EQ(boxes().calls().at(1).prompt, Texts::impressionDateQuestion);
+        }
         EXPECT_EQ(tabs()->currentIndex(), date.page);
         EXPECT_EQ(focusName(), QString::fromLatin1(date.focus));
         EXPECT_EQ(rows("GeneralHistoryInsert", kNewPid).size(), date.saved ? 1 : 0);

@@ -191,10 +191,11 @@ TEST_F(DentureRecordsTest, TablesKeepTheirColumnOrderAndNewRowsAreLiveUnsentAndN
     ASSERT_FALSE(row.isEmpty());
     for (int i = 0; i < row.count(); ++i) {
         const QString name = row.fieldName(i);
-        if (unwrittenCase.contains(name))
+        if (unwrittenCase.contains(name)) {
             EXPECT_TRUE(row.value(i).isNull()) << name.toStdString();
-        else
+        } else {
             EXPECT_FALSE(row.value(i).isNull()) << name.toStdString();
+        }
     }
     EXPECT_EQ(row.value("FlagDelete").toString(), QStringLiteral("1"));
     EXPECT_EQ(row.value("ExportFlag").toInt(), 0);

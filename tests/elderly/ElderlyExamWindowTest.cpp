@@ -300,10 +300,11 @@ TEST_F(ElderlyExamWindowTest, NewExaminationTypedWithTheKeyboardIsStoredColumnBy
                             "UpperPosteriorTotal", "UpperPosteriorDecay", "UpperPosteriorMobility",
                             "LowerPosteriorTotal", "LowerPosteriorDecay", "LowerPosteriorMobility"};
     for (int i = 0; i < 12; ++i) {
-        if (i == 4)
+        if (i == 4) {
             EXPECT_TRUE(r.value(counts[i]).isNull());
-        else
+        } else {
             EXPECT_EQ(r.value(counts[i]).toInt(), i + 1) << counts[i];
+        }
     }
     EXPECT_EQ(r.value("DentureType").toString(), QStringLiteral("12"));
     EXPECT_EQ(r.value("UpperTP").toInt(), 4);

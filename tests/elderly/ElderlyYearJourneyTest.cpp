@@ -581,11 +581,12 @@ TEST_P(ElderlyYearMailingsTest, TheOfficeEndsWithEachRecordsNewestVersionAndTheN
         note(kPidA, exchange::ImportReason::Duplicate)};
     // The next day's: C's fitting stays withdrawn.
     const QStringList nextDayLists{QString(), note(kNameC, exchange::ImportReason::OfficeWithdrew), QString()};
-    if (newestFirst())
+    if (newestFirst()) {
         EXPECT_EQ(listings, nextDayLists + QStringList{note(kNameA, exchange::ImportReason::Older)}
                                 + afternoonLists.mid(1));
-    else
+    } else {
         EXPECT_EQ(listings, afternoonLists + nextDayLists);
+    }
     EXPECT_EQ(held(kPidA), (QStringList{"72", "99/1", "1", "", "3"}));
     EXPECT_EQ(held(kPidB), (QStringList{"68", "12/3", "0", "nurse1", "1"}));
     EXPECT_EQ(held(kPidC), (QStringList{"68", "12/3", "0", "officer1", "1"}));

@@ -197,8 +197,9 @@ TEST(ImportDamagedLine, EmptyAndBlankFieldsFit)
                     EXPECT_TRUE(fieldFits(c.check, c.type, QString::fromLatin1(text)))
                         << k.name << " " << c.column.toStdString() << " \"" << text << "\"";
                 if (c.type == ColumnType::Text || c.type == ColumnType::TrimmedText)
-                    if (c.check == FieldCheck::ByType)
+                    if (c.check == FieldCheck::ByType) {
                         EXPECT_TRUE(fieldFits(c.check, c.type, QStringLiteral("-"))) << c.column.toStdString();
+                    }
             }
     }
     EXPECT_TRUE(fieldFits(FieldCheck::DentureRoot, ColumnType::Text, QStringLiteral("12"))); // a first molar's root
@@ -490,8 +491,9 @@ TEST(ImportDamagedLine, TheHeaderNamesTheWriterWhoseLayoutsAreRead)
         choice.setHeader(c.header);
         LineFault fault;
         EXPECT_EQ(choice.forLine(cut(*reader, c.line), fault) >= 0, c.read) << c.what;
-        if (!c.read)
+        if (!c.read) {
             EXPECT_EQ(fault.kind, LineFault::Kind::FieldCount) << c.what;
+        }
     }
 }
 
@@ -641,8 +643,9 @@ TEST_F(ImportDamagedFileTest, ARefusedLineNamesItsFieldByTheWindowsCaption)
             for (const ImportColumn& c : layout.columns)
                 EXPECT_NE(importFieldCaption(reader->info(), c.column), c.column) << k.name;
             for (const UnstoredField& u : layout.unstored)
-                if (!u.name.isEmpty())
+                if (!u.name.isEmpty()) {
                     EXPECT_NE(importFieldCaption(reader->info(), u.name), u.name) << k.name;
+                }
         }
     }
     struct Case {

@@ -131,9 +131,10 @@ void checkLine(const QString& line, QVector<QString>& fields)
     const qsizetype ats = line.count(QLatin1Char('@'));
     cutFields(line, fields);
     ASSERT_EQ(fields.size(), ats);
-    if (ats > 0)
+    if (ats > 0) {
         ASSERT_EQ(QStringList(fields.begin(), fields.end()).join(QLatin1Char('@')) + QLatin1Char('@'),
                   line.left(line.lastIndexOf(QLatin1Char('@')) + 1));
+    }
     // F2: every "@" splits, blanks around the line aside.
     splitF2Line(line, fields);
     ASSERT_EQ(fields.size(), ats + 1);

@@ -153,8 +153,9 @@ TEST(ImportConverters, TheOfficeTakesExactlyTheDatesAndGradesTheUnitsWindowsTake
         const QString text = ThaiDate::shortDate(date);
         QString stored;
         EXPECT_EQ(parseThaiDateToStorage(text, stored), taken) << text.toStdString();
-        if (taken)
+        if (taken) {
             EXPECT_EQ(stored, ThaiDate::toStorage(date)) << text.toStdString();
+        }
     }
 
     for (const char* grade : {"0", "1", "2", "3", "4", "5", "6", "7", "9", "13", "ป"}) {

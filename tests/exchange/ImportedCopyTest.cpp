@@ -54,8 +54,9 @@ TEST(ImportedCopyTest, OnlyACopyOfTheSameBytesIsFoundWhateverItsName)
         write(incoming, r.bytes);
         const std::optional<ImportedCopy> copy = findImportedCopy(incoming, archive);
         EXPECT_EQ(copy ? QFileInfo(copy->path).fileName() : QString(), QLatin1String(r.found));
-        if (copy)
+        if (copy) {
             EXPECT_TRUE(copy->importedAt.isValid());
+        }
     }
     EXPECT_FALSE(findImportedCopy(root.filePath(QStringLiteral("missing")), archive));
     EXPECT_FALSE(findImportedCopy(root.filePath(QStringLiteral("incoming")), root.filePath(QStringLiteral("no folder"))));

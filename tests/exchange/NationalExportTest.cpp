@@ -640,11 +640,12 @@ TEST_F(NationalExportTest, AFailedOrRefusedSendKeepsTheWindowItsChosenDayAndEver
         boxes().clear();
         QTest::mouseClick(child<QPushButton>(w, "cmdExportGeneralHistory"), Qt::LeftButton);
         ASSERT_EQ(boxes().calls().size(), 1) << c.name;
-        if (c.message.endsWith(QStringLiteral("\r\n")))
+        if (c.message.endsWith(QStringLiteral("\r\n"))) {
             EXPECT_TRUE(boxes().last().startsWith(c.message) && boxes().last().contains(QStringLiteral("ล็อก")))
                 << boxes().last().toStdString();
-        else
+        } else {
             EXPECT_EQ(boxes().last(), c.message) << c.name;
+        }
         EXPECT_EQ(boxes().calls()[0].flags, c.flags) << c.name;
         EXPECT_EQ(boxes().calls()[0].title, c.title) << c.name;
         EXPECT_EQ(WindowRegistry::instance().find("frmMainCupExport"), w) << c.name;

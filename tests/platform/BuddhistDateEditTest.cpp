@@ -63,7 +63,10 @@ void typeFrom(BuddhistDateEdit& edit, Start start, const QString& keys)
         edit.setFocus(Qt::MouseFocusReason);
         QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
         break;
-    default: {
+    case Start::ClickDay:
+    case Start::ClickMonth:
+    case Start::ClickYear:
+    case Start::ClickEnd: {
         // "15/5/2554": the day at 0-2, the month at 3-4, the year at 5-9.
         const int position = start == Start::ClickDay ? 1 : start == Start::ClickMonth ? 4
             : start == Start::ClickYear ? 6 : int(line->text().size());

@@ -43,8 +43,9 @@ TEST(StagedFile, CopiesAnotherFileWholeAfterWhatWasWritten)
             const QString target = dir.filePath(QStringLiteral("copy-%1-%2").arg(size).arg(headFirst));
             StagedFile staged(target);
             ASSERT_TRUE(staged.open());
-            if (headFirst)
+            if (headFirst) {
                 ASSERT_TRUE(staged.write("head"));
+            }
             ASSERT_TRUE(staged.copyFrom(source)) << staged.error().toStdString();
             ASSERT_TRUE(staged.finish());
             ASSERT_TRUE(staged.publish());

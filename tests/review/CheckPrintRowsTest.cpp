@@ -214,8 +214,9 @@ TEST_F(CheckPrintRowsTest, KeysThatFoundMemoryShortAreToldAndCanBeReadAgain)
         {
             const int shortAt = c.shortAt;
             const review::KeyedPrintRows rows(keyedQuery(print, 4));
-            if (shortAt > 0)
+            if (shortAt > 0) {
                 EXPECT_EQ(rows.knownRows(shortAt), shortAt);
+            }
             LargeBuffer::failFrom(1);
             try {
                 rows.knownRows(held->rowCount());

@@ -389,10 +389,12 @@ TEST_F(DrawWindowsTest, ProvinceRequestRefusals)
             year->setCurrentIndex(-1);
         click(w, "cmdCheck");
         EXPECT_EQ(takeBoxes(), c.boxes) << c.percent << c.month;
-        if (*c.province)
+        if (*c.province) {
             EXPECT_TRUE(gridRows(w).isEmpty()) << c.percent;
-        if (*c.province)
+        }
+        if (*c.province) {
             EXPECT_FALSE(enabled(w, "cmdRandomSave")) << c.percent;
+        }
     }
     EXPECT_EQ(auditTables(), Rows{});
 }

@@ -598,8 +598,9 @@ TEST_F(ExamIndicatorsTest, OnePassGivesTheFiguresOfOneStatementPerFigure)
                                Scope{Kind::ProvinceSchool, "", kNewSchool}})
         for (Grade grade : {Grade::One, Grade::Three, Grade::Six, Grade::Any}) {
             const QStringList expected = Reference(mainDb(), scope, grade, kYear).texts();
-            if (grade == Grade::Any)
+            if (grade == Grade::Any) {
                 ASSERT_NE(expected.mid(0, 7), zeros().mid(0, 7)) << int(scope.kind); // the fixture reaches it
             EXPECT_EQ(compute(scope, grade), expected) << int(scope.kind) << " " << int(grade);
+            }
         }
 }

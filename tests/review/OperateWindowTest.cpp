@@ -247,10 +247,11 @@ TEST_F(OperateWindowTest, TheChoiceIsCheckedInOrderBeforeTheCheckAndEachPrint)
         type(w, "cmbFinishYear", QStringLiteral("2553"));
         click(w, button);
         const Boxes shown = takeBoxes();
-        if (QLatin1String(button) == QLatin1String("cmdCheck"))
+        if (QLatin1String(button) == QLatin1String("cmdCheck")) {
             EXPECT_EQ(shown, (Boxes{{kNoWork, QStringLiteral("ไม่พบข้อมูล")}, {kNoWork, QStringLiteral("ไม่พบข้อมูล")}}));
-        else
+        } else {
             EXPECT_TRUE(shown.isEmpty());
+        }
         m_shown.clear();
     }
 }

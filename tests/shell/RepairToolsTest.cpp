@@ -200,8 +200,9 @@ TEST_F(RepairToolsTest, UnusableTypedNamesAreRefusedBeforeAnythingIsTouched)
         w->findChild<QPushButton*>(QStringLiteral("cmdGo"))->click();
         ASSERT_EQ(boxes().calls().size(), 1);
         EXPECT_EQ(boxes().calls().first().title, QStringLiteral("คำเตือน"));
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(boxes().last(), c.message);
+        }
         EXPECT_EQ(w->focusWidget(), w->findChild<QLineEdit*>(QStringLiteral("txtFileName")));
         for (auto it = before.cbegin(); it != before.cend(); ++it)
             EXPECT_EQ(bytes(it.key()), it.value()) << it.key().toStdString();

@@ -576,8 +576,9 @@ TEST_F(StartupTest, TheCompactedSystemConfigKeepsTheModeAndOwnerOfTheFileItRepla
     const QByteArray file = QFile::encodeName(configFile());
     // Made read-only on purpose, and, where this test may, given to another owner.
     const bool mayChown = ::geteuid() == 0;
-    if (mayChown)
+    if (mayChown) {
         ASSERT_EQ(::chown(file.constData(), 4321, 4322), 0);
+    }
     ASSERT_EQ(::chmod(file.constData(), 0440), 0);
 
     QString why;

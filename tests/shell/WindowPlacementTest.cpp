@@ -192,8 +192,9 @@ TEST_F(WindowPlacementTest, AMinimisedWindowChosenAgainComesBackRestoredAndActiv
         QMdiSubWindow* sub = WindowRegistry::subWindowOf(w);
         ASSERT_EQ(sub == nullptr, show == Show::Free);
         QWidget* frame = sub ? static_cast<QWidget*>(sub) : w;
-        if (show == Show::Free)
+        if (show == Show::Free) {
             ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        }
         // Minimised, then another window in front.
         frame->showMinimized();
         QApplication::processEvents();
@@ -206,10 +207,11 @@ TEST_F(WindowPlacementTest, AMinimisedWindowChosenAgainComesBackRestoredAndActiv
         EXPECT_FALSE(frame->isMinimized());
         EXPECT_EQ(frame->isMaximized(), show == Show::MdiMaximized);
         EXPECT_TRUE(frame->isVisible());
-        if (sub)
+        if (sub) {
             EXPECT_EQ(area->activeSubWindow(), sub);
-        else
+        } else {
             EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        }
         registry.closeAll();
         QApplication::processEvents();
     }

@@ -20,8 +20,9 @@ void ProgramFolderFixture::prepareProgramFolder(const QString& dir)
     const QDir target(dir);
     for (const char* db : {"SystemConfig", "SystemControl", "EncryptData.mdb"}) {
         const QString source = shippedDatabase(QLatin1String(db));
-        if (QFile::exists(source))
+        if (QFile::exists(source)) {
             ASSERT_TRUE(QFile::copy(source, target.filePath(QLatin1String(db)))) << db;
+        }
     }
     for (const char* sub : {"Backup", "Export", "ExportHistory", "ExportDenture", "ExportDentureHistory",
                             "ImportHistory", "ImportDentureHistory"})

@@ -428,8 +428,9 @@ TEST_F(EditDataUpdateTest, MolarChoice)
         EXPECT_EQ(!w->toothViviroz.at(16)->isHidden(), k.markShown) << k.code.toStdString();
         EXPECT_TRUE(w->chkTooth.at(16)->isChecked());
         EXPECT_EQ(boxes().calls().size(), k.message ? 1 : 0) << k.code.toStdString();
-        if (k.message)
+        if (k.message) {
             EXPECT_EQ(boxes().last(), QStringLiteral("ไม่สามารถเคลือบหลุมร่องฟันได้ เนื่องจากผลการวินิจฉัยไม่เหมาะสมจะทำการเคลือบหลุมร่องฟัน      "));
+        }
     }
     box(16)->setText(QStringLiteral("0"));
     w->chkTooth.at(16)->setChecked(false);
@@ -485,8 +486,9 @@ TEST_F(EditDataUpdateTest, LeaveChecks)
             EXPECT_EQ(boxes().calls().last().title, kWarning);
         }
         EXPECT_EQ(field->text(), k.typed);
-        if (!k.focusAfter.isEmpty())
+        if (!k.focusAfter.isEmpty()) {
             EXPECT_EQ(focusName(), k.focusAfter);
+        }
     }
 
     // An examination date before 1 June 2548: the message and today.
@@ -500,8 +502,9 @@ TEST_F(EditDataUpdateTest, LeaveChecks)
         c(QStringLiteral("txtParentName"))->setFocus(Qt::MouseFocusReason);
         EXPECT_EQ(boxes().calls().size(), refused ? 1 : 0);
         EXPECT_EQ(exam->date(), refused ? QDate(2011, 7, 15) : date);
-        if (refused)
+        if (refused) {
             EXPECT_EQ(boxes().last(), QStringLiteral("ให้บริการก่อนวันที่ 1 มิถุนายน 2548 ไม่สามารถเบิกได้     "));
+        }
     }
 }
 
@@ -534,8 +537,9 @@ TEST_F(EditDataUpdateTest, DigitsWarningsAndEnterChain)
         boxes().clear();
         type(k.typed);
         EXPECT_EQ(boxes().calls().size(), k.warned ? 1 : 0) << k.field << " " << k.typed.toStdString();
-        if (k.warned)
+        if (k.warned) {
             EXPECT_EQ(boxes().last(), kDigitsOnly);
+        }
         // The character is typed all the same, but where digits only are taken.
         EXPECT_EQ(field->text(), k.refused ? k.before : k.before + k.typed) << k.field;
         field->clear();
