@@ -57,7 +57,10 @@ FittingChoice withdrawalOfLiveRow(const FittingLineFacts& line, const std::vecto
     const FittingLine* newest = newestLine(r.lines, versionOrder);
     for (const FittingLine& l : r.lines) {
         const bool older = versionOrder(l.version, line.version) < 0;
-        const bool matches = &l != newest && l.live && !l.valuesKey.isEmpty() && l.valuesKey == line.valuesKey;
+        // An earlier line the files put before the withdrawal, whose values
+        // it carries: the fitting it withdraws had them then.
+        const bool matches =
+            &l != newest && older && l.live && !l.valuesKey.isEmpty() && l.valuesKey == line.valuesKey;
         matchesEarlier = matchesEarlier || matches;
         if ((older || matches) && (!kept || versionOrder(l.version, kept->version) >= 0))
             kept = &l;

@@ -1,5 +1,7 @@
 #include "exchange/FittingLog.h"
 
+#include "shell/StoredMarks.h"
+
 namespace exchange {
 
 FittingLog::FittingLog(const QSqlDatabase& db)
@@ -79,13 +81,17 @@ qint64 FittingLog::splitRow(qint64 rowid)
     const qint64 copy = last.columnInt(0);
     // Waiting to go: the nation holds the earlier fitting, and the later
     // one goes as new.
+    using namespace StoredMarks;
     run(QStringLiteral("UPDATE GeneralHistoryInsert SET NationalHeld = NULL, FlagEdit = NULL "
-                       "WHERE rowid = ? AND coalesce(FlagEdit, '') IN ('', '0')"),
+                       "WHERE rowid = ? AND coalesce(FlagEdit, '') IN ('', %1)")
+            .arg(sql(FlagEdit::pending())),
         {copy});
     // Gone since: the nation holds the later fitting, and has no earlier
     // one to be told of.
-    run(QStringLiteral("UPDATE GeneralHistoryInsert SET NationalHeld = '0' "
-                       "WHERE rowid = ? AND NationalHeld = '1' AND FlagEdit IN ('1', '5')"),
+    run(QStringLiteral("UPDATE GeneralHistoryInsert SET NationalHeld = %1 "
+                       "WHERE rowid = ? AND NationalHeld = %2 AND FlagEdit IN (%3, %4)")
+            .arg(sql(NationalHeld::withdrawn()), sql(NationalHeld::live()), sql(FlagEdit::sent()),
+                 sql(FlagEdit::done())),
         {rowid});
     return copy;
 }

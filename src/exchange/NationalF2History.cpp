@@ -1,5 +1,7 @@
 #include "exchange/NationalF2History.h"
 
+#include "shell/StoredMarks.h"
+
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "exchange/ElderlyExport.h"
@@ -16,7 +18,7 @@ namespace {
 const QString kRepair = QStringLiteral("SettleNationalHoldings");
 // NationalHeld: "1" held live, "0" held withdrawn, Null never sent, "U"
 // not known until the national files can tell.
-const QString kUndecided = QStringLiteral("U");
+const QString kUndecided = StoredMarks::NationalHeld::undecided();
 
 struct Fitting {
     qint64 rowid = 0;
@@ -319,7 +321,9 @@ const QString& settledEldersOnly()
     // Only a withdrawn row waits: a live one goes as it is, and its send
     // records that the nation holds it.
     static const QString where = QStringLiteral("PID NOT IN (SELECT PID FROM GeneralHistoryInsert WHERE "
-                                                "NationalHeld = 'U' AND ifnull(FlagDelete, '') <> '1')");
+                                                "NationalHeld = %1 AND ifnull(FlagDelete, '') <> %2)")
+                                     .arg(StoredMarks::sql(StoredMarks::NationalHeld::undecided()),
+                                          StoredMarks::sql(StoredMarks::FlagDelete::live()));
     return where;
 }
 

@@ -33,6 +33,9 @@ inline QString done() { return QStringLiteral("5"); }
 namespace NationalHeld {
 inline QString live() { return QStringLiteral("1"); }
 inline QString withdrawn() { return QStringLiteral("0"); }
+// An earlier build's fitting whose withdrawal the history files could not
+// tell yet: settled once they can.
+inline QString undecided() { return QStringLiteral("U"); }
 } // namespace NationalHeld
 
 // A mark as an SQL text literal, for SQL text built once.

@@ -92,6 +92,8 @@ TEST(FittingChoiceTest, EachLineFindsTheFittingItBelongsTo)
          {row(1, true, {liveLine("1", "A"), liveLine("3", "B")})}, K::Split, 0, false},
         {"late withdrawal on the new fitting's day carrying an earlier line's values", {false, "3~", "A"},
          {row(1, true, {liveLine("1", "A"), liveLine("3~", "B")})}, K::Split, 0, true},
+        {"unordered withdrawal carrying the values of a line of its own day: decided against the row", {false, "3~", "A"},
+         {row(1, true, {liveLine("3~", "A"), liveLine("3~", "B")})}, K::Row, 0, false},
         {"unordered withdrawal naming another fitting than the row's last line", {false, "3~", "A2"},
          {namingAnother(row(1, true, {liveLine("1", "A"), liveLine("3~", "B")}))}, K::Split, 0, true},
         {"unordered withdrawal of another fitting the office never held", {false, "3~", "A2"},
