@@ -312,6 +312,15 @@ CREATE TABLE ImportSummary (
   ImportDate TEXT
 );
 
+-- The last import log row an earlier build wrote (rowid): made, with its
+-- row, by the first start of a build that has it; a new installation's
+-- holds 0. A file whose import logged up to that row took none of its
+-- lines may be imported again; a later import's refusals stand.
+CREATE TABLE ImportSummaryBeforeUpgrade (
+  LastRowid INTEGER
+);
+INSERT INTO ImportSummaryBeforeUpgrade (LastRowid) SELECT ifnull(max(rowid), 0) FROM ImportSummary;
+
 -- The archive copy of an import whose rows and log row were committed
 -- together with this row, while the copy still has its temporary name
 -- (ArchiveFile with ".part" added). The copy is renamed and the imported

@@ -1,12 +1,19 @@
 #include "exchange/ImportedCopy.h"
 
+#include "exchange/ImportFileName.h"
+#include "platform/Database.h"
 #include "platform/FolderNames.h"
+#include "platform/StagedFile.h"
 #include "platform/ThaiDate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -94,7 +101,8 @@ bool ofKind(const char* name, QByteArrayView kind)
 } // namespace
 
 std::optional<ImportedCopy> findImportedCopy(const QString& file, const QString& archiveFolder,
-                                             const QVector<FolderEntry>* listed)
+                                             const QVector<FolderEntry>* listed,
+                                             const std::function<bool(const ImportedCopy&)>& counts)
 {
     QFile incoming(file);
     if (!incoming.open(QIODevice::ReadOnly))
@@ -143,9 +151,90 @@ std::optional<ImportedCopy> findImportedCopy(const QString& file, const QString&
         readHead(path, copy);
         if (copy.head != *head || !sameBytes(incoming, QFile::decodeName(path)))
             continue;
-        return ImportedCopy{QFile::decodeName(path), QDateTime::fromMSecsSinceEpoch(copy.modified / 1000000)};
+        const ImportedCopy found{QFile::decodeName(path), QDateTime::fromMSecsSinceEpoch(copy.modified / 1000000)};
+        if (!counts || counts(found))
+            return found;
     }
     return std::nullopt;
+}
+
+namespace {
+
+// A copy's place among the copies of the name it keeps: 1 the name itself,
+// n its "(n)"; 0 for a name that is neither.
+int copyPlace(const QString& copyName, const QString& fileName)
+{
+    if (copyName == fileName)
+        return 1;
+    if (withoutArchiveMark(copyName) != fileName)
+        return 0;
+    static const QRegularExpression mark(QStringLiteral("\\((\\d+)\\)..$"));
+    const int n = mark.match(copyName).captured(1).toInt();
+    return archiveCopyName(fileName, n) == copyName ? n : 0;
+}
+
+// The places of the copies of a name the folder holds, in order.
+QList<int> copyPlaces(const QDir& folder, const QString& fileName)
+{
+    QList<int> places;
+    const QString stem = fileName.left(qMax<qsizetype>(0, fileName.size() - 2));
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name.startsWith(stem))
+            if (const int n = copyPlace(name, fileName))
+                places << n;
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+// The last log row an earlier build wrote, as the first start of this
+// build recorded it; 0 where nothing is recorded.
+qint64 earlierBuildsLastLogRow(const QSqlDatabase& systemConfig)
+{
+    const QString table = QStringLiteral("ImportSummaryBeforeUpgrade");
+    if (!Db::tableExists(systemConfig, table))
+        return 0;
+    const std::optional<QVariant> last =
+        Db::scalar(systemConfig, QStringLiteral("SELECT max(LastRowid) FROM ") + table);
+    return last ? last->toLongLong() : 0;
+}
+
+} // namespace
+
+bool importTookNoLine(const QSqlDatabase& systemConfig, const QString& copyPath, const QString& importType)
+{
+    const QFileInfo copy(copyPath);
+    QString copyName = copy.fileName();
+    if (copyName.endsWith(StagedFile::suffix()))
+        copyName.chop(StagedFile::suffix().size());
+    const QString fileName = withoutArchiveMark(copyName);
+    // Only an earlier build's import is decided again: the refusals of
+    // this build's rules stand. Without the record of where its log ends,
+    // none is.
+    const qint64 lastEarlierRow = earlierBuildsLastLogRow(systemConfig);
+    if (lastEarlierRow <= 0)
+        return false;
+    const QList<QSqlRecord> logged =
+        Db::rows(systemConfig,
+                 QStringLiteral("SELECT rowid, TotalA, TotalC FROM ImportSummary WHERE FileName = ? AND "
+                                "ImportType = ? ORDER BY rowid"),
+                 {fileName, importType});
+    // TotalA counts the lines taken, TotalC those not: none taken of some.
+    const auto tookNone = [lastEarlierRow](const QSqlRecord& r) {
+        return r.value(0).toLongLong() <= lastEarlierRow && r.value(1).toLongLong() == 0
+            && r.value(2).toLongLong() > 0;
+    };
+    // Each import of a name logged one row and made one copy, under the
+    // first of the name, "(2)", "(3)"... that was free: while the folder
+    // holds one copy for each row, and no place is missing, the n-th row is
+    // the copy's of place n.
+    const QList<int> places = copyPlaces(copy.dir(), fileName);
+    bool oneForEach = places.size() == logged.size();
+    for (qsizetype i = 0; oneForEach && i < places.size(); ++i)
+        oneForEach = places[i] == i + 1;
+    const int place = copyPlace(copyName, fileName);
+    if (oneForEach && place >= 1 && place <= logged.size())
+        return tookNone(logged[place - 1]);
+    return !logged.isEmpty() && std::all_of(logged.cbegin(), logged.cend(), tookNone);
 }
 
 QString importedCopyMessage(const QString& fileName, const ImportedCopy& copy)

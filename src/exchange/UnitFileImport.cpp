@@ -455,10 +455,15 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
     ArchiveFinishReport finishing;
     if (std::optional<ImportOutcome> before = finishEarlierImports(request, sourceFile, finishing))
         return *before;
-    // The same bytes under any name were imported before: refused whole.
+    // The same bytes under any name were imported before: refused whole,
+    // unless that import took none of the file's lines (an earlier build's
+    // rule refused them all), which are then decided afresh.
     const auto listed = finishing.entries.constFind(QDir::cleanPath(archiveFolder));
+    const auto tookLines = [this, &info](const ImportedCopy& c) {
+        return !importTookNoLine(m_config, c.path, info.importType);
+    };
     if (const std::optional<ImportedCopy> copy = findImportedCopy(
-            sourceFile, archiveFolder, listed == finishing.entries.cend() ? nullptr : &listed.value()))
+            sourceFile, archiveFolder, listed == finishing.entries.cend() ? nullptr : &listed.value(), tookLines))
         throw ImportError(importedCopyMessage(request.fileName, *copy));
 
     ImportOutcome out = emptyOutcome(info);

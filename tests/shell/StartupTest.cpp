@@ -181,6 +181,33 @@ TEST_F(StartupTest, AMarkRepairThatFailsIsMadeWholeByTheNextStart)
     EXPECT_EQ(marks(), QStringLiteral("1|0|1"));
 }
 
+// The first start on an earlier build's SystemConfig records where that
+// build's import log ends, through the compaction every start makes;
+// later starts leave the record as it is.
+TEST_F(StartupTest, TheFirstStartRecordsWhereTheEarlierBuildsImportLogEnds)
+{
+    const auto lastRow = [&] {
+        return value(QStringLiteral("SELECT group_concat(LastRowid) FROM ImportSummaryBeforeUpgrade")).toString();
+    };
+    EXPECT_EQ(lastRow(), QStringLiteral("0")) << "a new installation";
+    sql(QStringLiteral("DROP TABLE ImportSummaryBeforeUpgrade"));
+    for (int i = 0; i < 3; ++i)
+        sql(QStringLiteral("INSERT INTO ImportSummary (FileName, ImportType, TotalA, TotalC) VALUES (?, '0', 0, 1)"),
+            {QStringLiteral("Viviroz10701800012011549%1D1").arg(i)});
+    sql(QStringLiteral("DELETE FROM ImportSummary WHERE rowid = 2"));
+    ProgramState::resetAll();
+    ProgramState::setProgramFolder(folder());
+    Startup::Main();
+    EXPECT_EQ(lastRow(), QStringLiteral("3"));
+    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(rowid) FROM ImportSummary")).toString(), QStringLiteral("1,3"));
+
+    sql(QStringLiteral("INSERT INTO ImportSummary (FileName, ImportType, TotalA, TotalC) VALUES ('x', '0', 0, 1)"));
+    ProgramState::resetAll();
+    ProgramState::setProgramFolder(folder());
+    Startup::Main();
+    EXPECT_EQ(lastRow(), QStringLiteral("3"));
+}
+
 TEST_F(StartupTest, DefaultUnitIsAddedOnceWithTheNextId)
 {
     const int maxId = value(QStringLiteral("SELECT MAX(ID) FROM CupDetail")).toInt();
