@@ -213,15 +213,15 @@ struct ImportOutcome {
     QString summary;     // empty when the file held no record
     // Every line not simply added or rewritten, and every later grade's
     // examination: who, and what became of it.
-    QStringList refusedNotes;
+    QStringList refusedNotes{};
     bool fFile = false;
-    QString errorCaption;
-    QString archivedPath;
-    QString copyMessage;
+    QString errorCaption{};
+    QString archivedPath{};
+    QString copyMessage{};
     bool sourceRemoved = false;
     // The imported file could not be removed from where it was (a
     // read-only folder or stick): what to do, else empty.
-    QString sourceStayedMessage;
+    QString sourceStayedMessage{};
 };
 
 struct ArchiveFinishReport;

@@ -36,11 +36,6 @@ const QString kDigitsOnly = QStringLiteral("กรอกเฉพาะตัว
 const QString kDateQuestion = QStringLiteral("วันที่ทำการตรวจฟันตรงกับวันปัจจุบัน หากต้องการแก้ไขวันที่กรุณากด Yes "
                                              "ถ้าวันที่ตรวจฟันถูกต้องแล้วกรุณากด No  ");
 
-QString shown(const QString& pid)
-{
-    return pid.left(1) + "-" + pid.mid(1, 4) + "-" + pid.mid(5, 5) + "-" + pid.mid(10, 2) + "-" + pid.mid(12, 1);
-}
-
 } // namespace
 
 class ElderlyExamWindowTest : public ProgramFolderFixture {

@@ -57,11 +57,11 @@ inline void nationalF2Sent(const QString& historyFolder, const QString& name, co
 struct Fitting {
     QString pid;
     QVariant exportFlag = 0;
-    QVariant insert;
-    QVariant flagEdit;
+    QVariant insert{};
+    QVariant flagEdit{};
     QString flagDelete = QStringLiteral("1");
-    QVariant exportDate;
-    QVariant editDate;
+    QVariant exportDate{};
+    QVariant editDate{};
     QString unit = QStringLiteral("10701");
 };
 
@@ -69,10 +69,10 @@ struct Fitting {
 struct Row {
     QString pid;
     QVariant exportFlag = 0;
-    QVariant flagEdit;
+    QVariant flagEdit{};
     QString flagDelete = QStringLiteral("1");
-    QVariant exportDate;
-    QVariant editDate;
+    QVariant exportDate{};
+    QVariant editDate{};
     QString unit = QStringLiteral("10701");
 };
 

@@ -30,20 +30,6 @@ QString blanks(int n)
     return QString(n, QLatin1Char(' '));
 }
 
-QString summary(const QString& heading, const QString& refusedLabel, int added, int refused, int rewritten = 0)
-{
-    return heading + blanks(25) + kCrLf + blanks(41)
-        + QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น %1 ราย").arg(added + refused + rewritten) + kCrLf + blanks(49)
-        + QStringLiteral("ข้อมูลใช้ได้จำนวน %1 ราย").arg(added) + kCrLf + blanks(29) + refusedLabel
-        + QString::number(refused) + QStringLiteral(" ราย")
-        + (rewritten ? kCrLf + blanks(29) + QStringLiteral("ปรับปรุงข้อมูลเดิมตามแฟ้มจำนวน %1 ราย").arg(rewritten)
-                     : QString())
-        + kCrLf + " " + kCrLf
-        + QStringLiteral(" หมายเหตุ: ข้อมูลที่ใช้ไม่ได้เนื่องจากซ้ำกับข้อมูลที่มีอยู่แล้วในฐานข้อมูล "
-                         "ซึ่งหน่วยบริการอาจจะส่งมาแล้วก่อนหน้านี้")
-        + blanks(15);
-}
-
 } // namespace
 
 class ImportElderlyFileTest : public OfficeImportFixture {

@@ -538,7 +538,7 @@ TEST_F(PaymentWindowTest, AfterAYesTheFocusStaysOnTheClosingButton)
         QWidget box;
         box.show();
         QApplication::setActiveWindow(&box);
-        QTest::qWaitForWindowActive(&box);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
         box.close();
         return (call.flags & 7) == Msg::YesNo ? int(Msg::Yes) : int(Msg::OK);
     });

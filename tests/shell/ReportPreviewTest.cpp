@@ -218,6 +218,9 @@ TEST_F(ReportPreviewTest, AYearsReportDrawsOnlyThePagesInSight)
     frmReportS::setShowHook([&](frmReportS& w) {
         w.resize(900, 700);
         w.show();
+        // However fast this machine counts: every page break known, and
+        // still only the pages seen drawn.
+        w.countAllPages();
         w.CRViewer91()->viewport()->grab();
         EXPECT_GT(w.pageCount(), 200);
         EXPECT_LE(w.CRViewer91()->cachedPages(), 2);
