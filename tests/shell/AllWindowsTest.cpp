@@ -286,7 +286,7 @@ protected:
                     }
             start = w->focusWidget();
         }
-        if (!start || !w->isAncestorOf(start) && start != w)
+        if (!start || (!w->isAncestorOf(start) && start != w))
             return {QStringLiteral("no first focus")};
 
         std::set<QWidget*> met;
