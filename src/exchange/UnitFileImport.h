@@ -70,7 +70,7 @@ struct ImportLayout {
     int maxFields = 0;
     QVector<ImportColumn> columns;
     // Checked where the line has them.
-    QVector<UnstoredField> unstored;
+    QVector<UnstoredField> unstored{};
     LayoutWriter writer = LayoutWriter::Any;
 };
 
@@ -210,7 +210,7 @@ struct ImportOutcome {
     // Lines taken and listed with a note (a later grade, versions the files
     // cannot order, fields the office changed).
     qint64 takenWithNote = 0;
-    QString summary;     // empty when the file held no record
+    QString summary{};   // empty when the file held no record
     // Every line not simply added or rewritten, and every later grade's
     // examination: who, and what became of it.
     QStringList refusedNotes{};

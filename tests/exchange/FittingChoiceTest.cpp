@@ -115,8 +115,9 @@ TEST(FittingChoiceTest, EachLineFindsTheFittingItBelongsTo)
     };
     for (const Case& c : cases) {
         const FittingChoice got = chooseFitting(c.line, c.rows, order);
-        if (c.kind == K::Row && c.line.live && !unitHoldsLive(c.rows, size_t(c.row), order))
+        if (c.kind == K::Row && c.line.live && !unitHoldsLive(c.rows, size_t(c.row), order)) {
             EXPECT_TRUE(got.older) << c.name << ": decided as older than the withdrawn fitting";
+        }
         EXPECT_EQ(int(got.kind), int(c.kind)) << c.name;
         EXPECT_EQ(got.row, c.row) << c.name;
         EXPECT_EQ(got.guessed, c.guessed) << c.name;

@@ -559,7 +559,7 @@ TEST_F(NationalExportRunTest, AnOfficeReadsTheThreeFilesBackColumnByColumn)
     for (const char* pid : {"2000000000001", "2000000000003"})
         for (const QString& c : pupilText)
             nullText << QStringLiteral("GeneralHistory.%1.%2").arg(pid, c);
-    for (const QString& c : {"ArtID", "DentistName", "VivirozHistory",
+    for (const QString& c : QStringList{"ArtID", "DentistName", "VivirozHistory",
                              "PayFlag", "UserName"})
         nullText << "VivirozHistory.2000000000001." + c;
     for (const QString& c : nullText)
@@ -569,7 +569,7 @@ TEST_F(NationalExportRunTest, AnOfficeReadsTheThreeFilesBackColumnByColumn)
         expected[QStringLiteral("GeneralHistory.%1.Scaling").arg(pid)] = {"NULL", "0"};
     // The unit's count of sends goes up by the office's import, the day of
     // this send standing as its export day.
-    for (const QString& k : {"GeneralHistory.1234567890123", "GeneralHistory.2000000000001",
+    for (const QString& k : QStringList{"GeneralHistory.1234567890123", "GeneralHistory.2000000000001",
                              "GeneralHistory.2000000000003", "ToothExamination.1234567890123",
                              "VivirozHistory.1234567890123", "VivirozHistory.2000000000001"}) {
         expected[k + ".ExportFlag"] = {"2", "3"};
@@ -577,7 +577,7 @@ TEST_F(NationalExportRunTest, AnOfficeReadsTheThreeFilesBackColumnByColumn)
     }
     // The national marks are this office's own: the receiving office has
     // none yet.
-    for (const QString& k : {"GeneralHistory.1234567890123", "GeneralHistory.2000000000001",
+    for (const QString& k : QStringList{"GeneralHistory.1234567890123", "GeneralHistory.2000000000001",
                              "GeneralHistory.2000000000003", "ToothExamination.1234567890123",
                              "VivirozHistory.1234567890123", "VivirozHistory.2000000000001"}) {
         expected[k + ".FlagEdit"] = {"'1'", "NULL"};

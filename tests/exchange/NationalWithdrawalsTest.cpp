@@ -85,8 +85,9 @@ TEST_F(NationalWithdrawalsTest, AFileCutShortOrAnotherOfficesIsToldAndItsLinesAr
                                                             : "none";
         EXPECT_EQ(readAs, QString::fromLatin1(c.readAs)) << c.what;
         EXPECT_EQ(files.allReadable(), readAs == "own" || readAs == "none") << c.what;
-        if (readAs == "foreign")
+        if (readAs == "foreign") {
             EXPECT_EQ(files.foreign.first().code, QStringLiteral("9000X")) << c.what;
+        }
         // Only a whole file of this office tells what the nation holds.
         using Lines = QHash<QString, NationalLine>;
         const Lines told{{"A", NationalLine::Live}, {"B", NationalLine::Withdrawn}};
