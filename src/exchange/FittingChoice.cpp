@@ -1,5 +1,7 @@
 #include "exchange/FittingChoice.h"
 
+#include <algorithm>
+
 namespace exchange {
 namespace {
 
@@ -111,9 +113,16 @@ FittingChoice chooseFitting(const FittingLineFacts& line, const std::vector<Fitt
 {
     // The fitting whose values the line carries, of the line's liveness
     // where there are two.
+    // A line the row received already counts too: the office may hold
+    // other values (its own correction kept, a withdrawal it kept out).
+    const auto repeats = [&line](const FittingRow& r) {
+        return r.sameValues || std::any_of(r.lines.begin(), r.lines.end(), [&line](const FittingLine& l) {
+                   return l.live == line.live && !l.valuesKey.isEmpty() && l.valuesKey == line.valuesKey;
+               });
+    };
     int same = -1;
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (!rows[i].sameValues)
+        if (!repeats(rows[i]))
             continue;
         if (same < 0 || unitHoldsLive(rows, i, versionOrder) == line.live)
             same = int(i);

@@ -106,6 +106,9 @@ TEST(FittingChoiceTest, EachLineFindsTheFittingItBelongsTo)
          {row(1, true, {liveLine("1", "A")})}, K::Row, 0, false},
         // The office's withdrawal stands against the unit's lines of the
         // fitting; a third fitting after both withdrawals arrives.
+        {"withdrawal sent again of a fitting the office withdrew, whose values it kept", {false, "6", "A3"},
+         {byOffice(row(1, false, {liveLine("1", "A"), withdrawal("4", "A3")})), row(2, true, {liveLine("5", "C")})},
+         K::Row, 0, false},
         {"correction of a fitting the office withdrew", {true, "4", "B2"},
          {row(1, false, {liveLine("1", "A"), withdrawal("2", "A")}), byOffice(row(2, false, {liveLine("3", "B")}))}, K::Row, 1,
          false},
