@@ -99,7 +99,15 @@ void countRefusal(ImportOutcome& out, ImportReason reason)
     case ImportReason::SameFile:
         ++out.sameFile;
         break;
-    default:
+    // The rest refuse what the office holds already.
+    case ImportReason::None:
+    case ImportReason::Duplicate:
+    case ImportReason::HeldAlready:
+    case ImportReason::OfficeWithdrew:
+    case ImportReason::OfficeCorrected:
+    case ImportReason::FieldsKept:
+    case ImportReason::LaterGrade:
+    case ImportReason::Unordered:
         ++out.duplicate;
         break;
     }
