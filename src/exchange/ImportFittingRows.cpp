@@ -61,6 +61,20 @@ bool ImportLinePass::namesOtherFitting(const HeldRow& row) const
     return false;
 }
 
+// Whether the line is of the unit that holds the row. An earlier build's
+// correction stored the office's code ("...X") as the record's unit: that
+// row's unit is unknown, and counts as the line's.
+bool ImportLinePass::lineOfRowsUnit(const HeldRow& row) const
+{
+    const int at = m_places[size_t(m_layout)].unit;
+    if (at < 0 || row.unit.isEmpty() || row.unit.endsWith(u'X', Qt::CaseInsensitive))
+        return true;
+    QString lineUnit = textAt(at).trimmed();
+    if (lineUnit.isEmpty())
+        lineUnit = m_unitCode;
+    return lineUnit.compare(row.unit, Qt::CaseInsensitive) == 0;
+}
+
 // A digest of what the line says of the fitting, the marks aside: a
 // fitting's withdrawal carries the values of its last live line.
 QString ImportLinePass::fittingValuesKey() const
@@ -107,6 +121,10 @@ bool ImportLinePass::chooseFittingRow()
     m_ownRow = m_personRows[at];
     m_held = true;
     m_heldRow = &m_ownRow;
+    // Only the fitting's own unit moves its lines: another unit's line is
+    // refused against the row as it stands.
+    if (m_fitting.kind == FittingChoice::Kind::Split && !lineOfRowsUnit(m_ownRow))
+        m_fitting = {FittingChoice::Kind::Row, m_fitting.row, false, QString()};
     if (m_fitting.kind == FittingChoice::Kind::Split) {
         // The row keeps the earlier fitting, which the line withdraws; its
         // later lines and values go to a row of their own.

@@ -540,16 +540,9 @@ void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)
         if (row.corrected && held.officeFieldsKnown)
             m_officeFields << QStringLiteral("EditPerson");
     }
-    // An earlier build's correction stored the office's code ("...X") as
-    // the record's unit: that row's unit is unknown.
-    if (p.unit >= 0 && !row.unit.isEmpty() && !row.unit.endsWith(u'X', Qt::CaseInsensitive)) {
-        QString lineUnit = textAt(p.unit).trimmed();
-        if (lineUnit.isEmpty())
-            lineUnit = m_unitCode;
-        if (lineUnit.compare(row.unit, Qt::CaseInsensitive) != 0) {
-            held.sameUnit = false;
-            held.otherUnit = row.unit;
-        }
+    if (!lineOfRowsUnit(row)) {
+        held.sameUnit = false;
+        held.otherUnit = row.unit;
     }
     // The programme year of a record is that of its own day; a row without
     // one is of the year it was stored in.

@@ -83,6 +83,7 @@ private:
     bool chooseFittingRow();
     bool sameFittingValues(const HeldRow& row) const;
     bool namesOtherFitting(const HeldRow& row) const;
+    bool lineOfRowsUnit(const HeldRow& row) const;
     QString fittingValuesKey() const;
     bool isRecordMark(const QString& column) const;
     void logFittingLine(const ImportVerdict& verdict);

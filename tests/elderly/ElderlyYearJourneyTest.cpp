@@ -378,14 +378,7 @@ TEST_F(ElderlyYearJourneyTest, TheOfficesWithdrawalHoldsWhileTheUnitsCorrections
     for (const QString& name : listed.mid(3)) {
         const QString chosen = officePath(QStringLiteral("Import/") + name);
         ASSERT_TRUE(QFile::copy(path(QStringLiteral("ExportDenture/") + name), chosen));
-        QWidget* w = open("keyImport", "frmCmdlg");
-        Cmdlg::setChooser([chosen](Cmdlg::Kind, Cmdlg::DialogRecord& r) {
-            Cmdlg::fillChosen(r, {chosen});
-            return true;
-        });
-        boxes().clear();
-        click(w, QStringLiteral("cmdShowOpen"));
-        click(w, QStringLiteral("cmdImport"));
+        pressImport(chosen);
         EXPECT_EQ(boxes().calls().size(), 1);
         EXPECT_TRUE(boxes().last().contains(QStringLiteral("แฟ้มข้อมูล %1 เป็นแฟ้มเดียวกับที่นำเข้าไปแล้ว").arg(name)))
             << boxes().last().toStdString();
