@@ -137,6 +137,17 @@ CREATE TABLE FittingLines (
 );
 CREATE INDEX FittingLines_PID ON FittingLines (PID);
 
+-- A line's own values where the office's correction of its row held them
+-- back (the office's stayed). Where a late withdrawal shows that the line
+-- was a later fitting's, that fitting's row gets them back: the office
+-- corrected the earlier fitting. Value has no type: it keeps the line's.
+CREATE TABLE FittingLineValues (
+  Counter INTEGER,
+  ColumnName TEXT COLLATE NOCASE,
+  Value
+);
+CREATE INDEX FittingLineValues_Counter ON FittingLineValues (Counter);
+
 -- Elderly tooth charts, one row per citizen ID (the saves and the import look
 -- the ID up before they add). Not the pupil table of the same name in
 -- SystemConfig. Each tooth has three one-character codes: column C holds the

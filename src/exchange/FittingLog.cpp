@@ -2,6 +2,11 @@
 
 #include "shell/StoredMarks.h"
 
+#include <QMap>
+#include <QStringList>
+
+#include <algorithm>
+
 namespace exchange {
 
 FittingLog::FittingLog(const QSqlDatabase& db)
@@ -35,7 +40,7 @@ std::vector<FittingLog::Entry> FittingLog::linesOf(const QString& pid)
     return out;
 }
 
-void FittingLog::append(const QString& pid, qint64 row, const FittingLine& line)
+qint64 FittingLog::append(const QString& pid, qint64 row, const FittingLine& line)
 {
     if (!m_append)
         m_append = std::make_unique<Db::NativeStatement>(
@@ -52,6 +57,88 @@ void FittingLog::append(const QString& pid, qint64 row, const FittingLine& line)
         st.bindText(5, line.valuesKey);
     st.step();
     st.reset();
+    Db::NativeStatement last(m_db, QStringLiteral("SELECT last_insert_rowid()"));
+    last.step();
+    return last.columnInt(0);
+}
+
+void FittingLog::holdBack(qint64 counter, const QString& column,
+                          const std::function<void(Db::NativeStatement&, int)>& bindValue)
+{
+    if (!m_holdBack)
+        m_holdBack = std::make_unique<Db::NativeStatement>(
+            m_db, QStringLiteral("INSERT INTO FittingLineValues (Counter, ColumnName, Value) VALUES (?, ?, ?)"));
+    Db::NativeStatement& st = *m_holdBack;
+    st.bindInt(1, counter);
+    st.bindText(2, column);
+    bindValue(st, 3);
+    st.step();
+    st.reset();
+}
+
+void FittingLog::giveBackHeldValues(qint64 row, const std::vector<qint64>& counters)
+{
+    if (counters.empty())
+        return;
+    QStringList known;
+    {
+        Db::NativeStatement info(m_db, QStringLiteral("PRAGMA table_info(GeneralHistoryInsert)"));
+        while (info.step())
+            known << info.columnValue(1).toString();
+    }
+    // The latest held-back value of each column among the lines moved.
+    QMap<QString, qint64> latest;
+    Db::NativeStatement read(m_db, QStringLiteral("SELECT ColumnName FROM FittingLineValues WHERE Counter = ?"));
+    for (qint64 counter : counters) {
+        read.bindInt(1, counter);
+        while (read.step())
+            latest[read.columnValue(0).toString()] = counter;
+        read.reset();
+    }
+    QStringList given;
+    for (auto it = latest.cbegin(); it != latest.cend(); ++it) {
+        const auto name = std::find_if(known.cbegin(), known.cend(), [&](const QString& k) {
+            return k.compare(it.key(), Qt::CaseInsensitive) == 0;
+        });
+        if (name == known.cend())
+            continue;
+        Db::NativeStatement write(
+            m_db, QStringLiteral("UPDATE GeneralHistoryInsert SET [%1] = (SELECT Value FROM FittingLineValues "
+                                 "WHERE Counter = ? AND ColumnName = ?) WHERE rowid = ?")
+                      .arg(*name));
+        write.bindInt(1, it.value());
+        write.bindText(2, it.key());
+        write.bindInt(3, row);
+        write.step();
+        given << *name;
+    }
+    if (given.isEmpty())
+        return;
+    QString fields;
+    {
+        Db::NativeStatement office(m_db, QStringLiteral("SELECT coalesce(OfficeEditFields, '') FROM GeneralHistoryInsert "
+                                                        "WHERE rowid = ?"));
+        office.bindInt(1, row);
+        if (office.step())
+            fields = office.columnValue(0).toString();
+    }
+    QStringList left;
+    for (const QString& f : fields.split(u',', Qt::SkipEmptyParts))
+        if (!given.contains(f.trimmed(), Qt::CaseInsensitive))
+            left << f.trimmed();
+    // Nothing of the office's left: the row is the unit's as it sent it.
+    Db::NativeStatement marks(m_db, left.isEmpty()
+                                        ? QStringLiteral("UPDATE GeneralHistoryInsert SET OfficeEditFields = NULL, "
+                                                         "OfficeEditDate = NULL WHERE rowid = ?")
+                                        : QStringLiteral("UPDATE GeneralHistoryInsert SET OfficeEditFields = ? "
+                                                         "WHERE rowid = ?"));
+    if (left.isEmpty()) {
+        marks.bindInt(1, row);
+    } else {
+        marks.bindText(1, left.join(u','));
+        marks.bindInt(2, row);
+    }
+    marks.step();
 }
 
 void FittingLog::moveTo(qint64 counter, qint64 row)

@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,8 +25,17 @@ public:
 
     // The lines received of an elder, in the order received.
     std::vector<Entry> linesOf(const QString& pid);
-    void append(const QString& pid, qint64 row, const FittingLine& line);
+    // Returns the line's counter.
+    qint64 append(const QString& pid, qint64 row, const FittingLine& line);
     void moveTo(qint64 counter, qint64 row);
+    // A value of the line the office's correction of its row held back;
+    // bindValue binds it at the index given.
+    void holdBack(qint64 counter, const QString& column, const std::function<void(Db::NativeStatement&, int)>& bindValue);
+    // Gives the later fitting's row the values the office's correction
+    // held back of its lines (the latest of each column), and takes those
+    // columns off the office's marks there: the correction was of the
+    // earlier fitting, whose row keeps it.
+    void giveBackHeldValues(qint64 row, const std::vector<qint64>& counters);
 
     // A copy of the row, as a row of its own: the later fitting a split
     // takes away. What the nation holds stays with the fitting it was sent:
@@ -39,6 +49,7 @@ private:
     std::unique_ptr<Db::NativeStatement> m_read;
     std::unique_ptr<Db::NativeStatement> m_append;
     std::unique_ptr<Db::NativeStatement> m_move;
+    std::unique_ptr<Db::NativeStatement> m_holdBack;
 };
 
 } // namespace exchange

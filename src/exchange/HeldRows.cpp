@@ -51,6 +51,17 @@ void RowMarks::mark(qint64 rowid)
     m_bits[word] |= quint64(1) << (rowid & 63);
 }
 
+void RowMarks::unmark(qint64 rowid)
+{
+    if (rowid < 0 || rowid >= kBitRows) {
+        m_others.remove(rowid);
+        return;
+    }
+    const size_t word = size_t(rowid >> 6);
+    if (word < m_bits.size())
+        m_bits[word] &= ~(quint64(1) << (rowid & 63));
+}
+
 bool RowMarks::marked(qint64 rowid) const
 {
     if (rowid < 0 || rowid >= kBitRows)

@@ -52,6 +52,7 @@ struct HeldRow {
 class RowMarks {
 public:
     void mark(qint64 rowid);
+    void unmark(qint64 rowid);
     bool marked(qint64 rowid) const;
 
 private:

@@ -32,6 +32,7 @@ enum class ImportReason {
     LaterGrade,     // a later grade's examination, taken as new
     SameFile,       // an earlier line of the same file wrote the row
     Unordered,      // the files cannot tell which version is newer: the later import was taken
+    UnorderedWithdrawn, // the files cannot tell: taken for a line of a withdrawn record, kept out
 };
 
 // How a kind treats a line whose record is held.
@@ -54,6 +55,7 @@ struct HeldFacts {
     // fittings): the line repeats a fitting the unit withdrew, which it
     // never brings back...
     bool repeatsWithdrawnRecord = false;
+    bool withdrawnRecordGuessed = false; // the files could not tell the line's record
     // ...or it is a new record the files could not order against the
     // unit's withdrawal of the earlier one (added, and listed).
     bool newRecordGuessed = false;

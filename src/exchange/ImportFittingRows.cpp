@@ -130,9 +130,18 @@ bool ImportLinePass::chooseFittingRow()
         // later lines and values go to a row of their own.
         const qint64 copy = m_fittingLog->splitRow(m_ownRow.rowid);
         m_splitRows.mark(copy);
+        // What this file wrote of the row went with the later fitting.
+        if (m_rowsOfThisFile.marked(m_ownRow.rowid)) {
+            m_rowsOfThisFile.unmark(m_ownRow.rowid);
+            m_rowsOfThisFile.mark(copy);
+        }
+        std::vector<qint64> moved;
         for (const FittingLog::Entry& e : entries)
-            if (e.row == m_ownRow.rowid && !staysWithWithdrawal(e.line, line, versionOrder))
+            if (e.row == m_ownRow.rowid && !staysWithWithdrawal(e.line, line, versionOrder)) {
                 m_fittingLog->moveTo(e.counter, copy);
+                moved.push_back(e.counter);
+            }
+        m_fittingLog->giveBackHeldValues(copy, moved);
         m_ownRow.version = m_fitting.keptVersion;
     } else if (rows[at].lines.empty()) {
         // A row stored before its lines were kept: what it held is its
@@ -165,7 +174,17 @@ void ImportLinePass::logFittingLine(const ImportVerdict& verdict)
     } else {
         return;
     }
-    m_fittingLog->append(lineKey(), row, FittingLine{m_fileVersion, lineIsLive(), fittingValuesKey()});
+    const qint64 counter = m_fittingLog->append(lineKey(), row, FittingLine{m_fileVersion, lineIsLive(), fittingValuesKey()});
+    // The line's own values the office's correction held back.
+    if (verdict.action != ImportAction::Merge || !m_heldRow)
+        return;
+    const ImportLayout& layout = m_layouts[m_layout];
+    for (const QString& column : keptFields(verdict))
+        for (int i = 0; i < layout.columns.size(); ++i)
+            if (layout.columns[i].column.compare(column, Qt::CaseInsensitive) == 0)
+                m_fittingLog->holdBack(counter, layout.columns[i].column, [this, i](Db::NativeStatement& st, int index) {
+                    bindImportValue(st, index, m_values[size_t(i)]);
+                });
 }
 
 } // namespace exchange

@@ -10,14 +10,8 @@
 #include <QSqlQuery>
 
 namespace exchange {
-namespace {
 
-QString bracket(const QString& column)
-{
-    return QLatin1Char('[') + column + QLatin1Char(']');
-}
-
-void bind(Db::NativeStatement& st, int index, const ImportValue& v)
+void bindImportValue(Db::NativeStatement& st, int index, const ImportValue& v)
 {
     switch (v.kind) {
     case ImportValue::Kind::Null:
@@ -30,6 +24,13 @@ void bind(Db::NativeStatement& st, int index, const ImportValue& v)
         st.bindInt(index, v.number);
         break;
     }
+}
+
+namespace {
+
+QString bracket(const QString& column)
+{
+    return QLatin1Char('[') + column + QLatin1Char(']');
 }
 
 void bindVariant(Db::NativeStatement& st, int index, const QVariant& v)
@@ -108,6 +109,7 @@ void countRefusal(ImportOutcome& out, ImportReason reason)
     case ImportReason::FieldsKept:
     case ImportReason::LaterGrade:
     case ImportReason::Unordered:
+    case ImportReason::UnorderedWithdrawn:
         ++out.duplicate;
         break;
     }
@@ -383,7 +385,7 @@ void ImportLinePass::bindLookup(Db::NativeStatement& lookup)
 {
     const Places& p = m_places[size_t(m_layout)];
     for (size_t k = 0; k < p.key.size(); ++k)
-        bind(lookup, int(k) + 1, m_values[size_t(p.key[k])]);
+        bindImportValue(lookup, int(k) + 1, m_values[size_t(p.key[k])]);
     if (!m_info.chartOfGrade)
         return;
     const ImportValue none;
@@ -397,7 +399,7 @@ void ImportLinePass::bindLookup(Db::NativeStatement& lookup)
         m_person = m_persons->examinationOn(pidText, dayText, &m_grade);
     const int n = int(p.key.size());
     lookup.bindText(n + 1, m_grade);
-    bind(lookup, n + 2, day);
+    bindImportValue(lookup, n + 2, day);
 }
 
 Db::NativeStatement& ImportLinePass::lookupStatement()
@@ -530,6 +532,7 @@ void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)
     line.versionOrder = compareImportVersions(m_fileVersion, row.version);
     if (m_severalRecords) {
         held.repeatsWithdrawnRecord = m_fitting.kind == FittingChoice::Kind::RepeatsWithdrawn;
+        held.withdrawnRecordGuessed = held.repeatsWithdrawnRecord && m_fitting.guessed;
         // A split the files could not order is listed as such.
         if (m_fitting.guessed)
             line.versionOrder = 0;
@@ -674,7 +677,7 @@ void ImportLinePass::write(const ImportVerdict& verdict)
             else
                 bindVariant(st, index, defaults[size_t(i)]);
         } else {
-            bind(st, index, m_values[size_t(i)]);
+            bindImportValue(st, index, m_values[size_t(i)]);
         }
         ++index;
     }
@@ -730,9 +733,9 @@ void ImportLinePass::gradeChartsOfPupil()
     if (lineGrade.isEmpty() || p.pid < 0 || m_values[size_t(p.pid)].kind == ImportValue::Kind::Null)
         return;
     m_gradeCharts->bindText(1, lineGrade);
-    bind(*m_gradeCharts, 2, m_values[size_t(p.pid)]);
+    bindImportValue(*m_gradeCharts, 2, m_values[size_t(p.pid)]);
     if (p.day >= 0)
-        bind(*m_gradeCharts, 3, m_values[size_t(p.day)]);
+        bindImportValue(*m_gradeCharts, 3, m_values[size_t(p.day)]);
     else
         m_gradeCharts->bindNull(3);
     m_gradeCharts->step();

@@ -18,6 +18,9 @@
 // import's transaction; its statements are prepared once per file.
 namespace exchange {
 
+// Binds a converted value as its column stores it.
+void bindImportValue(Db::NativeStatement& st, int index, const ImportValue& v);
+
 class ImportLinePass {
 public:
     ImportLinePass(const ImportReader& reader, const QSqlDatabase& target, const ImportRequest& request,

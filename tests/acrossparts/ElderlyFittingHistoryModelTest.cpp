@@ -400,8 +400,12 @@ protected:
             }
             // A unit's EditPerson is a mark of the line that first brought
             // the values (the reset for sending everything anew writes "0"
-            // there); the office's signature of its correction is compared.
-            if (r.value(QStringLiteral("OfficeEditFields")).toString().isEmpty())
+            // there); the office's signature of its correction is compared,
+            // its withdrawal signs DeletePerson instead.
+            QStringList officeFields =
+                r.value(QStringLiteral("OfficeEditFields")).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+            officeFields.removeAll(QStringLiteral("FlagDelete"));
+            if (officeFields.isEmpty())
                 marks[3].clear();
             row.marks = marks.join(QLatin1Char('|'));
             out << row;

@@ -370,7 +370,8 @@ protected:
         }
         boxes().clear();
         w->cmdEdit_Click();
-        EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("บันทึกการแก้ไขผลการใส่ฟันเรียบร้อยแล้ว        ")});
+        EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("บันทึกการแก้ไขผลการใส่ฟันเรียบร้อยแล้ว        ")})
+            << boxes().prompts().join(QStringLiteral(" / ")).toStdString();
     }
 
     QPushButton* exportButton(QWidget* w) { return c<QPushButton>(w, QStringLiteral("cmdExportGeneralHistory")); }

@@ -139,6 +139,42 @@ TEST_F(ElderlyRefitArrivalTest,
     EXPECT_EQ(nationalF2(QStringLiteral("3")), "");
 }
 
+// The office corrected the first fitting before the unit withdrew it and
+// fitted A anew; the new fitting's file comes first and is merged into
+// the corrected row, the office's value kept over the unit's. When the
+// withdrawal comes, the correction stays with the fitting it was made
+// on, and the new fitting gets back the value the unit sent.
+TEST_F(ElderlyRefitArrivalTest, TheOfficesCorrectionStaysWithTheFittingItCorrectedWhenTheNewFittingsFileCameFirst)
+{
+    fitAndPassOnToTheNation();
+    import(kUnitStem + QStringLiteral("2F3"));
+    correctFittingAtOffice(kPidA, QStringLiteral("12/4"));
+    const Fitting corrected{kFirst.inserted, QStringLiteral("12/4"), kFirst.dentist};
+    Clock::setFixed(kNow.addDays(1));
+    backToUnit();
+    deleteFitting("keyDenture", "frmDenture", kPidA);
+    sendFittings(QStringLiteral("2"));
+    Clock::setFixed(kNow.addDays(2));
+    fitAnew(kSecond);
+    sendFittings(QStringLiteral("3"));
+
+    becomeOffice();
+    import(unitF2("4"));
+    ASSERT_EQ(officeFittings(), rows({QStringLiteral("1:9:12/4:")}))
+        << "the new fitting's line merged, the office's house number kept";
+    import(unitF2("3"));
+    EXPECT_EQ(officeFittings(), rows({withdrawnRow(corrected, kUnitUser), liveRow(kSecond)}));
+    const QList<QSqlRecord> marks =
+        Db::rows(controlDb(), QStringLiteral("SELECT ifnull(OfficeEditFields, ''), OfficeEditDate IS NULL "
+                                             "FROM GeneralHistoryInsert WHERE PID = ? AND FlagDelete = '1'"),
+                 {kPidA});
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks.at(0).value(0).toString(), QString()) << "the new fitting is the unit's as sent";
+    EXPECT_EQ(marks.at(0).value(1).toInt(), 1);
+    EXPECT_EQ(nationalF2(QStringLiteral("2")), told({toldWithdrawn(corrected), toldLive(kSecond)}));
+    EXPECT_EQ(nationalF2(QStringLiteral("3")), "");
+}
+
 // The same on one day: the withdrawal's run is set aside as "_1" when the
 // new fitting's run takes the day's name, and the file dialog lists the
 // new fitting's file first.
