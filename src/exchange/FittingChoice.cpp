@@ -135,7 +135,7 @@ int laterWithdrawnFitting(const FittingLineFacts& line, const std::vector<Fittin
     const FittingLine* foundLine = nullptr;
     for (size_t i = 0; i < rows.size(); ++i) {
         const FittingLine* newest = newestLine(rows[i].lines, versionOrder);
-        if (!newest || newest->live || (!strictlyLater && rows[i].otherFitting))
+        if (!newest || newest->live || rows[i].withdrawnByThisFile || (!strictlyLater && rows[i].otherFitting))
             continue;
         const FittingLine* first = nullptr;
         bool after = false;
@@ -144,7 +144,7 @@ int laterWithdrawnFitting(const FittingLineFacts& line, const std::vector<Fittin
             if (l.live)
                 continue;
             const int order = versionOrder(l.version, line.version);
-            before = before || order < 0 || l.version == line.version;
+            before = before || order < 0;
             after = after || order > 0;
             if (!first || versionOrder(l.version, first->version) < 0)
                 first = &l;
@@ -187,13 +187,8 @@ FittingChoice chooseFitting(const FittingLineFacts& line, const std::vector<Fitt
     // other values (its own correction kept, a withdrawal it kept out).
     // A live line after this file's withdrawal of a fitting is none of
     // that fitting's, whatever values it repeats.
-    const auto withdrawnByThisFile = [&line](const FittingRow& r) {
-        return line.live && line.fileWithdrewEarlier && std::any_of(r.lines.begin(), r.lines.end(), [&line](const FittingLine& l) {
-                   return !l.live && l.version == line.version;
-               });
-    };
-    const auto repeats = [&line, &withdrawnByThisFile](const FittingRow& r) {
-        if (withdrawnByThisFile(r))
+    const auto repeats = [&line](const FittingRow& r) {
+        if (line.live && r.withdrawnByThisFile)
             return false;
         return r.sameValues || std::any_of(r.lines.begin(), r.lines.end(), [&line](const FittingLine& l) {
                    return l.live == line.live && !l.valuesKey.isEmpty() && l.valuesKey == line.valuesKey;
@@ -209,6 +204,17 @@ FittingChoice chooseFitting(const FittingLineFacts& line, const std::vector<Fitt
     if (same >= 0) {
         if (line.live && !unitHoldsLive(rows, size_t(same), versionOrder))
             return {FittingChoice::Kind::RepeatsWithdrawn, same, false, QString()};
+        // A live line equal to one the fitting received before its values
+        // changed, and not after that change: a late copy, which changes
+        // nothing (a change made and taken back is the likelier where the
+        // files cannot order the two only if no copy explains it).
+        const FittingRow& r = rows[size_t(same)];
+        const FittingLine* newest = newestLine(r.lines, versionOrder);
+        if (line.live && !r.sameValues && newest && newest->valuesKey != line.valuesKey) {
+            const int order = versionOrder(line.version, newest->version);
+            if (order <= 0)
+                return {FittingChoice::Kind::Row, same, order == 0, QString(), true};
+        }
         return {FittingChoice::Kind::Row, same, false, QString()};
     }
     const int live = unitLiveRow(rows, versionOrder);

@@ -29,6 +29,7 @@ struct FittingRow {
     // The line names another fitting than the row holds: another fitting
     // dentist or fitting day, both given.
     bool otherFitting = false;
+    bool withdrawnByThisFile = false; // an earlier line of the line's own file withdrew it
     QString version;             // of the line the row was last written from
     std::vector<FittingLine> lines; // in the order received
 };

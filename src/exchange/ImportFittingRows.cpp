@@ -105,6 +105,7 @@ bool ImportLinePass::chooseFittingRow()
         f.live = h.live;
         f.officeWithdrew = h.withdrawn;
         f.version = h.version;
+        f.withdrawnByThisFile = m_fittingsWithdrawnByThisFile.contains(h.rowid);
         f.sameValues = sameFittingValues(h);
         f.otherFitting = namesOtherFitting(h);
         for (const FittingLog::Entry& e : entries)
@@ -160,6 +161,7 @@ void ImportLinePass::logFittingLine(const ImportVerdict& verdict)
 {
     if (verdict.reason == ImportReason::OtherUnit || verdict.reason == ImportReason::OtherYear
         || verdict.reason == ImportReason::SameFile || verdict.reason == ImportReason::Older
+        || verdict.reason == ImportReason::UnorderedOlder
         || m_fitting.kind == FittingChoice::Kind::RepeatsWithdrawn)
         return;
     qint64 row = 0;
@@ -169,6 +171,8 @@ void ImportLinePass::logFittingLine(const ImportVerdict& verdict)
         m_lastInsert->step();
         row = m_lastInsert->columnInt(0);
         m_lastInsert->reset();
+        if (!lineIsLive())
+            m_fittingsWithdrawnByThisFile.insert(row);
     } else if (m_heldRow) {
         row = m_heldRow->rowid;
     } else {

@@ -91,6 +91,7 @@ void countRefusal(ImportOutcome& out, ImportReason reason)
     ++out.refused;
     switch (reason) {
     case ImportReason::Older:
+    case ImportReason::UnorderedOlder:
         ++out.older;
         break;
     case ImportReason::OtherUnit:
@@ -321,8 +322,11 @@ void ImportLinePass::decideLookedUp()
     // Whatever became of it, the file withdrew the record: a live line of
     // it after this one is the unit's new record.
     const int liveAt = m_places[size_t(m_layout)].live;
-    if (liveAt >= 0 && !lineIsLive())
+    if (liveAt >= 0 && !lineIsLive()) {
         m_withdrawnByThisFile.insert(lineKey());
+        if (m_severalRecords && m_heldRow)
+            m_fittingsWithdrawnByThisFile.insert(m_heldRow->rowid);
+    }
     if (!isTaken(verdict.action)) {
         if (m_severalRecords)
             logFittingLine(verdict);
@@ -536,8 +540,10 @@ void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)
         // A split the files could not order is listed as such.
         if (m_fitting.guessed)
             line.versionOrder = 0;
-        if (m_fitting.older)
+        if (m_fitting.older) {
+            held.olderGuessed = m_fitting.guessed;
             line.versionOrder = -1;
+        }
         // The office's correction signs the row: a line that differs only
         // there changes nothing, and a merge keeps the office's signature.
         if (row.corrected && held.officeFieldsKnown)

@@ -141,6 +141,7 @@ private:
     // Keys whose withdrawal a line of this file carried (kinds with a live
     // column): a live line after it is a new record.
     QSet<QString> m_withdrawnByThisFile;
+    QSet<qint64> m_fittingsWithdrawnByThisFile; // rows of several-record keys
     QVector<qint64> m_damagedLines;
 
     // Of a person with several records: every row of the line's key, the

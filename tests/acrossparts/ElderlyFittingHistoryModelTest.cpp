@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "shell/ExportResets.h"
+#include "shell/StoredMarks.h"
 
 #include <QDir>
 #include <QFile>
@@ -407,6 +408,11 @@ protected:
             officeFields.removeAll(QStringLiteral("FlagDelete"));
             if (officeFields.isEmpty())
                 marks[3].clear();
+            // Passed on once or for good: either way the nation holds the
+            // values (a late line that changes nothing sends nothing again,
+            // where the order of sending rewrote the row and back).
+            if (marks[0] == StoredMarks::FlagEdit::done())
+                marks[0] = StoredMarks::FlagEdit::sent();
             row.marks = marks.join(QLatin1Char('|'));
             out << row;
         }
@@ -534,6 +540,11 @@ protected:
             // office's own signature is compared with its rows).
             compared[47].clear();
             compared[49].clear();
+            // The office's own send mark, day and stamp say when the nation
+            // was told, not what it holds.
+            compared[45].clear();
+            compared[51].clear();
+            compared[52].clear();
             end.lastNational[l.pid()] = compared.join(QLatin1Char('@'));
         }
         checkEnding(h, end, officeWithdrew);

@@ -37,6 +37,12 @@ FittingRow byOffice(FittingRow r)
     return r;
 }
 
+FittingRow withdrawnByThisFile(FittingRow r)
+{
+    r.withdrawnByThisFile = true;
+    return r;
+}
+
 FittingRow namingAnother(FittingRow r)
 {
     r.otherFitting = true;
@@ -73,12 +79,23 @@ TEST(FittingChoiceTest, EachLineFindsTheFittingItBelongsTo)
         {"re-sent new fitting beside the withdrawn one", {true, "5", "B"},
          {row(1, false, {liveLine("1", "A"), withdrawal("2", "A")}), row(2, true, {liveLine("3", "B")}, true)}, K::Row,
          1, false},
+        {"late copy of a line the live fitting received before it changed: listed, kept out", {true, "3~", "A"},
+         {row(1, true, {liveLine("1", "A"), liveLine("3~", "B")})}, K::Row, 0, true},
+        {"a later line taking a change back", {true, "4", "A"},
+         {row(1, true, {liveLine("1", "A"), liveLine("3", "B")})}, K::Row, 0, false},
         {"a line equal to a withdrawn fitting never revives it", {true, "3~", "A"},
          {row(1, false, {liveLine("1", "A"), withdrawal("3~", "A")}, true)}, K::RepeatsWithdrawn, 0, false},
         {"new fitting after the withdrawal", {true, "3", "B"},
          {row(1, false, {liveLine("1", "A"), withdrawal("2", "A")})}, K::NewFitting, -1, false},
         {"new fitting in the withdrawal's own file", {true, "2", "B", true},
-         {row(1, false, {liveLine("1", "A"), withdrawal("2", "A")})}, K::NewFitting, -1, false},
+         {withdrawnByThisFile(row(1, false, {liveLine("1", "A"), withdrawal("2", "A")}))}, K::NewFitting, -1, false},
+        // A file of the same name as an earlier one (the day's name as
+        // written) is another file: its withdrawal is no line of this one.
+        {"new fitting's line after its own file's withdrawal of another fitting, that one withdrawn by a file of the same name",
+         {true, "2", "B", true},
+         {withdrawnByThisFile(row(1, false, {liveLine("1", "A"), withdrawal("2", "A")})),
+          row(2, false, {withdrawal("2", "B")}, true)},
+         K::RepeatsWithdrawn, 1, false},
         {"new fitting on the withdrawal's day, unordered: added and listed", {true, "2~", "B"},
          {namingAnother(row(1, false, {liveLine("1", "A"), withdrawal("2~", "A")}))}, K::NewFitting, -1, true},
         {"line of the withdrawn fitting on the withdrawal's day, unordered: kept out", {true, "2~", "A2"},
@@ -101,10 +118,10 @@ TEST(FittingChoiceTest, EachLineFindsTheFittingItBelongsTo)
         {"withdrawal after the row's withdrawal of other values: another fitting", {false, "3", "A"},
          {row(1, false, {liveLine("1", "A"), withdrawal("2", "B")})}, K::NewFitting, -1, false},
         {"new fitting in the withdrawal's file, repeating a line the withdrawn fitting received", {true, "3", "B", true},
-         {byOffice(row(1, false, {liveLine("1", "A"), liveLine("2", "B"), withdrawal("3", "A3")}))}, K::NewFitting, -1,
+         {withdrawnByThisFile(byOffice(row(1, false, {liveLine("1", "A"), liveLine("2", "B"), withdrawal("3", "A3")})))}, K::NewFitting, -1,
          false},
         {"new fitting in the withdrawal's file, withdrawn by a later file already in", {true, "2", "B", true},
-         {row(1, false, {liveLine("1", "A"), withdrawal("2", "A")}), row(2, false, {withdrawal("3", "B2")})}, K::Row, 1,
+         {withdrawnByThisFile(row(1, false, {liveLine("1", "A"), withdrawal("2", "A")})), row(2, false, {withdrawal("3", "B2")})}, K::Row, 1,
          false},
         {"late correction of a withdrawn fitting, beside the later live one", {true, "2", "A2"},
          {row(1, false, {liveLine("1", "A"), withdrawal("3", "A3")}), row(2, true, {liveLine("4", "B")})}, K::Row, 0,
