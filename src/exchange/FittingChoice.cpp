@@ -1,6 +1,7 @@
 #include "exchange/FittingChoice.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace exchange {
 namespace {
@@ -204,17 +205,6 @@ FittingChoice chooseFitting(const FittingLineFacts& line, const std::vector<Fitt
     if (same >= 0) {
         if (line.live && !unitHoldsLive(rows, size_t(same), versionOrder))
             return {FittingChoice::Kind::RepeatsWithdrawn, same, false, QString()};
-        // A live line equal to one the fitting received before its values
-        // changed, and not after that change: a late copy, which changes
-        // nothing (a change made and taken back is the likelier where the
-        // files cannot order the two only if no copy explains it).
-        const FittingRow& r = rows[size_t(same)];
-        const FittingLine* newest = newestLine(r.lines, versionOrder);
-        if (line.live && !r.sameValues && newest && newest->valuesKey != line.valuesKey) {
-            const int order = versionOrder(line.version, newest->version);
-            if (order <= 0)
-                return {FittingChoice::Kind::Row, same, order == 0, QString(), true};
-        }
         return {FittingChoice::Kind::Row, same, false, QString()};
     }
     const int live = unitLiveRow(rows, versionOrder);
@@ -235,7 +225,8 @@ FittingChoice chooseFitting(const FittingLineFacts& line, const std::vector<Fitt
         // line stands beside, the line is taken for that fitting's: the
         // fewest fittings that explain the lines (and listed).
         const FittingRow& r = rows[size_t(live)];
-        if (r.otherFitting && versionOrder(line.version, r.version) == 0) {
+        const int order = versionOrder(line.version, r.version);
+        if (r.otherFitting && (order == 0 || std::abs(order) == 2)) {
             const int withdrawn = laterWithdrawnFitting(line, rows, versionOrder, false);
             if (withdrawn >= 0)
                 return {FittingChoice::Kind::RepeatsWithdrawn, withdrawn, true, QString()};

@@ -58,7 +58,9 @@ struct FittingChoice {
     bool older = false;
 };
 
-// versionOrder(a, b): <0 a older than b, 0 the files cannot tell, >0 later.
+// versionOrder(a, b): <0 a older than b, 0 the files cannot tell, >0 later;
+// ±2 where only the numbering of one day's files under one name tells it,
+// which is no evidence against a line that names another fitting.
 using VersionOrder = std::function<int(const QString&, const QString&)>;
 
 FittingChoice chooseFitting(const FittingLineFacts& line, const std::vector<FittingRow>& rows,

@@ -57,8 +57,6 @@ const Case kCases[] = {
      {ImportAction::MoveVersion, ImportReason::Duplicate}},
     {[](HeldPolicy, const HeldFacts& h, const LineFacts&) { return h.identical && !h.officeWithdrew; },
      {ImportAction::Refuse, ImportReason::Duplicate}},
-    {[](HeldPolicy, const HeldFacts& h, const LineFacts& l) { return l.versionOrder < 0 && h.olderGuessed; },
-     {ImportAction::Refuse, ImportReason::UnorderedOlder}},
     {[](HeldPolicy, const HeldFacts&, const LineFacts& l) { return l.versionOrder < 0; },
      {ImportAction::Refuse, ImportReason::Older}},
     // A withdrawn row stays withdrawn, also against a line that repeats it.
@@ -145,9 +143,6 @@ QString importNote(const QString& who, ImportReason reason, const QString& detai
         why = QStringLiteral("แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า จึงปรับปรุงตามแฟ้มที่นำเข้าภายหลัง");
         if (!detail.isEmpty())
             why += QStringLiteral(" คงค่าที่ สสจ. แก้ไขไว้");
-        break;
-    case ImportReason::UnorderedOlder:
-        why = QStringLiteral("แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า จึงถือเป็นข้อมูลเดิมที่ได้รับแล้ว ไม่นำเข้า");
         break;
     case ImportReason::UnorderedWithdrawn:
         why = QStringLiteral("แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า จึงถือเป็นข้อมูลของรายการที่ยกเลิกแล้ว ไม่นำเข้า");

@@ -33,7 +33,6 @@ enum class ImportReason {
     SameFile,       // an earlier line of the same file wrote the row
     Unordered,      // the files cannot tell which version is newer: the later import was taken
     UnorderedWithdrawn, // the files cannot tell: taken for a line of a withdrawn record, kept out
-    UnorderedOlder, // the files cannot tell: taken for an earlier copy of what the row received, kept out
 };
 
 // How a kind treats a line whose record is held.
@@ -57,7 +56,6 @@ struct HeldFacts {
     // never brings back...
     bool repeatsWithdrawnRecord = false;
     bool withdrawnRecordGuessed = false; // the files could not tell the line's record
-    bool olderGuessed = false; // taken for older, the files could not tell
     // ...or it is a new record the files could not order against the
     // unit's withdrawal of the earlier one (added, and listed).
     bool newRecordGuessed = false;

@@ -214,4 +214,21 @@ int compareImportVersions(const QString& a, const QString& b)
     return 0;
 }
 
+int compareFittingVersions(const QString& a, const QString& b)
+{
+    const int order = compareImportVersions(a, b);
+    if (order != 0)
+        return order;
+    const Version x = readVersion(a);
+    const Version y = readVersion(b);
+    if (!x.known || !y.known || x.day != y.day || x.time != y.time || x.stem.isEmpty() || x.stem != y.stem)
+        return 0;
+    static const QString firstSetAside = QStringLiteral("0001");
+    if (x.place == kPlain && y.place == firstSetAside)
+        return 2;
+    if (x.place == firstSetAside && y.place == kPlain)
+        return -2;
+    return 0;
+}
+
 } // namespace exchange

@@ -41,4 +41,14 @@ QString withoutArchiveMark(const QString& fileName);
 // without the name: their places order against none.
 int compareImportVersions(const QString& a, const QString& b);
 
+// compareImportVersions, and beyond it a name as written against the
+// first file set aside under it ("_1"): a unit sets its day's file aside
+// as "_1" when it runs that day's second export, so the file under the
+// name, where it holds other lines, is a later run. Only a folder emptied
+// of its sent files between runs of one day numbers a later run "_1";
+// deciding which of an elder's fittings a line is leans on this, since a
+// unit withdraws and fits anew in two runs of one day. That order is told
+// by ±2.
+int compareFittingVersions(const QString& a, const QString& b);
+
 } // namespace exchange

@@ -12,7 +12,7 @@ namespace {
 
 int versionOrder(const QString& a, const QString& b)
 {
-    return compareImportVersions(a, b);
+    return compareFittingVersions(a, b);
 }
 
 } // namespace
@@ -161,7 +161,6 @@ void ImportLinePass::logFittingLine(const ImportVerdict& verdict)
 {
     if (verdict.reason == ImportReason::OtherUnit || verdict.reason == ImportReason::OtherYear
         || verdict.reason == ImportReason::SameFile || verdict.reason == ImportReason::Older
-        || verdict.reason == ImportReason::UnorderedOlder
         || m_fitting.kind == FittingChoice::Kind::RepeatsWithdrawn)
         return;
     qint64 row = 0;

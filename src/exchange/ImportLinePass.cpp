@@ -91,7 +91,6 @@ void countRefusal(ImportOutcome& out, ImportReason reason)
     ++out.refused;
     switch (reason) {
     case ImportReason::Older:
-    case ImportReason::UnorderedOlder:
         ++out.older;
         break;
     case ImportReason::OtherUnit:
@@ -540,10 +539,8 @@ void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)
         // A split the files could not order is listed as such.
         if (m_fitting.guessed)
             line.versionOrder = 0;
-        if (m_fitting.older) {
-            held.olderGuessed = m_fitting.guessed;
+        if (m_fitting.older)
             line.versionOrder = -1;
-        }
         // The office's correction signs the row: a line that differs only
         // there changes nothing, and a merge keeps the office's signature.
         if (row.corrected && held.officeFieldsKnown)

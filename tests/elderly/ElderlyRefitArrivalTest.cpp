@@ -204,6 +204,28 @@ TEST_F(ElderlyRefitArrivalTest, OnOneDayTheNewFittingBeforeTheSetAsideWithdrawal
     EXPECT_EQ(nationalF2(QStringLiteral("3")), "");
 }
 
+// The same files in the order they were made: the withdrawal, then the
+// new fitting. The dentist is the same and the first fitting had no
+// insertion day: the names tell the order (the day's second run sets the
+// first aside as "_1").
+TEST_F(ElderlyRefitArrivalTest, OnOneDayTheSetAsideWithdrawalBeforeTheNewFittingKeepsBothFittings)
+{
+    fitAndPassOnToTheNation();
+    Clock::setFixed(kNow.addDays(1));
+    backToUnit();
+    deleteFitting("keyDenture", "frmDenture", kPidA);
+    sendFittings(QStringLiteral("2"));
+    Clock::setFixed(kNow.addDays(1).addSecs(3600));
+    fitAnew(kSecond);
+    sendFittings(QStringLiteral("3"));
+
+    becomeOffice();
+    import(unitF2("3", QStringLiteral("1")));
+    import(unitF2("3"));
+    EXPECT_EQ(officeFittings(), rows({withdrawnRow(kFirst, kUnitUser), liveRow(kSecond)}));
+    EXPECT_EQ(nationalF2(QStringLiteral("2")), told({toldWithdrawn(kFirst), toldLive(kSecond)}));
+}
+
 // After a re-fit reached the office and the nation, and the office
 // corrected the new fitting, the unit marks everything unsent
 // ("ส่งออกข้อมูลใหม่ทั้งหมด") and sends: the withdrawn fitting and the live

@@ -79,8 +79,6 @@ TEST(FittingChoiceTest, EachLineFindsTheFittingItBelongsTo)
         {"re-sent new fitting beside the withdrawn one", {true, "5", "B"},
          {row(1, false, {liveLine("1", "A"), withdrawal("2", "A")}), row(2, true, {liveLine("3", "B")}, true)}, K::Row,
          1, false},
-        {"late copy of a line the live fitting received before it changed: listed, kept out", {true, "3~", "A"},
-         {row(1, true, {liveLine("1", "A"), liveLine("3~", "B")})}, K::Row, 0, true},
         {"a later line taking a change back", {true, "4", "A"},
          {row(1, true, {liveLine("1", "A"), liveLine("3", "B")})}, K::Row, 0, false},
         {"a line equal to a withdrawn fitting never revives it", {true, "3~", "A"},

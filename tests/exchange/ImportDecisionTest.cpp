@@ -206,6 +206,33 @@ TEST(ImportDecisionTest, VersionsOrderByDayThenByTheRunsTimeThenBySetAsidePlaces
     }
 }
 
+// Which of an elder's fittings a line is also takes the day's name as
+// written for a later run than the first file set aside under it.
+TEST(ImportDecisionTest, FittingVersionsOrderTheNameAsWrittenAfterItsFirstSetAsideFile)
+{
+    const QString f12 = QStringLiteral("F210701||80||a||b||c||20261212InsertHistory");
+    const auto f = [&](const char* name) { return importFileVersion(f12, QString::fromLatin1(name)); };
+    struct Row {
+        const char* what;
+        QString a;
+        QString b;
+        int order; // of a against b
+    };
+    const Row rows[] = {
+        {"plain, first set aside", f("Denture107018000120261212F2"), f("Denture107018000120261212_1F2"), 2},
+        {"plain, second set aside", f("Denture107018000120261212F2"), f("Denture107018000120261212_2F2"), 0},
+        {"plain, another computer's first set aside", f("Denture107018000120261212F2"),
+         f("Denture107018000220261212_1F2"), 0},
+        {"first and second set aside", f("Denture107018000120261212_1F2"), f("Denture107018000120261212_2F2"), -1},
+        {"an earlier build's row", QStringLiteral("20261212-0000-0001"), f("Denture107018000120261212F2"), 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(compareFittingVersions(r.a, r.b), r.order);
+        EXPECT_EQ(compareFittingVersions(r.b, r.a), -r.order);
+    }
+}
+
 TEST(ImportDecisionTest, TheRunsTimeIsReadAfterTheNamesOwnYearAndTheRunDayInEitherForm)
 {
     const QString d0102 = QStringLiteral("D110701||8000||รพ.||จังหวัด||ผู้รับผิดชอบ||20270102GeneralHistory");
