@@ -6,6 +6,7 @@
 // Usage: ElderlyImportBench [elders] [once]   (default 50000)
 #include "support/GrowthFigures.h"
 #include "support/ProcessMeter.h"
+#include "exchange/ElderlyExport.h"
 #include "exchange/ImportF1File.h"
 #include "exchange/ImportF2File.h"
 #include "exchange/ImportF3File.h"
@@ -33,7 +34,12 @@ QString record(const QStringList& fields)
 QByteArray fileOf(const QString& kind, int elders, const QString& rest, const QString& day)
 {
     const QString trailer = kind == "F2" ? QStringLiteral("ส่งข้อมูลทั้งสิ้น %1 ราย") : QStringLiteral("ส่งข้อมูลรวมทั้งสิ้น %1 ราย");
-    QByteArray out = cp874::encode(kind + QStringLiteral("10701||8000||โรงพยาบาลบ้านนาเดิม||นครศรีธรรมราช||ผู้รับผิดชอบ||") + day) + "\r\n";
+    // The header ends in its kind's tag, as a unit's writer ends it.
+    const exchange::FileKind& writer = kind == "F1" ? exchange::elderlyKindF1()
+                                     : kind == "F2" ? exchange::elderlyKindF2Unit()
+                                                    : exchange::elderlyKindF3();
+    QByteArray out = cp874::encode(kind + QStringLiteral("10701||8000||โรงพยาบาลบ้านนาเดิม||นครศรีธรรมราช||ผู้รับผิดชอบ||") + day
+                                   + writer.headerTag) + "\r\n";
     const QByteArray restBytes = cp874::encode(rest);
     for (int i = 0; i < elders; ++i)
         out += QByteArray::number(3000000000000LL + i) + restBytes + "\r\n";
