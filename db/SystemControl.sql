@@ -127,9 +127,10 @@ CREATE INDEX GeneralHistoryInsert_PID ON GeneralHistoryInsert (PID);
 -- (GeneralHistoryInsert's rowid) of the fitting it belongs to: its version,
 -- whether it was live, and a digest of the fitting's values. An elder's
 -- fittings are told apart by these, whatever order the files arrive in.
+-- PID is compared as written: a citizen ID is digits.
 CREATE TABLE FittingLines (
   Counter INTEGER PRIMARY KEY AUTOINCREMENT,
-  PID TEXT COLLATE NOCASE,
+  PID TEXT,
   FittingRow INTEGER,
   Version TEXT,
   Live INTEGER,

@@ -57,9 +57,12 @@ qint64 FittingLog::append(const QString& pid, qint64 row, const FittingLine& lin
         st.bindText(5, line.valuesKey);
     st.step();
     st.reset();
-    Db::NativeStatement last(m_db, QStringLiteral("SELECT last_insert_rowid()"));
-    last.step();
-    return last.columnInt(0);
+    if (!m_lastCounter)
+        m_lastCounter = std::make_unique<Db::NativeStatement>(m_db, QStringLiteral("SELECT last_insert_rowid()"));
+    m_lastCounter->step();
+    const qint64 counter = m_lastCounter->columnInt(0);
+    m_lastCounter->reset();
+    return counter;
 }
 
 void FittingLog::holdBack(qint64 counter, const QString& column,

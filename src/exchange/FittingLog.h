@@ -50,6 +50,7 @@ private:
     std::unique_ptr<Db::NativeStatement> m_append;
     std::unique_ptr<Db::NativeStatement> m_move;
     std::unique_ptr<Db::NativeStatement> m_holdBack;
+    std::unique_ptr<Db::NativeStatement> m_lastCounter;
 };
 
 } // namespace exchange

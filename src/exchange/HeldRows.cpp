@@ -70,9 +70,10 @@ bool RowMarks::marked(qint64 rowid) const
     return word < m_bits.size() && (m_bits[word] >> (rowid & 63) & 1) != 0;
 }
 
-HeldRowBatch::HeldRowBatch(const QSqlDatabase& db, const QString& sql, int columns)
+HeldRowBatch::HeldRowBatch(const QSqlDatabase& db, const QString& sql, int columns, bool everyRow)
     : m_lookup(db, sql)
     , m_columns(columns)
+    , m_everyRow(everyRow)
 {
     m_keys.reserve(kKeys);
 }
@@ -103,6 +104,11 @@ void HeldRowBatch::read(const Comparer& compare)
     const size_t n = m_keys.size();
     m_rows.resize(std::max(m_rows.size(), n));
     m_held.assign(n, 0);
+    if (m_everyRow) {
+        m_everyRows.resize(std::max(m_everyRows.size(), n));
+        for (size_t i = 0; i < n; ++i)
+            m_everyRows[i].clear();
+    }
     if (n == 0)
         return;
     for (int i = 0; i < kKeys; ++i) {
@@ -125,6 +131,12 @@ void HeldRowBatch::read(const Comparer& compare)
             if (at == order.end() || m_keys[size_t(*at)] != key)
                 continue;
             const size_t i = size_t(*at);
+            if (m_everyRow) {
+                HeldRow& row = m_everyRows[i].emplace_back();
+                row.readFacts(m_lookup);
+                row.settle(m_lookup, m_columns, HeldRow::Likeness::Unknown);
+                continue;
+            }
             const qint64 rowid = m_lookup.columnInt(0);
             const bool live = m_lookup.columnInt(8) != 0;
             if (m_held[i] && !m_rows[i].isBehind(live, rowid))
@@ -137,9 +149,16 @@ void HeldRowBatch::read(const Comparer& compare)
     } catch (...) {
         m_lookup.reset();
         m_held.assign(n, 0);
+        for (auto& rows : m_everyRows)
+            rows.clear();
         throw;
     }
     m_lookup.reset();
+}
+
+const std::vector<HeldRow>& HeldRowBatch::rowsOf(int asked) const
+{
+    return m_everyRows[size_t(asked)];
 }
 
 const HeldRow* HeldRowBatch::rowOf(int asked) const

@@ -73,8 +73,9 @@ public:
     static constexpr int kKeys = 64;
 
     // sql: the look-up's columns, then the key column, of the rows whose
-    // key is one of the kKeys parameters (Null: none).
-    HeldRowBatch(const QSqlDatabase& db, const QString& sql, int columns);
+    // key is one of the kKeys parameters (Null: none). everyRow: every row
+    // of a key is kept (a person of several records), its columns with it.
+    HeldRowBatch(const QSqlDatabase& db, const QString& sql, int columns, bool everyRow = false);
 
     static bool canAsk(QStringView key);
 
@@ -95,6 +96,8 @@ public:
     // The row a line of the key asked at that place decides about (null:
     // none held).
     const HeldRow* rowOf(int asked) const;
+    // Every row of the key asked at that place (everyRow), in no order.
+    const std::vector<HeldRow>& rowsOf(int asked) const;
 
     Db::NativeStatement& statement() { return m_lookup; }
 
@@ -105,6 +108,8 @@ private:
     // One row per key asked, in the order asked; m_held says which hold one.
     std::vector<HeldRow> m_rows;
     std::vector<char> m_held;
+    const bool m_everyRow;
+    std::vector<std::vector<HeldRow>> m_everyRows; // per key asked, where everyRow
 };
 
 } // namespace exchange

@@ -5,7 +5,8 @@
 #include "exchange/ImportFileName.h"
 #include "exchange/ImportLinePass.h"
 
-#include <QCryptographicHash>
+
+#include <algorithm>
 
 namespace exchange {
 namespace {
@@ -23,6 +24,27 @@ bool ImportLinePass::isRecordMark(const QString& column) const
         || m_info.notCompared.contains(column, Qt::CaseInsensitive);
 }
 
+// What each column of the line's layout is to telling records apart
+// (kMarkColumn, kIdentityColumn, else 0), worked out once a layout: every
+// line asks.
+const std::vector<char>& ImportLinePass::markColumns() const
+{
+    if (m_markColumns.size() != size_t(m_layouts.size()))
+        m_markColumns.resize(size_t(m_layouts.size()));
+    std::vector<char>& marks = m_markColumns[size_t(m_layout)];
+    const ImportLayout& layout = m_layouts[m_layout];
+    if (marks.size() != size_t(layout.columns.size())) {
+        marks.resize(size_t(layout.columns.size()));
+        for (int i = 0; i < layout.columns.size(); ++i) {
+            const QString& column = layout.columns[i].column;
+            marks[size_t(i)] = isRecordMark(column)                                         ? kMarkColumn
+                : m_info.recordIdentity.contains(column, Qt::CaseInsensitive) ? kIdentityColumn
+                                                                                : char(0);
+        }
+    }
+    return marks;
+}
+
 // The line's values against the row's, the marks aside; on a row the
 // office corrected, its changed columns aside.
 bool ImportLinePass::sameFittingValues(const HeldRow& row) const
@@ -31,9 +53,10 @@ bool ImportLinePass::sameFittingValues(const HeldRow& row) const
     if (row.values.size() != layout.columns.size())
         return false;
     const QStringList office = row.corrected ? row.officeFields.split(u',', Qt::SkipEmptyParts) : QStringList();
+    const std::vector<char>& marks = markColumns();
     for (int i = 0; i < layout.columns.size(); ++i) {
         const ImportColumn& c = layout.columns[i];
-        if (isRecordMark(c.column) || comparedAway(m_layout, m_fields, i))
+        if (marks[size_t(i)] == kMarkColumn || comparedAway(m_layout, m_fields, i))
             continue;
         if (office.contains(c.column, Qt::CaseInsensitive))
             continue;
@@ -50,8 +73,9 @@ bool ImportLinePass::namesOtherFitting(const HeldRow& row) const
     const ImportLayout& layout = m_layouts[m_layout];
     if (row.values.size() != layout.columns.size())
         return false;
+    const std::vector<char>& marks = markColumns();
     for (int i = 0; i < layout.columns.size(); ++i) {
-        if (!m_info.recordIdentity.contains(layout.columns[i].column, Qt::CaseInsensitive))
+        if (marks[size_t(i)] != kIdentityColumn)
             continue;
         const QString held = row.values.text(i).trimmed();
         const QString given = importValueText(m_values[size_t(i)]).trimmed();
@@ -77,17 +101,32 @@ bool ImportLinePass::lineOfRowsUnit(const HeldRow& row) const
 
 // A digest of what the line says of the fitting, the marks aside: a
 // fitting's withdrawal carries the values of its last live line.
+// FNV-1a over the values' UTF-16 units, a separator after each: stable
+// across machines and builds (it is stored), and only ever compared among
+// one elder's few lines.
 QString ImportLinePass::fittingValuesKey() const
 {
-    const ImportLayout& layout = m_layouts[m_layout];
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    for (int i = 0; i < layout.columns.size(); ++i) {
-        if (isRecordMark(layout.columns[i].column))
+    const std::vector<char>& marks = markColumns();
+    quint64 hash = 14695981039346656037ULL;
+    const auto mix = [&hash](char16_t unit) {
+        hash ^= unit;
+        hash *= 1099511628211ULL;
+    };
+    const auto add = [&mix](QStringView text) {
+        for (QChar c : text.trimmed())
+            mix(c.unicode());
+    };
+    for (size_t i = 0; i < marks.size(); ++i) {
+        if (marks[i] == kMarkColumn)
             continue;
-        hash.addData(importValueText(m_values[size_t(i)]).trimmed().toUtf8());
-        hash.addData(QByteArrayView("\x1f", 1));
+        const ImportValue& v = m_values[i];
+        if (v.kind == ImportValue::Kind::Text)
+            add(v.text);
+        else if (v.kind == ImportValue::Kind::Integer)
+            add(QString::number(v.number));
+        mix(u'\x1f');
     }
-    return QString::fromLatin1(hash.result().toHex());
+    return QStringLiteral("%1").arg(hash, 16, 16, QLatin1Char('0'));
 }
 
 // Picks, among the rows of the line's key, the one the line is decided
@@ -96,7 +135,14 @@ QString ImportLinePass::fittingValuesKey() const
 bool ImportLinePass::chooseFittingRow()
 {
     const QString pid = lineKey();
-    std::vector<FittingLog::Entry> entries = m_fittingLog->linesOf(pid);
+    // In the order stored, however they were read.
+    std::sort(m_personRows.begin(), m_personRows.end(),
+              [](const HeldRow& a, const HeldRow& b) { return a.rowid < b.rowid; });
+    // An elder the office holds no row of has no lines either.
+    m_fittingEntries.clear();
+    if (!m_personRows.empty())
+        m_fittingEntries = m_fittingLog->linesOf(pid);
+    const std::vector<FittingLog::Entry>& entries = m_fittingEntries;
     std::vector<FittingRow> rows;
     rows.reserve(m_personRows.size());
     for (const HeldRow& h : m_personRows) {
@@ -112,7 +158,8 @@ bool ImportLinePass::chooseFittingRow()
             if (e.row == h.rowid)
                 f.lines.push_back(e.line);
     }
-    const FittingLineFacts line{lineIsLive(), m_fileVersion, fittingValuesKey(), m_withdrawnByThisFile.contains(pid)};
+    m_lineValuesKey = fittingValuesKey();
+    const FittingLineFacts line{lineIsLive(), m_fileVersion, m_lineValuesKey, m_withdrawnByThisFile.contains(pid)};
     m_fitting = chooseFitting(line, rows, versionOrder);
     m_held = false;
     m_heldRow = nullptr;
@@ -137,10 +184,11 @@ bool ImportLinePass::chooseFittingRow()
             m_rowsOfThisFile.mark(copy);
         }
         std::vector<qint64> moved;
-        for (const FittingLog::Entry& e : entries)
+        for (FittingLog::Entry& e : m_fittingEntries)
             if (e.row == m_ownRow.rowid && !staysWithWithdrawal(e.line, line, versionOrder)) {
                 m_fittingLog->moveTo(e.counter, copy);
                 moved.push_back(e.counter);
+                e.row = copy;
             }
         m_fittingLog->giveBackHeldValues(copy, moved);
         m_ownRow.version = m_fitting.keptVersion;
@@ -177,9 +225,19 @@ void ImportLinePass::logFittingLine(const ImportVerdict& verdict)
     } else {
         return;
     }
-    const qint64 counter = m_fittingLog->append(lineKey(), row, FittingLine{m_fileVersion, lineIsLive(), fittingValuesKey()});
+    // The key chooseFittingRow worked out for this line.
+    const FittingLine line{m_fileVersion, lineIsLive(), m_lineValuesKey};
+    // A line the row received already (a file imported again) adds
+    // nothing to what tells its fittings apart.
+    const bool merged = verdict.action == ImportAction::Merge;
+    if (!merged && std::any_of(m_fittingEntries.begin(), m_fittingEntries.end(), [&](const FittingLog::Entry& e) {
+            return e.row == row && e.line.version == line.version && e.line.live == line.live
+                && e.line.valuesKey == line.valuesKey;
+        }))
+        return;
+    const qint64 counter = m_fittingLog->append(lineKey(), row, line);
     // The line's own values the office's correction held back.
-    if (verdict.action != ImportAction::Merge || !m_heldRow)
+    if (!merged || !m_heldRow)
         return;
     const ImportLayout& layout = m_layouts[m_layout];
     for (const QString& column : keptFields(verdict))

@@ -203,9 +203,9 @@ ImportLinePass::ImportLinePass(const ImportReader& reader, const QSqlDatabase& t
     m_lookups.resize(size_t(m_layouts.size()));
     // A record of one key column, whose rows only its own lines write, is
     // looked up with the lines around it.
-    // A person of several records has every row read, one line at a time.
+    // A person of several records has every row read with it.
     if (m_rewrite && m_info.keyColumns.size() == 1 && m_info.keyColumnsWhenGiven.isEmpty() && !m_info.chartOfGrade
-        && m_info.gradesChartsOf.compare(m_info.table, Qt::CaseInsensitive) != 0 && !m_severalRecords)
+        && m_info.gradesChartsOf.compare(m_info.table, Qt::CaseInsensitive) != 0)
         m_batches.resize(size_t(m_layouts.size()));
     if (m_severalRecords)
         m_fittingLog = std::make_unique<FittingLog>(m_target);
@@ -289,7 +289,7 @@ void ImportLinePass::askHeldRow(Waiting& w)
     if (!batch)
         batch = std::make_unique<HeldRowBatch>(
             m_target, UnitFileImport::batchLookupSql(m_info, m_layouts[w.layout], HeldRowBatch::kKeys),
-            m_layouts[w.layout].columns.size());
+            m_layouts[w.layout].columns.size(), m_severalRecords);
     w.asked = batch->ask(key.text);
 }
 
@@ -426,6 +426,10 @@ bool ImportLinePass::lookUp(int asked)
     m_heldRow = nullptr;
     if (asked < 0)
         return lookUpAlone();
+    if (m_severalRecords) {
+        m_personRows = batch()->rowsOf(asked);
+        return chooseFittingRow();
+    }
     m_heldRow = batch()->rowOf(asked);
     m_held = m_heldRow != nullptr;
     return true;

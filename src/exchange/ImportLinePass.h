@@ -89,6 +89,9 @@ private:
     bool lineOfRowsUnit(const HeldRow& row) const;
     QString fittingValuesKey() const;
     bool isRecordMark(const QString& column) const;
+    static constexpr char kMarkColumn = 1;
+    static constexpr char kIdentityColumn = 2;
+    const std::vector<char>& markColumns() const;
     void logFittingLine(const ImportVerdict& verdict);
 
     void bindLookup(Db::NativeStatement& lookup);
@@ -142,6 +145,9 @@ private:
     // column): a live line after it is a new record.
     QSet<QString> m_withdrawnByThisFile;
     QSet<qint64> m_fittingsWithdrawnByThisFile; // rows of several-record keys
+    std::vector<FittingLog::Entry> m_fittingEntries; // the lines received of the line's key
+    QString m_lineValuesKey;                          // the line's fittingValuesKey()
+    mutable std::vector<std::vector<char>> m_markColumns; // per layout: the column is a mark
     QVector<qint64> m_damagedLines;
 
     // Of a person with several records: every row of the line's key, the
