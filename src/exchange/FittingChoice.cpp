@@ -219,11 +219,12 @@ FittingChoice chooseFitting(const FittingLineFacts& line, const std::vector<Fitt
         const int before = laterWithdrawnFitting(line, rows, versionOrder, true);
         if (before >= 0)
             return {FittingChoice::Kind::Row, before, false, QString(), true};
-        // Unordered against the live fitting and naming another: one of the
-        // two is withdrawn by a line still to come; both stay meanwhile.
-        // Where a fitting's withdrawal the files cannot order against the
-        // line stands beside, the line is taken for that fitting's: the
-        // fewest fittings that explain the lines (and listed).
+        // Unordered against the live fitting (or ordered only by one day's
+        // set-aside numbering) and naming another: one of the two is
+        // withdrawn by a line still to come; both stay meanwhile. Where a
+        // fitting's withdrawal the files cannot order against the line
+        // stands beside, the line is taken for that fitting's: the fewest
+        // fittings that explain the lines (and listed).
         const FittingRow& r = rows[size_t(live)];
         const int order = versionOrder(line.version, r.version);
         if (r.otherFitting && (order == 0 || std::abs(order) == 2)) {

@@ -68,6 +68,19 @@ protected:
         fitAnew(f);
     }
     void sendFittings(const QString& period) { exportWith("keyDentureExport", "frmDentureExport", period); }
+    // At the unit, the day after the first fitting: A's fitting withdrawn
+    // and sent (period "2"), then, `later` seconds on, A fitted anew with
+    // `f` and sent (period "3").
+    void withdrawThenFitAnew(const Fitting& f, qint64 later)
+    {
+        Clock::setFixed(kNow.addDays(1));
+        backToUnit();
+        deleteFitting("keyDenture", "frmDenture", kPidA);
+        sendFittings(QStringLiteral("2"));
+        Clock::setFixed(kNow.addDays(1).addSecs(later));
+        fitAnew(f);
+        sendFittings(QStringLiteral("3"));
+    }
     // A unit's F2 of the 12 December stem's day `day` ("3": the 13th),
     // under its set-aside number where given.
     static QString unitF2(const QString& day, const QString& setAside = QString())
@@ -121,13 +134,7 @@ TEST_F(ElderlyRefitArrivalTest,
        TheNewFittingsFileImportedBeforeTheWithdrawalsLeavesBothFittingsAndTheNationHearsTheWithdrawalThenTheNewFitting)
 {
     fitAndPassOnToTheNation();
-    Clock::setFixed(kNow.addDays(1));
-    backToUnit();
-    deleteFitting("keyDenture", "frmDenture", kPidA);
-    sendFittings(QStringLiteral("2"));
-    Clock::setFixed(kNow.addDays(2));
-    fitAnew(kSecond);
-    sendFittings(QStringLiteral("3"));
+    withdrawThenFitAnew(kSecond, 24 * 3600);
     ASSERT_EQ(records(unitFile(unitF2("3"))).size(), 1);
     ASSERT_EQ(records(unitFile(unitF2("4"))).size(), 1);
 
@@ -150,13 +157,7 @@ TEST_F(ElderlyRefitArrivalTest, TheOfficesCorrectionStaysWithTheFittingItCorrect
     import(kUnitStem + QStringLiteral("2F3"));
     correctFittingAtOffice(kPidA, QStringLiteral("12/4"));
     const Fitting corrected{kFirst.inserted, QStringLiteral("12/4"), kFirst.dentist};
-    Clock::setFixed(kNow.addDays(1));
-    backToUnit();
-    deleteFitting("keyDenture", "frmDenture", kPidA);
-    sendFittings(QStringLiteral("2"));
-    Clock::setFixed(kNow.addDays(2));
-    fitAnew(kSecond);
-    sendFittings(QStringLiteral("3"));
+    withdrawThenFitAnew(kSecond, 24 * 3600);
 
     becomeOffice();
     import(unitF2("4"));
@@ -181,13 +182,7 @@ TEST_F(ElderlyRefitArrivalTest, TheOfficesCorrectionStaysWithTheFittingItCorrect
 TEST_F(ElderlyRefitArrivalTest, OnOneDayTheNewFittingBeforeTheSetAsideWithdrawalKeepsBothFittings)
 {
     fitAndPassOnToTheNation();
-    Clock::setFixed(kNow.addDays(1));
-    backToUnit();
-    deleteFitting("keyDenture", "frmDenture", kPidA);
-    sendFittings(QStringLiteral("2"));
-    Clock::setFixed(kNow.addDays(1).addSecs(3600));
-    fitAnew(kSecond);
-    sendFittings(QStringLiteral("3"));
+    withdrawThenFitAnew(kSecond, 3600);
     const QString fitted = unitF2("3");
     const QString withdrawn = unitF2("3", QStringLiteral("1"));
     ASSERT_EQ(records(unitFile(withdrawn)).size(), 1);
@@ -211,13 +206,7 @@ TEST_F(ElderlyRefitArrivalTest, OnOneDayTheNewFittingBeforeTheSetAsideWithdrawal
 TEST_F(ElderlyRefitArrivalTest, OnOneDayTheSetAsideWithdrawalBeforeTheNewFittingKeepsBothFittings)
 {
     fitAndPassOnToTheNation();
-    Clock::setFixed(kNow.addDays(1));
-    backToUnit();
-    deleteFitting("keyDenture", "frmDenture", kPidA);
-    sendFittings(QStringLiteral("2"));
-    Clock::setFixed(kNow.addDays(1).addSecs(3600));
-    fitAnew(kSecond);
-    sendFittings(QStringLiteral("3"));
+    withdrawThenFitAnew(kSecond, 3600);
 
     becomeOffice();
     import(unitF2("3", QStringLiteral("1")));

@@ -144,6 +144,29 @@ TEST(ImportDecisionTest, EveryCaseOfAHeldRowAndALine)
     }
 }
 
+namespace {
+
+// Two versions and the order of the first against the second.
+struct VersionPair {
+    const char* what;
+    QString a;
+    QString b;
+    int order;
+};
+
+// Each pair ordered both ways round by `compare`.
+template <size_t N>
+void expectOrders(const VersionPair (&rows)[N], int (*compare)(const QString&, const QString&))
+{
+    for (const VersionPair& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(compare(r.a, r.b), r.order) << r.a.toStdString() << " " << r.b.toStdString();
+        EXPECT_EQ(compare(r.b, r.a), -r.order);
+    }
+}
+
+} // namespace
+
 TEST(ImportDecisionTest, VersionsOrderByDayThenByTheRunsTimeThenBySetAsidePlacesOfOneName)
 {
     const QString f12 = QStringLiteral("F110701||80||รพ.ท่าศาลา||นครศรีธรรมราช||nurse1||20261212GeneralHistoryDenture");
@@ -156,13 +179,7 @@ TEST(ImportDecisionTest, VersionsOrderByDayThenByTheRunsTimeThenBySetAsidePlaces
     const auto bare = [](const char* name) { return QString::fromLatin1(name).remove(QLatin1Char(' ')); };
     const auto f = [&](const QString& header, const char* name) { return importFileVersion(header, bare(name)); };
     const auto d = [&](const QString& header, const char* name) { return importFileVersion(header, bare(name), true); };
-    struct Row {
-        const char* what;
-        QString a;
-        QString b;
-        int order; // of a against b
-    };
-    const Row rows[] = {
+    const VersionPair rows[] = {
         {"set aside first, second", f(f12, "Denture107018000120261212_1F1"), f(f12, "Denture107018000120261212_2F1"), -1},
         // The name as written may have been set aside since: any place.
         {"set aside, plain", f(f12, "Denture107018000120261212_2F1"), f(f12, "Denture107018000120261212F1"), 0},
@@ -199,11 +216,7 @@ TEST(ImportDecisionTest, VersionsOrderByDayThenByTheRunsTimeThenBySetAsidePlaces
         {"no version", QString(), f(f12, "Denture107018000120261212_1F1"), 0},
         {"a file without a day", QStringLiteral("?"), f(f12, "Denture107018000120261212_1F1"), 0},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.what);
-        EXPECT_EQ(compareImportVersions(r.a, r.b), r.order) << r.a.toStdString() << " " << r.b.toStdString();
-        EXPECT_EQ(compareImportVersions(r.b, r.a), -r.order);
-    }
+    expectOrders(rows, compareImportVersions);
 }
 
 // Which of an elder's fittings a line is also takes the day's name as
@@ -212,13 +225,7 @@ TEST(ImportDecisionTest, FittingVersionsOrderTheNameAsWrittenAfterItsFirstSetAsi
 {
     const QString f12 = QStringLiteral("F210701||80||a||b||c||20261212InsertHistory");
     const auto f = [&](const char* name) { return importFileVersion(f12, QString::fromLatin1(name)); };
-    struct Row {
-        const char* what;
-        QString a;
-        QString b;
-        int order; // of a against b
-    };
-    const Row rows[] = {
+    const VersionPair rows[] = {
         {"plain, first set aside", f("Denture107018000120261212F2"), f("Denture107018000120261212_1F2"), 2},
         {"plain, second set aside", f("Denture107018000120261212F2"), f("Denture107018000120261212_2F2"), 0},
         {"plain, another computer's first set aside", f("Denture107018000120261212F2"),
@@ -226,11 +233,7 @@ TEST(ImportDecisionTest, FittingVersionsOrderTheNameAsWrittenAfterItsFirstSetAsi
         {"first and second set aside", f("Denture107018000120261212_1F2"), f("Denture107018000120261212_2F2"), -1},
         {"an earlier build's row", QStringLiteral("20261212-0000-0001"), f("Denture107018000120261212F2"), 0},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.what);
-        EXPECT_EQ(compareFittingVersions(r.a, r.b), r.order);
-        EXPECT_EQ(compareFittingVersions(r.b, r.a), -r.order);
-    }
+    expectOrders(rows, compareFittingVersions);
 }
 
 TEST(ImportDecisionTest, TheRunsTimeIsReadAfterTheNamesOwnYearAndTheRunDayInEitherForm)
