@@ -123,31 +123,42 @@ CREATE TABLE GeneralHistoryInsert (
   NationalHeld TEXT
 );
 CREATE INDEX GeneralHistoryInsert_PID ON GeneralHistoryInsert (PID);
--- At a provincial office, every F2 line a unit sent of an elder and the row
--- (GeneralHistoryInsert's rowid) of the fitting it belongs to: its version,
--- whether it was live, and a digest of the fitting's values. An elder's
--- fittings are told apart by these, whatever order the files arrive in.
+-- At a provincial office, every F2 line a unit sent of an elder that told
+-- the office something, and the row (GeneralHistoryInsert's rowid) of the
+-- fitting it belongs to. An elder's rows are derived by replaying these in
+-- one order: the file's version (Version), the period number of the line's
+-- export stamp (Period, -1 none), then the import that brought it (Arrival,
+-- 0 for a row an earlier build stored) and its line in the file (Place).
+-- Line: the line as received (Pieces: its number of fields); Null where a
+-- row an earlier build stored stands for its own line. Held: the line whose
+-- values its row holds. LiveLater: a later line of the elder in the same
+-- file is live. Repeat*: the latest later line that repeated this one.
+-- Nation: what the nation held of the fitting while its row held this line.
+-- Office: its row held this line when the office corrected the row.
 -- PID is compared as written: a citizen ID is digits.
-CREATE TABLE FittingLines (
-  Counter INTEGER PRIMARY KEY AUTOINCREMENT,
-  PID TEXT,
+CREATE TABLE FittingReceived (
+  PID TEXT NOT NULL,
+  Counter INTEGER NOT NULL,
   FittingRow INTEGER,
+  Held INTEGER,
+  Arrival INTEGER,
+  Place INTEGER,
   Version TEXT,
+  Period INTEGER,
   Live INTEGER,
-  ValuesKey TEXT
-);
-CREATE INDEX FittingLines_PID ON FittingLines (PID);
-
--- A line's own values where the office's correction of its row held them
--- back (the office's stayed). Where a late withdrawal shows that the line
--- was a later fitting's, that fitting's row gets them back: the office
--- corrected the earlier fitting. Value has no type: it keeps the line's.
-CREATE TABLE FittingLineValues (
-  Counter INTEGER,
-  ColumnName TEXT COLLATE NOCASE,
-  Value
-);
-CREATE INDEX FittingLineValues_Counter ON FittingLineValues (Counter);
+  LiveLater INTEGER,
+  ValuesKey TEXT,
+  Pieces INTEGER,
+  Line TEXT,
+  RepeatArrival INTEGER,
+  RepeatPlace INTEGER,
+  RepeatVersion TEXT,
+  RepeatPeriod INTEGER,
+  RepeatLiveLater INTEGER,
+  Nation TEXT,
+  Office INTEGER,
+  PRIMARY KEY (PID, Counter)
+) WITHOUT ROWID;
 
 -- Elderly tooth charts, one row per citizen ID (the saves and the import look
 -- the ID up before they add). Not the pupil table of the same name in

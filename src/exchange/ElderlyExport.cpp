@@ -371,6 +371,9 @@ ElderlyExportResult ElderlyExport::runOfficeF2(const ElderlyExportOptions& optio
         p.rows = officeFittingsPending();
     else
         p.rows.where += QStringLiteral(" AND ") + settledEldersOnly();
+    // The nation takes a live line for its live fitting's correction: an
+    // elder's withdrawal goes before the fitting made since.
+    p.rows.first = QStringLiteral("coalesce(FlagDelete, '') <> '1'");
     // "1": passed on; "5": passed on as inserted, after a correction or as
     // withdrawn (never to go again). An empty mark counts as a Null one, so
     // an inserted row is "5" at once. What the nation now holds of each

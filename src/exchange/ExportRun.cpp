@@ -66,25 +66,35 @@ qint64 ExportRunFile::writeRows(const RowSelection& rows, const FileKind& kind, 
     Db::exec(m_db, QStringLiteral("DELETE FROM temp.ExportRows"));
     Db::NativeStatement remember(m_db, QStringLiteral("INSERT INTO temp.ExportRows (rid) VALUES (?)"));
 
-    QString select = QStringLiteral("SELECT rowid");
+    QString columns = QStringLiteral("SELECT rowid");
     for (const QString& c : kind.columns())
-        select += QStringLiteral(", [") + c + QLatin1Char(']');
-    select += QStringLiteral(" FROM ") + rows.from() + QStringLiteral(" ORDER BY rowid");
+        columns += QStringLiteral(", [") + c + QLatin1Char(']');
+    QStringList selects;
+    if (rows.first.isEmpty()) {
+        selects << columns + QStringLiteral(" FROM ") + rows.from() + QStringLiteral(" ORDER BY rowid");
+    } else {
+        const QString where = rows.where.isEmpty() ? QStringLiteral("1") : rows.where;
+        const QString table = rows.table + (rows.wholeTable ? QStringLiteral(" NOT INDEXED") : QString());
+        selects << columns + QStringLiteral(" FROM %1 WHERE (%2) AND (%3) ORDER BY rowid").arg(table, rows.first, where)
+                << columns + QStringLiteral(" FROM %1 WHERE NOT (%2) AND (%3) ORDER BY rowid").arg(table, rows.first, where);
+    }
 
     const RecordLineBuilder builder(kind, exportDay, stamp);
     qint64 n = 0;
-    // Tens of thousands of rows: read straight from SQLite.
-    Db::NativeStatement row(m_db, select);
-    for (int i = 0; i < rows.params.size(); ++i)
-        row.bindText(i + 1, rows.params.at(i).toString());
-    while (row.step()) {
-        ++n;
-        m_writer.writeRecord(builder, row, 1);
-        remember.bindInt(1, row.columnInt(0));
-        remember.step();
-        remember.reset();
-        if (n % 100 == 0 && every100)
-            every100(n);
+    for (const QString& select : selects) {
+        // Tens of thousands of rows: read straight from SQLite.
+        Db::NativeStatement row(m_db, select);
+        for (int i = 0; i < rows.params.size(); ++i)
+            row.bindText(i + 1, rows.params.at(i).toString());
+        while (row.step()) {
+            ++n;
+            m_writer.writeRecord(builder, row, 1);
+            remember.bindInt(1, row.columnInt(0));
+            remember.step();
+            remember.reset();
+            if (n % 100 == 0 && every100)
+                every100(n);
+        }
     }
     return n;
 }

@@ -24,6 +24,9 @@ struct RowSelection {
     // Read in the table's own order, no index: a selection that takes most
     // of a table, often all of it, is faster so than fetched row by row.
     bool wholeTable = false;
+    // Rows of the selection that go before the rest (each part in the
+    // table's order); empty: none.
+    QString first{};
 
     // "<table> WHERE (<where>)", with NOT INDEXED where wholeTable says so.
     QString from() const;

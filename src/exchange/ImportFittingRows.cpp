@@ -1,22 +1,54 @@
 // The steps of ImportLinePass for a person who holds several records (a
-// re-fitted elder's fittings): which record a line belongs to, and the log
-// of the lines received of each.
+// re-fitted elder's fittings): every line received of the person is kept,
+// and the person's rows are derived by replaying them in one order.
 #include "exchange/ImportConverters.h"
+#include "exchange/ImportF2File.h"
 #include "exchange/ImportFileName.h"
 #include "exchange/ImportLinePass.h"
-
+#include "shell/StoredMarks.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace exchange {
 namespace {
 
-int versionOrder(const QString& a, const QString& b)
-{
-    return compareFittingVersions(a, b);
-}
+constexpr char kMarkColumn = 1;
+
+// FNV-1a over the values' UTF-16 units, a separator after each: stable
+// across machines and builds (it is stored), and only ever compared among
+// one elder's few lines.
+class ValuesDigest {
+public:
+    void add(QStringView text)
+    {
+        for (QChar c : text.trimmed())
+            mix(c.unicode());
+        mix(u'\x1f');
+    }
+    QString text() const { return QStringLiteral("%1").arg(m_hash, 16, 16, QLatin1Char('0')); }
+
+private:
+    void mix(char16_t unit)
+    {
+        m_hash ^= unit;
+        m_hash *= 1099511628211ULL;
+    }
+    quint64 m_hash = 14695981039346656037ULL;
+};
 
 } // namespace
+
+// The replay of one elder's lines: what was replayed, and which received
+// line each replayed line is (a line repeated later stands twice).
+struct ImportLinePass::Replayed {
+    std::vector<ReplayLine> lines;
+    std::vector<size_t> entryOf;
+    std::vector<bool> isRepeat; // the line's later repeat, not the line itself
+    FittingReplay replay;
+    bool guessed = false;
+};
 
 bool ImportLinePass::isRecordMark(const QString& column) const
 {
@@ -24,9 +56,8 @@ bool ImportLinePass::isRecordMark(const QString& column) const
         || m_info.notCompared.contains(column, Qt::CaseInsensitive);
 }
 
-// What each column of the line's layout is to telling records apart
-// (kMarkColumn, kIdentityColumn, else 0), worked out once a layout: every
-// line asks.
+// Which columns of the line's layout are marks, not values of the record,
+// worked out once a layout: every line asks.
 const std::vector<char>& ImportLinePass::markColumns() const
 {
     if (m_markColumns.size() != size_t(m_layouts.size()))
@@ -35,54 +66,10 @@ const std::vector<char>& ImportLinePass::markColumns() const
     const ImportLayout& layout = m_layouts[m_layout];
     if (marks.size() != size_t(layout.columns.size())) {
         marks.resize(size_t(layout.columns.size()));
-        for (int i = 0; i < layout.columns.size(); ++i) {
-            const QString& column = layout.columns[i].column;
-            marks[size_t(i)] = isRecordMark(column)                                         ? kMarkColumn
-                : m_info.recordIdentity.contains(column, Qt::CaseInsensitive) ? kIdentityColumn
-                                                                                : char(0);
-        }
+        for (int i = 0; i < layout.columns.size(); ++i)
+            marks[size_t(i)] = isRecordMark(layout.columns[i].column) ? kMarkColumn : char(0);
     }
     return marks;
-}
-
-// The line's values against the row's, the marks aside; on a row the
-// office corrected, its changed columns aside.
-bool ImportLinePass::sameFittingValues(const HeldRow& row) const
-{
-    const ImportLayout& layout = m_layouts[m_layout];
-    if (row.values.size() != layout.columns.size())
-        return false;
-    const QStringList office = row.corrected ? row.officeFields.split(u',', Qt::SkipEmptyParts) : QStringList();
-    const std::vector<char>& marks = markColumns();
-    for (int i = 0; i < layout.columns.size(); ++i) {
-        const ImportColumn& c = layout.columns[i];
-        if (marks[size_t(i)] == kMarkColumn || comparedAway(m_layout, m_fields, i))
-            continue;
-        if (office.contains(c.column, Qt::CaseInsensitive))
-            continue;
-        if (!row.values.sameAs(i, m_values[size_t(i)]))
-            return false;
-    }
-    return true;
-}
-
-// Whether the line names another fitting than the row: another fitting
-// dentist or fitting day, where both give one.
-bool ImportLinePass::namesOtherFitting(const HeldRow& row) const
-{
-    const ImportLayout& layout = m_layouts[m_layout];
-    if (row.values.size() != layout.columns.size())
-        return false;
-    const std::vector<char>& marks = markColumns();
-    for (int i = 0; i < layout.columns.size(); ++i) {
-        if (marks[size_t(i)] != kIdentityColumn)
-            continue;
-        const QString held = row.values.text(i).trimmed();
-        const QString given = importValueText(m_values[size_t(i)]).trimmed();
-        if (!held.isEmpty() && !given.isEmpty() && !row.values.sameAs(i, m_values[size_t(i)]))
-            return true;
-    }
-    return false;
 }
 
 // Whether the line is of the unit that holds the row. An earlier build's
@@ -99,153 +86,610 @@ bool ImportLinePass::lineOfRowsUnit(const HeldRow& row) const
     return lineUnit.compare(row.unit, Qt::CaseInsensitive) == 0;
 }
 
-// A digest of what the line says of the fitting, the marks aside: a
-// fitting's withdrawal carries the values of its last live line.
-// FNV-1a over the values' UTF-16 units, a separator after each: stable
-// across machines and builds (it is stored), and only ever compared among
-// one elder's few lines.
+// A digest of what the line says of the fitting, the marks aside.
 QString ImportLinePass::fittingValuesKey() const
 {
     const std::vector<char>& marks = markColumns();
-    quint64 hash = 14695981039346656037ULL;
-    const auto mix = [&hash](char16_t unit) {
-        hash ^= unit;
-        hash *= 1099511628211ULL;
-    };
-    const auto add = [&mix](QStringView text) {
-        for (QChar c : text.trimmed())
-            mix(c.unicode());
-    };
+    ValuesDigest d;
     for (size_t i = 0; i < marks.size(); ++i) {
         if (marks[i] == kMarkColumn)
             continue;
         const ImportValue& v = m_values[i];
         if (v.kind == ImportValue::Kind::Text)
-            add(v.text);
+            d.add(v.text);
         else if (v.kind == ImportValue::Kind::Integer)
-            add(QString::number(v.number));
-        mix(u'\x1f');
+            d.add(QString::number(v.number));
+        else
+            d.add(QStringView());
     }
-    return QStringLiteral("%1").arg(hash, 16, 16, QLatin1Char('0'));
+    return d.text();
 }
 
-// Picks, among the rows of the line's key, the one the line is decided
-// against (none: a new record), splitting a row whose later lines turn out
-// to be a later fitting. False: the database refused a step.
-bool ImportLinePass::chooseFittingRow()
+// The same digest of what a row holds (a row an earlier build stored).
+QString ImportLinePass::rowValuesKey(const HeldRow& row) const
 {
-    const QString pid = lineKey();
-    // In the order stored, however they were read.
-    std::sort(m_personRows.begin(), m_personRows.end(),
-              [](const HeldRow& a, const HeldRow& b) { return a.rowid < b.rowid; });
-    // An elder the office holds no row of has no lines either.
-    m_fittingEntries.clear();
-    if (!m_personRows.empty())
-        m_fittingEntries = m_fittingLog->linesOf(pid);
-    const std::vector<FittingLog::Entry>& entries = m_fittingEntries;
-    std::vector<FittingRow> rows;
-    rows.reserve(m_personRows.size());
-    for (const HeldRow& h : m_personRows) {
-        FittingRow& f = rows.emplace_back();
-        f.rowid = h.rowid;
-        f.live = h.live;
-        f.officeWithdrew = h.withdrawn;
-        f.version = h.version;
-        f.withdrawnByThisFile = m_fittingsWithdrawnByThisFile.contains(h.rowid);
-        f.sameValues = sameFittingValues(h);
-        f.otherFitting = namesOtherFitting(h);
-        for (const FittingLog::Entry& e : entries)
-            if (e.row == h.rowid)
-                f.lines.push_back(e.line);
+    const std::vector<char>& marks = markColumns();
+    ValuesDigest d;
+    for (size_t i = 0; i < marks.size(); ++i)
+        if (marks[i] != kMarkColumn)
+            d.add(int(i) < row.values.size() ? row.values.text(int(i)) : QString());
+    return d.text();
+}
+
+// The import's place among the imports that brought F2 lines.
+qint64 ImportLinePass::arrival()
+{
+    if (m_arrival == 0) {
+        Db::NativeStatement last(m_target, QStringLiteral("SELECT max(ifnull(max(Arrival), 0), ifnull(max(RepeatArrival), 0)) "
+                                                          "FROM FittingReceived"));
+        last.step();
+        m_arrival = last.columnInt(0) + 1;
     }
-    m_lineValuesKey = fittingValuesKey();
-    const FittingLineFacts line{lineIsLive(), m_fileVersion, m_lineValuesKey, m_withdrawnByThisFile.contains(pid)};
-    m_fitting = chooseFitting(line, rows, versionOrder);
-    m_held = false;
-    m_heldRow = nullptr;
-    if (m_fitting.kind == FittingChoice::Kind::NewFitting)
-        return true;
-    const size_t at = size_t(m_fitting.row);
-    m_ownRow = m_personRows[at];
+    return m_arrival;
+}
+
+qint64 ImportLinePass::lastInsertedRow()
+{
+    if (!m_lastInsert)
+        m_lastInsert = std::make_unique<Db::NativeStatement>(m_target, QStringLiteral("SELECT last_insert_rowid()"));
+    m_lastInsert->step();
+    const qint64 row = m_lastInsert->columnInt(0);
+    m_lastInsert->reset();
+    return row;
+}
+
+// Another unit's or programme year's line is refused against the person
+// as the office holds it (its live row, else its last).
+bool ImportLinePass::refusedAgainstPerson()
+{
+    if (m_personRows.empty())
+        return false;
+    const HeldRow* ref = &m_personRows.back();
+    for (const HeldRow& row : m_personRows)
+        if (row.live)
+            ref = &row;
+    m_ownRow = *ref;
     m_held = true;
     m_heldRow = &m_ownRow;
-    // Only the fitting's own unit moves its lines: another unit's line is
-    // refused against the row as it stands.
-    if (m_fitting.kind == FittingChoice::Kind::Split && !lineOfRowsUnit(m_ownRow))
-        m_fitting = {FittingChoice::Kind::Row, m_fitting.row, false, QString()};
-    if (m_fitting.kind == FittingChoice::Kind::Split) {
-        // The row keeps the earlier fitting, which the line withdraws; its
-        // later lines and values go to a row of their own.
-        const qint64 copy = m_fittingLog->splitRow(m_ownRow.rowid);
-        m_splitRows.mark(copy);
-        // What this file wrote of the row went with the later fitting.
-        if (m_rowsOfThisFile.marked(m_ownRow.rowid)) {
-            m_rowsOfThisFile.unmark(m_ownRow.rowid);
-            m_rowsOfThisFile.mark(copy);
-        }
-        std::vector<qint64> moved;
-        for (FittingLog::Entry& e : m_fittingEntries)
-            if (e.row == m_ownRow.rowid && !staysWithWithdrawal(e.line, line, versionOrder)) {
-                m_fittingLog->moveTo(e.counter, copy);
-                moved.push_back(e.counter);
-                e.row = copy;
-            }
-        m_fittingLog->giveBackHeldValues(copy, moved);
-        m_ownRow.version = m_fitting.keptVersion;
-    } else if (rows[at].lines.empty()) {
-        // A row stored before its lines were kept: what it held is its
-        // first line.
-        m_fittingLog->append(pid, rows[at].rowid,
-                             FittingLine{rows[at].version, unitHoldsLive(rows, at, versionOrder), QString()});
-    }
+    HeldFacts held;
+    LineFacts facts;
+    gatherFacts(held, facts);
+    m_held = false;
+    m_heldRow = nullptr;
+    const ImportReason reason = !held.sameYear ? ImportReason::OtherYear
+        : !held.sameUnit                       ? ImportReason::OtherUnit
+                                               : ImportReason::None;
+    if (reason == ImportReason::None)
+        return false;
+    countRefusal(m_out, reason);
+    note(reason, reason == ImportReason::OtherUnit ? held.otherUnit : held.otherYear);
     return true;
 }
 
-// The line, as one of the record's received lines: not where it repeats
-// a withdrawn record (it is no line of it), was refused as older (it says
-// nothing of where the record stands now) or for another unit's, year's
-// or the file's earlier line.
-void ImportLinePass::logFittingLine(const ImportVerdict& verdict)
+void ImportLinePass::decideFitting()
 {
-    if (verdict.reason == ImportReason::OtherUnit || verdict.reason == ImportReason::OtherYear
-        || verdict.reason == ImportReason::SameFile || verdict.reason == ImportReason::Older
-        || m_fitting.kind == FittingChoice::Kind::RepeatsWithdrawn)
+    std::sort(m_personRows.begin(), m_personRows.end(),
+              [](const HeldRow& a, const HeldRow& b) { return a.rowid < b.rowid; });
+    if (refusedAgainstPerson())
         return;
-    qint64 row = 0;
-    if (verdict.action == ImportAction::Add) {
-        if (!m_lastInsert)
-            m_lastInsert = std::make_unique<Db::NativeStatement>(m_target, QStringLiteral("SELECT last_insert_rowid()"));
-        m_lastInsert->step();
-        row = m_lastInsert->columnInt(0);
-        m_lastInsert->reset();
-        if (!lineIsLive())
-            m_fittingsWithdrawnByThisFile.insert(row);
-    } else if (m_heldRow) {
-        row = m_heldRow->rowid;
-    } else {
+    const QString pid = lineKey();
+    std::vector<ReceivedLine> lines;
+    if (!m_personRows.empty())
+        lines = m_fittingLog->linesOf(pid);
+    std::vector<bool> changed(lines.size(), false);
+    // A line whose row is gone belongs to none until the replay gives it one.
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].row != 0
+            && std::none_of(m_personRows.begin(), m_personRows.end(),
+                            [&](const HeldRow& h) { return h.rowid == lines[i].row; })) {
+            lines[i].row = 0;
+            lines[i].held = false;
+            changed[i] = true;
+        }
+    // A row no line stands for was stored by an earlier build: it is a line
+    // of its own, of its version, before every line received since. The
+    // office's withdrawal is no line of the unit's.
+    for (const HeldRow& row : m_personRows) {
+        if (std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row.rowid && l.held; }))
+            continue;
+        ReceivedLine own;
+        own.row = row.rowid;
+        own.held = true;
+        own.at.place = row.rowid;
+        own.at.version = row.version;
+        own.at.live = row.live || row.withdrawn;
+        own.at.valuesKey = rowValuesKey(row);
+        own.at.ownFitting = true;
+        m_fittingLog->insert(pid, own);
+        lines.push_back(own);
+        changed.push_back(false);
+    }
+
+    ReceivedLine fresh;
+    fresh.at.arrival = arrival();
+    fresh.at.place = m_lineNumber;
+    fresh.at.version = m_fileVersion;
+    const int stampAt = m_layouts[m_layout].unstored.isEmpty() ? -1 : [&] {
+        for (const UnstoredField& u : m_layouts[m_layout].unstored)
+            if (u.check == FieldCheck::ExportStamp)
+                return u.field;
+        return -1;
+    }();
+    fresh.at.period = stampAt >= 0 && stampAt < m_fields.size() ? stampPeriod(m_fields[stampAt]) : -1;
+    fresh.at.live = lineIsLive();
+    fresh.at.valuesKey = fittingValuesKey();
+    fresh.pieces = int(m_fields.size());
+    fresh.line = m_fields.join(u'@');
+    // The unit held a later fitting live when it wrote this file's earlier
+    // withdrawals of the elder.
+    if (fresh.at.live)
+        for (size_t i = 0; i < lines.size(); ++i) {
+            ReceivedLine& l = lines[i];
+            if (l.at.arrival == fresh.at.arrival && !l.at.live && !l.at.liveLaterInFile) {
+                l.at.liveLaterInFile = true;
+                changed[i] = true;
+            }
+            if (l.repeated && l.repeat.arrival == fresh.at.arrival && !l.repeat.live && !l.repeat.liveLaterInFile) {
+                l.repeat.liveLaterInFile = true;
+                changed[i] = true;
+            }
+        }
+    // A unit holds one live fitting: a second live line of the elder in one
+    // file is no line a unit writes, and the first stands.
+    if (fresh.at.live && std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) {
+            return (l.at.arrival == fresh.at.arrival && l.at.live)
+                || (l.repeated && l.repeat.arrival == fresh.at.arrival && l.repeat.live);
+        })) {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (changed[i])
+                m_fittingLog->update(pid, lines[i]);
+        countRefusal(m_out, ImportReason::SameFile);
+        note(ImportReason::SameFile);
         return;
     }
-    // The key chooseFittingRow worked out for this line.
-    const FittingLine line{m_fileVersion, lineIsLive(), m_lineValuesKey};
-    // A line the row received already (a file imported again) adds
-    // nothing to what tells its fittings apart.
-    const bool merged = verdict.action == ImportAction::Merge;
-    if (!merged && std::any_of(m_fittingEntries.begin(), m_fittingEntries.end(), [&](const FittingLog::Entry& e) {
-            return e.row == row && e.line.version == line.version && e.line.live == line.live
-                && e.line.valuesKey == line.valuesKey;
-        }))
+    lines.push_back(fresh);
+    changed.push_back(false);
+    const size_t freshEntry = lines.size() - 1;
+
+    Replayed r;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        r.lines.push_back(lines[i].at);
+        r.entryOf.push_back(i);
+        r.isRepeat.push_back(false);
+        if (lines[i].repeated) {
+            r.lines.push_back(lines[i].repeat);
+            r.entryOf.push_back(i);
+            r.isRepeat.push_back(true);
+        }
+    }
+    r.replay = replayFittings(r.lines);
+    // Where the line's file could not be ordered against another of the
+    // elder's, arrival decided: a guess, where the other way ends otherwise.
+    const ReplayLine& at = r.lines.back();
+    if (std::any_of(r.lines.begin(), r.lines.end() - 1,
+                    [&](const ReplayLine& l) { return l.arrival != at.arrival && compareReplayFiles(l, at) == 0; }))
+        r.guessed = !sameFittings(r.lines, r.replay, replayFittings(r.lines, at.arrival));
+    reconcileFittings(r, lines, changed, freshEntry);
+    for (size_t i = 0; i < freshEntry; ++i)
+        if (changed[i])
+            m_fittingLog->update(pid, lines[i]);
+}
+
+// What the nation holds of the row's fitting, recorded on the line the row
+// holds while the nation holds it as it is (passed on, not changed since):
+// the mark then follows that line to whichever fitting later replays give
+// it. Returns the row's NationalHeld.
+QString ImportLinePass::captureNation(std::vector<ReceivedLine>& lines, std::vector<bool>& changed, qint64 row)
+{
+    if (!m_readNation)
+        m_readNation = std::make_unique<Db::NativeStatement>(
+            m_target, QStringLiteral("SELECT NationalHeld, FlagEdit, OfficeEditDate IS NOT NULL FROM GeneralHistoryInsert "
+                                     "WHERE rowid = ?"));
+    Db::NativeStatement& st = *m_readNation;
+    st.bindInt(1, row);
+    QString held;
+    QString flag;
+    bool corrected = false;
+    if (st.step()) {
+        const QVariant h = st.columnValue(0);
+        held = h.isNull() ? QString() : h.toString();
+        flag = st.columnValue(1).toString();
+        corrected = st.columnInt(2) != 0;
+    }
+    st.reset();
+    // The office corrected the fitting whose line the row holds now.
+    if (corrected && std::none_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row && l.office; }))
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].row == row && lines[i].held) {
+                lines[i].office = true;
+                changed[i] = true;
+            }
+    using namespace StoredMarks;
+    if (held.isEmpty() || held == NationalHeld::undecided())
+        return held;
+    const bool asSent = flag == FlagEdit::sent() || flag == FlagEdit::done();
+    const bool anyMark =
+        std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row && !l.nation.isEmpty(); });
+    if (!asSent && anyMark)
+        return held;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        ReceivedLine& l = lines[i];
+        if (l.row != row)
+            continue;
+        const QString want = l.held ? held : QString();
+        if (l.nation != want) {
+            l.nation = want;
+            changed[i] = true;
+        }
+    }
+    return held;
+}
+
+// Moves the office's correction (its columns' values and its marks) from
+// one row to another; the row it leaves is the unit's again.
+void ImportLinePass::moveOfficeCorrection(qint64 from, qint64 to)
+{
+    QStringList fields;
+    {
+        Db::NativeStatement st(m_target, QStringLiteral("SELECT coalesce(OfficeEditFields, '') FROM GeneralHistoryInsert "
+                                                        "WHERE rowid = ?"));
+        st.bindInt(1, from);
+        if (st.step())
+            fields = st.columnValue(0).toString().split(u',', Qt::SkipEmptyParts);
+    }
+    QStringList known;
+    for (const ImportColumn& c : m_layouts[m_layout].columns)
+        known << c.column;
+    QString sets = QStringLiteral("OfficeEditFields = s.OfficeEditFields, OfficeEditDate = s.OfficeEditDate");
+    for (const QString& f : fields) {
+        const QString name = f.trimmed();
+        // Only the record's own columns: a name is never taken from the data.
+        if (!known.contains(name, Qt::CaseInsensitive) && name.compare(QLatin1String("FlagDelete"), Qt::CaseInsensitive) != 0)
+            continue;
+        sets += QStringLiteral(", [%1] = s.[%1]").arg(name);
+    }
+    Db::NativeStatement move(m_target, QStringLiteral("UPDATE GeneralHistoryInsert SET %1 FROM (SELECT * FROM "
+                                                      "GeneralHistoryInsert WHERE rowid = ?) AS s WHERE "
+                                                      "GeneralHistoryInsert.rowid = ?")
+                                           .arg(sets));
+    move.bindInt(1, from);
+    move.bindInt(2, to);
+    move.step();
+    Db::NativeStatement clear(m_target, QStringLiteral("UPDATE GeneralHistoryInsert SET OfficeEditFields = NULL, "
+                                                       "OfficeEditDate = NULL WHERE rowid = ?"));
+    clear.bindInt(1, from);
+    clear.step();
+}
+
+void ImportLinePass::moveRowVersion(qint64 row, const QString& version)
+{
+    if (!m_moveVersion)
+        m_moveVersion = std::make_unique<Db::NativeStatement>(
+            m_target, QStringLiteral("UPDATE %1 SET [%2] = ? WHERE rowid = ?").arg(m_info.table, m_info.versionColumn));
+    m_moveVersion->bindText(1, version);
+    m_moveVersion->bindInt(2, row);
+    m_moveVersion->step();
+    m_moveVersion->reset();
+}
+
+void ImportLinePass::setNation(qint64 row, const QString& nation)
+{
+    if (!m_writeNation)
+        m_writeNation = std::make_unique<Db::NativeStatement>(
+            m_target, QStringLiteral("UPDATE GeneralHistoryInsert SET NationalHeld = ? WHERE rowid = ?"));
+    Db::NativeStatement& st = *m_writeNation;
+    if (nation.isEmpty())
+        st.bindNull(1);
+    else
+        st.bindText(1, nation);
+    st.bindInt(2, row);
+    st.step();
+    st.reset();
+}
+
+// The line at hand, the last of its fitting: decided against the fitting's
+// row (none: a new row), and counted.
+void ImportLinePass::decideFreshLine(const Replayed& r, const HeldRow* row)
+{
+    if (!row) {
+        m_held = false;
+        m_heldRow = nullptr;
+        m_officeFields.clear();
+        write({ImportAction::Add, r.guessed ? ImportReason::Unordered : ImportReason::None});
+        if (r.guessed) {
+            ++m_out.takenWithNote;
+            note(ImportReason::Unordered);
+        }
         return;
-    const qint64 counter = m_fittingLog->append(lineKey(), row, line);
-    // The line's own values the office's correction held back.
-    if (!merged || !m_heldRow)
+    }
+    m_ownRow = *row;
+    m_held = true;
+    m_heldRow = &m_ownRow;
+    HeldFacts held;
+    LineFacts facts;
+    gatherFacts(held, facts);
+    facts.versionOrder = r.guessed ? 0 : 1;
+    const ImportVerdict verdict = decideImport(m_policy, held, facts);
+    if (isTaken(verdict.action)) {
+        write(verdict);
         return;
-    const ImportLayout& layout = m_layouts[m_layout];
-    for (const QString& column : keptFields(verdict))
-        for (int i = 0; i < layout.columns.size(); ++i)
-            if (layout.columns[i].column.compare(column, Qt::CaseInsensitive) == 0)
-                m_fittingLog->holdBack(counter, layout.columns[i].column, [this, i](Db::NativeStatement& st, int index) {
-                    bindImportValue(st, index, m_values[size_t(i)]);
-                });
+    }
+    if (verdict.action == ImportAction::Keep)
+        ++m_out.kept;
+    else
+        countRefusal(m_out, verdict.reason);
+    note(verdict.reason);
+}
+
+// A row takes the values of another line than the one at hand: what a
+// late line showed of the fitting's order. Not counted. False: nothing
+// could be written (a row an earlier build stored stands for the line and
+// a row of its own takes it over).
+bool ImportLinePass::writeFittingFrom(const ReceivedLine& line, const HeldRow* row)
+{
+    if (line.line.isEmpty()) {
+        if (row)
+            return false;
+        if (!m_copyRow)
+            m_copyRow = std::make_unique<Db::NativeStatement>(
+                m_target, QStringLiteral("INSERT INTO GeneralHistoryInsert SELECT * FROM GeneralHistoryInsert WHERE rowid = ?"));
+        m_copyRow->bindInt(1, line.row);
+        m_copyRow->step();
+        m_copyRow->reset();
+        return true;
+    }
+    QVector<QString> fields;
+    splitF2Line(line.line, fields);
+    int layout = -1;
+    for (int l = 0; l < m_layouts.size(); ++l)
+        if (m_layouts[l].minFields == fields.size())
+            layout = l;
+    LineFault fault;
+    std::vector<ImportValue> values;
+    if (layout < 0 || !lineFits(m_layouts[layout], fields, fault, &values))
+        return false;
+    std::swap(m_fields, fields);
+    std::swap(m_values, values);
+    std::swap(m_layout, layout);
+    QString version = line.at.version;
+    std::swap(m_fileVersion, version);
+    const bool held = m_held;
+    const HeldRow* heldRow = m_heldRow;
+    m_silent = true;
+    m_officeFields.clear();
+    ImportAction action = ImportAction::Add;
+    if (row) {
+        m_ownRow = *row;
+        m_held = true;
+        m_heldRow = &m_ownRow;
+        for (const QString& name : row->officeFields.split(u',', Qt::SkipEmptyParts))
+            if (!name.trimmed().isEmpty())
+                m_officeFields << name.trimmed();
+        action = row->corrected && !m_officeFields.isEmpty() ? ImportAction::Merge : ImportAction::Rewrite;
+    } else {
+        m_held = false;
+        m_heldRow = nullptr;
+    }
+    write({action, ImportReason::None});
+    m_silent = false;
+    m_held = held;
+    m_heldRow = heldRow;
+    std::swap(m_fields, fields);
+    std::swap(m_values, values);
+    std::swap(m_layout, layout);
+    std::swap(m_fileVersion, version);
+    return true;
+}
+
+// The elder's rows as the replay derives them: each fitting keeps the row
+// that holds one of its lines (the latest such), or gets a row of its own;
+// a row takes its fitting's last line; a row no fitting keeps any more is
+// one fitting with another and goes. The office's corrections and
+// withdrawal stay with the row, so with the line it held.
+void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLine>& lines, std::vector<bool>& changed,
+                                       size_t fresh)
+{
+    const FittingReplay& rp = r.replay;
+    const QString pid = lineKey();
+    const auto rowOf = [this](qint64 id) -> const HeldRow* {
+        for (const HeldRow& h : m_personRows)
+            if (h.rowid == id)
+                return &h;
+        return nullptr;
+    };
+    // Each line's row, and each row's held line, as they were.
+    std::vector<qint64> rowBefore;
+    for (const ReceivedLine& l : lines)
+        rowBefore.push_back(l.row);
+    std::map<qint64, size_t> heldBefore;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].held && lines[i].row != 0 && i != fresh)
+            heldBefore[lines[i].row] = i;
+    // Which row each fitting keeps.
+    std::vector<qint64> keeps(rp.fittings.size(), 0);
+    std::set<qint64> kept;
+    for (size_t f = 0; f < rp.fittings.size(); ++f) {
+        size_t best = 0;
+        bool found = false;
+        for (size_t k = 0; k < r.lines.size(); ++k) {
+            if (rp.fittingOf[k] != int(f) || r.isRepeat[k])
+                continue;
+            const ReceivedLine& l = lines[r.entryOf[k]];
+            if (!l.held || l.row == 0 || kept.count(l.row) || !rowOf(l.row))
+                continue;
+            if (!found || rp.rank[k] > rp.rank[best]) {
+                best = k;
+                found = true;
+            }
+        }
+        if (found) {
+            keeps[f] = lines[r.entryOf[best]].row;
+            kept.insert(keeps[f]);
+        }
+    }
+    // The line at hand.
+    size_t freshLine = 0;
+    for (size_t k = 0; k < r.lines.size(); ++k)
+        if (r.entryOf[k] == fresh && !r.isRepeat[k])
+            freshLine = k;
+    const int freshFitting = rp.fittingOf[freshLine];
+    std::map<qint64, QString> nationOf;
+    if (rp.repeats[freshLine]) {
+        // It changes nothing: the line it repeats stands here too.
+        const size_t repeated = rp.repeatOf[freshLine];
+        ReceivedLine& e = lines[r.entryOf[repeated]];
+        size_t latest = repeated;
+        for (size_t k = 0; k < r.lines.size(); ++k)
+            if (r.entryOf[k] == r.entryOf[repeated] && rp.rank[k] > rp.rank[latest])
+                latest = k;
+        if (rp.rank[freshLine] > rp.rank[latest]) {
+            e.repeated = true;
+            e.repeat = lines[fresh].at;
+            changed[r.entryOf[repeated]] = true;
+            // The row holds the version the line was last sent with.
+            if (e.held && e.row != 0)
+                moveRowVersion(e.row, m_fileVersion);
+        }
+        countRefusal(m_out, ImportReason::Duplicate);
+        note(ImportReason::Duplicate);
+    }
+    for (size_t f = 0; f < rp.fittings.size(); ++f) {
+        const size_t last = rp.fittings[f].last();
+        const size_t lastEntry = r.entryOf[last];
+        qint64 row = keeps[f];
+        const HeldRow* held = row ? rowOf(row) : nullptr;
+        const auto before = heldBefore.find(row);
+        const bool sameLine = held && before != heldBefore.end() && before->second == lastEntry;
+        // A row that holds a line of the same values holds the last line.
+        const bool sameValues = held && before != heldBefore.end() && !held->corrected
+            && lines[before->second].at.valuesKey == r.lines[last].valuesKey
+            && lines[before->second].at.live == r.lines[last].live;
+        if (held && !sameLine)
+            nationOf[row] = captureNation(lines, changed, row);
+        if (sameValues && !sameLine) {
+            moveRowVersion(row, r.lines[last].version);
+            if (lastEntry == fresh && !r.isRepeat[last]) {
+                countRefusal(m_out, ImportReason::Duplicate);
+                note(ImportReason::Duplicate);
+            }
+        } else if (lastEntry == fresh && !r.isRepeat[last]) {
+            decideFreshLine(r, held);
+            if (!held)
+                row = lastInsertedRow();
+        } else if (!sameLine && !(held && held->withdrawn)) {
+            if (writeFittingFrom(lines[lastEntry], held) && !held)
+                row = lastInsertedRow();
+        }
+        if (row == 0)
+            continue;
+        keeps[f] = row;
+        // Every line of the fitting now belongs to its row; the row holds
+        // the last.
+        for (size_t k = 0; k < r.lines.size(); ++k) {
+            if (rp.fittingOf[k] != int(f) || r.isRepeat[k])
+                continue;
+            const size_t e = r.entryOf[k];
+            if (e == fresh && rp.repeats[k])
+                continue;
+            const bool isHeld = e == lastEntry;
+            if (lines[e].row != row || lines[e].held != isHeld) {
+                lines[e].row = row;
+                lines[e].held = isHeld;
+                changed[e] = true;
+            }
+        }
+    }
+    if (freshFitting >= 0 && !rp.repeats[freshLine] && rp.fittings[size_t(freshFitting)].last() != freshLine) {
+        // A line before a later line of its fitting: stored, as it places
+        // the lines after it, but the row keeps the later one. One that
+        // holds what the row holds is a duplicate.
+        const ReplayLine& lastOfFitting = r.lines[rp.fittings[size_t(freshFitting)].last()];
+        const bool same = lastOfFitting.valuesKey == lines[fresh].at.valuesKey && lastOfFitting.live == lines[fresh].at.live;
+        const ImportReason reason = same ? ImportReason::Duplicate : ImportReason::Older;
+        countRefusal(m_out, reason);
+        note(r.guessed && !same ? ImportReason::Unordered : reason);
+    }
+    if (!rp.repeats[freshLine]) {
+        ReceivedLine& l = lines[fresh];
+        m_fittingLog->insert(pid, l);
+    }
+    // A row no fitting keeps: its lines went to another fitting's row.
+    for (const HeldRow& h : m_personRows) {
+        if (kept.count(h.rowid))
+            continue;
+        bool stillKept = false;
+        for (qint64 k : keeps)
+            stillKept = stillKept || k == h.rowid;
+        if (stillKept)
+            continue;
+        nationOf[h.rowid] = captureNation(lines, changed, h.rowid);
+        if (!m_dropRow)
+            m_dropRow = std::make_unique<Db::NativeStatement>(
+                m_target, QStringLiteral("DELETE FROM GeneralHistoryInsert WHERE rowid = ?"));
+        m_dropRow->bindInt(1, h.rowid);
+        m_dropRow->step();
+        m_dropRow->reset();
+    }
+    // The office's correction goes with the line its row held when it was
+    // made: where that line is now another row's fitting, the correction
+    // moves there, and the row it leaves takes its own last line whole.
+    for (size_t k = 0; k < r.lines.size(); ++k) {
+        const size_t e = r.entryOf[k];
+        if (r.isRepeat[k] || !lines[e].office || rp.fittingOf[k] < 0)
+            continue;
+        const qint64 from = rowBefore[e];
+        const qint64 to = keeps[size_t(rp.fittingOf[k])];
+        if (from == 0 || to == 0 || from == to || !rowOf(from))
+            continue;
+        moveOfficeCorrection(from, to);
+        for (size_t f = 0; f < rp.fittings.size(); ++f)
+            if (keeps[f] == from) {
+                HeldRow plain = *rowOf(from);
+                plain.corrected = false;
+                plain.officeFields.clear();
+                writeFittingFrom(lines[r.entryOf[rp.fittings[f].last()]], &plain);
+            }
+    }
+    // What the nation holds goes with the line its row held when it was
+    // told: the latest such line of each fitting.
+    for (size_t f = 0; f < rp.fittings.size(); ++f) {
+        const qint64 row = keeps[f];
+        if (row == 0)
+            continue;
+        QString mark;
+        size_t markRank = 0;
+        bool marked = false;
+        for (size_t k = 0; k < r.lines.size(); ++k) {
+            if (rp.fittingOf[k] != int(f) || r.isRepeat[k])
+                continue;
+            const ReceivedLine& l = lines[r.entryOf[k]];
+            if (!l.nation.isEmpty() && (!marked || rp.rank[k] > markRank)) {
+                mark = l.nation;
+                markRank = rp.rank[k];
+                marked = true;
+            }
+        }
+        const bool wasRow = rowOf(row) != nullptr;
+        // Unmarked, the row holds what the nation was told of it, unless
+        // that was told of a line now another fitting's.
+        bool toldOfOther = false;
+        for (size_t k = 0; k < r.lines.size(); ++k) {
+            const size_t e = r.entryOf[k];
+            if (!r.isRepeat[k] && rp.fittingOf[k] != int(f) && rowBefore[e] == row && !lines[e].nation.isEmpty())
+                toldOfOther = true;
+        }
+        // A row that kept its fitting keeps what the nation holds of it.
+        const auto before = heldBefore.find(row);
+        const bool keptFitting = wasRow && before != heldBefore.end() && lines[before->second].row == row;
+        if (keptFitting && !toldOfOther)
+            continue;
+        const auto known = nationOf.find(row);
+        if (wasRow && known != nationOf.end() && known->second == mark)
+            continue;
+        if (!wasRow && mark.isEmpty())
+            continue;
+        setNation(row, mark);
+    }
 }
 
 } // namespace exchange

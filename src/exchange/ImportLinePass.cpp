@@ -85,36 +85,6 @@ void refuseDamagedLine(ImportOutcome& out, QVector<qint64>& damaged, qint64 line
         throw ImportError(damagedFileMessage(fileName, damaged));
 }
 
-// A line not taken, counted under its reason.
-void countRefusal(ImportOutcome& out, ImportReason reason)
-{
-    ++out.refused;
-    switch (reason) {
-    case ImportReason::Older:
-        ++out.older;
-        break;
-    case ImportReason::OtherUnit:
-    case ImportReason::OtherYear:
-        ++out.otherUnitOrYear;
-        break;
-    case ImportReason::SameFile:
-        ++out.sameFile;
-        break;
-    // The rest refuse what the office holds already.
-    case ImportReason::None:
-    case ImportReason::Duplicate:
-    case ImportReason::HeldAlready:
-    case ImportReason::OfficeWithdrew:
-    case ImportReason::OfficeCorrected:
-    case ImportReason::FieldsKept:
-    case ImportReason::LaterGrade:
-    case ImportReason::Unordered:
-    case ImportReason::UnorderedWithdrawn:
-        ++out.duplicate;
-        break;
-    }
-}
-
 // A reader that passes over a refused row goes on only while the file's
 // transaction stands: rows stored after a rollback would be a part of a
 // file, logged as none of it.
@@ -161,6 +131,36 @@ int columnAt(const ImportLayout& layout, const QString& name)
 }
 
 } // namespace
+
+// A line not taken, counted under its reason.
+void countRefusal(ImportOutcome& out, ImportReason reason)
+{
+    ++out.refused;
+    switch (reason) {
+    case ImportReason::Older:
+        ++out.older;
+        break;
+    case ImportReason::OtherUnit:
+    case ImportReason::OtherYear:
+        ++out.otherUnitOrYear;
+        break;
+    case ImportReason::SameFile:
+        ++out.sameFile;
+        break;
+    // The rest refuse what the office holds already.
+    case ImportReason::None:
+    case ImportReason::Duplicate:
+    case ImportReason::HeldAlready:
+    case ImportReason::OfficeWithdrew:
+    case ImportReason::OfficeCorrected:
+    case ImportReason::FieldsKept:
+    case ImportReason::LaterGrade:
+    case ImportReason::Unordered:
+    case ImportReason::UnorderedWithdrawn:
+        ++out.duplicate;
+        break;
+    }
+}
 
 ImportLinePass::ImportLinePass(const ImportReader& reader, const QSqlDatabase& target, const ImportRequest& request,
                                ImportOutcome& out)
@@ -305,6 +305,8 @@ void ImportLinePass::decide(Waiting& w)
         refuseDamagedLine(m_out, m_damagedLines, w.number, w.fault, m_info, m_request.fileName);
     else if (!lookUp(w.asked))
         noteRefused(); // the record cannot be looked up: not stored, refused
+    else if (m_severalRecords)
+        decideFitting();
     else
         decideLookedUp();
     // The line's buffers serve a later line.
@@ -318,17 +320,7 @@ void ImportLinePass::decideLookedUp()
     LineFacts facts;
     gatherFacts(held, facts);
     const ImportVerdict verdict = decideImport(m_policy, held, facts);
-    // Whatever became of it, the file withdrew the record: a live line of
-    // it after this one is the unit's new record.
-    const int liveAt = m_places[size_t(m_layout)].live;
-    if (liveAt >= 0 && !lineIsLive()) {
-        m_withdrawnByThisFile.insert(lineKey());
-        if (m_severalRecords && m_heldRow)
-            m_fittingsWithdrawnByThisFile.insert(m_heldRow->rowid);
-    }
     if (!isTaken(verdict.action)) {
-        if (m_severalRecords)
-            logFittingLine(verdict);
         if (verdict.action == ImportAction::Keep)
             ++m_out.kept;
         else
@@ -346,8 +338,6 @@ void ImportLinePass::decideLookedUp()
         m_heldRow = nullptr;
     }
     write(verdict);
-    if (m_severalRecords)
-        logFittingLine(verdict);
 }
 
 bool ImportLinePass::lineIsLive() const
@@ -428,7 +418,7 @@ bool ImportLinePass::lookUp(int asked)
         return lookUpAlone();
     if (m_severalRecords) {
         m_personRows = batch()->rowsOf(asked);
-        return chooseFittingRow();
+        return true;
     }
     m_heldRow = batch()->rowOf(asked);
     m_held = m_heldRow != nullptr;
@@ -460,7 +450,7 @@ bool ImportLinePass::lookUpAlone()
             }
         });
         lookup.reset();
-        return read && chooseFittingRow();
+        return read;
     }
     const bool ok = stepOrPassOver(m_info, lookup, [&] {
         while (lookup.step()) {
@@ -520,7 +510,6 @@ HeldRow::Likeness ImportLinePass::likeness(int layout, const QVector<QString>& f
 void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)
 {
     held.found = m_held;
-    held.newRecordGuessed = m_severalRecords && !m_held && m_fitting.guessed;
     m_officeFields.clear();
     if (m_persons)
         checkPerson(held);
@@ -528,8 +517,9 @@ void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)
         return;
     const Places& p = m_places[size_t(m_layout)];
     const HeldRow& row = *m_heldRow;
-    held.writtenByThisFile = (row.rowid > m_lastRowidBefore && !m_splitRows.marked(row.rowid))
-        || m_rowsOfThisFile.marked(row.rowid);
+    // A person of several records holds several lines of one file.
+    held.writtenByThisFile =
+        !m_severalRecords && (row.rowid > m_lastRowidBefore || m_rowsOfThisFile.marked(row.rowid));
     held.officeWithdrew = row.withdrawn;
     held.officeCorrected = row.corrected;
     for (const QString& name : row.officeFields.split(u',', Qt::SkipEmptyParts))
@@ -538,13 +528,6 @@ void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)
     held.officeFieldsKnown = !m_officeFields.isEmpty();
     line.versionOrder = compareImportVersions(m_fileVersion, row.version);
     if (m_severalRecords) {
-        held.repeatsWithdrawnRecord = m_fitting.kind == FittingChoice::Kind::RepeatsWithdrawn;
-        held.withdrawnRecordGuessed = held.repeatsWithdrawnRecord && m_fitting.guessed;
-        // A split the files could not order is listed as such.
-        if (m_fitting.guessed)
-            line.versionOrder = 0;
-        if (m_fitting.older)
-            line.versionOrder = -1;
         // The office's correction signs the row: a line that differs only
         // there changes nothing, and a merge keeps the office's signature.
         if (row.corrected && held.officeFieldsKnown)
@@ -714,6 +697,8 @@ void ImportLinePass::write(const ImportVerdict& verdict)
 
 void ImportLinePass::countWritten(const ImportVerdict& verdict, const QStringList& keptFields)
 {
+    if (m_silent)
+        return;
     if (!m_held) {
         ++m_out.added;
     } else if (!keptFields.isEmpty()) {

@@ -1,5 +1,4 @@
 #pragma once
-#include "exchange/FittingChoice.h"
 #include "exchange/FittingLog.h"
 #include "exchange/HeldPersons.h"
 #include "exchange/HeldRows.h"
@@ -20,6 +19,9 @@ namespace exchange {
 
 // Binds a converted value as its column stores it.
 void bindImportValue(Db::NativeStatement& st, int index, const ImportValue& v);
+
+// A line not taken, counted under its reason.
+void countRefusal(ImportOutcome& out, ImportReason reason);
 
 class ImportLinePass {
 public:
@@ -81,18 +83,26 @@ private:
     bool lineIsLive() const;
     QString lineKey() const;
 
-    // Kinds whose person holds several records (a re-fitted elder): which
-    // of them the line belongs to, and the lines received of each.
-    bool chooseFittingRow();
-    bool sameFittingValues(const HeldRow& row) const;
-    bool namesOtherFitting(const HeldRow& row) const;
+    // Kinds whose person holds several records (a re-fitted elder's
+    // fittings): the person's rows derived from every line received.
+    void decideFitting();
+    bool refusedAgainstPerson();
+    struct Replayed;
+    void reconcileFittings(const Replayed& r, std::vector<ReceivedLine>& lines, std::vector<bool>& changed,
+                           size_t fresh);
+    void decideFreshLine(const Replayed& r, const HeldRow* row);
+    bool writeFittingFrom(const ReceivedLine& line, const HeldRow* row);
+    qint64 lastInsertedRow();
+    QString captureNation(std::vector<ReceivedLine>& lines, std::vector<bool>& changed, qint64 row);
+    void setNation(qint64 row, const QString& nation);
+    void moveRowVersion(qint64 row, const QString& version);
+    void moveOfficeCorrection(qint64 from, qint64 to);
     bool lineOfRowsUnit(const HeldRow& row) const;
     QString fittingValuesKey() const;
+    QString rowValuesKey(const HeldRow& row) const;
+    qint64 arrival();
     bool isRecordMark(const QString& column) const;
-    static constexpr char kMarkColumn = 1;
-    static constexpr char kIdentityColumn = 2;
     const std::vector<char>& markColumns() const;
-    void logFittingLine(const ImportVerdict& verdict);
 
     void bindLookup(Db::NativeStatement& lookup);
     Db::NativeStatement& lookupStatement();
@@ -141,24 +151,23 @@ private:
     // repeated, are marked.
     qint64 m_lastRowidBefore = 0;
     RowMarks m_rowsOfThisFile;
-    // Keys whose withdrawal a line of this file carried (kinds with a live
-    // column): a live line after it is a new record.
-    QSet<QString> m_withdrawnByThisFile;
-    QSet<qint64> m_fittingsWithdrawnByThisFile; // rows of several-record keys
-    std::vector<FittingLog::Entry> m_fittingEntries; // the lines received of the line's key
-    QString m_lineValuesKey;                          // the line's fittingValuesKey()
     mutable std::vector<std::vector<char>> m_markColumns; // per layout: the column is a mark
     QVector<qint64> m_damagedLines;
 
-    // Of a person with several records: every row of the line's key, the
-    // choice among them, and the log of lines received.
+    // Of a person with several records: every row of the line's key, and
+    // the lines received of the person.
     const bool m_severalRecords;
     std::vector<HeldRow> m_personRows;
-    FittingChoice m_fitting;
     std::unique_ptr<FittingLog> m_fittingLog;
     std::unique_ptr<Db::NativeStatement> m_lastInsert;
-    // A row a split of this file made holds an earlier file's lines.
-    RowMarks m_splitRows;
+    std::unique_ptr<Db::NativeStatement> m_readNation;
+    std::unique_ptr<Db::NativeStatement> m_writeNation;
+    std::unique_ptr<Db::NativeStatement> m_dropRow;
+    std::unique_ptr<Db::NativeStatement> m_copyRow;
+    qint64 m_arrival = 0;
+    // Writes that follow from what a line showed of other lines, not the
+    // line's own: not counted.
+    bool m_silent = false;
 
     // The line at hand.
     int m_layout = -1;

@@ -568,10 +568,9 @@ TEST_P(ElderlyYearMailingsTest, TheOfficeEndsWithEachRecordsNewestVersionAndTheN
     const auto note = [](const QString& who, exchange::ImportReason reason) {
         return exchange::importNote(who, reason) + QLatin1Char('\n');
     };
-    const QStringList afternoonLists{
-        note(kNameA, exchange::ImportReason::Unordered),
-        note(kNameA, exchange::ImportReason::Unordered) + note(kNameB, exchange::ImportReason::Unordered),
-        note(kPidA, exchange::ImportReason::Duplicate)};
+    // The fittings' lines carry the runs' period numbers, which order them.
+    const QStringList afternoonLists{note(kNameA, exchange::ImportReason::Unordered), QString(),
+                                     note(kPidA, exchange::ImportReason::Duplicate)};
     // The next day's: C's fitting stays withdrawn.
     const QStringList nextDayLists{QString(), note(kNameC, exchange::ImportReason::OfficeWithdrew), QString()};
     if (newestFirst()) {
@@ -590,7 +589,8 @@ TEST_P(ElderlyYearMailingsTest, TheOfficeEndsWithEachRecordsNewestVersionAndTheN
     const auto next = nationalRun(QStringLiteral("2"));
     EXPECT_EQ(people(next.value("F1")), QStringList{kPidA});
     EXPECT_EQ(recordOf(next.value("F1"), kPidA).value(3), QStringLiteral("72"));
-    EXPECT_EQ(people(next.value("F2")), (QStringList{kPidA, kPidB}));
+    // A withdrawal goes before the fittings made since.
+    EXPECT_EQ(people(next.value("F2")), (QStringList{kPidB, kPidA}));
     EXPECT_EQ(recordOf(next.value("F2"), kPidA).value(7), QStringLiteral("99/1"));
     EXPECT_EQ(recordOf(next.value("F2"), kPidB).value(39), QStringLiteral("0"));
     EXPECT_EQ(people(next.value("F3")), QStringList{kPidC});

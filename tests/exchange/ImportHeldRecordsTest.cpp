@@ -296,6 +296,8 @@ TEST_F(ImportHeldRecordsTest, AnElderlyRecordSentAgainReplacesTheHeldRowUnlessTh
             SCOPED_TRACE(std::string(k.kind) + (officeVersion ? " office's version" : " unit's version"));
             const QString pid = k.fields[0];
             Db::exec(controlDb(), QStringLiteral("DELETE FROM %1").arg(k.table));
+            // The lines received of the rows go with them.
+            Db::exec(controlDb(), QStringLiteral("DELETE FROM FittingReceived"));
             // Held and passed on by the office.
             Db::exec(controlDb(),
                      QStringLiteral("INSERT INTO %1 (PID, [%2], FlagDelete, FlagEdit, EditDate, OfficeEditDate) "

@@ -52,7 +52,11 @@ QStringList dump(const QSqlDatabase& db, const QStringList& leaveOut = {})
                                                     "AND name NOT LIKE 'sqlite%' ORDER BY name"));
     for (const QSqlRecord& t : tables) {
         const QString table = t.value(0).toString();
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT * FROM [%1] ORDER BY rowid").arg(table));
+        // A table keyed WITHOUT ROWID has none: its key orders it.
+        const bool rowid = Db::exists(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ? AND sql NOT LIKE "
+                                                         "'%WITHOUT ROWID%'"),
+                                      {table});
+        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT * FROM [%1] ORDER BY %2").arg(table, rowid ? "rowid" : "1, 2"));
         while (q.next()) {
             QString line = table + QLatin1Char(':');
             const QSqlRecord r = q.record();

@@ -1,0 +1,207 @@
+#include "exchange/FittingReplay.h"
+
+#include "exchange/ImportFileName.h"
+
+#include <algorithm>
+#include <map>
+
+namespace exchange {
+namespace {
+
+int sign(qint64 n)
+{
+    return n < 0 ? -1 : n > 0 ? 1 : 0;
+}
+
+bool sameRunDay(const QString& a, const QString& b)
+{
+    if (a.size() < 8 || b.size() < 8)
+        return false;
+    for (int i = 0; i < 8; ++i)
+        if (!a.at(i).isDigit() || a.at(i) != b.at(i))
+            return false;
+    return true;
+}
+
+// A file as the order sees it: an import, or a row an earlier build stored
+// (each its own).
+struct FileKey {
+    qint64 arrival;
+    qint64 place;
+    bool operator<(const FileKey& o) const { return arrival != o.arrival ? arrival < o.arrival : place < o.place; }
+};
+
+FileKey fileOf(const ReplayLine& l)
+{
+    return {l.arrival, l.arrival == 0 ? l.place : 0};
+}
+
+// The files in order: each step takes, of the files no remaining file must
+// precede, the one that arrived first (firstAmongUnordered before all).
+std::vector<FileKey> orderFiles(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered)
+{
+    std::map<FileKey, size_t> first; // a line of each file
+    for (size_t i = 0; i < lines.size(); ++i)
+        first.emplace(fileOf(lines[i]), i);
+    std::vector<std::pair<FileKey, size_t>> files(first.begin(), first.end());
+    const size_t n = files.size();
+    std::vector<std::vector<int>> cmp(n, std::vector<int>(n, 0));
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j) {
+            const int c = compareReplayFiles(lines[files[i].second], lines[files[j].second]);
+            cmp[i][j] = c;
+            cmp[j][i] = -c;
+        }
+    const auto before = [&](size_t i, size_t j) {
+        const bool iFirst = files[i].first.arrival == firstAmongUnordered && firstAmongUnordered != 0;
+        const bool jFirst = files[j].first.arrival == firstAmongUnordered && firstAmongUnordered != 0;
+        if (iFirst != jFirst)
+            return iFirst;
+        return files[i].first < files[j].first;
+    };
+    std::vector<bool> done(n, false);
+    std::vector<FileKey> out;
+    out.reserve(n);
+    for (size_t step = 0; step < n; ++step) {
+        size_t pick = n;
+        size_t fallback = n;
+        for (size_t i = 0; i < n; ++i) {
+            if (done[i])
+                continue;
+            if (fallback == n || before(i, fallback))
+                fallback = i;
+            bool free = true;
+            for (size_t j = 0; j < n && free; ++j)
+                if (!done[j] && j != i && cmp[j][i] < 0)
+                    free = false;
+            if (free && (pick == n || before(i, pick)))
+                pick = i;
+        }
+        // Evidence that contradicts itself (a period typed over against
+        // the names): arrival breaks the circle.
+        if (pick == n)
+            pick = fallback;
+        done[pick] = true;
+        out.push_back(files[pick].first);
+    }
+    return out;
+}
+
+} // namespace
+
+int compareReplayFiles(const ReplayLine& a, const ReplayLine& b)
+{
+    const int byVersion = compareFittingVersions(a.version, b.version);
+    if (byVersion != 0)
+        return sign(byVersion);
+    if (a.period >= 0 && b.period >= 0 && a.period != b.period && sameRunDay(a.version, b.version))
+        return sign(a.period - b.period);
+    return 0;
+}
+
+FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered)
+{
+    FittingReplay r;
+    const std::vector<FileKey> files = orderFiles(lines, firstAmongUnordered);
+    std::map<FileKey, size_t> rank;
+    for (size_t i = 0; i < files.size(); ++i)
+        rank[files[i]] = i;
+    r.order.resize(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        r.order[i] = i;
+    std::sort(r.order.begin(), r.order.end(), [&](size_t a, size_t b) {
+        const size_t ra = rank[fileOf(lines[a])];
+        const size_t rb = rank[fileOf(lines[b])];
+        return ra != rb ? ra < rb : lines[a].place < lines[b].place;
+    });
+    r.fittingOf.assign(lines.size(), -1);
+    r.repeats.assign(lines.size(), false);
+    r.repeatOf.assign(lines.size(), 0);
+    r.rank.assign(lines.size(), 0);
+    for (size_t i = 0; i < r.order.size(); ++i)
+        r.rank[r.order[i]] = i;
+    int live = -1;
+    const auto lastOf = [&](int f) -> const ReplayLine& { return lines[r.fittings[size_t(f)].last()]; };
+    const auto join = [&](int f, size_t line) {
+        r.fittingOf[line] = f;
+        const ReplayLine& before = lastOf(f);
+        if (before.live == lines[line].live && before.valuesKey == lines[line].valuesKey) {
+            r.repeats[line] = true;
+            r.repeatOf[line] = r.fittings[size_t(f)].last();
+            return;
+        }
+        r.fittings[size_t(f)].lines.push_back(line);
+    };
+    const auto begin = [&](size_t line) {
+        r.fittings.push_back({{line}, lines[line].live});
+        r.fittingOf[line] = int(r.fittings.size() - 1);
+        return int(r.fittings.size() - 1);
+    };
+    // A withdrawn fitting whose last line this withdrawal repeats.
+    const auto withdrawnLike = [&](size_t line) {
+        for (int f = int(r.fittings.size()) - 1; f >= 0; --f)
+            if (!r.fittings[size_t(f)].live && lastOf(f).valuesKey == lines[line].valuesKey)
+                return f;
+        return -1;
+    };
+    for (size_t line : r.order) {
+        const ReplayLine& l = lines[line];
+        if (l.ownFitting) {
+            const int f = begin(line);
+            if (l.live)
+                live = f;
+            continue;
+        }
+        if (l.live) {
+            if (live >= 0)
+                join(live, line);
+            else
+                live = begin(line);
+            continue;
+        }
+        // A withdrawal withdraws the live fitting. A unit's file also
+        // carries fittings it withdrew earlier (everything sent anew, a day
+        // sent again): a withdrawal that repeats a withdrawn fitting is that
+        // fitting's, unless it carries the live fitting's own values and no
+        // other fitting stands live after it in its file.
+        const int like = withdrawnLike(line);
+        const bool ofLive = live >= 0 && lastOf(live).valuesKey == l.valuesKey && !l.liveLaterInFile;
+        if (like >= 0 && !ofLive) {
+            join(like, line);
+            continue;
+        }
+        if (live >= 0) {
+            join(live, line);
+            r.fittings[size_t(live)].live = false;
+            live = -1;
+            continue;
+        }
+        // The live line of this fitting never came, or comes later.
+        begin(line);
+    }
+    return r;
+}
+
+bool sameFittings(const std::vector<ReplayLine>& lines, const FittingReplay& a, const FittingReplay& b)
+{
+    const auto ends = [&lines](const FittingReplay& r) {
+        std::vector<std::pair<bool, QString>> out;
+        for (const ReplayFitting& f : r.fittings)
+            out.emplace_back(f.live, lines[f.last()].valuesKey);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    return ends(a) == ends(b);
+}
+
+int stampPeriod(QStringView stamp)
+{
+    const QStringView rest = stamp.trimmed().mid(8);
+    if (stamp.trimmed().size() < 8 || rest.isEmpty())
+        return -1;
+    bool ok = false;
+    const int n = rest.toInt(&ok);
+    return ok && n >= 0 ? n : -1;
+}
+
+} // namespace exchange

@@ -1,0 +1,69 @@
+#pragma once
+#include <QString>
+
+#include <vector>
+
+// An elder's fittings derived from every F2 line the office received of
+// the elder, replayed in one order. A unit's lines, in the order it made
+// them, describe its fittings exactly: a live line corrects the live
+// fitting, or starts one when none is live; a withdrawal withdraws the
+// live fitting. A fitting's dentist and day are values like any other:
+// what tells fittings apart is only where the lines stand.
+//
+// The order: the files' versions (run day, set-aside place, the day's
+// name as written after its first set-aside file), then, between files of
+// one day the names cannot order, the period number the lines' export
+// stamps carry, then arrival. Only an order that rests on arrival is a
+// guess. Lines of one file keep their places in it.
+namespace exchange {
+
+struct ReplayLine {
+    qint64 arrival = 0;    // the import that brought it (an earlier build's row: 0)
+    qint64 place = 0;      // its line in the file
+    QString version;       // its file's version
+    int period = -1;       // the period number of its export stamp (-1: none)
+    bool live = false;
+    QString valuesKey;     // a digest of its values, the marks aside
+    // Whether a later live line of the elder stands in the same file: the
+    // unit then held another fitting live when it wrote this one.
+    bool liveLaterInFile = false;
+    // A row an earlier build stored, which kept no lines: a fitting of its
+    // own, whatever stands around it.
+    bool ownFitting = false;
+};
+
+struct ReplayFitting {
+    std::vector<size_t> lines; // in order: indexes into the lines replayed
+    bool live = false;
+    size_t last() const { return lines.back(); }
+};
+
+struct FittingReplay {
+    std::vector<size_t> order;          // the lines in the order replayed
+    std::vector<ReplayFitting> fittings; // in the order they began
+    // Per line: its fitting, and whether it repeats its fitting's line just
+    // before it (it changes nothing).
+    std::vector<int> fittingOf;
+    std::vector<bool> repeats;
+    std::vector<size_t> repeatOf; // of a repeat: the line it repeats
+    // Per line: its place in the order.
+    std::vector<size_t> rank;
+};
+
+// <0 the file of a stands before b's, >0 after, 0 the files cannot tell.
+int compareReplayFiles(const ReplayLine& a, const ReplayLine& b);
+
+// Replays the lines: arrival decides only between files nothing else orders.
+// firstAmongUnordered: the arrival whose file is placed before every file
+// it cannot be ordered against, as if it had come first (0: none).
+FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered = 0);
+
+// Whether two replays leave the same fittings: each fitting's liveness and
+// last line's values, whatever order they began in.
+bool sameFittings(const std::vector<ReplayLine>& lines, const FittingReplay& a, const FittingReplay& b);
+
+// The period number of an F2 line's export stamp: what follows its run
+// day (8 digits); -1 where that is no number.
+int stampPeriod(QStringView stamp);
+
+} // namespace exchange
