@@ -67,8 +67,7 @@ enum class FieldCheck : quint8 {
     ExportStamp,  // the export stamp, which the writer puts on every line (a field no column takes)
     ExportDay,    // the day of the export run, which the writer puts on every line: a Thai short date
     // The day a window records on every save (its picker always holds one):
-    // a Thai short date; empty only where the row came from elsewhere, and
-    // then never with a day in a free text of the line (the two swapped).
+    // a Thai short date, never empty (a line without it was damaged).
     RecordDay,
 };
 

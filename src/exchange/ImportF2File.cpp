@@ -145,7 +145,8 @@ const QVector<ImportLayout>& ImportF2File::layouts() const
     // EditDate. DeleteDate and FlagEdit are never read.
     static const QVector<ImportLayout> l = [] {
         ImportLayout unit = layout(52, true, 39, 41, 45, 47);
-        // The unit's window records its day on every save. The older
+        // The unit's window records its day on every save: a line of
+        // the unit's layout without it was damaged on its way. The older
         // layouts' writers are not known to, and the office's rows may
         // come from those: their lines are read as they stand.
         for (ImportColumn& c : unit.columns)

@@ -8,19 +8,27 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include <span>
+
 namespace exchange {
 
 namespace {
+
+// The writers of the seven kinds, each with the tag it ends its header in.
+std::span<const FileKind* const> writers()
+{
+    static const FileKind* const all[] = {&schoolKindD1(), &schoolKindD2(), &schoolKindD3(), &schoolKindD4(),
+                                          &elderlyKindF1(), &elderlyKindF2Unit(), &elderlyKindF3()};
+    return all;
+}
 
 // Whether the header ends in the tag its kind's writer ends it with (the
 // header's first two characters name the kind). An earlier build began a
 // D4 file's header "D3".
 bool endsInItsKindsTag(QStringView header, QStringView& tag)
 {
-    static const FileKind* const writers[] = {&schoolKindD1(), &schoolKindD2(), &schoolKindD3(), &schoolKindD4(),
-                                              &elderlyKindF1(), &elderlyKindF2Unit(), &elderlyKindF3()};
     const QStringView kind = header.first(qMin<qsizetype>(2, header.size()));
-    for (const FileKind* w : writers) {
+    for (const FileKind* w : writers()) {
         const bool ofKind = kind == w->headerKind || (kind == u"D3" && w == &schoolKindD4());
         if (ofKind && header.endsWith(w->headerTag)) {
             tag = w->headerTag;
@@ -30,16 +38,18 @@ bool endsInItsKindsTag(QStringView header, QStringView& tag)
     return false;
 }
 
-} // namespace
-
-QString headerRunDay(QStringView header)
+// A blank the line may carry after the tag is no part of it.
+QStringView withoutTrailingBlanks(QStringView header)
 {
-    // A blank the line may carry after the tag is no part of it.
     while (!header.isEmpty() && header.back() == u' ')
         header.chop(1);
-    QStringView tag;
-    if (!endsInItsKindsTag(header, tag))
-        return {};
+    return header;
+}
+
+// The run day right before the tag that ends the header; empty where
+// there is none.
+QString runDayBefore(QStringView header, QStringView tag)
+{
     const qsizetype end = header.size() - tag.size();
     if (end < 10)
         return {};
@@ -52,6 +62,49 @@ QString headerRunDay(QStringView header)
     if (header.first(end - 8).count(u"||") < 5)
         return {};
     return day.toString();
+}
+
+} // namespace
+
+QString headerRunDay(QStringView header)
+{
+    header = withoutTrailingBlanks(header);
+    QStringView tag;
+    if (!endsInItsKindsTag(header, tag))
+        return {};
+    return runDayBefore(header, tag);
+}
+
+QString kindOfFileName(const QString& fileName)
+{
+    const QString kind = fileName.right(2);
+    for (const FileKind* w : writers())
+        if (w->headerKind == kind)
+            return kind;
+    return {};
+}
+
+QString headerOfAnotherKind(QStringView header, const QString& fileName)
+{
+    const QString named = kindOfFileName(fileName);
+    if (named.isEmpty())
+        return {};
+    header = withoutTrailingBlanks(header);
+    const FileKind* found = nullptr;
+    for (const FileKind* w : writers()) {
+        if (!header.endsWith(w->headerTag))
+            continue;
+        // The name's own tag: the header is of the name's kind (a D4
+        // header begun "D3" too), or cut inside it, as any other.
+        if (w->headerKind == named)
+            return {};
+        if (runDayBefore(header, w->headerTag).isEmpty())
+            continue;
+        const bool ofProgramme = w->headerKind.front() == header.front();
+        if (!found || (ofProgramme && found->headerKind.front() != header.front()))
+            found = w;
+    }
+    return found ? found->headerKind : QString();
 }
 
 namespace {

@@ -15,6 +15,20 @@ namespace exchange {
 // none: a header cut short ends in no tag.
 QString headerRunDay(QStringView header);
 
+// The kind a file's name ends in ("D1" ... "F3"; an archive copy's mark
+// stands before it); empty for a name of none.
+QString kindOfFileName(const QString& fileName);
+
+// The kind of file a header line belongs to where it is another than the
+// one the file's name ends in: the kind whose tag ends the header, with a
+// run day before it as headerRunDay reads one (where two kinds share the
+// tag, the one of the header's programme, "D" or "F"). A file so named
+// was renamed or mixed up: its lines are that kind's, which the reader of
+// the name's kind must not take. Empty where the header ends in the
+// name's kind's tag, or in none after a run day, or the name ends in no
+// kind.
+QString headerOfAnotherKind(QStringView header, const QString& fileName);
+
 // A file's version, for every line of it: "yyyyMMdd-HHmm-nnnn-name".
 // The run day its header line carries (headerRunDay); the run's hour and
 // minute where the file's name carries them (school files: after the

@@ -307,10 +307,11 @@ const ImportColumn* markHolder(const ImportLayout& layout, const QVector<QString
     return nullptr;
 }
 
-// The writer's mark at that field is empty. Every line its writer wrote
-// has it, whatever the user typed, so the line was damaged on its way:
-// where a free text holds what the mark is made of, the two swapped or
-// the line shifted, and the text is named; else the empty mark.
+// The writer's mark (or the window's record day) at that field is empty.
+// Every line its writer wrote has it, whatever the user typed, so the
+// line was damaged on its way: where a free text holds what the mark is
+// made of, the two swapped or the line shifted, and the text is named;
+// else the empty mark.
 void missingMark(const ImportLayout& layout, const QVector<QString>& fields, FieldCheck mark, int field,
                  const QString& name, LineFault& fault)
 {
@@ -321,21 +322,6 @@ void missingMark(const ImportLayout& layout, const QVector<QString>& fields, Fie
     } else {
         setFault(fault, LineFault::Kind::BadField, field, name, fields);
     }
-}
-
-// A window's record day found empty: a row that came from elsewhere may
-// have none, but not beside a free text that holds a day, which is the
-// record day moved out of its place. True with the text named.
-bool recordDayMoved(const ImportLayout& layout, const QVector<QString>& fields, const ImportColumn& day,
-                    LineFault& fault)
-{
-    const ImportColumn* holder = markHolder(layout, fields, FieldCheck::RecordDay);
-    if (!holder)
-        return false;
-    setFault(fault, LineFault::Kind::Shifted, holder->field, holder->column, fields);
-    fault.markField = day.field;
-    fault.markColumn = day.column;
-    return true;
 }
 
 } // namespace
@@ -363,13 +349,11 @@ bool lineFits(const ImportLayout& layout, const QVector<QString>& fields, LineFa
         qsizetype length = 0;
         const LineFault::Kind kind = columnFault(c, field, values ? &(*values)[size_t(i)] : nullptr, limit, length);
         if (kind == LineFault::Kind::None) {
-            if (c.check == FieldCheck::ExportDay && trimmedBlanks(field).isEmpty()) {
+            if ((c.check == FieldCheck::ExportDay || c.check == FieldCheck::RecordDay)
+                && trimmedBlanks(field).isEmpty()) {
                 missingMark(layout, fields, c.check, c.field, c.column, fault);
                 return false;
             }
-            if (c.check == FieldCheck::RecordDay && trimmedBlanks(field).isEmpty()
-                && recordDayMoved(layout, fields, c, fault))
-                return false;
             continue;
         }
         setFault(fault, kind, c.field, c.column, fields);

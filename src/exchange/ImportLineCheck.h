@@ -17,13 +17,14 @@
 // stamp on every line: a line where either is empty was damaged on its
 // way (the text that holds it is named where it swapped with one). The
 // denture window records its day on every save: a unit's F2 line whose
-// record day is empty while a free text holds a day swapped the two. A free
-// text is never refused for what it holds, a date-like house number
-// included: a window stores it. Every value must be one the writer's
-// window could have stored: required fields filled, codes from the
-// window's lists, no longer than its box, text without control characters
-// or bytes the code page leaves undefined. Any other line is refused,
-// named by its line number and the field that does not fit.
+// record day is empty was damaged so too, and is refused as one without
+// its export day is. A free text is never refused for what it holds, a
+// date-like house number included: a window stores it. Every value must
+// be one the writer's window could have stored: required fields filled,
+// codes from the window's lists, no longer than its box, text without
+// control characters or bytes the code page leaves undefined. Any other
+// line is refused, named by its line number and the field that does not
+// fit.
 namespace exchange {
 
 // Why a line does not fit.

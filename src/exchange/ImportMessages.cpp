@@ -148,6 +148,16 @@ QString cutHeaderMessage(const QString& fileName)
         + kNotImported;
 }
 
+QString otherKindHeaderMessage(const QString& fileName, const QString& nameKind, const QString& headerKind)
+{
+    return QStringLiteral("แฟ้มข้อมูล %1 เป็นแฟ้มข้อมูลอีกประเภทหนึ่ง: บรรทัดหัวแฟ้มบอกว่าเป็นแฟ้มข้อมูล %2 "
+                          "ไม่ใช่แฟ้มข้อมูล %3 ตามชื่อแฟ้ม ข้อมูลในแฟ้มจึงนำเข้าเป็นแฟ้มข้อมูล %3 ไม่ได้ "
+                          "กรุณานำเข้าแฟ้มนี้เป็นแฟ้มข้อมูล %2 (ชื่อแฟ้มลงท้ายด้วย %2 ตามที่หน่วยบริการส่งออก) "
+                          "หรือขอแฟ้มที่ถูกต้องจากหน่วยบริการ")
+               .arg(fileName, headerKind, nameKind)
+        + kNotImported;
+}
+
 QString otherLineEndsMessage(const QString& fileName)
 {
     return QStringLiteral("แฟ้มข้อมูล %1 ขึ้นบรรทัดใหม่ไม่เหมือนแฟ้มที่โปรแกรมสร้าง "

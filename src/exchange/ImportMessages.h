@@ -43,6 +43,9 @@ QString noHeaderMessage(const QString& fileName);
 // The file ends before its header line does (an empty file too), or the
 // header does not carry its run day.
 QString cutHeaderMessage(const QString& fileName);
+// The header line is of another kind of file than the name's (its tag
+// is that kind's): the file is to be imported as a file of that kind.
+QString otherKindHeaderMessage(const QString& fileName, const QString& nameKind, const QString& headerKind);
 QString otherLineEndsMessage(const QString& fileName);
 QString tooLongLineMessage(const QString& fileName, qint64 line);
 // A file saved as UTF-8 (with or without a byte-order mark), or as

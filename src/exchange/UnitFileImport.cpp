@@ -384,9 +384,11 @@ struct FileTally {
     // The header line names the run day that versions every line. The
     // writer writes it first and whole: Missing when a record or the
     // trailer came before it, Cut when the file ends inside it or it
-    // carries no run day.
-    enum class Header { NotYet, Whole, Cut, Missing };
+    // carries no run day, OtherKind when it is whole but another kind's
+    // (otherKind) than the file's name says.
+    enum class Header { NotYet, Whole, Cut, Missing, OtherKind };
     Header header = Header::NotYet;
+    QString otherKind;
     qint64 records = 0;
     qint64 recordsBeforeTrailer = -1; // -1: no trailer line yet
     qint64 stated = -1;               // the trailer's count
@@ -402,7 +404,11 @@ void takeSkippedLine(const ImportReaderInfo& info, const ImportRequest& request,
     const bool d = info.skipRule == ImportReaderInfo::SkipRule::D;
     if (tally.header == FileTally::Header::NotYet && (line.front() == u'D' || line.front() == u'F')) {
         const QString version = importFileVersion(line, request.fileName, d);
-        tally.header = ended && !version.isEmpty() ? FileTally::Header::Whole : FileTally::Header::Cut;
+        tally.otherKind = ended ? headerOfAnotherKind(line, request.fileName) : QString();
+        if (!tally.otherKind.isEmpty())
+            tally.header = FileTally::Header::OtherKind;
+        else
+            tally.header = ended && !version.isEmpty() ? FileTally::Header::Whole : FileTally::Header::Cut;
         pass.setHeader(line, version);
     }
     if (d ? line.front() == u'ส' : line.startsWith(u"ส่งข้อ")) {
@@ -428,6 +434,8 @@ void checkFileEnd(const ImportLineReader& lines, const FileTally& tally, const Q
         throw ImportError(ImportMessages::utf8Message(fileName));
     if (tally.header == FileTally::Header::Missing)
         throw ImportError(ImportMessages::noHeaderMessage(fileName));
+    if (tally.header == FileTally::Header::OtherKind)
+        throw ImportError(ImportMessages::otherKindHeaderMessage(fileName, kindOfFileName(fileName), tally.otherKind));
     // An empty file is cut before its header ends.
     if (tally.header != FileTally::Header::Whole)
         throw ImportError(ImportMessages::cutHeaderMessage(fileName));

@@ -51,6 +51,8 @@ inline DentureCase sampleFitting(const QString& pid, const QString& name, const 
     c.dentistInsertName = QStringLiteral("ทพ.สมชาย");
     c.cupCodeInsert = unit;
     c.clinicNameInsert = QStringLiteral("รพ.ท่าศาลา");
+    // The window's day picker always holds a day, and every save records it.
+    c.recordDate = QDate(2026, 12, 11);
     return c;
 }
 

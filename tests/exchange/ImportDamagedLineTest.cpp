@@ -1047,10 +1047,11 @@ TEST_F(ImportDamagedFileTest, ATextThatReadsAsADateOrAStampIsTakenAsTypedInEvery
 }
 
 // The denture window records its day on every save: a unit's F2 line whose
-// record day is empty while a free text holds a day had the two swapped,
-// and is refused naming both. Empty without a day elsewhere it is a row
-// the window did not save, taken; so are the lines of the older layouts
-// and of an office, whose rows may come from writers that left it empty.
+// record day is empty was damaged on its way, and is refused as a line
+// without its export day is: naming the free text where it went, beside
+// the empty place, else the empty place itself. The lines of the older
+// layouts and of an office are read as they stand, an empty record day
+// taken: their rows may come from writers that left it empty.
 TEST_F(ImportDamagedFileTest, AnF2RecordDayEmptyBesideADayInAFreeTextRefusesTheUnitsLine)
 {
     const QVector<Kind> all = kinds();
@@ -1064,21 +1065,29 @@ TEST_F(ImportDamagedFileTest, AnF2RecordDayEmptyBesideADayInAFreeTextRefusesTheU
         int recordDay;
         int text;         // the free text it moves into; -1: it is only emptied
         const char* day;  // what the text then holds; "": the record day's own value
+        const char* left; // what stays in the record day's place
         bool refused;
     };
     F2Tail edited;
     edited.flagEdit = QStringLiteral("0");
     const QStringList unitLine = f2UnitFields(kPid);
+    const QStringList olderLine = f2OlderFields(kPid);
+    const QStringList noInsertLine = f2NoInsertFields(kPid);
+    const QStringList officeLine = f2OfficeFields(kPid, edited);
     const Row cases[] = {
-        {"into the house number", &unit, unitLine, 35, 7, "", true},
-        {"into the empty lane", &unit, unitLine, 35, 9, "", true},
-        {"into the clinic beside it", &unit, unitLine, 35, 34, "", true},
-        {"into the road, without its time", &unit, unitLine, 35, 10, "20/5/2554", true},
-        {"into the inserting dentist's licence", &unit, unitLine, 35, 31, "", true},
-        {"only emptied", &unit, unitLine, 35, -1, "", false},
-        {"the older line into the house number", &unit, f2OlderFields(kPid), 35, 7, "", false},
-        {"the line without Insert into the house number", &unit, f2NoInsertFields(kPid), 34, 6, "", false},
-        {"the office's line into the house number", &office, f2OfficeFields(kPid, edited), 35, 7, "", false},
+        {"into the house number", &unit, unitLine, 35, 7, "", "", true},
+        {"into the empty lane", &unit, unitLine, 35, 9, "", "", true},
+        {"into the clinic beside it", &unit, unitLine, 35, 34, "", "", true},
+        {"into the road, without its time", &unit, unitLine, 35, 10, "20/5/2554", "", true},
+        {"into the inserting dentist's licence", &unit, unitLine, 35, 31, "", "", true},
+        {"only emptied", &unit, unitLine, 35, -1, "", "", true},
+        {"only blanks left", &unit, unitLine, 35, -1, "", "  ", true},
+        {"the older line into the house number", &unit, olderLine, 35, 7, "", "", false},
+        {"the older line only emptied", &unit, olderLine, 35, -1, "", "", false},
+        {"the line without Insert into the house number", &unit, noInsertLine, 34, 6, "", "", false},
+        {"the line without Insert only emptied", &unit, noInsertLine, 34, -1, "", "", false},
+        {"the office's line into the house number", &office, officeLine, 35, 7, "", "", false},
+        {"the office's line only emptied", &office, officeLine, 35, -1, "", "", false},
     };
     int n = 0;
     for (const Row& r : cases) {
@@ -1086,7 +1095,7 @@ TEST_F(ImportDamagedFileTest, AnF2RecordDayEmptyBesideADayInAFreeTextRefusesTheU
         QStringList line = r.line;
         const QString day = *r.day ? QString::fromUtf8(r.day) : line[r.recordDay];
         ASSERT_FALSE(line[r.recordDay].isEmpty());
-        line[r.recordDay] = QString();
+        line[r.recordDay] = QString::fromUtf8(r.left);
         if (r.text >= 0)
             line[r.text] = day;
         Db::exec(controlDb(), QStringLiteral("DELETE FROM GeneralHistoryInsert"));
@@ -1094,10 +1103,18 @@ TEST_F(ImportDamagedFileTest, AnF2RecordDayEmptyBesideADayInAFreeTextRefusesTheU
         if (r.refused) {
             EXPECT_EQ(out.added, 0);
             ASSERT_EQ(out.refusedNotes.size(), 1);
-            EXPECT_TRUE(out.refusedNotes[0].startsWith(QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ %1 (").arg(r.text + 1)))
-                << out.refusedNotes[0].toStdString();
-            EXPECT_TRUE(out.refusedNotes[0].contains(QStringLiteral(" แต่ช่องที่ 36 (วันที่บันทึกข้อมูล) ")))
-                << out.refusedNotes[0].toStdString();
+            if (r.text >= 0) {
+                EXPECT_TRUE(
+                    out.refusedNotes[0].startsWith(QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ %1 (").arg(r.text + 1)))
+                    << out.refusedNotes[0].toStdString();
+                EXPECT_TRUE(out.refusedNotes[0].contains(QStringLiteral(" แต่ช่องที่ 36 (วันที่บันทึกข้อมูล) ")))
+                    << out.refusedNotes[0].toStdString();
+            } else {
+                // As the empty export day's note: the place and what it holds.
+                EXPECT_EQ(out.refusedNotes[0],
+                          QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ 36 (วันที่บันทึกข้อมูล) ไม่ตรงตามรูปแบบของแฟ้ม: \"%1\"")
+                              .arg(QString::fromUtf8(r.left)));
+            }
             EXPECT_EQ(rows(*r.kind), 0);
         } else {
             EXPECT_EQ(out.added, 1);

@@ -34,6 +34,9 @@ TEST(ImportFileNameTest, TheRunDayIsReadBeforeTheKindsTagWhateverTheNamesHold)
         const char* what;
         QString header;
         const char* day; // "": the header gives none, and the file is refused as cut short
+        // The kind the header's tag names where a file named D1 holds it:
+        // the file is refused as of that kind.
+        const char* otherKind = "";
     };
     const QString u = kUnitNames;
     const Row rows[] = {
@@ -53,13 +56,15 @@ TEST(ImportFileNameTest, TheRunDayIsReadBeforeTheKindsTagWhateverTheNamesHold)
         {"a province name ending in |", "D110701||8000||รพ.||นครศรีธรรมราช|||ผู้รับผิดชอบ||20110504GeneralHistory",
          "20110504"},
         {"an office's first line", "D18000X||8000||สสจ.||นครศรีธรรมราช||หัวหน้า|||20270102GeneralHistory", "20270102"},
-        {"D2's tag", "D210701||8000||รพ.||จังหวัด||ผู้|||20110504ToothExamination", "20110504"},
-        {"D4's tag", "D410701||8000||รพ.||จังหวัด||ผู้|||20110504FillingHistory", "20110504"},
-        {"F1's tag", "F110701||8000||รพ.||จังหวัด||ผู้||รับ||20110510GeneralHistoryDenture", "20110510"},
-        {"F2's tag", "F210701||8000||รพ.||จังหวัด||ผู้|||20110510InsertHistory", "20110510"},
-        {"F3's tag", "F310701||8000||รพ.||จังหวัด||||||20110510VivirozHistory", "20110510"},
+        {"D2's tag", "D210701||8000||รพ.||จังหวัด||ผู้|||20110504ToothExamination", "20110504", "D2"},
+        {"D4's tag", "D410701||8000||รพ.||จังหวัด||ผู้|||20110504FillingHistory", "20110504", "D4"},
+        {"F1's tag", "F110701||8000||รพ.||จังหวัด||ผู้||รับ||20110510GeneralHistoryDenture", "20110510", "F1"},
+        {"F2's tag", "F210701||8000||รพ.||จังหวัด||ผู้|||20110510InsertHistory", "20110510", "F2"},
+        // D3 and F3 share their tag: the header's programme tells which.
+        {"F3's tag", "F310701||8000||รพ.||จังหวัด||||||20110510VivirozHistory", "20110510", "F3"},
+        {"D3's tag", "D310701||8000||รพ.||จังหวัด||||||20110504VivirozHistory", "20110504", "D3"},
         {"a D4 file's header begun D3, as an earlier build wrote it", "D310701||8000||รพ.||จังหวัด||ผู้||20110504FillingHistory",
-         "20110504"},
+         "20110504", "D4"},
         {"a blank after the tag", u + "ผู้รับผิดชอบ||20110504GeneralHistory ", "20110504"},
         {"cut inside the day", u + "ผู้รับผิดชอบ||201105", ""},
         {"a year alone", u + "ผู้รับผิดชอบ||2011GeneralHistory", ""},
@@ -73,8 +78,14 @@ TEST(ImportFileNameTest, TheRunDayIsReadBeforeTheKindsTagWhateverTheNamesHold)
         {"cut inside a name holding || and a day", u + "ผู้||20110101รับผิดชอบ", ""},
         {"cut after a name holding || and a day and a kind", u + "ผู้||20261214F2", ""},
         {"cut inside the tag", u + "ผู้รับผิดชอบ||20110504General", ""},
-        {"another kind's tag", u + "ผู้รับผิดชอบ||20110504InsertHistory", ""},
-        {"a D1 header with a D4 file's tag", u + "ผู้รับผิดชอบ||20110504FillingHistory", ""},
+        {"another kind's tag", u + "ผู้รับผิดชอบ||20110504InsertHistory", "", "F2"},
+        {"a D1 header with a D4 file's tag", u + "ผู้รับผิดชอบ||20110504FillingHistory", "", "D4"},
+        {"an F2 header with F1's tag", "F210701||8000||รพ.||จังหวัด||ผู้|||20110510GeneralHistoryDenture", "", "F1"},
+        {"an F1 header with F3's tag", "F110701||8000||รพ.||จังหวัด||ผู้|||20110510VivirozHistory", "", "F3"},
+        // Another kind's tag without a whole run day before it is a cut
+        // header, of no kind that can be told.
+        {"another kind's tag after a year alone", u + "ผู้รับผิดชอบ||2011InsertHistory", ""},
+        {"another kind's tag after too few names", "D110701||8000||20110504InsertHistory", ""},
         // Eight digits that are no day of the calendar are no run day.
         {"a thirteenth month", u + "ผู้รับผิดชอบ||20111304GeneralHistory", ""},
         {"the thirtieth of February", u + "ผู้รับผิดชอบ||20110230GeneralHistory", ""},
@@ -84,12 +95,20 @@ TEST(ImportFileNameTest, TheRunDayIsReadBeforeTheKindsTagWhateverTheNamesHold)
         {"the kind alone", "D1", ""},
         {"nothing", "", ""},
     };
+    const QString d1Name = QStringLiteral("Viviroz10701800012011541430D1");
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         EXPECT_EQ(headerRunDay(r.header), QLatin1String(r.day)) << r.header.toStdString();
-        const QString version = importFileVersion(r.header, QStringLiteral("Viviroz10701800012011541430D1"), true);
+        const QString version = importFileVersion(r.header, d1Name, true);
         EXPECT_EQ(version.left(8), QLatin1String(r.day));
         EXPECT_EQ(version.isEmpty(), !*r.day);
+        const QString other = QLatin1String(r.otherKind);
+        EXPECT_EQ(headerOfAnotherKind(r.header, d1Name), other);
+        // Named as its kind, or in no kind, the file is of no other kind.
+        if (!other.isEmpty()) {
+            EXPECT_EQ(headerOfAnotherKind(r.header, QStringLiteral("Denture1070180001201155") + other), QString());
+        }
+        EXPECT_EQ(headerOfAnotherKind(r.header, QStringLiteral("Viviroz10701800012011541430.txt")), QString());
     }
 }
 

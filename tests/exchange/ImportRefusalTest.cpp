@@ -9,6 +9,7 @@
 #include "exchange/ImportD1File.h"
 #include "exchange/ImportD2File.h"
 #include "exchange/ImportF1File.h"
+#include "exchange/ImportF2File.h"
 #include "exchange/ImportF3File.h"
 #include "exchange/ImportLineReader.h"
 #include "exchange/ImportMessages.h"
@@ -28,6 +29,7 @@ namespace {
 const QString kD1 = QStringLiteral("Viviroz107018000120115495D1");
 const QString kD2 = QStringLiteral("Viviroz107018000120115495D2");
 const QString kF1 = QStringLiteral("Denture1070180001201155F1");
+const QString kF2 = QStringLiteral("Denture1070180001201155F2");
 const QString kF3 = QStringLiteral("Denture1070180001201155F3");
 
 QByteArray d1File(int records, int trailer)
@@ -88,7 +90,8 @@ protected:
         return value("SELECT (SELECT count(*) FROM GeneralHistory) + (SELECT count(*) FROM ToothExamination)")
                    .toLongLong()
             + Db::scalar(controlDb(), "SELECT (SELECT count(*) FROM GeneralHistory) + "
-                                      "(SELECT count(*) FROM ToothExamination)")
+                                      "(SELECT count(*) FROM ToothExamination) + "
+                                      "(SELECT count(*) FROM GeneralHistoryInsert)")
                   ->toLongLong();
     }
 
@@ -239,8 +242,12 @@ TEST_F(ImportRefusalTest, AFileWithoutItsWholeHeaderIsRefusedWhole)
     const QByteArray f1Head = cp874::encode(fHeader("F1"));
     QString noDay = d1Header();
     noDay.replace(QStringLiteral("20110504"), QStringLiteral("2011"));
+    const QString f2HeadOfF1Tag = QString(fHeader("F2")).replace("InsertHistory", "GeneralHistoryDenture");
+    const QByteArray f2OfF1Tag =
+        fileBytes({f2HeadOfF1Tag, record(f2UnitFields("3000000000010")), QString(), fTrailer("F2", 1)});
     const ImportD1File d;
     const ImportF1File f;
+    const ImportF2File f2;
     const struct {
         const ImportReader& reader;
         QString name;
@@ -258,10 +265,20 @@ TEST_F(ImportRefusalTest, AFileWithoutItsWholeHeaderIsRefusedWhole)
         {d, kD1, QByteArray(), ImportMessages::cutHeaderMessage(kD1), "empty file"},
         // Cut right after its header: the trailer is missing.
         {d, kD1, fileBytes({d1Header()}), ImportMessages::noTrailerMessage(kD1), "D1 header alone"},
+        // A whole header of another kind than the name's: the file is of
+        // that kind, its lines of that kind's layout.
+        {f2, kF2, f2OfF1Tag, ImportMessages::otherKindHeaderMessage(kF2, "F2", "F1"), "F2 header ending in F1's tag"},
+        {f2, kF2, f1, ImportMessages::otherKindHeaderMessage(kF2, "F2", "F1"), "an F1 file named F2"},
+        {d, kD1, QByteArray(d1).replace(d1Head, cp874::encode(QString(d1Header()).replace("GeneralHistory", "FillingHistory"))),
+         ImportMessages::otherKindHeaderMessage(kD1, "D1", "D4"), "D1 header ending in D4's tag"},
+        // Cut right after the tag: the header may go on.
+        {f2, kF2, cp874::encode(f2HeadOfF1Tag), ImportMessages::cutHeaderMessage(kF2),
+         "F2 cut right after another kind's tag"},
     };
     for (const auto& c : cases)
         expectRefused(c.reader, c.name, c.bytes, c.message, c.what);
     EXPECT_NE(ImportMessages::noHeaderMessage(kD1), ImportMessages::cutHeaderMessage(kD1));
+    EXPECT_NE(ImportMessages::otherKindHeaderMessage(kF2, "F2", "F1"), ImportMessages::cutHeaderMessage(kF2));
 }
 
 TEST_F(ImportRefusalTest, AFileSavedAsUtf8IsRefusedWhole)
