@@ -366,7 +366,7 @@ protected:
                                                                              + c.insertDate.toDate().toString(QStringLiteral("d/M"))));
         };
 
-        const int steps = 16 + pick(20);
+        const int steps = 24 + pick(24);
         for (int i = 0; i < steps; ++i) {
             const int e = pick(elders);
             const Elder& elder = kElders[e];
@@ -780,7 +780,12 @@ protected:
             const QString detail = QStringLiteral("%1: the unit's fittings [%2], the office [%3]")
                                        .arg(e.letter, want.join(QStringLiteral("; ")),
                                             end.rowsOf.value(e.pid).join(QStringLiteral("; ")));
-            out.append({orders.value(e.pid).contradictsSending() ? kEvidenceAgainstSending : kSendingOrderWrong, detail});
+            if (orders.value(e.pid).contradictsSending())
+                out.append({kEvidenceAgainstSending, detail});
+            else if (truths.last().rowsOf(e.pid, true) == end.rowsOf.value(e.pid))
+                out.append({QStringLiteral("a fitting the office withdrew does not take the unit's later values"), detail});
+            else
+                out.append({kSendingOrderWrong, detail});
         }
         // Each national run against the unit's fittings: a fitting the
         // nation held and the office no longer holds live is told withdrawn
@@ -950,10 +955,10 @@ protected:
 
 TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAndTheNationIsToldEachOnce)
 {
-    const int histories = envNumber("SEALANT_MODEL_HISTORIES", 40);
+    const int histories = envNumber("SEALANT_MODEL_HISTORIES", 80);
     const quint64 first = envSeed("SEALANT_MODEL_SEED", 1);
-    const int randomOrders = envNumber("SEALANT_MODEL_ORDERS", 2);
-    const int dayOrders = envNumber("SEALANT_MODEL_DAY_ORDERS", 6);
+    const int randomOrders = envNumber("SEALANT_MODEL_ORDERS", 4);
+    const int dayOrders = envNumber("SEALANT_MODEL_DAY_ORDERS", 120);
     const bool everyReport = qEnvironmentVariableIsSet("SEALANT_MODEL_VERBOSE");
     qint64 orders = 0;
     QList<quint64> failing;
@@ -994,7 +999,7 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
                 seedKinds.insert(f.kind);
                 faults = faults || f.kind != kEvidenceAgainstSending;
             }
-            if (faults && !reported && (everyReport || failing.size() < 3)) {
+            if (!findings.isEmpty() && !reported && (everyReport || (faults && failing.size() < 3))) {
                 std::cout << report(h, a, truths, here, *reference, end, findings) << std::endl;
                 reported = true;
             }

@@ -182,6 +182,7 @@ public:
         bool unitLive = false;
         bool officeWithdrew = false;
         QSet<QString> officeColumns;
+        QMap<QString, QString> atWithdrawal; // the values when the office withdrew it
         bool live() const { return unitLive && !officeWithdrew; }
         QString shown() const { return (live() ? QStringLiteral("live ") : QStringLiteral("withdrawn ")) + valuesText(values); }
     };
@@ -219,6 +220,7 @@ public:
         Fitting& f = m_fittings[*row];
         if (a.does == OfficeDoes::Withdraw) {
             f.officeWithdrew = true;
+            f.atWithdrawal = f.values;
         } else {
             f.officeColumns.insert(a.column);
             f.values[a.column] = a.value;
@@ -226,12 +228,14 @@ public:
     }
     const QMap<qint64, Fitting>& fittings() const { return m_fittings; }
     // An elder's fittings as compared with the office's rows: sorted.
-    QStringList rowsOf(const QString& pid) const
+    // frozen: a fitting the office withdrew with the values it had then
+    // (what an office that takes nothing more of it would hold).
+    QStringList rowsOf(const QString& pid, bool frozen = false) const
     {
         QStringList out;
         for (const Fitting& f : m_fittings)
             if (f.pid == pid)
-                out << f.shown();
+                out << (frozen && f.officeWithdrew ? QStringLiteral("withdrawn ") + valuesText(f.atWithdrawal) : f.shown());
         out.sort();
         return out;
     }
