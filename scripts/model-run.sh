@@ -1,8 +1,11 @@
 #!/bin/sh
 # The long run of the generated fitting histories (tests/acrossparts/
 # ElderlyFittingHistoryModelTest.cpp): many seeded histories of re-fitted
-# elders, every arrival order of their files checked. Prints each failing
-# seed's history and the count of histories and orders run.
+# elders, every arrival order of their files checked. Prints the first
+# failing seeds' reports (history, files, arrival, notes, rows, nation) and
+# the failing seeds by kind; a kind marked "told, not failing" is where the
+# files themselves (a period typed lower or equal, an emptied export
+# folder) order an elder's lines against the order of sending.
 #   SEALANT_MODEL_HISTORIES  how many histories (default 500)
 #   SEALANT_MODEL_SEED       the first seed (default: a random one)
 #   SEALANT_MODEL_ORDERS     random arrival orders per history (default 6)

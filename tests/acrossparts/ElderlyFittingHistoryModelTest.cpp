@@ -1,12 +1,23 @@
 // Generated histories of a few elders at a unit and its office: fittings
-// saved, corrected, deleted and made anew at the unit, its F2 runs (several
-// a day, a day sent again, everything sent anew), the office's corrections,
-// withdrawals and national F2 runs between imports. The files are imported
-// in the order of sending, in every order of each day's files, and in
-// random orders; each ending is compared with the order of sending, and
-// what must never happen is checked in every order.
+// saved, corrected (their dentist and day too), deleted, re-entered with
+// the very same values and made anew by the same dentist on the same day;
+// the unit's F2 runs (several a day, period numbers typed over, its export
+// folder emptied between runs, a day sent again, everything sent anew),
+// files mailed twice; the office's corrections, withdrawals and national F2
+// runs between imports, and its folder taken back to 05bada9's schema and
+// started with this build mid-history. A fitting is known by the unit's
+// row, never by its values.
 //
-// SEALANT_MODEL_SEED (first seed), SEALANT_MODEL_HISTORIES (how many) and
+// The files are imported in the order of sending, in every order of each
+// day's files, and in random orders. The order of sending must end as the
+// unit's fittings make the office (the truth, Truth); every other order
+// whose import order of an elder's files is the order of sending's must
+// end, for that elder, with the same rows, marks and national lines; an
+// elder ordered otherwise by arrival alone is excused only where a guess
+// note names it. In every order: one live row per elder when the office
+// acts, and every national line checked against what the nation holds.
+//
+// SEALANT_MODEL_SEED (first seed), SEALANT_MODEL_HISTORIES (how many),
 // SEALANT_MODEL_ORDERS (random orders per history) and
 // SEALANT_MODEL_DAY_ORDERS (orders of one day's files) widen the run;
 // scripts/model-run.sh runs it long. One seed:
@@ -20,9 +31,12 @@
 #include "elderly/DentureRecords.h"
 #include "exchange/ElderlyExport.h"
 #include "exchange/ImportF2File.h"
+#include "exchange/NationalF2History.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/SqlScript.h"
 #include "shell/ExportResets.h"
+#include "shell/Startup.h"
 #include "shell/StoredMarks.h"
 
 #include <QDir>
@@ -46,6 +60,9 @@ const QString kYear = QStringLiteral("2569");
 const QDate kExamDay(2026, 12, 10);
 const QDateTime kStart(QDate(2026, 12, 12), QTime(9, 0));
 const QString kGuess = QStringLiteral("แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า");
+// Two dentists and two fitting days, so that re-fits by the same dentist
+// on the same day are common.
+const QString kDentists[] = {QStringLiteral("60001"), QStringLiteral("60002")};
 
 struct Elder {
     QString pid;
@@ -100,22 +117,11 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A line as a report shows it: elder, fitting, live or withdrawn, house
-// number, disease, moo, inserted.
+// A line as a report shows it: elder, live or withdrawn, house number,
+// disease, moo, inserted, fitting dentist, fitting day.
 QString told(const FittingLine& l)
 {
-    return letterOf(l.pid()) + QLatin1Char(' ') + l.fitting() + (l.live() ? QStringLiteral(" live ") : QStringLiteral(" withdrawn "))
-        + QStringList{l.value(QStringLiteral("AddressNo")), l.value(QStringLiteral("Disease")),
-                      l.value(QStringLiteral("Moo")), l.value(QStringLiteral("Insert"))}
-              .join(QLatin1Char('|'));
-}
-
-QString valuesOf(const QMap<QString, QString>& values)
-{
-    QStringList out;
-    for (const QString& column : comparedColumns())
-        out << values.value(column);
-    return out.join(QLatin1Char('|'));
+    return letterOf(l.pid()) + (l.live() ? QStringLiteral(" live ") : QStringLiteral(" withdrawn ")) + l.values();
 }
 
 // What goes wrong, by kind (the classification of a run) and in detail.
@@ -124,30 +130,67 @@ struct Finding {
     QString detail;
 };
 
+// Told in the summary, not a fault of the office: the files themselves
+// (a period typed lower or equal, a folder emptied between runs of one day)
+// order an elder's lines against the order of sending.
+const QString kEvidenceAgainstSending =
+    QStringLiteral("the files' own evidence orders an elder's lines against the order of sending, and it ends otherwise");
+
+const QString kSendingOrderWrong = QStringLiteral("the order of sending ends other than the unit's fittings");
+
 // The office's row of a fitting, as compared.
 struct OfficeRow {
     QString pid;
-    QString fitting;
     QMap<QString, QString> values;
     bool live = false;
     QString marks; // FlagEdit, NationalHeld, OfficeEditFields, EditPerson, DeletePerson
-    QString shown() const
-    {
-        return fitting + (live ? QStringLiteral(" live ") : QStringLiteral(" withdrawn ")) + valuesOf(values);
-    }
+    QString shown() const { return (live ? QStringLiteral("live ") : QStringLiteral("withdrawn ")) + valuesText(values); }
+};
+
+// One national F2 run as the nation received it.
+struct NationalRun {
+    QString when;
+    QList<FittingLine> lines;
 };
 
 // Where an arrival order left the office and the nation.
 struct OfficeEnd {
     QList<OfficeRow> rows;
-    QMap<QString, QStringList> rowsOf;  // elder -> sorted shown rows
-    QMap<QString, QStringList> marksOf; // elder -> sorted fitting and marks
-    QList<FittingLine> national;        // every national line, in the order sent
-    QMap<QString, QString> lastNational; // elder -> the last line, whole
-    QSet<QString> guessed;               // elders with a line decided on a guess
+    QMap<QString, QStringList> rowsOf;      // elder -> sorted shown rows
+    QMap<QString, QStringList> marksOf;     // elder -> sorted rows and marks
+    QList<NationalRun> national;            // every national run, in order
+    QMap<QString, QStringList> nationalOf;  // elder -> its national lines, run by run, as compared
+    QMap<QString, QString> nationHolds;     // elder -> the values the nation holds live
+    QSet<QString> guessed;                  // elders a guess note names
     QStringList notes;
     QList<Finding> findings;
 };
+
+// A national line as compared between two orders: without the marks that
+// tell when the nation was told, not what.
+QString comparedNational(const FittingLine& l)
+{
+    QStringList compared = l.fields;
+    // The unit's send count and day are its send marks, which the office
+    // takes from the line that first brought a version.
+    compared[37].clear();
+    compared[38].clear();
+    // So are the EditPerson and EditDate a unit's line carried, which an
+    // empty field of a later line leaves as they were (the office's own
+    // signature is compared with its rows).
+    compared[47].clear();
+    compared[49].clear();
+    // The office's own send mark, day and stamp.
+    compared[45].clear();
+    compared[51].clear();
+    compared[52].clear();
+    return compared.join(QLatin1Char('@'));
+}
+
+QString schemaOf05bada9()
+{
+    return QString::fromUtf8(readAll(QStringLiteral(SEALANT_SOURCE_DIR "/tests/acrossparts/SystemControlOf05bada9.sql")));
+}
 
 } // namespace
 
@@ -155,15 +198,19 @@ class ElderlyFittingHistoryModelTest : public ProgramFolderFixture {
 protected:
     // ------------------------------------------------------------ the unit
 
-    enum class Step { Fit, Correct, Delete, Run, SendDayAgain, SendAllAnew, NextDay, LaterToday, Mail,
-                      OfficeCorrects, OfficeWithdraws, OfficeNational };
+    enum class Step { Fit, ReEnter, Correct, CorrectThenDelete, Delete, Run, SendDayAgain, SendAllAnew, NextDay,
+                      LaterToday, Mail, MailAgain, EmptyFolder, OfficeCorrects, OfficeWithdraws, OfficeNational,
+                      OfficeJoins };
 
     Step pickStep(std::mt19937_64& rng) const
     {
         static const std::pair<Step, int> weights[] = {
-            {Step::Fit, 6},          {Step::Correct, 5},     {Step::Delete, 4},      {Step::Run, 7},
-            {Step::SendDayAgain, 2}, {Step::SendAllAnew, 1}, {Step::NextDay, 3},     {Step::LaterToday, 2},
-            {Step::Mail, 5},         {Step::OfficeCorrects, 2}, {Step::OfficeWithdraws, 2}, {Step::OfficeNational, 3},
+            {Step::Fit, 6},         {Step::ReEnter, 2},        {Step::Correct, 5},
+            {Step::CorrectThenDelete, 1}, {Step::Delete, 3},   {Step::Run, 7},
+            {Step::SendDayAgain, 2}, {Step::SendAllAnew, 1},   {Step::NextDay, 3},
+            {Step::LaterToday, 2},  {Step::Mail, 5},           {Step::MailAgain, 1},
+            {Step::EmptyFolder, 1}, {Step::OfficeCorrects, 2}, {Step::OfficeWithdraws, 2},
+            {Step::OfficeNational, 3}, {Step::OfficeJoins, 1},
         };
         int total = 0;
         for (const auto& w : weights)
@@ -178,7 +225,8 @@ protected:
     }
 
     // Plays a history's unit side on a fresh unit, records the files it
-    // mails and the office's actions in between.
+    // mails (each line with the unit's row it came from) and the office's
+    // actions in between.
     History generate(quint64 seed)
     {
         History h;
@@ -186,32 +234,45 @@ protected:
         std::mt19937_64 rng(seed);
         const auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
         const auto unitFolder = scratchFolder();
-        const QTemporaryDir& unitDir = *unitFolder;
+        const QDir unitDir(unitFolder->path());
         prepareProgramFolder(unitDir.path());
         useInstallation(unitDir.path(), kUnit, kProvince, QStringLiteral("nurse1"));
+        const QDir exported(unitDir.filePath(QStringLiteral("ExportDenture")));
         QDateTime now = kStart;
         Clock::setFixed(now);
         const int elders = 2 + pick(2);
-        int fittings = 0;
         int edits = 0;
         int runs = 0;
-        struct Unmailed {
-            int run;
-            QByteArray bytes;
-            QString how;
-            QDateTime at;
-        };
-        QList<Unmailed> unmailed;
+        int lastPeriod = 0;
+        bool joined = false;
+        QList<SentFile> unmailed;
+        QMap<int, SentFile> mailed; // run -> as first mailed
+        QMap<int, DentureCase> deleted; // elder -> the values of its last deleted fitting
         const DentureRecords unit;
         const auto say = [&](const QString& what) { h.steps << now.toString(QStringLiteral("d/M HH:mm ")) + what; };
+        const auto exportFlags = [&] {
+            QMap<qint64, QString> out;
+            for (const QSqlRecord& r : Db::rows(controlDb(), QStringLiteral("SELECT rowid, ExportFlag FROM GeneralHistoryInsert")))
+                out[r.value(0).toLongLong()] = r.value(1).toString();
+            return out;
+        };
 
         const auto sendF2 = [&](std::optional<QDate> day) {
-            exchange::ElderlyExport run(mainDb(), controlDb(), QDir(unitDir.path()).filePath(QStringLiteral("ExportDenture")),
-                                        QDir(unitDir.path()).filePath(QStringLiteral("ExportDentureHistory")));
+            exchange::ElderlyExport run(mainDb(), controlDb(), exported.path(),
+                                        unitDir.filePath(QStringLiteral("ExportDentureHistory")));
             exchange::ElderlyExportOptions o;
-            o.period = QString::number(runs + 1);
+            // The window proposes the next period; now and then the nurse
+            // types another (the last one again, or a lower one).
+            int period = runs + 1;
+            QString typed;
+            if (runs > 0 && pick(6) == 0) {
+                period = pick(2) ? lastPeriod : std::max(1, lastPeriod - 1);
+                typed = QStringLiteral(" (period %1 typed)").arg(period);
+            }
+            o.period = QString::number(period);
             o.exportDate = Clock::today();
             o.chosenDate = day;
+            const QMap<qint64, QString> before = exportFlags();
             const QString name = run.runUnitF2(o).fileName;
             const QString how = day ? QStringLiteral("day %1 sent again").arg(day->toString(QStringLiteral("d/M")))
                                     : QStringLiteral("F2 run");
@@ -220,39 +281,61 @@ protected:
                 return;
             }
             ++runs;
-            const QByteArray bytes =
-                readAll(QDir(unitDir.path()).filePath(QStringLiteral("ExportDenture/") + name));
-            unmailed.append({runs, bytes, how, now});
-            QStringList lines;
-            for (const FittingLine& l : fittingLines(bytes))
-                lines << told(l);
-            say(QStringLiteral("unit: %1 #%2 %3 [%4]").arg(how).arg(runs).arg(name, lines.join(QStringLiteral("; "))));
+            lastPeriod = period;
+            SentFile file;
+            file.bytes = readAll(exported.filePath(name));
+            file.run = runs;
+            file.how = how + typed;
+            file.at = now;
+            // The rows the run wrote, in the order written (the row order).
+            const QMap<qint64, QString> after = exportFlags();
+            for (auto it = after.cbegin(); it != after.cend(); ++it)
+                if (before.value(it.key()) != *it)
+                    file.rows << it.key();
+            const QList<FittingLine> lines = fittingLines(file.bytes);
+            EXPECT_EQ(lines.size(), file.rows.size()) << "run " << runs << " of seed " << seed;
+            QStringList shown;
+            for (int i = 0; i < lines.size(); ++i)
+                shown << QStringLiteral("r%1 ").arg(file.rows.value(i)) + told(lines[i]);
+            unmailed.append(file);
+            say(QStringLiteral("unit: %1 #%2 %3 period %4 [%5]")
+                    .arg(file.how)
+                    .arg(runs)
+                    .arg(name)
+                    .arg(period)
+                    .arg(shown.join(QStringLiteral("; "))));
+        };
+        const auto nameNow = [&](const QByteArray& bytes, const QString& fallback) {
+            for (const QString& entry : exported.entryList(QDir::Files))
+                if (readAll(exported.filePath(entry)) == bytes)
+                    return entry;
+            return fallback;
         };
         const auto mail = [&] {
-            const QDir sent(QDir(unitDir.path()).filePath(QStringLiteral("ExportDenture")));
             QStringList names;
-            for (const Unmailed& u : unmailed) {
-                QString name;
-                for (const QString& entry : sent.entryList(QDir::Files))
-                    if (readAll(sent.filePath(entry)) == u.bytes)
-                        name = entry;
-                h.files.append({name, u.bytes, u.run, u.how, u.at});
-                names << QStringLiteral("#%1 as %2").arg(u.run).arg(name);
+            for (SentFile f : unmailed) {
+                f.name = nameNow(f.bytes, QString());
+                f.fill();
+                h.files.append(f);
+                mailed.insert(f.run, f);
+                names << QStringLiteral("#%1 as %2").arg(f.run).arg(f.name);
             }
             unmailed.clear();
             say(QStringLiteral("unit mails ") + names.join(QStringLiteral(", ")));
+        };
+        const auto truthNow = [&] {
+            History sofar = h;
+            return Truth::ofEveryAction(sofar).last();
         };
         const auto office = [&](OfficeDoes does, int e) {
             OfficeAction a;
             a.does = does;
             a.at = now;
             a.filesBefore = int(h.files.size());
-            if (does != OfficeDoes::NationalRun) {
-                const auto target = SendingOrderReplay::of(h).liveFitting(kElders[e].pid);
-                if (!target)
+            if (does == OfficeDoes::Correct || does == OfficeDoes::Withdraw) {
+                if (!truthNow().officeLive(kElders[e].pid))
                     return;
                 a.pid = kElders[e].pid;
-                a.fitting = *target;
                 if (does == OfficeDoes::Correct) {
                     ++edits;
                     a.column = pick(2) ? QStringLiteral("Moo") : QStringLiteral("Disease");
@@ -263,18 +346,27 @@ protected:
             h.actions.append(a);
             switch (does) {
             case OfficeDoes::Correct:
-                say(QStringLiteral("office corrects %1 %2: %3 = %4").arg(kElders[e].letter, a.fitting, a.column, a.value));
+                say(QStringLiteral("office corrects %1's live fitting: %2 = %3").arg(kElders[e].letter, a.column, a.value));
                 break;
             case OfficeDoes::Withdraw:
-                say(QStringLiteral("office withdraws %1 %2").arg(kElders[e].letter, a.fitting));
+                say(QStringLiteral("office withdraws %1's live fitting").arg(kElders[e].letter));
                 break;
             case OfficeDoes::NationalRun:
                 say(QStringLiteral("office's national F2 run"));
                 break;
+            case OfficeDoes::JoinFrom05bada9:
+                say(QStringLiteral("office's folder taken back to 05bada9's schema, started with this build"));
+                break;
             }
         };
+        const auto fit = [&](const Elder& elder, const DentureCase& c, const QString& what) {
+            EXPECT_TRUE(DentureRecords::stored(unit.add(c, acrossparts::sampleChart(), DentureRecords::current())))
+                << "seed " << seed;
+            say(QStringLiteral("unit fits %1 %2: %3").arg(elder.letter, what, c.dentistInsertCode.toString() + QLatin1Char(' ')
+                                                                             + c.insertDate.toDate().toString(QStringLiteral("d/M"))));
+        };
 
-        const int steps = 16 + pick(20);
+        const int steps = 24 + pick(24);
         for (int i = 0; i < steps; ++i) {
             const int e = pick(elders);
             const Elder& elder = kElders[e];
@@ -283,25 +375,34 @@ protected:
             case Step::Fit: {
                 if (live)
                     break;
-                ++fittings;
+                if (deleted.contains(e) && pick(2)) {
+                    fit(elder, deleted.value(e), QStringLiteral("anew with its deleted fitting's values"));
+                    break;
+                }
                 DentureCase c = acrossparts::sampleFitting(elder.pid, elder.name, kUnit);
-                c.dentistInsertCode = QStringLiteral("6%1").arg(fittings, 4, 10, QLatin1Char('0'));
-                c.insertDate = kExamDay.addDays(fittings % 3);
+                c.dentistInsertCode = kDentists[pick(2)];
+                c.insertDate = kExamDay.addDays(pick(2));
                 c.inserted = pick(2) == 1;
-                c.addressNo = QStringLiteral("%1/1").arg(fittings);
-                EXPECT_TRUE(DentureRecords::stored(unit.add(c, acrossparts::sampleChart(), DentureRecords::current())));
-                h.pidOfFitting[c.dentistInsertCode.toString()] = elder.pid;
-                say(QStringLiteral("unit fits %1 %2%3").arg(elder.letter, c.dentistInsertCode.toString(),
-                                                            c.inserted ? QStringLiteral(" inserted") : QString()));
+                c.addressNo = QStringLiteral("%1/1").arg(1 + pick(3));
+                fit(elder, c, QStringLiteral("anew"));
                 break;
             }
-            case Step::Correct: {
+            case Step::ReEnter:
+                // A wrong delete undone: the very same values again.
+                if (!live)
+                    break;
+                unit.remove(elder.pid, DentureRecords::current());
+                say(QStringLiteral("unit deletes %1's fitting").arg(elder.letter));
+                fit(elder, *live, QStringLiteral("again with the very same values"));
+                break;
+            case Step::Correct:
+            case Step::CorrectThenDelete: {
                 if (!live)
                     break;
                 DentureCase c = *live;
                 ++edits;
                 QString what;
-                switch (pick(3)) {
+                switch (pick(5)) {
                 case 0:
                     c.addressNo = QStringLiteral("%1/%2").arg(edits).arg(edits + 1);
                     what = QStringLiteral("house number ") + c.addressNo.toString();
@@ -310,21 +411,35 @@ protected:
                     c.disease = QStringLiteral("เบาหวาน %1").arg(edits);
                     what = QStringLiteral("disease ") + c.disease.toString();
                     break;
-                default:
+                case 2:
                     c.inserted = !c.inserted;
                     what = c.inserted ? QStringLiteral("inserted") : QStringLiteral("not inserted");
                     break;
+                case 3:
+                    c.dentistInsertCode = c.dentistInsertCode.toString() == kDentists[0] ? kDentists[1] : kDentists[0];
+                    what = QStringLiteral("fitting dentist ") + c.dentistInsertCode.toString();
+                    break;
+                default:
+                    c.insertDate = c.insertDate.toDate() == kExamDay ? kExamDay.addDays(1) : kExamDay;
+                    what = QStringLiteral("fitting day ") + c.insertDate.toDate().toString(QStringLiteral("d/M"));
+                    break;
                 }
                 const DentureChart chart = unit.liveChart(elder.pid).value_or(acrossparts::sampleChart());
-                EXPECT_TRUE(DentureRecords::stored(unit.correct(c, chart, DentureRecords::current())));
-                say(QStringLiteral("unit corrects %1 %2: %3").arg(elder.letter, c.dentistInsertCode.toString(), what));
+                EXPECT_TRUE(DentureRecords::stored(unit.correct(c, chart, DentureRecords::current()))) << "seed " << seed;
+                say(QStringLiteral("unit corrects %1's fitting: %2").arg(elder.letter, what));
+                if (pickStep(rng) == Step::CorrectThenDelete || pick(3) == 0) {
+                    unit.remove(elder.pid, DentureRecords::current());
+                    deleted[e] = c;
+                    say(QStringLiteral("unit deletes %1's fitting").arg(elder.letter));
+                }
                 break;
             }
             case Step::Delete:
                 if (!live)
                     break;
                 unit.remove(elder.pid, DentureRecords::current());
-                say(QStringLiteral("unit deletes %1 %2").arg(elder.letter, live->dentistInsertCode.toString()));
+                deleted[e] = *live;
+                say(QStringLiteral("unit deletes %1's fitting").arg(elder.letter));
                 break;
             case Step::Run:
                 sendF2(std::nullopt);
@@ -332,7 +447,7 @@ protected:
             case Step::SendDayAgain: {
                 const QList<QSqlRecord> days = Db::rows(
                     controlDb(), QStringLiteral("SELECT DISTINCT substr(ExportDate, 1, 10) AS d FROM GeneralHistoryInsert "
-                                                "WHERE FlagDelete = '1' AND ExportDate IS NOT NULL ORDER BY d"));
+                                                "WHERE ExportDate IS NOT NULL ORDER BY d"));
                 if (days.isEmpty())
                     break;
                 const QString day = days.at(pick(int(days.size()))).value(0).toString();
@@ -355,6 +470,27 @@ protected:
                 if (!unmailed.isEmpty())
                     mail();
                 break;
+            case Step::MailAgain: {
+                // The same bytes once more: under the name the file has now
+                // (set aside as "_n" since) or as first mailed.
+                if (mailed.isEmpty())
+                    break;
+                SentFile again = mailed.value(mailed.keys().at(pick(int(mailed.size()))));
+                again.name = pick(2) ? nameNow(again.bytes, again.name) : again.name;
+                again.how = QStringLiteral("run #%1 mailed again").arg(again.run);
+                again.at = now;
+                again.fill();
+                h.files.append(again);
+                say(QStringLiteral("unit mails #%1 again as %2").arg(again.run).arg(again.name));
+                break;
+            }
+            case Step::EmptyFolder:
+                if (!unmailed.isEmpty())
+                    mail();
+                for (const QString& entry : exported.entryList(QDir::Files))
+                    QFile::remove(exported.filePath(entry));
+                say(QStringLiteral("unit empties its export folder"));
+                break;
             case Step::OfficeCorrects:
                 office(OfficeDoes::Correct, e);
                 break;
@@ -364,6 +500,12 @@ protected:
             case Step::OfficeNational:
                 office(OfficeDoes::NationalRun, e);
                 break;
+            case Step::OfficeJoins:
+                if (joined || h.files.isEmpty())
+                    break;
+                joined = true;
+                office(OfficeDoes::JoinFrom05bada9, e);
+                break;
             }
         }
         // Everything left goes and is mailed.
@@ -371,12 +513,20 @@ protected:
         if (!unmailed.isEmpty())
             mail();
         h.end = now.addSecs(1800);
-        for (const QSqlRecord& r : Db::rows(controlDb(), QStringLiteral("SELECT * FROM GeneralHistoryInsert ORDER BY rowid"))) {
-            QStringList values{r.value(QStringLiteral("PID")).toString()};
+        QSet<qint64> sent;
+        for (const SentFile& f : h.files)
+            for (qint64 row : f.rows)
+                sent.insert(row);
+        for (const QSqlRecord& r : Db::rows(controlDb(), QStringLiteral("SELECT rowid, * FROM GeneralHistoryInsert"))) {
+            History::UnitRow row;
+            row.pid = r.value(QStringLiteral("PID")).toString();
+            QMap<QString, QString> values;
             for (const QString& column : comparedColumns())
-                values << r.value(column).toString();
-            values << r.value(QStringLiteral("FlagDelete")).toString();
-            h.unitRows[r.value(QStringLiteral("DentistInsertCode")).toString()] = values;
+                values[column] = comparable(column, r.value(column).toString());
+            row.values = valuesText(values);
+            row.live = r.value(QStringLiteral("FlagDelete")).toString() == QLatin1String("1");
+            row.sent = sent.contains(r.value(0).toLongLong());
+            h.unitRows[r.value(0).toLongLong()] = row;
         }
         Db::closeAll();
         return h;
@@ -390,9 +540,8 @@ protected:
         for (const QSqlRecord& r : Db::rows(controlDb(), QStringLiteral("SELECT * FROM GeneralHistoryInsert ORDER BY rowid"))) {
             OfficeRow row;
             row.pid = r.value(QStringLiteral("PID")).toString();
-            row.fitting = r.value(QStringLiteral("DentistInsertCode")).toString();
             for (const QString& column : comparedColumns())
-                row.values[column] = r.value(column).toString();
+                row.values[column] = comparable(column, r.value(column).toString());
             row.live = r.value(QStringLiteral("FlagDelete")).toString() == QLatin1String("1");
             QStringList marks;
             for (const char* column : {"FlagEdit", "NationalHeld", "OfficeEditFields", "EditPerson", "DeletePerson"}) {
@@ -409,8 +558,7 @@ protected:
             if (officeFields.isEmpty())
                 marks[3].clear();
             // Passed on once or for good: either way the nation holds the
-            // values (a late line that changes nothing sends nothing again,
-            // where the order of sending rewrote the row and back).
+            // values.
             if (marks[0] == StoredMarks::FlagEdit::done())
                 marks[0] = StoredMarks::FlagEdit::sent();
             row.marks = marks.join(QLatin1Char('|'));
@@ -419,41 +567,106 @@ protected:
         return out;
     }
 
+    // Each elder's live row at the office, as its values.
+    QMap<QString, QString> officeLive() const
+    {
+        QMap<QString, QString> out;
+        for (const OfficeRow& r : officeRows())
+            if (r.live)
+                out[r.pid] = valuesText(r.values);
+        return out;
+    }
+
     void checkOneLiveRow(OfficeEnd& end, const QString& after) const
     {
-        for (const QSqlRecord& r : Db::rows(controlDb(), QStringLiteral("SELECT PID, group_concat(DentistInsertCode) FROM "
-                                                                        "GeneralHistoryInsert WHERE FlagDelete = '1' "
-                                                                        "GROUP BY PID HAVING count(*) > 1")))
+        for (const QSqlRecord& r : Db::rows(controlDb(), QStringLiteral("SELECT PID, count(*) FROM GeneralHistoryInsert "
+                                                                        "WHERE FlagDelete = '1' GROUP BY PID HAVING count(*) > 1")))
             end.findings.append({QStringLiteral("two live rows of one elder"),
-                                 QStringLiteral("%1 live %2 after %3")
+                                 QStringLiteral("%1: %2 live rows after %3")
                                      .arg(letterOf(r.value(0).toString()), r.value(1).toString(), after)});
     }
 
-    void nationalRun(OfficeEnd& end, const QSet<QString>& officeWithdrew, QSet<QString>& heldLive,
-                     QSet<QString>& toldWithdrawn) const
+    // A national F2 run, every line checked against what the nation holds
+    // (its lines replayed: a live line corrects the fitting it holds live or
+    // starts one, a withdrawal withdraws it) and what the office holds.
+    void nationalRun(OfficeEnd& end, const QString& when) const
     {
+        const QMap<QString, QString> office = officeLive();
+        NationalRun run{when, {}};
+        QMap<QString, QStringList> lines;
         for (const QStringList& pieces : acrossparts::nationalF2Lines(mainDb(), controlDb(), m_office, kOffice)) {
             const FittingLine l{pieces};
-            end.national << l;
+            run.lines << l;
+            lines[l.pid()] << comparedNational(l);
             if (l.live()) {
-                if (officeWithdrew.contains(l.fitting()))
-                    end.findings.append({QStringLiteral("a fitting the office withdrew sent live to the nation"),
-                                         told(l)});
-                heldLive.insert(l.fitting());
+                if (!office.contains(l.pid()))
+                    end.findings.append({QStringLiteral("a fitting sent live to the nation while the office holds none live"),
+                                         when + QStringLiteral(": ") + told(l)});
+                else if (office.value(l.pid()) != l.values())
+                    end.findings.append({QStringLiteral("a live line other than the office's live fitting sent to the nation"),
+                                         QStringLiteral("%1: %2, the office holds %3").arg(when, told(l), office.value(l.pid()))});
+                end.nationHolds[l.pid()] = l.values();
             } else {
-                if (toldWithdrawn.contains(l.fitting()))
-                    end.findings.append({QStringLiteral("a withdrawal told to the nation twice"), told(l)});
-                else if (!heldLive.contains(l.fitting()))
-                    end.findings.append({QStringLiteral("a withdrawal told of a fitting the nation never held"),
-                                         told(l)});
-                toldWithdrawn.insert(l.fitting());
+                if (!end.nationHolds.contains(l.pid()))
+                    end.findings.append({QStringLiteral("a withdrawal told while the nation held none live"),
+                                         when + QStringLiteral(": ") + told(l)});
+                end.nationHolds.remove(l.pid());
             }
         }
+        for (const Elder& e : kElders) {
+            if (end.nationHolds.value(e.pid) != office.value(e.pid))
+                end.findings.append({QStringLiteral("the nation holds other than the office after a national run"),
+                                     QStringLiteral("%1 %2: office holds %3, the nation %4")
+                                         .arg(e.letter, when, office.value(e.pid, QStringLiteral("none")),
+                                              end.nationHolds.value(e.pid, QStringLiteral("none")))});
+            end.nationalOf[e.pid] << QStringLiteral("%1: [%2]").arg(when, lines.value(e.pid).join(QStringLiteral("; ")));
+        }
+        end.national << run;
+    }
+
+    // The office's folder as 05bada9 would have left it: its schema, the
+    // common tables' common columns kept (what later builds added is gone),
+    // then a start of this build.
+    void joinFrom05bada9(OfficeEnd& end)
+    {
+        const QString control = QDir(m_office).filePath(QStringLiteral("SystemControl"));
+        const QString kept = control + QStringLiteral(".kept");
+        Db::closeAll();
+        QFile::remove(kept);
+        EXPECT_TRUE(QFile::rename(control, kept));
+        SqlScript::createDatabase(control, schemaOf05bada9());
+        {
+            const QSqlDatabase db = Db::connection(control);
+            Db::exec(db, QStringLiteral("ATTACH DATABASE ? AS kept"), {kept});
+            for (const QSqlRecord& t : Db::rows(db, QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' "
+                                                                   "AND name NOT LIKE 'sqlite_%'"))) {
+                const QString table = t.value(0).toString();
+                QStringList columns;
+                for (const QSqlRecord& c : Db::rows(db, QStringLiteral("SELECT m.name FROM pragma_table_info(?, 'main') m "
+                                                                       "JOIN pragma_table_info(?, 'kept') k ON k.name = m.name"),
+                                                    {table, table}))
+                    columns << QLatin1Char('[') + c.value(0).toString() + QLatin1Char(']');
+                if (columns.isEmpty())
+                    continue;
+                Db::exec(db, QStringLiteral("INSERT INTO main.[%1] (rowid, %2) SELECT rowid, %2 FROM kept.[%1]")
+                                 .arg(table, columns.join(QStringLiteral(", "))));
+            }
+            Db::exec(db, QStringLiteral("DETACH DATABASE kept"));
+        }
+        Db::closeAll();
+        QFile::remove(kept);
+        useProgramFolder(m_office);
+        for (const QString& w : Startup::Main({}, exchange::settleNationalHoldingsAtStart))
+            end.notes << QStringLiteral("the start told: ") + w;
+        useInstallation(m_office, kOffice, kProvince, QStringLiteral("officer1"));
     }
 
     // The office's side of a history, its files arriving in that order, on
-    // a fresh office.
-    OfficeEnd arrive(const History& h, const Arrival& arrival)
+    // a fresh office. With the truth before each action (the order of
+    // sending), each action's fitting is checked against it for the elders
+    // whose files the import orders as sent.
+    OfficeEnd arrive(const History& h, const Arrival& arrival, const QList<Truth>* truths = nullptr,
+                     const QSet<QString>& orderedAsSent = {})
     {
         OfficeEnd end;
         const auto officeDir = scratchFolder();
@@ -461,10 +674,9 @@ protected:
         prepareProgramFolder(m_office);
         QDir(m_office).mkpath(QStringLiteral("Import"));
         useInstallation(m_office, kOffice, kProvince, QStringLiteral("officer1"));
-        QSet<QString> officeWithdrew;
-        QSet<QString> heldLive;
-        QSet<QString> toldWithdrawn;
         const DentureRecords office(DentureRecords::provincialCorrection());
+        int nationalRuns = 0;
+        QSet<int> arrived; // runs
         for (int s = 0; s < arrival.size(); ++s) {
             const bool last = s == h.actions.size();
             Clock::setFixed(last ? h.end : h.actions[s].at);
@@ -477,13 +689,19 @@ protected:
                         end.notes << QStringLiteral("#%1 %2: %3").arg(file.run).arg(file.name, note);
                         if (note.contains(kGuess))
                             for (const Elder& e : kElders)
-                                if (note.contains(e.name))
+                                if (note.contains(e.name) || note.contains(e.pid))
                                     end.guessed.insert(e.pid);
                     }
                 } catch (const exchange::ImportError& e) {
-                    end.findings.append({QStringLiteral("a file refused whole"),
-                                         QStringLiteral("#%1 %2: %3").arg(file.run).arg(file.name, e.message())});
+                    // A run mailed again may be refused whole as the file
+                    // imported already: nothing is lost.
+                    const QString what = QStringLiteral("#%1 %2: %3").arg(file.run).arg(file.name, e.message());
+                    if (arrived.contains(file.run))
+                        end.notes << QStringLiteral("refused whole: ") + what;
+                    else
+                        end.findings.append({QStringLiteral("a file refused whole"), what});
                 }
+                arrived.insert(file.run);
             }
             // Between two of its files a unit's withdrawal may still be on
             // its way; once the stretch's files are in, when the office acts
@@ -492,160 +710,145 @@ protected:
             if (last)
                 break;
             const OfficeAction& a = h.actions[s];
-            if (a.does == OfficeDoes::NationalRun) {
-                nationalRun(end, officeWithdrew, heldLive, toldWithdrawn);
+            switch (a.does) {
+            case OfficeDoes::NationalRun:
+                nationalRun(end, QStringLiteral("national run %1").arg(++nationalRuns));
                 continue;
-            }
-            const std::optional<DentureCase> live = office.liveCase(a.pid);
-            const QString found = live ? live->dentistInsertCode.toString() : QStringLiteral("none");
-            if (found != a.fitting) {
-                end.findings.append({QStringLiteral("the office's live fitting is another at its action"),
-                                     QStringLiteral("%1: the office acts on %2, holds %3 live")
-                                         .arg(letterOf(a.pid), a.fitting, found)});
+            case OfficeDoes::JoinFrom05bada9:
+                joinFrom05bada9(end);
+                checkOneLiveRow(end, QStringLiteral("the start of this build on 05bada9's folder"));
                 continue;
+            case OfficeDoes::Correct:
+            case OfficeDoes::Withdraw:
+                break;
             }
+            const QString live = officeLive().value(a.pid);
+            if (truths && orderedAsSent.contains(a.pid)) {
+                const auto row = (*truths)[s].officeLive(a.pid);
+                const QString want = row ? valuesText((*truths)[s].fittings().value(*row).values) : QString();
+                if (live != want)
+                    end.findings.append({QStringLiteral("the office's live fitting is another when it acts"),
+                                         QStringLiteral("%1 (action %2): the unit's fittings make it %3, the office holds %4")
+                                             .arg(letterOf(a.pid))
+                                             .arg(s + 1)
+                                             .arg(want.isEmpty() ? QStringLiteral("none") : want,
+                                                  live.isEmpty() ? QStringLiteral("none") : live)});
+            }
+            const std::optional<DentureCase> liveCase = office.liveCase(a.pid);
+            if (!liveCase)
+                continue;
             if (a.does == OfficeDoes::Withdraw) {
                 EXPECT_TRUE(office.withdraw(a.pid, DentureRecords::current()));
-                officeWithdrew.insert(a.fitting);
             } else {
-                DentureCase changed = *live;
+                DentureCase changed = *liveCase;
                 if (a.column == QLatin1String("Moo"))
                     changed.moo = a.value;
                 else
                     changed.disease = a.value;
                 const DentureChart chart = office.liveChart(a.pid).value_or(DentureChart());
-                const DentureRecords::Shown shown{*live, chart};
+                const DentureRecords::Shown shown{*liveCase, chart};
                 EXPECT_TRUE(DentureRecords::stored(office.correct(changed, chart, DentureRecords::current(), &shown)));
             }
             checkOneLiveRow(end, QStringLiteral("the office's action"));
         }
-        nationalRun(end, officeWithdrew, heldLive, toldWithdrawn);
+        nationalRun(end, QStringLiteral("the last national run"));
         end.rows = officeRows();
         for (const OfficeRow& r : end.rows) {
             end.rowsOf[r.pid] << r.shown();
-            end.marksOf[r.pid] << r.fitting + QLatin1Char(' ') + r.marks;
+            end.marksOf[r.pid] << r.shown() + QStringLiteral(" marks ") + r.marks;
         }
         for (QStringList& l : end.rowsOf)
             l.sort();
         for (QStringList& l : end.marksOf)
             l.sort();
-        for (const FittingLine& l : end.national) {
-            // The unit's send count and day are its send marks, which the
-            // office takes from the line that first brought a version.
-            QStringList compared = l.fields;
-            compared[37].clear();
-            compared[38].clear();
-            // So are the EditPerson and EditDate a unit's line carried,
-            // which an empty field of a later line leaves as they were (the
-            // office's own signature is compared with its rows).
-            compared[47].clear();
-            compared[49].clear();
-            // The office's own send mark, day and stamp say when the nation
-            // was told, not what it holds.
-            compared[45].clear();
-            compared[51].clear();
-            compared[52].clear();
-            end.lastNational[l.pid()] = compared.join(QLatin1Char('@'));
-        }
-        checkEnding(h, end, officeWithdrew);
         Db::closeAll();
         m_office.clear();
         return end;
     }
 
-    // What no arrival order may leave.
-    static void checkEnding(const History& h, OfficeEnd& end, const QSet<QString>& officeWithdrew)
-    {
-        for (auto it = h.unitRows.cbegin(); it != h.unitRows.cend(); ++it) {
-            const bool unitLive = it->last() == QLatin1String("1");
-            QList<OfficeRow> held;
-            for (const OfficeRow& r : end.rows)
-                if (r.fitting == it.key())
-                    held << r;
-            const QString who = letterOf(it->first()) + QLatin1Char(' ') + it.key();
-            if (held.isEmpty()) {
-                end.findings.append({QStringLiteral("a fitting the unit holds missing at the office"), who});
-                continue;
-            }
-            if (held.size() > 1)
-                end.findings.append({QStringLiteral("one fitting in several rows at the office"), who});
-            for (const OfficeRow& r : held) {
-                if (unitLive && !r.live && !officeWithdrew.contains(it.key()))
-                    end.findings.append({QStringLiteral("a live fitting withdrawn at the office without its withdrawal"),
-                                         who});
-                if (!unitLive && r.live)
-                    end.findings.append({QStringLiteral("a fitting the unit withdrew live at the office"), who});
-            }
-        }
-        for (const OfficeRow& r : end.rows)
-            if (r.live && !h.unitRows.contains(r.fitting))
-                end.findings.append({QStringLiteral("a fitting the unit does not hold live at the office"),
-                                     letterOf(r.pid) + QLatin1Char(' ') + r.fitting});
-        // The nation ends holding what the office holds.
-        for (const Elder& e : kElders) {
-            const OfficeRow* live = nullptr;
-            for (const OfficeRow& r : end.rows)
-                if (r.pid == e.pid && r.live)
-                    live = &r;
-            const QString last = end.lastNational.value(e.pid);
-            const FittingLine line{last.split(QLatin1Char('@'))};
-            QString wrong;
-            if (live && (last.isEmpty() || !line.live() || line.fitting() != live->fitting))
-                wrong = QStringLiteral("office holds %1, the nation's last line: %2")
-                            .arg(live->shown(), last.isEmpty() ? QStringLiteral("none") : told(line));
-            else if (live) {
-                for (const QString& column : comparedColumns())
-                    if (line.value(column) != live->values.value(column))
-                        wrong = QStringLiteral("office holds %1, the nation's last line: %2").arg(live->shown(), told(line));
-            } else if (!last.isEmpty() && line.live())
-                wrong = QStringLiteral("office holds none live, the nation's last line: ") + told(line);
-            if (!wrong.isEmpty())
-                end.findings.append({QStringLiteral("the nation ends holding other than the office"),
-                                     e.letter + QStringLiteral(": ") + wrong});
-        }
-    }
-
-    // The order of sending against the unit's lines replayed in that
-    // order; and the unit's rows against what it sent.
-    static QList<Finding> checkReference(const History& h, const OfficeEnd& end)
+    // The order of sending against the unit's fittings: the office's rows,
+    // and the nation told each fitting's withdrawal exactly once; the
+    // unit's rows against the lines it sent.
+    static QList<Finding> checkReference(const History& h, const QList<Truth>& truths, const OfficeEnd& end,
+                                         const QMap<QString, ImportOrder>& orders)
     {
         QList<Finding> out;
-        const SendingOrderReplay expected = SendingOrderReplay::of(h);
-        for (auto it = expected.fittings().cbegin(); it != expected.fittings().cend(); ++it) {
-            QString row = QStringLiteral("none");
-            const OfficeRow* found = nullptr;
-            for (const OfficeRow& r : end.rows)
-                if (r.fitting == it.key()) {
-                    found = &r;
-                    row = r.shown();
-                }
-            const QString want = it.key() + (it->live ? QStringLiteral(" live ") : QStringLiteral(" withdrawn "))
-                + valuesOf(it->values);
-            const bool same = found && found->live == it->live
-                && (it->officeWithdrew || valuesOf(found->values) == valuesOf(it->values));
-            if (!same)
-                out.append({QStringLiteral("the order of sending leaves the office other than its lines replayed"),
-                            QStringLiteral("%1: replayed %2, office %3").arg(letterOf(it->pid), want, row)});
+        for (const Elder& e : kElders) {
+            const QStringList want = truths.last().rowsOf(e.pid);
+            if (want == end.rowsOf.value(e.pid))
+                continue;
+            const QString detail = QStringLiteral("%1: the unit's fittings [%2], the office [%3]")
+                                       .arg(e.letter, want.join(QStringLiteral("; ")),
+                                            end.rowsOf.value(e.pid).join(QStringLiteral("; ")));
+            if (orders.value(e.pid).contradictsSending())
+                out.append({kEvidenceAgainstSending, detail});
+            else if (truths.last().rowsOf(e.pid, true) == end.rowsOf.value(e.pid))
+                out.append({QStringLiteral("a fitting the office withdrew does not take the unit's later values"), detail});
+            else
+                out.append({kSendingOrderWrong, detail});
         }
+        // Each national run against the unit's fittings: a fitting the
+        // nation held and the office no longer holds live is told withdrawn
+        // once, before the fitting that follows it.
+        QMap<QString, std::optional<qint64>> held;
+        int run = 0;
+        for (int k = 0; k <= h.actions.size(); ++k) {
+            if (k < h.actions.size() && h.actions[k].does != OfficeDoes::NationalRun)
+                continue;
+            const NationalRun& national = end.national.value(run++);
+            for (const Elder& e : kElders) {
+                if (!orders.value(e.pid).sameAsSending())
+                    continue;
+                const std::optional<qint64> now = truths[k].officeLive(e.pid);
+                const std::optional<qint64> before = held.value(e.pid);
+                const int want = before && before != now ? 1 : 0;
+                int told = 0;
+                bool liveFirst = false;
+                for (const FittingLine& l : national.lines)
+                    if (l.pid() == e.pid) {
+                        if (l.live())
+                            liveFirst = liveFirst || told == 0;
+                        else
+                            ++told;
+                    }
+                if (told != want || (want == 1 && liveFirst))
+                    out.append({QStringLiteral("the nation told a fitting's withdrawal other than once, before the next"),
+                                QStringLiteral("%1 %2: the nation held %3, the office holds %4 live; withdrawals told %5%6")
+                                    .arg(e.letter, national.when,
+                                         before ? QStringLiteral("r%1").arg(*before) : QStringLiteral("none"),
+                                         now ? QStringLiteral("r%1").arg(*now) : QStringLiteral("none"))
+                                    .arg(told)
+                                    .arg(want == 1 && liveFirst ? QStringLiteral(", after a live line") : QString())});
+                held[e.pid] = now;
+            }
+        }
+        // The unit's rows: what the lines it sent make of them.
         History unitOnly = h;
         unitOnly.actions.clear();
-        const SendingOrderReplay sent = SendingOrderReplay::of(unitOnly);
-        for (auto it = sent.fittings().cbegin(); it != sent.fittings().cend(); ++it) {
-            const QStringList unitRow = h.unitRows.value(it.key());
-            const bool unitLive = unitRow.value(unitRow.size() - 1) == QLatin1String("1");
-            if (unitRow.isEmpty() || unitLive != it->live)
+        const Truth sent = Truth::ofEveryAction(unitOnly).last();
+        for (auto it = h.unitRows.cbegin(); it != h.unitRows.cend(); ++it) {
+            if (!it->sent)
+                continue;
+            const Truth::Fitting f = sent.fittings().value(it.key());
+            if (f.unitLive != it->live || valuesText(f.values) != it->values)
                 out.append({QStringLiteral("the unit's rows differ from the lines it sent"),
-                            QStringLiteral("%1 %2: sent %3, the unit holds %4")
-                                .arg(letterOf(it->pid), it.key(), it->live ? QStringLiteral("live") : QStringLiteral("withdrawn"),
-                                     unitRow.isEmpty() ? QStringLiteral("no row") : unitLive ? QStringLiteral("live")
-                                                                                           : QStringLiteral("withdrawn"))});
+                            QStringLiteral("%1 r%2: sent %3 %4, the unit holds %5 %6")
+                                .arg(letterOf(it->pid))
+                                .arg(it.key())
+                                .arg(f.unitLive ? QStringLiteral("live") : QStringLiteral("withdrawn"), valuesText(f.values),
+                                     it->live ? QStringLiteral("live") : QStringLiteral("withdrawn"), it->values)});
         }
         return out;
     }
 
-    // An arrival order against the order of sending: the same, or, where
-    // the files cannot tell the order, each elder that differs listed.
-    static QList<Finding> compare(const OfficeEnd& reference, const OfficeEnd& end, bool orderable)
+    // An arrival order against the order of sending, elder by elder: where
+    // the import orders the elder's files as in the order of sending's
+    // arrival, the same rows, marks and national lines; where arrival
+    // alone orders them otherwise, excused only where a guess note names
+    // the elder.
+    static QList<Finding> compare(const OfficeEnd& reference, const OfficeEnd& end,
+                                  const QMap<QString, ImportOrder>& referenceOrders,
+                                  const QMap<QString, ImportOrder>& orders)
     {
         QList<Finding> out;
         for (const Elder& e : kElders) {
@@ -658,25 +861,29 @@ protected:
                 what << QStringLiteral("marks: sent order [%1], this order [%2]")
                             .arg(reference.marksOf.value(e.pid).join(QStringLiteral("; ")),
                                  end.marksOf.value(e.pid).join(QStringLiteral("; ")));
-            if (end.lastNational.value(e.pid) != reference.lastNational.value(e.pid)) {
-                const auto shown = [](const QString& l) {
-                    return l.isEmpty() ? QStringLiteral("none") : told(FittingLine{l.split(QLatin1Char('@'))});
-                };
-                const QStringList a = reference.lastNational.value(e.pid).split(QLatin1Char('@'));
-                const QStringList b = end.lastNational.value(e.pid).split(QLatin1Char('@'));
-                QStringList places;
-                for (int i = 0; a.size() > 1 && b.size() > 1 && i < std::max(a.size(), b.size()); ++i)
-                    if (a.value(i) != b.value(i))
-                        places << QStringLiteral("%1: %2/%3").arg(i).arg(a.value(i), b.value(i));
-                what << QStringLiteral("nation's last line: sent order %1, this order %2 (places %3)")
-                            .arg(shown(reference.lastNational.value(e.pid)), shown(end.lastNational.value(e.pid)),
-                                 places.join(QStringLiteral(", ")));
-            }
-            if (what.isEmpty() || (!orderable && end.guessed.contains(e.pid)))
+            const QStringList a = reference.nationalOf.value(e.pid);
+            const QStringList b = end.nationalOf.value(e.pid);
+            for (int i = 0; i < std::max(a.size(), b.size()); ++i)
+                if (a.value(i) != b.value(i)) {
+                    const auto shown = [](const QString& run) {
+                        QStringList lines;
+                        const QString inside = run.section(QStringLiteral(": ["), 1).chopped(1);
+                        for (const QString& l : inside.split(QStringLiteral("; "), Qt::SkipEmptyParts))
+                            lines << told(FittingLine{l.split(QLatin1Char('@'))});
+                        return run.section(QStringLiteral(": ["), 0, 0) + QStringLiteral(" [")
+                            + lines.join(QStringLiteral("; ")) + QLatin1Char(']');
+                    };
+                    what << QStringLiteral("national lines: sent order %1, this order %2").arg(shown(a.value(i)), shown(b.value(i)));
+                    break;
+                }
+            if (what.isEmpty())
                 continue;
-            const QString kind = orderable ? QStringLiteral("an order the files tell ends other than the order of sending")
-                                           : QStringLiteral("a guessed order ends otherwise, its lines not listed");
-            out.append({kind, e.letter + QStringLiteral(": ") + what.join(QStringLiteral(" / "))});
+            if (orders.value(e.pid) == referenceOrders.value(e.pid))
+                out.append({QStringLiteral("an order the import gives as the order of sending's ends otherwise"),
+                            e.letter + QStringLiteral(": ") + what.join(QStringLiteral(" / "))});
+            else if (!end.guessed.contains(e.pid))
+                out.append({QStringLiteral("a guessed order ends otherwise, the elder not listed"),
+                            e.letter + QStringLiteral(": ") + what.join(QStringLiteral(" / "))});
         }
         return out;
     }
@@ -693,50 +900,65 @@ protected:
         return parts.join(QStringLiteral(" office acts "));
     }
 
-    static std::string report(const History& h, const Arrival& a, bool orderable, const OfficeEnd& reference,
+    static std::string report(const History& h, const Arrival& a, const QList<Truth>& truths,
+                              const QMap<QString, ImportOrder>& orders, const OfficeEnd& reference,
                               const OfficeEnd& end, const QList<Finding>& findings)
     {
         QString out = QStringLiteral("seed %1 (SEALANT_MODEL_SEED=%1 SEALANT_MODEL_HISTORIES=1)\n").arg(h.seed);
-        out += QStringLiteral("history:\n");
+        out += QStringLiteral("history (r<n>: the unit's row a line came from; values: house number|disease|moo|"
+                              "inserted|fitting dentist|fitting day):\n");
         for (const QString& s : h.steps)
             out += QStringLiteral("  ") + s + QLatin1Char('\n');
-        out += QStringLiteral("files sent, in the order mailed:\n");
+        out += QStringLiteral("files, in the order mailed:\n");
         for (const SentFile& f : h.files)
-            out += QStringLiteral("  #%1 %2 at %3 mailed as %4 (version %5)\n")
+            out += QStringLiteral("  #%1 %2 at %3 mailed as %4 (version %5, stamp %6 period %7)\n")
                        .arg(f.run)
-                       .arg(f.how, f.at.toString(QStringLiteral("d/M HH:mm")), f.name, f.version());
-        out += QStringLiteral("arrival order: %1 (%2)\n")
-                   .arg(arrivalText(h, a), orderable ? QStringLiteral("the files tell the order")
-                                                     : QStringLiteral("some files cannot be ordered"));
-        out += QStringLiteral("lines listed:\n");
+                       .arg(f.how, f.at.toString(QStringLiteral("d/M HH:mm")), f.name, f.version, f.stampDay)
+                       .arg(f.period);
+        out += QStringLiteral("arrival order: %1\n").arg(arrivalText(h, a));
+        for (const Elder& e : kElders) {
+            if (!orders.contains(e.pid))
+                continue;
+            const ImportOrder& o = orders.value(e.pid);
+            out += QStringLiteral("  %1's files: %2\n")
+                       .arg(e.letter, o.sameAsSending()         ? QStringLiteral("imported in the order of sending")
+                                          : o.contradictsSending() ? QStringLiteral("their own evidence orders them otherwise")
+                                                                   : QStringLiteral("arrival alone orders them otherwise"));
+        }
+        out += QStringLiteral("lines listed, and what the start told:\n");
         for (const QString& n : end.notes)
             out += QStringLiteral("  ") + n + QLatin1Char('\n');
         out += QStringLiteral("found:\n");
         for (const Finding& f : findings)
             out += QStringLiteral("  %1: %2\n").arg(f.kind, f.detail);
-        out += QStringLiteral("the office's rows (fitting, live, house number|disease|moo|insert):\n");
+        out += QStringLiteral("the office's rows:\n");
         for (const Elder& e : kElders) {
-            if (!reference.rowsOf.contains(e.pid) && !end.rowsOf.contains(e.pid))
+            const QStringList want = truths.last().rowsOf(e.pid);
+            if (want.isEmpty() && !end.rowsOf.contains(e.pid))
                 continue;
-            out += QStringLiteral("  %1 order of sending: %2\n").arg(e.letter, reference.rowsOf.value(e.pid).join(QStringLiteral("; ")));
+            out += QStringLiteral("  %1 the unit's fittings: %2\n").arg(e.letter, want.join(QStringLiteral("; ")));
+            out += QStringLiteral("  %1 order of sending:    %2\n").arg(e.letter, reference.rowsOf.value(e.pid).join(QStringLiteral("; ")));
             if (&reference != &end)
-                out += QStringLiteral("  %1 this order:       %2\n").arg(e.letter, end.rowsOf.value(e.pid).join(QStringLiteral("; ")));
+                out += QStringLiteral("  %1 this order:          %2\n").arg(e.letter, end.rowsOf.value(e.pid).join(QStringLiteral("; ")));
         }
-        out += QStringLiteral("the nation was told, in order:\n");
-        for (const FittingLine& l : end.national)
-            out += QStringLiteral("  ") + told(l) + QLatin1Char('\n');
+        out += QStringLiteral("the nation was told:\n");
+        for (const NationalRun& run : end.national) {
+            out += QStringLiteral("  ") + run.when + QStringLiteral(":\n");
+            for (const FittingLine& l : run.lines)
+                out += QStringLiteral("    ") + told(l) + QLatin1Char('\n');
+        }
         return out.toStdString();
     }
 
     QString m_office;
 };
 
-TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheOrderOfSendingAndNeverLosesOrRevivesAFitting)
+TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAndTheNationIsToldEachOnce)
 {
-    const int histories = envNumber("SEALANT_MODEL_HISTORIES", 12);
+    const int histories = envNumber("SEALANT_MODEL_HISTORIES", 80);
     const quint64 first = envSeed("SEALANT_MODEL_SEED", 1);
-    const int randomOrders = envNumber("SEALANT_MODEL_ORDERS", 3);
-    const int dayOrders = envNumber("SEALANT_MODEL_DAY_ORDERS", 24);
+    const int randomOrders = envNumber("SEALANT_MODEL_ORDERS", 4);
+    const int dayOrders = envNumber("SEALANT_MODEL_DAY_ORDERS", 120);
     const bool everyReport = qEnvironmentVariableIsSet("SEALANT_MODEL_VERBOSE");
     qint64 orders = 0;
     QList<quint64> failing;
@@ -744,37 +966,49 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheOrderOfSendingA
     QMap<QString, int> orderKinds; // how often, over all orders
     for (quint64 seed = first; seed < first + quint64(histories); ++seed) {
         const History h = generate(seed);
+        const QList<Truth> truths = Truth::ofEveryAction(h);
         std::mt19937_64 rng(seed * 7919 + 1);
         const QList<Arrival> tried = arrivalOrders(h, randomOrders, dayOrders, rng);
         std::optional<OfficeEnd> reference;
+        QMap<QString, ImportOrder> referenceOrders;
         bool reported = false;
         QSet<QString> seedKinds;
         for (const Arrival& a : tried) {
             ++orders;
-            const bool orderable = filesCanBeOrdered(h, a);
-            OfficeEnd end = arrive(h, a);
-            QList<Finding> findings = end.findings;
+            QMap<QString, ImportOrder> here;
+            for (const Elder& e : kElders)
+                here[e.pid] = importOrder(h, a, e.pid);
+            QList<Finding> findings;
+            OfficeEnd end;
             if (!reference) {
-                findings += checkReference(h, end);
+                QSet<QString> asSent;
+                for (const Elder& e : kElders)
+                    if (here.value(e.pid).sameAsSending())
+                        asSent.insert(e.pid);
+                end = arrive(h, a, &truths, asSent);
+                findings = end.findings + checkReference(h, truths, end, here);
                 reference = end;
+                referenceOrders = here;
             } else {
-                findings += compare(*reference, end, orderable);
+                end = arrive(h, a);
+                findings = end.findings + compare(*reference, end, referenceOrders, here);
             }
-            for (const Finding& f : findings)
+            bool faults = false;
+            for (const Finding& f : findings) {
                 ++orderKinds[f.kind];
-            if (findings.isEmpty())
-                continue;
-            for (const Finding& f : findings)
                 seedKinds.insert(f.kind);
-            if (!reported && (everyReport || failing.size() < 3))
-                std::cout << report(h, a, orderable, *reference, end, findings) << std::endl;
-            reported = true;
+                faults = faults || f.kind != kEvidenceAgainstSending;
+            }
+            if (!findings.isEmpty() && !reported && (everyReport || (faults && failing.size() < 3))) {
+                std::cout << report(h, a, truths, here, *reference, end, findings) << std::endl;
+                reported = true;
+            }
         }
-        if (!seedKinds.isEmpty()) {
+        for (const QString& k : seedKinds)
+            kinds[k] << seed;
+        seedKinds.remove(kEvidenceAgainstSending);
+        if (!seedKinds.isEmpty())
             failing << seed;
-            for (const QString& k : seedKinds)
-                kinds[k] << seed;
-        }
     }
     QString summary = QStringLiteral("fitting history model: %1 histories from seed %2, %3 arrival orders, %4 failing\n")
                           .arg(histories)
@@ -785,9 +1019,11 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheOrderOfSendingA
         QStringList seeds;
         for (quint64 s : *it)
             seeds << QString::number(s);
-        summary += QStringLiteral("  %1 (%2 times): seeds %3\n")
-                       .arg(it.key())
+        summary += QStringLiteral("  %1%2 (%3 orders, %4 histories): seeds %5\n")
+                       .arg(it.key() == kEvidenceAgainstSending ? QStringLiteral("[told, not failing] ") : QString(),
+                            it.key())
                        .arg(orderKinds.value(it.key()))
+                       .arg(it->size())
                        .arg(seeds.join(QLatin1Char(' ')));
     }
     std::cout << summary.toStdString() << std::flush;

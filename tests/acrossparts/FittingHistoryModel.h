@@ -1,13 +1,15 @@
 #pragma once
 // What the generated fitting histories are made of, apart from the program:
-// the files a unit sent and the office's actions between imports, the F2
-// lines read back, the office as an import in the order of sending must
-// leave it (the unit's lines of each fitting replayed in that order, the
-// office's own changes kept), and the arrival orders tried. A fitting is
-// known by its fitting dentist's code, which the generator makes unique.
+// the files a unit sent (each record line with the unit's row it came
+// from) and the office's actions between imports; the office as the unit's
+// fittings make it (one fitting per unit row, its last sent values, the
+// office's own changes kept); and the order an import gives an elder's
+// files, against the order of sending. A fitting is known by the unit's
+// row, never by a value: two fittings may carry equal values.
 #include "exchange/ImportFileName.h"
 #include "platform/Cp874.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QMap>
 #include <QSet>
@@ -21,28 +23,76 @@
 
 namespace fittingmodel {
 
+// The columns a history changes, by the office's column names, and their
+// places in an F2 line (a unit's or an office's).
+inline const QList<std::pair<QString, int>>& comparedPlaces()
+{
+    static const QList<std::pair<QString, int>> p{
+        {QStringLiteral("AddressNo"), 7},          {QStringLiteral("Disease"), 6},
+        {QStringLiteral("Moo"), 8},                {QStringLiteral("Insert"), 5},
+        {QStringLiteral("DentistInsertCode"), 31}, {QStringLiteral("InsertDate"), 30},
+    };
+    return p;
+}
+
+inline const QStringList& comparedColumns()
+{
+    static const QStringList c = [] {
+        QStringList out;
+        for (const auto& p : comparedPlaces())
+            out << p.first;
+        return out;
+    }();
+    return c;
+}
+
+// A day as "yyyy-MM-dd", from a line's "d/M/yyyy" (Buddhist era) or a
+// stored "yyyy-MM-dd...", so that a line and a row compare.
+inline QString dayOf(const QString& text)
+{
+    if (text.size() >= 10 && text.at(4) == QLatin1Char('-'))
+        return text.left(10);
+    const QStringList parts = text.section(QLatin1Char(' '), 0, 0).split(QLatin1Char('/'));
+    if (parts.size() != 3)
+        return text;
+    const QDate d(parts[2].toInt() - 543, parts[1].toInt(), parts[0].toInt());
+    return d.isValid() ? d.toString(Qt::ISODate) : text;
+}
+
+inline QString comparable(const QString& column, const QString& value)
+{
+    return column == QLatin1String("InsertDate") ? dayOf(value) : value;
+}
+
 // An F2 line (a unit's 52 places or an office's 54) as the model reads it.
 struct FittingLine {
     QStringList fields;
     QString pid() const { return fields.value(0); }
-    QString fitting() const { return fields.value(31); }
     bool live() const { return fields.value(39) == QLatin1String("1"); }
-    // The values the histories change, by the office's column names.
     QString value(const QString& column) const
     {
-        static const QMap<QString, int> places{{QStringLiteral("AddressNo"), 7}, {QStringLiteral("Disease"), 6},
-                                               {QStringLiteral("Moo"), 8}, {QStringLiteral("Insert"), 5}};
-        return fields.value(places.value(column));
+        for (const auto& p : comparedPlaces())
+            if (p.first == column)
+                return comparable(column, fields.value(p.second));
+        return {};
     }
+    QString values() const
+    {
+        QStringList out;
+        for (const QString& c : comparedColumns())
+            out << value(c);
+        return out.join(QLatin1Char('|'));
+    }
+    // A unit's export stamp: its day and the period number typed.
+    QString stamp() const { return fields.value(50); }
 };
 
-// The columns a history changes, compared at the office (the fitting
-// dentist's code, which never changes, tells the fittings apart).
-inline const QStringList& comparedColumns()
+inline QString valuesText(const QMap<QString, QString>& values)
 {
-    static const QStringList c{QStringLiteral("AddressNo"), QStringLiteral("Disease"), QStringLiteral("Moo"),
-                               QStringLiteral("Insert")};
-    return c;
+    QStringList out;
+    for (const QString& column : comparedColumns())
+        out << values.value(column);
+    return out.join(QLatin1Char('|'));
 }
 
 inline QStringList fileLines(const QByteArray& bytes)
@@ -62,25 +112,42 @@ inline QList<FittingLine> fittingLines(const QByteArray& bytes)
 }
 
 // A file as the office receives it: the name it had when the unit mailed
-// it, its bytes, and which of the unit's runs wrote it (the order of
-// sending).
+// it, its bytes, which of the unit's runs wrote it (the order of sending)
+// and the unit's row each record line came from.
 struct SentFile {
     QString name;
     QByteArray bytes;
     int run = 0;
-    QString how; // "F2 run", "day sent again", ...
+    QString how; // "F2 run", "day sent again", "mailed again", ...
     QDateTime at;
-    QString version() const { return exchange::importFileVersion(fileLines(bytes).value(0), name); }
+    QList<qint64> rows;
+    // What the import orders it by, read once (fill()).
+    QString version;
+    QString stampDay;
+    int period = 0;
+    QSet<QString> pids;
+    void fill()
+    {
+        version = exchange::importFileVersion(fileLines(bytes).value(0), name);
+        const QList<FittingLine> lines = fittingLines(bytes);
+        stampDay = lines.value(0).stamp().left(8);
+        period = lines.value(0).stamp().mid(8).toInt();
+        for (const FittingLine& l : lines)
+            pids.insert(l.pid());
+    }
+    bool names(const QString& pid) const { return pids.contains(pid); }
 };
 
-enum class OfficeDoes { Correct, Withdraw, NationalRun };
+enum class OfficeDoes { Correct, Withdraw, NationalRun, JoinFrom05bada9 };
 
-// An office action, after the files mailed before it were imported: it
-// targets the fitting the elder holds live by the unit's lines so far.
+// An office action, after the files mailed before it were imported: a
+// correction or withdrawal of the fitting the office holds live for the
+// elder, a national F2 run, or the office's folder taken back to the
+// schema of 05bada9 and started with this build (as if it had run that
+// build until now).
 struct OfficeAction {
     OfficeDoes does = OfficeDoes::NationalRun;
     QString pid;
-    QString fitting;
     QString column; // a correction's column and value
     QString value;
     QDateTime at;
@@ -93,86 +160,114 @@ struct History {
     QList<SentFile> files;        // in the order mailed
     QList<OfficeAction> actions;  // in time order
     QDateTime end;                // when the last files are imported
-    // The unit's rows at the end, everything sent: fitting -> the values
-    // and "live"/"withdrawn".
-    QMap<QString, QStringList> unitRows;
-    QMap<QString, QString> pidOfFitting;
+    // The unit's rows at the end, everything sent: row -> pid, live and values.
+    struct UnitRow {
+        QString pid;
+        bool live = false;
+        QString values;
+        bool sent = false;
+    };
+    QMap<qint64, UnitRow> unitRows;
 };
 
-// The office as an import of every line in the order of sending leaves it:
-// one row per fitting, the unit's last line of it, the office's corrected
-// columns and its withdrawal kept.
-class SendingOrderReplay {
+// The office as the unit's fittings make it, the files taken in the order
+// of sending: one fitting per unit row the office received a line of, the
+// unit's last sent values but the columns the office corrected, withdrawn
+// where the unit or the office withdrew it.
+class Truth {
 public:
     struct Fitting {
         QString pid;
         QMap<QString, QString> values;
-        bool live = false;
+        bool unitLive = false;
         bool officeWithdrew = false;
         QSet<QString> officeColumns;
+        QMap<QString, QString> atWithdrawal; // the values when the office withdrew it
+        bool live() const { return unitLive && !officeWithdrew; }
+        QString shown() const { return (live() ? QStringLiteral("live ") : QStringLiteral("withdrawn ")) + valuesText(values); }
     };
 
-    void line(const FittingLine& l)
+    void file(const SentFile& f)
     {
-        Fitting& f = m_fittings[l.fitting()];
-        f.pid = l.pid();
-        if (f.officeWithdrew)
+        // A run mailed again brings nothing new.
+        if (m_runs.contains(f.run))
             return;
-        for (const QString& column : comparedColumns())
-            if (!f.officeColumns.contains(column))
-                f.values[column] = l.value(column);
-        f.live = l.live();
+        m_runs.insert(f.run);
+        const QList<FittingLine> lines = fittingLines(f.bytes);
+        for (int i = 0; i < lines.size() && i < f.rows.size(); ++i) {
+            Fitting& t = m_fittings[f.rows[i]];
+            t.pid = lines[i].pid();
+            for (const QString& column : comparedColumns())
+                if (!t.officeColumns.contains(column))
+                    t.values[column] = lines[i].value(column);
+            t.unitLive = lines[i].live();
+        }
     }
-    void file(const SentFile& file)
+    std::optional<qint64> officeLive(const QString& pid) const
     {
-        for (const FittingLine& l : fittingLines(file.bytes))
-            line(l);
+        for (auto it = m_fittings.cbegin(); it != m_fittings.cend(); ++it)
+            if (it->pid == pid && it->live())
+                return it.key();
+        return std::nullopt;
     }
     void office(const OfficeAction& a)
     {
-        if (a.does == OfficeDoes::NationalRun || !m_fittings.contains(a.fitting))
+        if (a.does != OfficeDoes::Correct && a.does != OfficeDoes::Withdraw)
             return;
-        Fitting& f = m_fittings[a.fitting];
+        const auto row = officeLive(a.pid);
+        if (!row)
+            return;
+        Fitting& f = m_fittings[*row];
         if (a.does == OfficeDoes::Withdraw) {
             f.officeWithdrew = true;
-            f.live = false;
+            f.atWithdrawal = f.values;
         } else {
             f.officeColumns.insert(a.column);
             f.values[a.column] = a.value;
         }
     }
-    std::optional<QString> liveFitting(const QString& pid) const
+    const QMap<qint64, Fitting>& fittings() const { return m_fittings; }
+    // An elder's fittings as compared with the office's rows: sorted.
+    // frozen: a fitting the office withdrew with the values it had then
+    // (what an office that takes nothing more of it would hold).
+    QStringList rowsOf(const QString& pid, bool frozen = false) const
     {
-        for (auto it = m_fittings.cbegin(); it != m_fittings.cend(); ++it)
-            if (it->pid == pid && it->live)
-                return it.key();
-        return std::nullopt;
+        QStringList out;
+        for (const Fitting& f : m_fittings)
+            if (f.pid == pid)
+                out << (frozen && f.officeWithdrew ? QStringLiteral("withdrawn ") + valuesText(f.atWithdrawal) : f.shown());
+        out.sort();
+        return out;
     }
-    const QMap<QString, Fitting>& fittings() const { return m_fittings; }
 
-    // Every file of a history and its office actions, in the order of
-    // sending between the actions.
-    static SendingOrderReplay of(const History& h)
+    // The truth before each office action (index k: after the files
+    // mailed before action k, before it acts) and at the end (the last
+    // index).
+    static QList<Truth> ofEveryAction(const History& h)
     {
-        SendingOrderReplay r;
+        QList<Truth> out;
+        Truth t;
         int next = 0;
         const auto upTo = [&](int end) {
             QList<SentFile> part = h.files.mid(next, end - next);
-            std::sort(part.begin(), part.end(), [](const SentFile& a, const SentFile& b) { return a.run < b.run; });
+            std::stable_sort(part.begin(), part.end(), [](const SentFile& a, const SentFile& b) { return a.run < b.run; });
             for (const SentFile& f : part)
-                r.file(f);
+                t.file(f);
             next = end;
         };
         for (const OfficeAction& a : h.actions) {
             upTo(a.filesBefore);
-            r.office(a);
+            out << t;
+            t.office(a);
         }
         upTo(int(h.files.size()));
-        return r;
+        out << t;
+        return out;
     }
 
 private:
-    QMap<QString, Fitting> m_fittings;
+    QMap<qint64, Fitting> m_fittings;
+    QSet<int> m_runs;
 };
 
 // An arrival order: for each stretch between two office actions, the
@@ -187,7 +282,7 @@ inline Arrival sendingOrder(const History& h)
         QList<int> part;
         for (int i = next; i < end; ++i)
             part << i;
-        std::sort(part.begin(), part.end(), [&](int x, int y) { return h.files[x].run < h.files[y].run; });
+        std::stable_sort(part.begin(), part.end(), [&](int x, int y) { return h.files[x].run < h.files[y].run; });
         a << part;
         next = end;
     };
@@ -197,19 +292,84 @@ inline Arrival sendingOrder(const History& h)
     return a;
 }
 
-// Whether the import can tell the order of sending of every two files that
-// arrive the other way round.
-inline bool filesCanBeOrdered(const History& h, const Arrival& arrival)
+// How the import orders two of an elder's files by what they carry: the
+// files' versions, then, for files of one day the names cannot order, the
+// period numbers of their export stamps where they differ. <0, >0, or 0
+// where only arrival can order them.
+inline int evidenceOrder(const SentFile& a, const SentFile& b)
 {
+    const int byVersion = exchange::compareFittingVersions(a.version, b.version);
+    if (byVersion != 0)
+        return byVersion;
+    if (a.stampDay == b.stampDay && a.period != b.period)
+        return a.period < b.period ? -1 : 1;
+    return 0;
+}
+
+// An elder's files as an arrival order brings them, each run once (its
+// first copy; a copy mailed again adds nothing).
+struct ElderFile {
+    int file = 0;
+    int place = 0; // in the arrival, over all stretches
+};
+
+inline QList<ElderFile> elderFiles(const History& h, const Arrival& arrival, const QString& pid)
+{
+    QList<ElderFile> out;
+    QSet<int> runs;
+    int place = 0;
     for (const QList<int>& part : arrival)
-        for (int i = 0; i < part.size(); ++i)
-            for (int j = i + 1; j < part.size(); ++j) {
-                const SentFile& first = h.files[part[i]];
-                const SentFile& second = h.files[part[j]];
-                if (first.run > second.run && exchange::compareImportVersions(second.version(), first.version()) >= 0)
-                    return false;
-            }
-    return true;
+        for (int index : part) {
+            ++place;
+            const SentFile& f = h.files[index];
+            if (runs.contains(f.run) || !f.names(pid))
+                continue;
+            runs.insert(f.run);
+            out.append({index, place});
+        }
+    return out;
+}
+
+// The import's own order of an elder's files, as pairs: for every two of
+// its runs, whether the earlier run is taken first, and whether that rests
+// on arrival.
+struct ImportOrder {
+    QMap<std::pair<int, int>, bool> earlierFirst; // (run, later run) -> taken in that order
+    QSet<std::pair<int, int>> byArrival;          // the pairs only arrival orders
+    bool contradictsSending() const
+    {
+        for (auto it = earlierFirst.cbegin(); it != earlierFirst.cend(); ++it)
+            if (!*it && !byArrival.contains(it.key()))
+                return true;
+        return false;
+    }
+    bool sameAsSending() const
+    {
+        for (bool first : earlierFirst)
+            if (!first)
+                return false;
+        return true;
+    }
+    bool operator==(const ImportOrder& o) const { return earlierFirst == o.earlierFirst; }
+};
+
+inline ImportOrder importOrder(const History& h, const Arrival& arrival, const QString& pid)
+{
+    ImportOrder out;
+    const QList<ElderFile> files = elderFiles(h, arrival, pid);
+    for (const ElderFile& x : files)
+        for (const ElderFile& y : files) {
+            const SentFile& a = h.files[x.file];
+            const SentFile& b = h.files[y.file];
+            if (a.run >= b.run)
+                continue;
+            const int evidence = evidenceOrder(a, b);
+            const std::pair<int, int> key{a.run, b.run};
+            out.earlierFirst[key] = evidence != 0 ? evidence < 0 : x.place < y.place;
+            if (evidence == 0)
+                out.byArrival.insert(key);
+        }
+    return out;
 }
 
 // The orders tried: the order of sending; every order of each day's files
