@@ -258,6 +258,7 @@ void ImportLinePass::decideFitting()
         r.isRepeat.push_back(false);
         if (lines[i].repeated) {
             r.lines.push_back(lines[i].repeat);
+            r.lines.back().copy = true;
             r.entryOf.push_back(i);
             r.isRepeat.push_back(true);
         }
