@@ -103,6 +103,7 @@ TEST_F(NationalWithdrawalsTest, AnEarlierBuildsElderIsToldOfOneWithdrawalAndNone
     // Rows of an earlier build, which kept no record of what the nation
     // holds: an elder's first fitting passed on and its withdrawal told; a
     // second fitting added here and passed on.
+    sqlc("DROP INDEX GeneralHistoryInsert_Undecided");
     sqlc("ALTER TABLE GeneralHistoryInsert DROP COLUMN NationalHeld");
     fitting({"3000000000001", 1, QVariant(), "5", "0"});
     fitting({"3000000000001", 1, QVariant(), "1", "1"});
@@ -122,6 +123,7 @@ TEST_F(NationalWithdrawalsTest, AnEarlierBuildsElderIsToldOfOneWithdrawalAndNone
 
 TEST_F(NationalWithdrawalsTest, AnEarlierBuildsWithdrawalsAreToldOnceWhereTheNationHoldsTheFittingAndNeverElse)
 {
+    sqlc("DROP INDEX GeneralHistoryInsert_Undecided");
     sqlc("ALTER TABLE GeneralHistoryInsert DROP COLUMN NationalHeld");
     struct Case {
         const char* what;

@@ -208,6 +208,7 @@ TEST_F(OfficeDentureExportTest, EachKindSendsWhatWaitsAndMarksItByItsTable)
     // The rows as an earlier build left them, with no record of what the
     // nation holds: the send settles them once from their marks and the
     // national files.
+    sqlc("DROP INDEX GeneralHistoryInsert_Undecided");
     sqlc("ALTER TABLE GeneralHistoryInsert DROP COLUMN NationalHeld");
     for (const Fit& f : fits)
         fitting(f.row);
@@ -408,6 +409,7 @@ TEST_F(OfficeDentureExportTest, AWithdrawalTheCutHistoryCannotTellWaitsWithTheWi
 {
     // An earlier build's rows: X passed on, then withdrawn by the unit's
     // file ("0"); Y waiting. The national file that passed X on is cut.
+    sqlc("DROP INDEX GeneralHistoryInsert_Undecided");
     sqlc("ALTER TABLE GeneralHistoryInsert DROP COLUMN NationalHeld");
     fitting({"3000000000001", 1, QVariant(), "0", "0", QVariant(), "2011-04-20"});
     fitting({"3000000000002"});
