@@ -123,6 +123,9 @@ CREATE TABLE GeneralHistoryInsert (
   NationalHeld TEXT
 );
 CREATE INDEX GeneralHistoryInsert_PID ON GeneralHistoryInsert (PID);
+-- The few fittings whose record of what the nation holds waits undecided
+-- ('U'): every start and national send asks whether there are any.
+CREATE INDEX GeneralHistoryInsert_Undecided ON GeneralHistoryInsert (NationalHeld) WHERE NationalHeld = 'U';
 -- At a provincial office, every F2 line a unit sent of an elder that told
 -- the office something, and the row (GeneralHistoryInsert's rowid) of the
 -- fitting it belongs to. An elder's rows are derived by replaying these in

@@ -46,6 +46,12 @@ QVector<FieldDef> f2Leading()
 
 const QString kNewRows = QStringLiteral("ExportFlag = 0 AND FlagDelete = '1'");
 const QString kRowsOfDay = QStringLiteral("FlagDelete = '1' AND ExportDate = ?");
+// A unit's F2 of a past day: its live rows and the withdrawals it sent
+// that day (a delete sets the count back to 0, the send that carries the
+// withdrawal counts it and leaves its day), so that an office that takes
+// the file sent again in place of a lost one hears them too.
+const QString kFittingsOfDay =
+    QStringLiteral("ExportDate = ? AND (FlagDelete = '1' OR (FlagDelete = '0' AND ExportFlag > 0))");
 // At an office: live, and not passed on or corrected here since.
 const QString kOfficeWaiting = QStringLiteral("(FlagEdit = '' OR FlagEdit IS NULL OR FlagEdit = '0') AND FlagDelete = '1'");
 
@@ -163,12 +169,34 @@ const QString& officeWithdrawalsToTell()
     return where;
 }
 
-RowSelection officeFittingsPending()
+const QString& unitFittingsOfDay()
+{
+    return kFittingsOfDay;
+}
+
+RowSelection officeFittingsPending(const QSqlDatabase& control)
 {
     RowSelection rows;
     rows.table = QStringLiteral("GeneralHistoryInsert");
-    rows.where = QStringLiteral("(") + kOfficeWaiting + QStringLiteral(" OR ") + liveInsertionsPending()
-        + QStringLiteral(" OR ") + officeWithdrawalsToTell() + QStringLiteral(") AND ") + settledEldersOnly();
+    const QString going = kOfficeWaiting + QStringLiteral(" OR ") + liveInsertionsPending();
+    rows.where = going + QStringLiteral(" OR ") + officeWithdrawalsToTell();
+    // Looked for only where a fitting waits undecided: most sends find none.
+    if (anyUndecided(control))
+        rows.where += QStringLiteral(" OR ") + undecidedWithdrawalsBefore(going);
+    return rows;
+}
+
+RowSelection officeFittingsOfDay(const QSqlDatabase& control, const QDate& day)
+{
+    RowSelection rows;
+    rows.table = QStringLiteral("GeneralHistoryInsert");
+    const QString ofDay = kOfficeWaiting + QStringLiteral(" AND ExportDate = ?");
+    rows.where = ofDay;
+    rows.params = {ThaiDate::toStorage(day)};
+    if (anyUndecided(control)) {
+        rows.where = QLatin1Char('(') + ofDay + QStringLiteral(") OR ") + undecidedWithdrawalsBefore(ofDay);
+        rows.params << ThaiDate::toStorage(day);
+    }
     return rows;
 }
 
@@ -338,8 +366,8 @@ ElderlyExportResult ElderlyExport::runUnitF2(const ElderlyExportOptions& options
     Plan p = unitPlan(ElderlyKind::F2, options);
     // Never sent, inserted while the insertion is not sent yet, or deleted
     // after its send (it goes once more, as withdrawn).
-    if (!options.chosenDate)
-        p.rows.where = QStringLiteral("ExportFlag = 0 AND FlagDelete = '1' OR ") + liveInsertionsPending()
+    p.rows.where = options.chosenDate ? unitFittingsOfDay()
+                                      : QStringLiteral("ExportFlag = 0 AND FlagDelete = '1' OR ") + liveInsertionsPending()
             + QStringLiteral(" OR ") + unitWithdrawalsPending();
     // "5": the inserted denture is sent.
     p.marks = kSentOnceMore + QStringLiteral(", FlagEdit = CASE WHEN [Insert] = '9' THEN '5' ELSE FlagEdit END, "
@@ -367,10 +395,7 @@ ElderlyExportResult ElderlyExport::runOfficeF2(const ElderlyExportOptions& optio
     // An earlier build's rows are settled first, where the files can tell.
     const NationalSettling settling =
         settleNationalHoldings(m_control, m_historyFolder, installationCode(m_config));
-    if (!options.chosenDate)
-        p.rows = officeFittingsPending();
-    else
-        p.rows.where += QStringLiteral(" AND ") + settledEldersOnly();
+    p.rows = options.chosenDate ? officeFittingsOfDay(m_control, *options.chosenDate) : officeFittingsPending(m_control);
     // The nation takes a live line for its live fitting's correction: an
     // elder's withdrawal goes before the fitting made since.
     p.rows.first = QStringLiteral("coalesce(FlagDelete, '') <> '1'");

@@ -50,13 +50,20 @@ const QString& unitWithdrawalsPending();
 // each: those the nation holds live (NationalHeld "1").
 const QString& officeWithdrawalsToTell();
 
+// What a unit's F2 of a chosen past export day sends, its one parameter
+// the day: the live fittings of that day and the withdrawals sent that day.
+const QString& unitFittingsOfDay();
+
 // What the office's next national F2 sends without a chosen day: the live
 // fittings not passed on or corrected here since ("0"), the live ones
-// whose insertion is not passed on, and officeWithdrawalsToTell(); none of
-// an elder whose rows an earlier build left undecided (settledEldersOnly).
-// Reads no file: the run settles an earlier build's rows first
-// (settleNationalHoldings).
-RowSelection officeFittingsPending();
+// whose insertion is not passed on, officeWithdrawalsToTell(), and the
+// undecided withdrawn fittings of an elder whose live fitting goes
+// (undecidedWithdrawalsBefore). Reads no file: the run settles an earlier
+// build's rows first (settleNationalHoldings).
+RowSelection officeFittingsPending(const QSqlDatabase& control);
+// The same with a chosen day: the waiting live fittings whose ExportDate
+// is that day, with the undecided withdrawals of their elders.
+RowSelection officeFittingsOfDay(const QSqlDatabase& control, const QDate& day);
 
 struct ElderlyExportOptions {
     QString period;                  // the period number typed for the export
@@ -94,9 +101,10 @@ public:
     // A unit's examinations (F1): the rows not sent yet, or those of the
     // chosen past export day.
     ElderlyExportResult runUnitF1(const ElderlyExportOptions& options);
-    // A unit's fittings (F2): the live rows not sent yet and those whose
-    // insertion is not sent yet, or the live rows of the chosen day; all
-    // of today, the export date unused. Named after the last row's unit.
+    // A unit's fittings (F2): the live rows not sent yet, those whose
+    // insertion is not sent yet and the withdrawals not sent yet, or the
+    // live rows and withdrawals sent on the chosen day (unitFittingsOfDay);
+    // all of today, the export date unused. Named after the last row's unit.
     ElderlyExportResult runUnitF2(const ElderlyExportOptions& options);
     // A unit's tooth charts (F3): the live rows not sent yet, or those of
     // the chosen day; named, stamped and marked with the export date.
@@ -106,7 +114,8 @@ public:
     // the live ones whose FlagEdit is empty, Null or "0" (F2 adds the live
     // insertions not passed on and the withdrawals the nation needs:
     // officeFittingsPending); a chosen day narrows them to the live rows
-    // whose ExportDate is that day. The marks are FlagEdit and EditDate;
+    // whose ExportDate is that day (F2: with the undecided withdrawals of
+    // their elders, officeFittingsOfDay). The marks are FlagEdit and EditDate;
     // officeCode is the unit piece of every name.
     ElderlyExportResult runOfficeF1(const ElderlyExportOptions& options, const QString& officeCode);
     ElderlyExportResult runOfficeF2(const ElderlyExportOptions& options, const QString& officeCode);

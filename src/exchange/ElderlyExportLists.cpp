@@ -78,7 +78,8 @@ QVector<QStringList> elderFittingList(const QSqlDatabase& control, ElderlySide s
     QString where;
     QVariantList params;
     if (side == ElderlySide::Unit && chosen) {
-        where = QStringLiteral("FlagDelete = '1' AND ExportDate = ?");
+        // What the run of that day sends.
+        where = unitFittingsOfDay();
         params = dayParam(chosen);
     } else if (side == ElderlySide::Unit) {
         where = QStringLiteral("(ExportFlag = 0 AND FlagDelete = '1') OR ")
@@ -88,7 +89,7 @@ QVector<QStringList> elderFittingList(const QSqlDatabase& control, ElderlySide s
         // first where the files can tell; the send says what waits.
         settleNationalHoldings(control, ElderlyExport::historyFolder(),
                                installationCode(Db::connection(SystemConfigConnection)));
-        const RowSelection pending = officeFittingsPending();
+        const RowSelection pending = officeFittingsPending(control);
         where = pending.where;
         params = pending.params;
     }

@@ -13,11 +13,17 @@ QString elderNameNote(const QString& pid, const QString& name)
 
 void setElderlyOfficeMarks(ImportReaderInfo& r, const QString& earlierCorrection)
 {
-    // A unit's file sends withdrawn rows only from this build on, and then
-    // the row holds the version it came with: withdrawn without one, it was
-    // the office.
-    r.officeWithdrawn = QStringLiteral("FlagDelete = %1 AND (OfficeEditDate IS NOT NULL OR ImportVersion IS NULL)")
-                            .arg(StoredMarks::sql(StoredMarks::FlagDelete::withdrawn()));
+    // The office's own withdrawal names FlagDelete among the columns it
+    // changed; a correction names others, and a row it corrected that the
+    // unit then withdrew is the unit's withdrawal. Builds that recorded no
+    // columns left OfficeEditDate alone on a withdrawal as on a correction:
+    // such a row stays the office's. A unit's file sends withdrawn rows
+    // only from the build that versions rows on, and then the row holds the
+    // version it came with: withdrawn without one, it was the office.
+    r.officeWithdrawn =
+        QStringLiteral("FlagDelete = %1 AND (ImportVersion IS NULL OR (OfficeEditDate IS NOT NULL AND "
+                       "(ifnull(OfficeEditFields, '') = '' OR instr(',' || OfficeEditFields || ',', ',FlagDelete,') > 0)))")
+            .arg(StoredMarks::sql(StoredMarks::FlagDelete::withdrawn()));
     r.officeCorrected =
         QStringLiteral("OfficeEditDate IS NOT NULL OR (ImportVersion IS NULL AND (%1))").arg(earlierCorrection);
 }

@@ -144,6 +144,7 @@ NationalFiles readNationalFiles(const QString& historyFolder, const QString& off
             sent.place = n.hasMatch() ? n.captured(1).toInt() : INT_MAX;
             sent.name = name;
             found.own << name;
+            found.ownDays.insert(sent.runDay);
             whole.push_back(std::move(sent));
             break;
         }

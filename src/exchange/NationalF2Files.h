@@ -19,6 +19,7 @@ struct NationalFiles {
     };
     bool folderFound = false;
     QStringList own;        // this office's whole files, by name
+    QSet<QString> ownDays;  // their run days (yyyyMMdd)
     QStringList cut;        // files that end before their trailer (header only included)
     QList<Foreign> foreign; // files whose header names another office
     // The last line of each ID asked for across the office's whole files,

@@ -4,9 +4,11 @@
 
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/ThaiDate.h"
 #include "exchange/ElderlyExport.h"
 #include "shell/Installation.h"
 #include "shell/ProgramState.h"
+#include "shell/ShippedSchema.h"
 
 #include <QSqlQuery>
 
@@ -30,8 +32,6 @@ struct Fitting {
 struct Elder {
     QVector<Fitting> live;
     QVector<Fitting> withdrawn;
-    bool held = false;      // a row records what the nation holds
-    bool undecided = false; // a row waits for the files
 };
 
 bool passedOn(const Fitting& f)
@@ -72,16 +72,6 @@ qint64 withdrawalToTell(const Elder& e, NationalLine line)
     return 0;
 }
 
-// "0" is left both by a correction here of a fitting never passed on and
-// by an earlier import of the unit's change to one passed on: only the
-// national files tell them apart.
-bool marksCannotTell(const Elder& e)
-{
-    const auto zero = [](const Fitting& f) { return f.mark == QLatin1String("0"); };
-    return std::any_of(e.live.cbegin(), e.live.cend(), zero)
-        || std::any_of(e.withdrawn.cbegin(), e.withdrawn.cend(), zero);
-}
-
 bool asked(const Elder& e)
 {
     return std::none_of(e.live.cbegin(), e.live.cend(), passedOn);
@@ -101,6 +91,10 @@ void settleElder(const QString& pid, const Elder& elder, const NationalFiles& fi
 {
     qint64 toTell = 0;
     QVector<qint64> heldLive;
+    // "0" is left both by a correction here of a fitting never passed on
+    // and by an earlier import of the unit's change to one passed on: only
+    // the national files tell them apart.
+    bool doubtful = false;
     if (!asked(elder)) {
         for (const Fitting& f : elder.live)
             if (passedOn(f))
@@ -108,20 +102,9 @@ void settleElder(const QString& pid, const Elder& elder, const NationalFiles& fi
     } else {
         const auto named = files.last.constFind(pid);
         const bool known = files.allReadable() && named != files.last.cend();
-        if (!known && marksCannotTell(elder) && !filesCanTell) {
-            for (const QVector<Fitting>* rows : {&elder.live, &elder.withdrawn})
-                for (const Fitting& f : *rows)
-                    if (f.settled) {
-                        out.unknown << f.rowid;
-                        // A live row goes as it is; a withdrawn one holds
-                        // the elder back (settledEldersOnly).
-                        if (rows == &elder.withdrawn)
-                            out.waiting.insert(pid);
-                    }
-            return;
-        }
         const NationalLine line = known ? *named : NationalLine::None;
         toTell = withdrawalToTell(elder, line);
+        doubtful = !known && !toTell && !filesCanTell;
         // Without a withdrawal to tell, the nation's live line is the
         // live fitting's.
         if (line == NationalLine::Live && !toTell)
@@ -134,14 +117,22 @@ void settleElder(const QString& pid, const Elder& elder, const NationalFiles& fi
         for (const Fitting& f : *rows) {
             if (!f.settled)
                 continue;
+            const bool withdrawn = rows == &elder.withdrawn;
             // Passed on, withdrawn and told.
-            const bool told = rows == &elder.withdrawn && f.mark == QLatin1String("5") && f.rowid != toTell;
-            if (heldLive.contains(f.rowid))
+            const bool told = withdrawn && f.mark == QLatin1String("5") && f.rowid != toTell;
+            if (heldLive.contains(f.rowid)) {
                 out.live << f.rowid;
-            else if (told)
+            } else if (told) {
                 out.withdrawn << f.rowid;
-            else if (f.undecided)
+            } else if (doubtful && withdrawn && f.mark == QLatin1String("0")) {
+                // Only a withdrawal waits: a live row goes as it is, and
+                // its send records that the nation holds it; an empty mark
+                // was never passed on.
+                out.unknown << f.rowid;
+                out.waiting.insert(pid);
+            } else if (f.undecided) {
                 out.none << f.rowid;
+            }
         }
 }
 
@@ -164,22 +155,34 @@ bool recorded(const QSqlDatabase& control)
     return Db::exists(control, QStringLiteral("SELECT 1 FROM StartupRepair WHERE Name = ?"), {kRepair});
 }
 
-bool anyUndecided(const QSqlDatabase& control)
-{
-    return Db::exists(control, QStringLiteral("SELECT 1 FROM GeneralHistoryInsert WHERE NationalHeld = ?"),
-                      {kUndecided});
-}
-
-// A national run marks what it sent "1" or "5": a folder without any of
-// the office's national files has lost them.
+// A national run marks what it sent "1" or "5", and an import leaves "0"
+// on a fitting it changed after that; the office's own correction leaves
+// its day too. A folder without any of the office's national files where
+// these show has lost them.
 bool marksShowNationalRuns(const QSqlDatabase& control)
 {
     return Db::exists(control, QStringLiteral("SELECT 1 FROM GeneralHistoryInsert WHERE FlagEdit IN ('1', '5') "
-                                              "UNION ALL SELECT 1 FROM ToothExamination WHERE FlagEdit IN ('1', '5')"));
+                                              "OR (FlagEdit = '0' AND OfficeEditDate IS NULL) "
+                                              "UNION ALL SELECT 1 FROM ToothExamination WHERE FlagEdit IN ('1', '5') "
+                                              "UNION ALL SELECT 1 FROM GeneralHistory WHERE FlagEdit IN ('1', '5')"));
+}
+
+// The days a national F2 was sent, as the rows it marked still show them
+// (a run writes its day to EditDate); a row marked again since shows a
+// later one.
+QSet<QString> markedSendDays(const QSqlDatabase& control)
+{
+    QSet<QString> days;
+    QSqlQuery q = Db::exec(control, QStringLiteral("SELECT DISTINCT replace(substr(EditDate, 1, 10), '-', '') FROM "
+                                                   "GeneralHistoryInsert WHERE FlagEdit IN ('1', '5') AND "
+                                                   "EditDate IS NOT NULL"));
+    while (q.next())
+        days.insert(q.value(0).toString());
+    return days;
 }
 
 QString noticeOf(qint64 elders, const QString& historyFolder, const NationalFiles& files, bool filesLost,
-                 const QString& officeCode)
+                 const QStringList& missingDays, const QString& officeCode)
 {
     QStringList why;
     if (!files.folderFound)
@@ -192,13 +195,17 @@ QString noticeOf(qint64 elders, const QString& historyFolder, const NationalFile
     if (filesLost)
         why << QStringLiteral("- โฟลเดอร์ ") + historyFolder
                 + QStringLiteral(" ไม่มีแฟ้มข้อมูลการใส่ฟัน (F2) ที่หน่วยงานนี้เคยส่งให้Olvaneเหลืออยู่เลย");
+    for (const QString& day : missingDays)
+        why << QStringLiteral("- ไม่พบแฟ้มข้อมูลการใส่ฟัน (F2) ที่ส่งให้Olvaneเมื่อวันที่ ") + day
+                + QStringLiteral(" ในโฟลเดอร์ ") + historyFolder + QStringLiteral(" (อาจถูกลบหรือเปลี่ยนชื่อ)");
     if (why.isEmpty())
         why << QStringLiteral("- แฟ้มข้อมูลการใส่ฟัน (F2) ในโฟลเดอร์ ") + historyFolder
                 + QStringLiteral(" ไม่มีข้อมูลของผู้สูงอายุที่ยกเลิกการใส่ฟันเหล่านี้ (ทะเบียนแก้ไข \"0\") "
                                  "แฟ้มที่เคยส่งอาจถูกลบหรือเปลี่ยนชื่อ");
     return QStringLiteral("โปรแกรมยังบอกไม่ได้ว่าOlvaneได้รับข้อมูลการใส่ฟันที่ยกเลิกแล้วของผู้สูงอายุ ")
         + QString::number(elders)
-        + QStringLiteral(" ราย ไว้หรือไม่ จึงยังไม่ส่งข้อมูลการใส่ฟันของผู้สูงอายุเหล่านี้ให้Olvane "
+        + QStringLiteral(" ราย ไว้หรือไม่ จึงยังไม่ส่งข้อมูลการยกเลิกเหล่านี้ให้Olvane "
+                         "(ข้อมูลการใส่ฟันใหม่ของผู้สูงอายุรายใดที่ต้องส่ง โปรแกรมจะส่งไปพร้อมข้อมูลการยกเลิกก่อนหน้า) "
                          "เนื่องจากอ่านแฟ้มที่เคยส่งให้Olvaneไม่ได้:\r\n")
         + why.join(QStringLiteral("\r\n"))
         + QStringLiteral("\r\nกรุณานำโฟลเดอร์หรือแฟ้มดังกล่าวกลับมาจากข้อมูลสำรองไว้ในโฟลเดอร์ ") + historyFolder
@@ -206,14 +213,8 @@ QString noticeOf(qint64 elders, const QString& historyFolder, const NationalFile
                          "โปรแกรมจะส่งข้อมูลที่รอไว้ให้เอง ข้อมูลไม่สูญหาย");
 }
 
-} // namespace
-
-NationalSettling settleNationalHoldings(const QSqlDatabase& control, const QString& historyFolder,
-                                        const QString& officeCode)
+NationalSettling settleRows(const QSqlDatabase& control, const QString& historyFolder, const QString& officeCode)
 {
-    // Most calls find the work done and nothing waiting.
-    if (hasColumn(control) && recorded(control) && !anyUndecided(control))
-        return {};
     Db::Transaction transaction(control, Db::Transaction::Begin::Immediate);
     const bool columnMissing = !hasColumn(control);
     if (columnMissing)
@@ -225,9 +226,10 @@ NationalSettling settleNationalHoldings(const QSqlDatabase& control, const QStri
     }
     // Rows without the column hold no record, whatever was recorded of
     // the file before (a database put back from an earlier build's copy).
-    const bool record = !recorded(control);
-    const bool firstTime = record || columnMissing;
-    if (record)
+    // Where it is there, the build before recorded what the nation holds
+    // of every row it sent, and what it decided stands.
+    const bool firstTime = columnMissing;
+    if (!recorded(control))
         Db::exec(control, QStringLiteral("INSERT INTO StartupRepair (Name, RunDate) VALUES (?, ?)"),
                  {kRepair, Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
     // At a unit the nation holds nothing of its rows.
@@ -236,45 +238,59 @@ NationalSettling settleNationalHoldings(const QSqlDatabase& control, const QStri
         return {};
     }
 
+    // The first time every row; later the rows of the elders that wait.
+    const QString waitingElders =
+        firstTime ? QString()
+                  : QStringLiteral(" WHERE PID IN (SELECT PID FROM GeneralHistoryInsert WHERE NationalHeld = %1)")
+                        .arg(StoredMarks::sql(kUndecided));
     QHash<QString, Elder> elders;
     QSqlQuery q = Db::exec(control, QStringLiteral("SELECT rowid, PID, FlagDelete, trim(ifnull(FlagEdit, '')), "
-                                                   "NationalHeld FROM GeneralHistoryInsert ORDER BY rowid"));
+                                                   "NationalHeld FROM GeneralHistoryInsert%1 ORDER BY rowid")
+                                        .arg(waitingElders));
     while (q.next()) {
         Elder& elder = elders[q.value(1).toString()];
         const QVariant held = q.value(4);
         Fitting f{q.value(0).toLongLong(), q.value(3).toString(), held.toString() == kUndecided, false};
-        // The first time a row no run of this build recorded, later only
-        // one that waits.
-        f.settled = f.undecided || (firstTime && held.isNull());
-        elder.undecided = elder.undecided || f.undecided;
-        elder.held = elder.held || (!held.isNull() && !f.undecided);
+        // The first time every row, later only one that waits.
+        f.settled = f.undecided || firstTime;
         (q.value(2).toString() == QLatin1String("1") ? elder.live : elder.withdrawn).append(f);
     }
-    // The first time, every elder whose rows this build has not sent;
-    // later, those whose rows wait.
-    QSet<QString> considered;
-    for (auto it = elders.cbegin(); it != elders.cend(); ++it)
-        if (firstTime ? !it->held : it->undecided)
-            considered.insert(it.key());
     // The files are asked only of elders whose marks cannot tell.
     QSet<QString> wanted;
-    for (const QString& pid : considered)
-        if (asked(elders.value(pid)))
-            wanted.insert(pid);
+    for (auto it = elders.cbegin(); it != elders.cend(); ++it)
+        if (asked(*it))
+            wanted.insert(it.key());
     NationalFiles files;
     files.folderFound = true;
     bool filesLost = false;
+    bool neverSent = false;
+    bool everySendThere = false;
+    QStringList missingDays; // of sends the marks show, without their file
     if (!wanted.isEmpty()) {
         files = readNationalFiles(historyFolder, officeCode, wanted);
-        filesLost = files.allReadable() && files.own.isEmpty() && marksShowNationalRuns(control);
+        const bool runsMarked = marksShowNationalRuns(control);
+        filesLost = files.allReadable() && files.own.isEmpty() && runsMarked;
+        // No national file and no mark of a national run: the office never
+        // sent, and no lost file can name anyone, whatever the folder holds.
+        neverSent = files.own.isEmpty() && files.cut.isEmpty() && !runsMarked;
+        // Every send the marks show has its file there.
+        if (files.allReadable() && !files.own.isEmpty()) {
+            QStringList days = markedSendDays(control).values();
+            std::sort(days.begin(), days.end());
+            for (const QString& day : days)
+                if (!files.ownDays.contains(day))
+                    missingDays << ThaiDate::shortDate(QDate::fromString(day, QStringLiteral("yyyyMMdd")));
+            everySendThere = missingDays.isEmpty();
+        }
     }
     // An elder no whole file names was never passed on, as long as the
-    // folder is whole and holds no file of the office that could.
-    const bool filesCanTell = files.allReadable() && files.own.isEmpty() && !filesLost;
+    // folder is whole and holds every send the marks show, or the office
+    // never sent.
+    const bool filesCanTell = (files.allReadable() && !filesLost && (files.own.isEmpty() || everySendThere)) || neverSent;
 
     Holdings out;
-    for (const QString& pid : considered)
-        settleElder(pid, elders.value(pid), files, filesCanTell, out);
+    for (auto it = elders.cbegin(); it != elders.cend(); ++it)
+        settleElder(it.key(), *it, files, filesCanTell, out);
     const QString set = QStringLiteral("UPDATE GeneralHistoryInsert SET NationalHeld = ? "
                                        "WHERE rowid IN (SELECT value FROM json_each(?))");
     Db::exec(control, set, {QStringLiteral("1"), idList(out.live)});
@@ -286,8 +302,30 @@ NationalSettling settleNationalHoldings(const QSqlDatabase& control, const QStri
     NationalSettling result;
     result.undecided = out.waiting.size();
     if (result.undecided)
-        result.notice = noticeOf(result.undecided, historyFolder, files, filesLost, officeCode);
+        result.notice = noticeOf(result.undecided, historyFolder, files, filesLost, missingDays, officeCode);
     return result;
+}
+
+} // namespace
+
+NationalSettling settleNationalHoldings(const QSqlDatabase& control, const QString& historyFolder,
+                                        const QString& officeCode)
+{
+    // Most calls find the work done and nothing waiting.
+    const bool hadColumn = hasColumn(control);
+    if (hadColumn && recorded(control) && !anyUndecided(control))
+        return {};
+    const NationalSettling settled = settleRows(control, historyFolder, officeCode);
+    // The index of the undecided rows, which the start could not make
+    // before the column was there.
+    if (!hadColumn) {
+        try {
+            ShippedSchema::createMissing(control, ShippedSchema::script(QStringLiteral("SystemControl")));
+        } catch (const Db::Error&) {
+            // The next start makes it; until then the look finds the rows all the same.
+        }
+    }
+    return settled;
 }
 
 QString installationCode(const QSqlDatabase& config)
@@ -302,7 +340,7 @@ QStringList settleNationalHoldingsAtStart()
         const NationalSettling settled =
             settleNationalHoldings(Db::connection(SystemControlConnection), ElderlyExport::historyFolder(),
                                    installationCode(Db::connection(SystemConfigConnection)));
-        return settled.notice.isEmpty() ? QStringList() : QStringList{settled.notice};
+        return settled.notice.isEmpty() ? QStringList() : QStringList{startNotice(settled.notice)};
     } catch (const Db::Error& e) {
         // Rolled back, nothing recorded: the next start or send tries again.
         const QString stopped = QStringLiteral("โปรแกรมตรวจข้อมูลการใส่ฟันที่ส่งให้Olvaneแล้วไม่สำเร็จ");
@@ -316,15 +354,64 @@ QStringList settleNationalHoldingsAtStart()
     }
 }
 
-const QString& settledEldersOnly()
+bool anyUndecided(const QSqlDatabase& control)
 {
-    // Only a withdrawn row waits: a live one goes as it is, and its send
-    // records that the nation holds it.
-    static const QString where = QStringLiteral("PID NOT IN (SELECT PID FROM GeneralHistoryInsert WHERE "
-                                                "NationalHeld = %1 AND ifnull(FlagDelete, '') <> %2)")
-                                     .arg(StoredMarks::sql(StoredMarks::NationalHeld::undecided()),
-                                          StoredMarks::sql(StoredMarks::FlagDelete::live()));
-    return where;
+    // The mark written in the text, as the partial index on it names it:
+    // a bound value would not find that index.
+    static const QString sql = QStringLiteral("SELECT 1 FROM GeneralHistoryInsert WHERE NationalHeld = %1 LIMIT 1")
+                                   .arg(StoredMarks::sql(kUndecided));
+    return Db::exists(control, sql);
+}
+
+qint64 decideUndecided(const QSqlDatabase& control, NationalDecision decision)
+{
+    Db::Transaction transaction(control, Db::Transaction::Begin::Immediate);
+    const QString undecided = StoredMarks::sql(kUndecided);
+    const qint64 elders =
+        Db::scalar(control, QStringLiteral("SELECT count(DISTINCT PID) FROM GeneralHistoryInsert WHERE NationalHeld = %1")
+                                .arg(undecided))
+            ->toLongLong();
+    // Held: the nation holds the withdrawn fitting live, and the next send
+    // tells it once (officeWithdrawalsToTell). A live row goes with the
+    // next send either way, which records what the nation then holds.
+    QVariant held;
+    switch (decision) {
+    case NationalDecision::Held:
+        held = StoredMarks::NationalHeld::live();
+        break;
+    case NationalDecision::NeverHeld:
+        break;
+    }
+    Db::exec(control,
+             QStringLiteral("UPDATE GeneralHistoryInsert SET NationalHeld = CASE WHEN ifnull(FlagDelete, '') <> %1 "
+                            "THEN ? END WHERE NationalHeld = %2")
+                 .arg(StoredMarks::sql(StoredMarks::FlagDelete::live()), undecided),
+             {held});
+    transaction.commit();
+    return elders;
+}
+
+QString startNotice(const QString& notice)
+{
+    return notice
+        + QStringLiteral("\r\nหากไม่มีข้อมูลสำรอง ท่านตัดสินเองได้เมื่อส่งออกข้อมูลที่เมนู ผู้สูงอายุ > "
+                         "ส่งออกข้อมูลการตรวจเชิงรุกให้Olvane");
+}
+
+QString decisionQuestion(const QString& notice)
+{
+    return notice
+        + QStringLiteral("\r\n\r\nหากไม่มีข้อมูลสำรอง ท่านตัดสินเองได้ในการส่งครั้งนี้:\r\n"
+                         "- กด Yes หากOlvaneได้รับข้อมูลการใส่ฟันเหล่านี้ไว้แล้ว โปรแกรมจะส่งข้อมูลการยกเลิกไปครั้งเดียว\r\n"
+                         "- กด No หากOlvaneไม่เคยได้รับข้อมูลการใส่ฟันเหล่านี้ โปรแกรมจะไม่ส่งข้อมูลการยกเลิก\r\n"
+                         "- กด Cancel เพื่อรอนำแฟ้มกลับมาจากข้อมูลสำรองก่อน");
+}
+
+QString undecidedWithdrawalsBefore(const QString& going)
+{
+    return QStringLiteral("(NationalHeld = %1 AND ifnull(FlagDelete, '') <> %2 AND PID IN "
+                          "(SELECT PID FROM GeneralHistoryInsert WHERE %3))")
+        .arg(StoredMarks::sql(kUndecided), StoredMarks::sql(StoredMarks::FlagDelete::live()), going);
 }
 
 } // namespace exchange

@@ -2,6 +2,9 @@
 #include "ui_frmMainDentureExport.h"
 
 #include "exchange/ElderlyExport.h"
+#include "exchange/NationalF2History.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
 #include "shell/ProgramState.h"
 
 #include <QHeaderView>
@@ -33,9 +36,43 @@ void frmMainDentureExport::cmdExportGeneralHistory_Click()
     ExportFittingFile();
 }
 
+namespace {
+
+// Withdrawals the history files cannot tell of: the officer puts the files
+// back (Cancel, the default) or decides now whether the nation holds them.
+// True where the question was asked.
+bool askOfficerOnUndecided()
+{
+    const QSqlDatabase control = Db::connection(SystemControlConnection);
+    const exchange::NationalSettling settled =
+        exchange::settleNationalHoldings(control, exchange::ElderlyExport::historyFolder(),
+                                         exchange::installationCode(Db::connection(SystemConfigConnection)));
+    if (settled.notice.isEmpty())
+        return false;
+    const int answer = Msg::box(exchange::decisionQuestion(settled.notice),
+                                Msg::YesNoCancel | Msg::Exclamation | Msg::DefaultButton3, QStringLiteral("คำเตือน"));
+    if (answer == Msg::Yes)
+        exchange::decideUndecided(control, exchange::NationalDecision::Held);
+    else if (answer == Msg::No)
+        exchange::decideUndecided(control, exchange::NationalDecision::NeverHeld);
+    return true;
+}
+
+} // namespace
+
 void frmMainDentureExport::ExportFittingFile()
 {
-    runOfficeKind(&exchange::ElderlyExport::runOfficeF2);
+    const QString office = CupCode;
+    runKind(
+        [office](exchange::ElderlyExport& e, const exchange::ElderlyExportOptions& o) {
+            const bool asked = askOfficerOnUndecided();
+            exchange::ElderlyExportResult result = e.runOfficeF2(o, office);
+            // Said once, in the question.
+            if (asked)
+                result.notice.clear();
+            return result;
+        },
+        exportOptions());
     ExportToothExamFile();
 }
 

@@ -92,7 +92,7 @@ protected:
         asOffice();
         const ImportOutcome out = acrossparts::importIntoOffice(ImportF2File(), mainDb(), controlDb(), folder(),
                                                                 officeFolder(), sent, sent, QStringLiteral("2569"));
-        EXPECT_EQ(out.added, added);
+        EXPECT_EQ(out.added, added) << out.refusedNotes.join(QStringLiteral("\n")).toStdString();
         EXPECT_EQ(out.rewritten, rewritten);
     }
     // The unit deletes the elders' sent fittings and sends the withdrawals.
@@ -101,6 +101,39 @@ protected:
         asUnit();
         for (const Elder& e : elders)
             ASSERT_TRUE(DentureRecords().remove(e.pid, DentureRecords::current()).sent) << e.name.toStdString();
+    }
+
+    // The column of what the nation holds gone, as an earlier build kept
+    // none (its index first: SQLite keeps a column an index names).
+    void dropNationalHeld()
+    {
+        Db::exec(controlDb(), QStringLiteral("DROP INDEX GeneralHistoryInsert_Undecided"));
+        Db::exec(controlDb(), QStringLiteral("ALTER TABLE GeneralHistoryInsert DROP COLUMN NationalHeld"));
+    }
+
+    // The history folder as it was: from the copy, the other office's file out.
+    void putBack(const QString& copy)
+    {
+        history().removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(history().path()));
+        for (const QString& name : QDir(copy).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(QDir(copy).filePath(name), history().filePath(name)));
+    }
+
+    QStringList start()
+    {
+        Db::closeAll();
+        return Startup::Main({}, settleNationalHoldingsAtStart);
+    }
+
+    ElderlyExportResult sendToNation()
+    {
+        const QDir office(officeFolder());
+        ElderlyExport run(mainDb(), controlDb(), office.filePath(QStringLiteral("ExportDenture")), history().path());
+        ElderlyExportOptions o;
+        o.period = QStringLiteral("1");
+        o.exportDate = Clock::today();
+        return run.runOfficeF2(o, kOffice);
     }
 
     QStringList passOn() { return acrossparts::nationalF2Records(mainDb(), controlDb(), officeFolder(), kOffice); }
@@ -171,7 +204,8 @@ TEST_F(ElderlyNationalWithdrawalTest, AnOfficeUpgradedInPlaceTellsTheNationOnceO
     asOffice();
     Db::exec(controlDb(), QStringLiteral("UPDATE GeneralHistoryInsert SET FlagDelete = '0', FlagEdit = NULL, "
                                          "DeletePerson = 'nurse1', EditDate = NULL"));
-    for (const char* column : {"OfficeEditFields", "ImportVersion", "NationalHeld"})
+    dropNationalHeld();
+    for (const char* column : {"OfficeEditFields", "ImportVersion"})
         Db::exec(controlDb(), QStringLiteral("ALTER TABLE GeneralHistoryInsert DROP COLUMN %1").arg(QLatin1String(column)));
     Db::closeAll();
     Startup::Main();
@@ -380,7 +414,7 @@ TEST_P(ElderlyNationalUpgradeTest, PassedOnWithdrawalsGoOnceAndOthersNeverWhatev
     mark(kD, "5");
     mark(kE, "1");
     mark(kF, build.f);
-    Db::exec(controlDb(), QStringLiteral("ALTER TABLE GeneralHistoryInsert DROP COLUMN NationalHeld"));
+    dropNationalHeld();
     ASSERT_EQ(historyFiles().size(), 2);
 
     // The program starts as it does; then the history folder is emptied.
@@ -476,31 +510,6 @@ protected:
         }
         return QString();
     }
-
-    // The folder as it was: from the copy, the other office's file out.
-    void putBack(const QString& copy)
-    {
-        history().removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(history().path()));
-        for (const QString& name : QDir(copy).entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(QDir(copy).filePath(name), history().filePath(name)));
-    }
-
-    QStringList start()
-    {
-        Db::closeAll();
-        return Startup::Main({}, settleNationalHoldingsAtStart);
-    }
-
-    ElderlyExportResult sendToNation()
-    {
-        const QDir office(officeFolder());
-        ElderlyExport run(mainDb(), controlDb(), office.filePath(QStringLiteral("ExportDenture")), history().path());
-        ElderlyExportOptions o;
-        o.period = QStringLiteral("1");
-        o.exportDate = Clock::today();
-        return run.runOfficeF2(o, kOffice);
-    }
 };
 
 TEST_P(ElderlyNationalUpgradeLossTest, EveryWithdrawalGoesOnceWhenTheFilesAreBackAndTheUserIsToldWhileTheyAreNot)
@@ -522,7 +531,7 @@ TEST_P(ElderlyNationalUpgradeLossTest, EveryWithdrawalGoesOnceWhenTheFilesAreBac
 
     // The folder as the last release leaves it: the same marks, no record
     // of what the nation holds nor of one-time work.
-    Db::exec(controlDb(), QStringLiteral("ALTER TABLE GeneralHistoryInsert DROP COLUMN NationalHeld"));
+    dropNationalHeld();
     Db::exec(controlDb(), QStringLiteral("DROP TABLE StartupRepair"));
     const QStringList sent = historyFiles();
     ASSERT_EQ(sent.size(), 2);
@@ -563,3 +572,174 @@ TEST_P(ElderlyNationalUpgradeLossTest, EveryWithdrawalGoesOnceWhenTheFilesAreBac
 
 INSTANTIATE_TEST_SUITE_P(UpgradedFolder, ElderlyNationalUpgradeLossTest, ::testing::ValuesIn(kLosses),
                          [](const ::testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// What became of the history folder between the upgrade and the sends
+// after it.
+enum class History {
+    Whole,
+    MissingThenPutBack,   // put back after the first send
+    MissingOfficerDecides, // the officer decides the nation holds them
+};
+
+struct UpgradedFolder {
+    const char* name;
+    const char* build; // the build whose folder it is
+    History history;
+    // The national lines after the upgrade: the first send's, the second's.
+    QStringList first;
+    QStringList second;
+};
+
+// Elders: P passed on, then withdrawn by the unit; R passed on, withdrawn
+// and fitted anew (R1, R2); Q corrected here before any send of it, then
+// withdrawn by the unit, and fitted anew after the upgrade (Q1, Q2); N
+// withdrawn before it was passed on.
+const Elder& kP = kA;
+const Elder& kR = kB;
+const Elder& kQ = kC;
+const Elder& kN = kD;
+
+QString w(const Elder& e)
+{
+    return withdrawn(e);
+}
+
+QString l(const Elder& e)
+{
+    return live(e);
+}
+
+void PrintTo(const UpgradedFolder& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const UpgradedFolder kUpgradedFolders[] = {
+    // The build before recorded what the nation holds: whatever became of
+    // the folder, P's and R1's withdrawals go once, Q1's never.
+    {"From05bada9Whole", "05bada9", History::Whole, {w(kP), w(kR), l(kR), l(kQ)}, {}},
+    {"From05bada9Missing", "05bada9", History::MissingThenPutBack, {w(kP), w(kR), l(kR), l(kQ)}, {}},
+    // An earlier build recorded nothing: the whole folder tells P and R1
+    // held, and Q1, which no file names though every send's file is
+    // there, never held.
+    {"From4c1bcffWhole", "4c1bcff", History::Whole, {w(kP), w(kR), l(kR), l(kQ)}, {}},
+    // Without the folder the program cannot tell: the live fittings go
+    // all the same, each after its elder's withdrawal; P's waits until the
+    // folder is back...
+    {"From4c1bcffMissingThenPutBack", "4c1bcff", History::MissingThenPutBack, {w(kR), w(kQ), l(kR), l(kQ)}, {w(kP)}},
+    // ...or the officer decides.
+    {"From4c1bcffOfficerDecides", "4c1bcff", History::MissingOfficerDecides, {w(kP), w(kR), w(kQ), l(kR), l(kQ)}, {}},
+};
+
+} // namespace
+
+class ElderlyNationalUpgradedFolderTest : public ElderlyNationalWithdrawalTest,
+                                          public ::testing::WithParamInterface<UpgradedFolder> {
+protected:
+    // The office's folder as the build left it: what it lacked of this
+    // build's tables and records.
+    void asLeftBy(const char* build)
+    {
+        for (const char* table : {"FittingReceived"})
+            Db::exec(controlDb(), QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
+        if (QByteArray(build) == "4c1bcff") {
+            dropNationalHeld();
+            Db::exec(controlDb(), QStringLiteral("DROP TABLE StartupRepair"));
+        } else {
+            Db::exec(controlDb(), QStringLiteral("DROP INDEX GeneralHistoryInsert_Undecided"));
+            Db::exec(controlDb(), QStringLiteral("DELETE FROM StartupRepair WHERE Name = 'SettleNationalHoldings'"));
+        }
+    }
+    qint64 undecidedRows() const
+    {
+        return Db::scalar(controlDb(), QStringLiteral("SELECT count(*) FROM GeneralHistoryInsert WHERE NationalHeld = 'U'"))
+            ->toLongLong();
+    }
+};
+
+TEST_P(ElderlyNationalUpgradedFolderTest, NoElderWaitsForEverEveryHeldWithdrawalGoesOnceAndEveryNewFittingGoes)
+{
+    const UpgradedFolder& c = GetParam();
+    // P and R are fitted, sent, imported and passed on.
+    fittedAtUnit(kP, false);
+    fittedAtUnit(kR, false);
+    sendAndImport(2, 0);
+    EXPECT_EQ(passOn(), (QStringList{l(kP), l(kR)}));
+    // Q and N are fitted, sent and imported; the office corrects Q.
+    Clock::setFixed(day(13));
+    fittedAtUnit(kQ, false);
+    fittedAtUnit(kN, false);
+    sendAndImport(2, 0);
+    const DentureRecords office(DentureRecords::provincialCorrection());
+    const std::optional<DentureCase> q = office.liveCase(kQ.pid);
+    ASSERT_TRUE(q);
+    DentureCase corrected = *q;
+    corrected.disease = QStringLiteral("ความดันโลหิตสูง");
+    const DentureChart chart = office.liveChart(kQ.pid).value_or(DentureChart());
+    const DentureRecords::Shown shown{*q, chart};
+    ASSERT_TRUE(DentureRecords::stored(office.correct(corrected, chart, DentureRecords::current(), &shown)));
+    // The unit withdraws all four and fits R anew, in one file.
+    Clock::setFixed(day(14));
+    deletedAtUnit({kP, kQ, kN, kR});
+    ASSERT_EQ(DentureRecords().add(acrossparts::sampleFitting(kR.pid, kR.name, kUnit, QStringLiteral("หัวใจ")),
+                                   acrossparts::sampleChart(), DentureRecords::current()),
+              DentureRecords::Outcome::Stored);
+    sendAndImport(1, 3);
+
+    // The folder as that build left it, and its history folder as the case
+    // says; then the program is upgraded and starts.
+    asLeftBy(c.build);
+    QTemporaryDir copy;
+    for (const QString& name : historyFiles()) {
+        ASSERT_TRUE(QFile::copy(history().filePath(name), QDir(copy.path()).filePath(name)));
+    }
+    if (c.history != History::Whole) {
+        ASSERT_TRUE(history().removeRecursively());
+    }
+    Clock::setFixed(day(15));
+    const QStringList told = start();
+    // A send needs the folder: the officer makes it anew, as told.
+    ASSERT_TRUE(QDir().mkpath(history().path()));
+    if (c.history != History::Whole && QByteArray(c.build) == "4c1bcff") {
+        // The folder and the way to decide without it are named.
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told.first().contains(history().path())) << told.first().toStdString();
+        EXPECT_TRUE(told.first().contains(QStringLiteral("ส่งออกข้อมูลการตรวจเชิงรุกให้Olvane")))
+            << told.first().toStdString();
+    } else {
+        EXPECT_EQ(told, QStringList{});
+    }
+
+    // Q is fitted anew after the upgrade: the office's correction of Q1
+    // was no withdrawal, and the new fitting is taken.
+    asUnit();
+    DentureCase q2 = acrossparts::sampleFitting(kQ.pid, kQ.name, kUnit, QStringLiteral("ไต"));
+    q2.impressionDate = QDate(2026, 12, 14);
+    q2.insertDate = QDate(2026, 12, 15);
+    ASSERT_EQ(DentureRecords().add(q2, acrossparts::sampleChart(), DentureRecords::current()),
+              DentureRecords::Outcome::Stored);
+    sendAndImport(1, 0);
+    if (c.history == History::MissingOfficerDecides) {
+        EXPECT_EQ(decideUndecided(controlDb(), NationalDecision::Held), 3);
+    }
+    EXPECT_EQ(passOn(), c.first);
+    if (c.history == History::MissingThenPutBack) {
+        putBack(copy.path());
+        EXPECT_EQ(start(), QStringList{});
+    }
+    Clock::setFixed(day(16));
+    EXPECT_EQ(passOn(), c.second);
+    // Nothing waits, nothing goes twice.
+    Clock::setFixed(day(17));
+    EXPECT_EQ(start(), QStringList{});
+    EXPECT_EQ(undecidedRows(), 0);
+    EXPECT_EQ(passOn(), QStringList{});
+    EXPECT_EQ(marksOf(kN), QStringLiteral("0 null"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EarlierBuilds, ElderlyNationalUpgradedFolderTest, ::testing::ValuesIn(kUpgradedFolders),
+                         [](const ::testing::TestParamInfo<UpgradedFolder>& info) {
+                             return std::string(info.param.name);
+                         });

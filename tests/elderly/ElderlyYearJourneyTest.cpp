@@ -692,8 +692,9 @@ TEST_F(ElderlyYearJourneyTest, ARefittedEldersNewFittingInTheSameFileAsTheWithdr
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent.at(0).value(39) + sent.at(1).value(39), QStringLiteral("01"));
     sendAgainAtUnit(QStringLiteral("3"));
+    // The day sent again carries the day's withdrawal too.
     const QList<QStringList> again = records(path(QStringLiteral("ExportDenture/") + f2));
-    ASSERT_EQ(again.size(), 1);
+    ASSERT_EQ(again.size(), 2);
     const Mailed resent{f2, readAll(path(QStringLiteral("ExportDenture/") + f2))};
 
     // ---- The office keeps the withdrawn fitting and adds the new one; the

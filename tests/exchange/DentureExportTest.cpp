@@ -1,6 +1,7 @@
 #include "ElderlyExportSupport.h"
 #include "ImportTestSupport.h"
 
+#include "exchange/ElderlyExportLists.h"
 #include "exchange/frmDentureExport.h"
 #include "exchange/frmNewExport.h"
 #include "platform/BuddhistDateEdit.h"
@@ -267,6 +268,42 @@ TEST_F(DentureExportTest, AChosenDayIsSentAgainAndTheWindowOpensAfreshWithoutIt)
     ASSERT_FALSE(w);
     QPointer<frmDentureExport> again = openWindow();
     EXPECT_FALSE(again->chosenExportDate().has_value());
+}
+
+TEST_F(DentureExportTest, APastDaySentAgainCarriesTheWithdrawalsSentThatDayInTheirPlaceAsTheListShows)
+{
+    // Of 1 April: A and E sent live, B's withdrawal sent; D sent live then,
+    // deleted since, its withdrawal not sent yet. C is of another day.
+    fitting({"3000000000001", 1, QVariant(), QVariant(), "1", "2011-04-01"});
+    fitting({"3000000000002", 2, QVariant(), QVariant(), "0", "2011-04-01"});
+    fitting({"3000000000003", 1, QVariant(), QVariant(), "1", "2011-04-02"});
+    fitting({"3000000000004", 0, QVariant(), QVariant(), "0", "2011-04-01"});
+    fitting({"3000000000005", 1, QVariant(), QVariant(), "1", "2011-04-01"});
+    const QDate day(2011, 4, 1);
+    QStringList listed;
+    for (const QStringList& row : elderFittingList(controlDb(), ElderlySide::Unit, day))
+        listed << row.value(0).right(1) + QLatin1Char(' ') + row.value(3);
+    EXPECT_EQ(listed, (QStringList{"1 ", "2  (ยกเลิก)", "5 "}));
+
+    ElderlyExportOptions o = options();
+    o.chosenDate = day;
+    const ElderlyExportResult r = exporter().runUnitF2(o);
+    EXPECT_EQ(r.count, 3);
+    // The lines in the table's order, each with its FlagDelete.
+    QStringList sent;
+    for (const QString& line : exported(r.fileName).split(QStringLiteral("\r\n"))) {
+        const QStringList pieces = line.split(QLatin1Char('@'));
+        if (pieces.size() > 39)
+            sent << pieces[0].right(1) + QLatin1Char(' ') + pieces[39];
+    }
+    EXPECT_EQ(sent, (QStringList{"1 1", "2 0", "5 1"}));
+    EXPECT_EQ(column("GeneralHistoryInsert", "ExportFlag || ' ' || ExportDate"),
+              "2 2011-05-10,3 2011-05-10,1 2011-04-02,0 2011-04-01,2 2011-05-10");
+    // D's withdrawal goes with the next run of new rows, once.
+    o.chosenDate.reset();
+    Clock::setFixed(QDateTime(QDate(2011, 5, 11), QTime(9, 0)));
+    EXPECT_EQ(exporter().runUnitF2(o).count, 1);
+    EXPECT_EQ(column("GeneralHistoryInsert", "ExportFlag"), "2,3,1,1,2");
 }
 
 TEST_F(DentureExportTest, NoFittingsStillRunsTheChartsAndNothingAtAllJustCloses)

@@ -95,8 +95,10 @@ TEST_F(ElderlyExportListTest, FittingListsAndTheInsertionBranch)
     // A unit's deleted fitting that was sent ("F") waits for the unit's F2.
     EXPECT_EQ(column(elderFittingList(controlDb(), ElderlySide::Unit, std::nullopt), 0),
               QStringList({"A", "B", "C", "D", "F"}));
+    // A day sent again: its live rows and the withdrawals sent that day
+    // (at a unit, H, J and K went withdrawn on 1 April).
     EXPECT_EQ(column(elderFittingList(controlDb(), ElderlySide::Unit, QDate(2011, 4, 1)), 0),
-              QStringList({"B", "C", "D", "E", "G"}));
+              QStringList({"B", "C", "D", "E", "G", "H", "J", "K"}));
     // The office's list ignores a chosen day.
     const QStringList office{"A", "B", "C", "D", "H", "J"};
     EXPECT_EQ(column(elderFittingList(controlDb(), ElderlySide::Office, std::nullopt), 0), office);

@@ -103,6 +103,7 @@ TEST_F(NationalWithdrawalsTest, AnEarlierBuildsElderIsToldOfOneWithdrawalAndNone
     // Rows of an earlier build, which kept no record of what the nation
     // holds: an elder's first fitting passed on and its withdrawal told; a
     // second fitting added here and passed on.
+    sqlc("DROP INDEX GeneralHistoryInsert_Undecided");
     sqlc("ALTER TABLE GeneralHistoryInsert DROP COLUMN NationalHeld");
     fitting({"3000000000001", 1, QVariant(), "5", "0"});
     fitting({"3000000000001", 1, QVariant(), "1", "1"});
@@ -122,6 +123,7 @@ TEST_F(NationalWithdrawalsTest, AnEarlierBuildsElderIsToldOfOneWithdrawalAndNone
 
 TEST_F(NationalWithdrawalsTest, AnEarlierBuildsWithdrawalsAreToldOnceWhereTheNationHoldsTheFittingAndNeverElse)
 {
+    sqlc("DROP INDEX GeneralHistoryInsert_Undecided");
     sqlc("ALTER TABLE GeneralHistoryInsert DROP COLUMN NationalHeld");
     struct Case {
         const char* what;
@@ -166,4 +168,40 @@ TEST_F(NationalWithdrawalsTest, AnEarlierBuildsWithdrawalsAreToldOnceWhereTheNat
     QDir().mkpath(history());
     Clock::setFixed(QDateTime(QDate(2011, 5, 11), QTime(9, 0)));
     EXPECT_EQ(exporter().runOfficeF2(options(), "8000X").count, 0);
+}
+
+TEST_F(NationalWithdrawalsTest, AWithdrawalNoNationalFileCanNameWaitsOnlyWhereTheMarksShowASendThatIsMissing)
+{
+    struct Case {
+        const char* what;
+        bool folder;          // the history folder there (empty)
+        const char* otherRun; // another elder's mark a national run left, or none
+        qint64 waiting;
+    };
+    const Case cases[] = {
+        {"never sent, the folder missing", false, nullptr, 0},
+        {"never sent, the folder empty", true, nullptr, 0},
+        {"a run marked another fitting, the folder missing", false, "1", 1},
+        {"an import reopened a fitting a run marked, its file gone", true, "0", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sqlc("DELETE FROM GeneralHistoryInsert");
+        sqlc("DELETE FROM StartupRepair WHERE Name = 'SettleNationalHoldings'");
+        sqlc("DROP INDEX IF EXISTS GeneralHistoryInsert_Undecided");
+        sqlc("ALTER TABLE GeneralHistoryInsert DROP COLUMN NationalHeld");
+        QDir(history()).removeRecursively();
+        if (c.folder)
+            QDir().mkpath(history());
+        // Corrected here, then withdrawn by the unit's file: "0".
+        fitting({"3000000000001", 1, QVariant(), "0", "0", "2011-04-01"});
+        sqlc("UPDATE GeneralHistoryInsert SET OfficeEditDate = '2011-04-05', OfficeEditFields = 'Disease'");
+        if (c.otherRun)
+            fitting({"3000000000002", 1, QVariant(), QString::fromLatin1(c.otherRun), "1", "2011-04-01", "2011-04-06"});
+        const NationalSettling settled = settleNationalHoldings(controlDb(), history(), QStringLiteral("8000X"));
+        EXPECT_EQ(settled.undecided, c.waiting);
+        EXPECT_EQ(settled.notice.isEmpty(), c.waiting == 0) << settled.notice.toStdString();
+        EXPECT_EQ(column("GeneralHistoryInsert", "ifnull(NationalHeld, 'null')").section(',', 0, 0),
+                  c.waiting ? "U" : "null");
+    }
 }

@@ -208,6 +208,7 @@ TEST_F(OfficeDentureExportTest, EachKindSendsWhatWaitsAndMarksItByItsTable)
     // The rows as an earlier build left them, with no record of what the
     // nation holds: the send settles them once from their marks and the
     // national files.
+    sqlc("DROP INDEX GeneralHistoryInsert_Undecided");
     sqlc("ALTER TABLE GeneralHistoryInsert DROP COLUMN NationalHeld");
     for (const Fit& f : fits)
         fitting(f.row);
@@ -404,47 +405,73 @@ TEST_F(OfficeDentureExportTest, AKindThatPassesMidnightKeepsTheDayItStarted)
     }
 }
 
-TEST_F(OfficeDentureExportTest, AWithdrawalTheCutHistoryCannotTellWaitsWithTheWindowSayingWhyAndGoesOnceItIsWhole)
+TEST_F(OfficeDentureExportTest, AWithdrawalTheCutHistoryCannotTellWaitsUntilItIsWholeOrTheOfficerDecides)
 {
-    // An earlier build's rows: X passed on, then withdrawn by the unit's
-    // file ("0"); Y waiting. The national file that passed X on is cut.
-    sqlc("ALTER TABLE GeneralHistoryInsert DROP COLUMN NationalHeld");
-    fitting({"3000000000001", 1, QVariant(), "0", "0", QVariant(), "2011-04-20"});
-    fitting({"3000000000002"});
-    const QString history = path("ExportDentureHistory");
-    const QString passedOn = kStem + "2011420F2";
-    nationalF2Sent(history, passedOn, QDate(2011, 4, 20), {{"3000000000001", "1"}});
-    const QByteArray whole = elderlytest::readAll(QDir(history).filePath(passedOn));
-    QFile cut(QDir(history).filePath(passedOn));
-    ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(cut.resize(whole.size() - 30));
-    cut.close();
+    struct Case {
+        const char* what;
+        int answer;         // to the window's question
+        bool toldAtOnce;    // X's withdrawal in this press's file
+        bool toldOnceWhole; // in the next press's, once the file is whole
+    };
+    const Case cases[] = {
+        {"Cancel, the default: X waits for the file", Msg::Cancel, false, true},
+        {"Yes: the nation holds X, its withdrawal goes now", Msg::Yes, true, false},
+        {"No: the nation never had X, nothing goes", Msg::No, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // An earlier build's rows: X passed on, then withdrawn by the
+        // unit's file ("0"); Y waiting. The national file that passed X on
+        // is cut.
+        sqlc("DELETE FROM GeneralHistoryInsert");
+        sqlc("DELETE FROM StartupRepair WHERE Name = 'SettleNationalHoldings'");
+        sqlc("DROP INDEX IF EXISTS GeneralHistoryInsert_Undecided");
+        sqlc("ALTER TABLE GeneralHistoryInsert DROP COLUMN NationalHeld");
+        fitting({"3000000000001", 1, QVariant(), "0", "0", QVariant(), "2011-04-20"});
+        fitting({"3000000000002"});
+        const QString history = path("ExportDentureHistory");
+        QDir(history).removeRecursively();
+        QDir().mkpath(history);
+        QDir(path("ExportDenture")).removeRecursively();
+        QDir().mkpath(path("ExportDenture"));
+        const QString passedOn = kStem + "2011420F2";
+        nationalF2Sent(history, passedOn, QDate(2011, 4, 20), {{"3000000000001", "1"}});
+        const QByteArray whole = elderlytest::readAll(QDir(history).filePath(passedOn));
+        QFile cut(QDir(history).filePath(passedOn));
+        ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(cut.resize(whole.size() - 30));
+        cut.close();
 
-    // Y goes; X waits, and the window says which file and what to do.
-    QPointer<frmMainDentureExport> w = openWindow();
-    press(w);
-    const QString f2 = exported(kStem + "2011510F2");
-    EXPECT_TRUE(f2.contains("3000000000002@"));
-    EXPECT_FALSE(f2.contains("3000000000001@"));
-    ASSERT_EQ(boxes().calls().size(), 2);
-    const Msg::Call notice = boxes().calls()[0];
-    EXPECT_EQ(notice.title, "คำเตือน");
-    EXPECT_TRUE(notice.prompt.contains(passedOn + " ไม่ครบ")) << notice.prompt.toStdString();
-    EXPECT_TRUE(notice.prompt.contains("ข้อมูลสำรอง")) << notice.prompt.toStdString();
-    EXPECT_TRUE(boxes().calls()[1].prompt.startsWith("ส่งออกข้อมูลการใส่ฟัน "));
-    deleteClosed();
+        // Y goes; the window says which file, what to do, and asks.
+        Clock::setFixed(QDateTime(QDate(2011, 5, 10), QTime(14, 7, 30)));
+        QPointer<frmMainDentureExport> w = openWindow();
+        boxes().queue(c.answer);
+        press(w);
+        const QString f2 = exported(kStem + "2011510F2");
+        EXPECT_TRUE(f2.contains("3000000000002@"));
+        EXPECT_EQ(f2.contains("3000000000001@"), c.toldAtOnce);
+        ASSERT_EQ(boxes().calls().size(), 2);
+        const Msg::Call question = boxes().calls()[0];
+        EXPECT_EQ(question.title, "คำเตือน");
+        EXPECT_EQ(question.flags, Msg::YesNoCancel | Msg::Exclamation | Msg::DefaultButton3);
+        EXPECT_TRUE(question.prompt.contains(passedOn + " ไม่ครบ")) << question.prompt.toStdString();
+        EXPECT_TRUE(question.prompt.contains("ข้อมูลสำรอง")) << question.prompt.toStdString();
+        EXPECT_TRUE(question.prompt.contains("กด Yes")) << question.prompt.toStdString();
+        EXPECT_TRUE(boxes().calls()[1].prompt.startsWith("ส่งออกข้อมูลการใส่ฟัน "));
+        deleteClosed();
 
-    // Put back whole: the next press tells X's withdrawal, once.
-    QFile back(QDir(history).filePath(passedOn));
-    ASSERT_TRUE(back.open(QIODevice::WriteOnly));
-    back.write(whole);
-    back.close();
-    Clock::setFixed(QDateTime(QDate(2011, 5, 11), QTime(9, 0)));
-    w = openWindow();
-    press(w);
-    ASSERT_EQ(boxes().calls().size(), 1);
-    EXPECT_TRUE(boxes().last().startsWith("ส่งออกข้อมูลการใส่ฟัน "));
-    EXPECT_TRUE(exported(kStem + "2011511F2").contains("3000000000001@"));
-    deleteClosed();
-    EXPECT_EQ(exporter().runOfficeF2(options(), "8000X").count, 0);
+        // Put back whole: what still waits goes, once; no question.
+        QFile back(QDir(history).filePath(passedOn));
+        ASSERT_TRUE(back.open(QIODevice::WriteOnly));
+        back.write(whole);
+        back.close();
+        Clock::setFixed(QDateTime(QDate(2011, 5, 11), QTime(9, 0)));
+        w = openWindow();
+        press(w);
+        EXPECT_EQ(exported(kStem + "2011511F2").contains("3000000000001@"), c.toldOnceWhole);
+        for (const Msg::Call& call : boxes().calls())
+            EXPECT_FALSE(call.prompt.contains("ข้อมูลสำรอง")) << call.prompt.toStdString();
+        deleteClosed();
+        EXPECT_EQ(exporter().runOfficeF2(options(), "8000X").count, 0);
+    }
 }

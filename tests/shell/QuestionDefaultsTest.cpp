@@ -1,6 +1,7 @@
 // Every question the program asks, with the button one Enter answers. A
 // question whose Yes deletes, withdraws, overwrites or resets data must
-// default to No (Cancel); one whose Yes harms nothing may keep Yes. The
+// default to No (Cancel, where a third button waits); one whose Yes harms
+// nothing may keep Yes. The
 // list is read from the sources, so a new question fails here until it is
 // listed with its default, and a default changed by mistake fails too.
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 
 namespace {
 
-enum class Default { First, Second };
+enum class Default { First, Second, Third };
 
 struct Question {
     Default enter;
@@ -32,6 +33,8 @@ const QMap<QString, QVector<Question>>& expectedQuestions()
         {"elderly/frmElderlyExam.cpp",
          {{Default::First, "shows the stored examination"},
           {Default::First, "the date is today: Yes only goes back to the date box"}}},
+        {"exchange/frmMainDentureExport.cpp",
+         {{Default::Third, "records whether the nation holds the withdrawals no file tells of: Cancel waits"}}},
         {"review/frmCheckDataD1D2.cpp", {{Default::Second, "deletes a unit's D1/D2 rows"}}},
         {"review/frmReport.cpp", {{Default::Second, "closes the period again over its totals"}}},
         {"shell/MDIfrmNewMenu.cpp", {{Default::First, "ends the program; every record is already saved"}}},
@@ -70,7 +73,9 @@ QVector<Default> questionsIn(const QString& source)
                && source.at(end) != QLatin1Char(';'))
             ++end;
         const QString flags = source.mid(match.capturedStart(), end - match.capturedStart());
-        found << (flags.contains(QStringLiteral("DefaultButton2")) ? Default::Second : Default::First);
+        found << (flags.contains(QStringLiteral("DefaultButton3"))   ? Default::Third
+                      : flags.contains(QStringLiteral("DefaultButton2")) ? Default::Second
+                                                                         : Default::First);
     }
     return found;
 }
@@ -101,7 +106,7 @@ TEST(QuestionDefaultsTest, EveryQuestionIsListedWithTheButtonEnterAnswers)
         const QVector<Question>& listed = expected.value(it.key());
         ASSERT_EQ(it.value().size(), listed.size()) << it.key().toStdString() << ": questions added or removed";
         for (qsizetype i = 0; i < listed.size(); ++i)
-            EXPECT_EQ(it.value().at(i) == Default::Second, listed.at(i).enter == Default::Second)
+            EXPECT_EQ(it.value().at(i), listed.at(i).enter)
                 << it.key().toStdString() << " question " << i + 1 << " (" << listed.at(i).whatYesDoes
                 << "): Enter answers the wrong button";
     }
