@@ -152,12 +152,6 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
                 live = f;
             continue;
         }
-        if (l.copy) {
-            const int f = l.live ? live : withdrawnLike(line);
-            if (f >= 0)
-                join(f, line);
-            continue;
-        }
         if (l.live) {
             if (live >= 0)
                 join(live, line);

@@ -30,9 +30,6 @@ struct ReplayLine {
     // A row an earlier build stored, which kept no lines: a fitting of its
     // own, whatever stands around it.
     bool ownFitting = false;
-    // A later copy of a line (a file sent again): it may bring its
-    // fitting back to these values, but never begins or ends a fitting.
-    bool copy = false;
 };
 
 struct ReplayFitting {

@@ -217,23 +217,10 @@ void ImportLinePass::decideFitting()
     }();
     fresh.at.period = stampAt >= 0 && stampAt < m_fields.size() ? stampPeriod(m_fields[stampAt]) : -1;
     fresh.at.live = lineIsLive();
+    fresh.at.liveLaterInFile = !fresh.at.live && m_lastLiveLine.value(pid, 0) > m_lineNumber;
     fresh.at.valuesKey = fittingValuesKey();
     fresh.pieces = int(m_fields.size());
     fresh.line = m_fields.join(u'@');
-    // The unit held a later fitting live when it wrote this file's earlier
-    // withdrawals of the elder.
-    if (fresh.at.live)
-        for (size_t i = 0; i < lines.size(); ++i) {
-            ReceivedLine& l = lines[i];
-            if (l.at.arrival == fresh.at.arrival && !l.at.live && !l.at.liveLaterInFile) {
-                l.at.liveLaterInFile = true;
-                changed[i] = true;
-            }
-            if (l.repeated && l.repeat.arrival == fresh.at.arrival && !l.repeat.live && !l.repeat.liveLaterInFile) {
-                l.repeat.liveLaterInFile = true;
-                changed[i] = true;
-            }
-        }
     // A unit holds one live fitting: a second live line of the elder in one
     // file is no line a unit writes, and the first stands.
     if (fresh.at.live && std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) {
@@ -258,7 +245,6 @@ void ImportLinePass::decideFitting()
         r.isRepeat.push_back(false);
         if (lines[i].repeated) {
             r.lines.push_back(lines[i].repeat);
-            r.lines.back().copy = true;
             r.entryOf.push_back(i);
             r.isRepeat.push_back(true);
         }
@@ -691,6 +677,64 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
             continue;
         setNation(row, mark);
     }
+}
+
+} // namespace exchange
+
+namespace exchange {
+
+// Where each person's last live line stands in the file, read before its
+// lines are decided: a unit writes an elder's withdrawn fittings before
+// its live one, and a withdrawal is read knowing whether one follows. The
+// bytes are enough: the code page's "@", CR and LF are single bytes, and a
+// citizen ID and a live mark are digits.
+void ImportLinePass::readLiveLines(QIODevice& device)
+{
+    if (!m_severalRecords)
+        return;
+    // By number of fields: the place of the live mark.
+    QHash<int, int> liveField;
+    for (const ImportLayout& layout : m_layouts)
+        for (const ImportColumn& c : layout.columns)
+            if (c.column == m_info.liveColumn)
+                liveField.insert(layout.minFields, c.field);
+    QByteArray pending;
+    qint64 number = 0;
+    const auto lookAt = [&](const QByteArray& line) {
+        ++number;
+        const QByteArray trimmed = line.trimmed();
+        const int fields = int(trimmed.count('@')) + 1;
+        const auto at = liveField.constFind(fields);
+        if (at == liveField.constEnd())
+            return;
+        int field = 0;
+        qsizetype start = 0;
+        QByteArray pid;
+        for (qsizetype i = 0; i <= trimmed.size(); ++i) {
+            if (i < trimmed.size() && trimmed.at(i) != '@')
+                continue;
+            if (field == m_pidField)
+                pid = trimmed.mid(start, i - start).trimmed();
+            if (field == *at) {
+                if (trimmed.mid(start, i - start).trimmed() == "1" && !pid.isEmpty())
+                    m_lastLiveLine.insert(QString::fromLatin1(pid), number);
+                return;
+            }
+            ++field;
+            start = i + 1;
+        }
+    };
+    while (!device.atEnd()) {
+        pending += device.read(1 << 16);
+        qsizetype from = 0;
+        for (qsizetype end = pending.indexOf("\r\n", from); end >= 0; end = pending.indexOf("\r\n", from)) {
+            lookAt(pending.mid(from, end - from));
+            from = end + 2;
+        }
+        pending.remove(0, from);
+    }
+    if (!pending.isEmpty())
+        lookAt(pending);
 }
 
 } // namespace exchange

@@ -7,6 +7,8 @@
 #include "exchange/UnitFileImport.h"
 #include "platform/SqliteNative.h"
 
+#include <QHash>
+#include <QIODevice>
 #include <QVariant>
 
 #include <memory>
@@ -43,6 +45,9 @@ public:
     void take(const QString& line, qint64 lineNumber);
     // Decides the lines taken and not yet decided.
     void finish();
+    // The whole file, before its lines are taken: kinds whose person holds
+    // several records read where each person's last live line stands.
+    void readLiveLines(QIODevice& device);
 
 private:
     // Where the columns the steps read stand in each layout (-1: none).
@@ -165,6 +170,7 @@ private:
     std::unique_ptr<Db::NativeStatement> m_dropRow;
     std::unique_ptr<Db::NativeStatement> m_copyRow;
     qint64 m_arrival = 0;
+    QHash<QString, qint64> m_lastLiveLine; // per person: the file's last live line
     // Writes that follow from what a line showed of other lines, not the
     // line's own: not counted.
     bool m_silent = false;

@@ -548,6 +548,11 @@ void UnitFileImport::readRecords(QFile& file, const ImportRequest& request, cons
 {
     const ImportReaderInfo& info = m_reader.info();
     ImportLinePass pass(m_reader, target, request, out);
+    {
+        QFile whole(file.fileName());
+        if (whole.open(QIODevice::ReadOnly))
+            pass.readLiveLines(whole);
+    }
     ImportLineReader lines(file);
     FileTally tally;
     QString line;

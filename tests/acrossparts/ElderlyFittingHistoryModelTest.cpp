@@ -774,7 +774,8 @@ protected:
     {
         QList<Finding> out;
         for (const Elder& e : kElders) {
-            const QStringList want = truths.last().rowsOf(e.pid);
+            // A row the office withdrew stays as the office had it.
+            const QStringList want = truths.last().rowsOf(e.pid, true);
             if (want == end.rowsOf.value(e.pid))
                 continue;
             const QString detail = QStringLiteral("%1: the unit's fittings [%2], the office [%3]")
@@ -782,8 +783,6 @@ protected:
                                             end.rowsOf.value(e.pid).join(QStringLiteral("; ")));
             if (orders.value(e.pid).contradictsSending())
                 out.append({kEvidenceAgainstSending, detail});
-            else if (truths.last().rowsOf(e.pid, true) == end.rowsOf.value(e.pid))
-                out.append({QStringLiteral("a fitting the office withdrew does not take the unit's later values"), detail});
             else
                 out.append({kSendingOrderWrong, detail});
         }
@@ -933,7 +932,8 @@ protected:
             out += QStringLiteral("  %1: %2\n").arg(f.kind, f.detail);
         out += QStringLiteral("the office's rows:\n");
         for (const Elder& e : kElders) {
-            const QStringList want = truths.last().rowsOf(e.pid);
+            // A row the office withdrew stays as the office had it.
+            const QStringList want = truths.last().rowsOf(e.pid, true);
             if (want.isEmpty() && !end.rowsOf.contains(e.pid))
                 continue;
             out += QStringLiteral("  %1 the unit's fittings: %2\n").arg(e.letter, want.join(QStringLiteral("; ")));
