@@ -236,20 +236,53 @@ void ImportLinePass::decideFitting()
     }
     lines.push_back(fresh);
     changed.push_back(false);
-    const size_t freshEntry = lines.size() - 1;
+    size_t freshEntry = lines.size() - 1;
 
-    Replayed r;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        r.lines.push_back(lines[i].at);
-        r.entryOf.push_back(i);
-        r.isRepeat.push_back(false);
-        if (lines[i].repeated) {
-            r.lines.push_back(lines[i].repeat);
+    const auto replay = [&lines] {
+        Replayed r;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            r.lines.push_back(lines[i].at);
             r.entryOf.push_back(i);
-            r.isRepeat.push_back(true);
+            r.isRepeat.push_back(false);
+            if (lines[i].repeated) {
+                r.lines.push_back(lines[i].repeat);
+                r.entryOf.push_back(i);
+                r.isRepeat.push_back(true);
+            }
         }
+        r.replay = replayFittings(r.lines);
+        return r;
+    };
+    Replayed r = replay();
+    // A later copy of a line that the replay takes for another fitting
+    // than the line's (a fitting entered again with the same values) is a
+    // line of its own from then on.
+    for (bool parted = true; parted;) {
+        parted = false;
+        for (size_t k = 0; k < r.lines.size() && !parted; ++k) {
+            if (!r.isRepeat[k] || r.replay.fittingOf[k] < 0 || k == 0)
+                continue;
+            const size_t e = r.entryOf[k];
+            if (lines[e].line.isEmpty() || r.replay.fittingOf[k - 1] == r.replay.fittingOf[k])
+                continue;
+            ReceivedLine own = lines[e];
+            own.at = own.repeat;
+            own.repeated = false;
+            own.row = 0;
+            own.held = false;
+            own.nation.clear();
+            own.office = false;
+            m_fittingLog->insert(pid, own);
+            lines[e].repeated = false;
+            changed[e] = true;
+            lines.insert(lines.begin() + qsizetype(freshEntry), own);
+            changed.insert(changed.begin() + qsizetype(freshEntry), false);
+            ++freshEntry;
+            parted = true;
+        }
+        if (parted)
+            r = replay();
     }
-    r.replay = replayFittings(r.lines);
     // Where the line's file could not be ordered against another of the
     // elder's, arrival decided: a guess, where the other way ends otherwise.
     const ReplayLine& at = r.lines.back();
@@ -327,7 +360,9 @@ void ImportLinePass::moveOfficeCorrection(qint64 from, qint64 to)
     QStringList known;
     for (const ImportColumn& c : m_layouts[m_layout].columns)
         known << c.column;
-    QString sets = QStringLiteral("OfficeEditFields = s.OfficeEditFields, OfficeEditDate = s.OfficeEditDate");
+    // The office's signature of its correction goes with it.
+    QString sets = QStringLiteral("OfficeEditFields = s.OfficeEditFields, OfficeEditDate = s.OfficeEditDate, "
+                                  "EditPerson = s.EditPerson");
     for (const QString& f : fields) {
         const QString name = f.trimmed();
         // Only the record's own columns: a name is never taken from the data.
