@@ -347,7 +347,7 @@ QString ImportLinePass::captureNation(std::vector<ReceivedLine>& lines, std::vec
 
 // Moves the office's correction (its columns' values and its marks) from
 // one row to another; the row it leaves is the unit's again.
-void ImportLinePass::moveOfficeCorrection(qint64 from, qint64 to)
+void ImportLinePass::moveOfficeCorrection(qint64 from, qint64 to, bool whole)
 {
     QStringList fields;
     {
@@ -363,10 +363,17 @@ void ImportLinePass::moveOfficeCorrection(qint64 from, qint64 to)
     // The office's signature of its correction goes with it.
     QString sets = QStringLiteral("OfficeEditFields = s.OfficeEditFields, OfficeEditDate = s.OfficeEditDate, "
                                   "EditPerson = s.EditPerson");
+    // A row the office withdrew stays whole as the office had it, with the
+    // day it withdrew it.
+    if (whole) {
+        fields = known;
+        sets += QStringLiteral(", DeleteDate = s.DeleteDate");
+    }
     for (const QString& f : fields) {
         const QString name = f.trimmed();
         // Only the record's own columns: a name is never taken from the data.
-        if (!known.contains(name, Qt::CaseInsensitive) && name.compare(QLatin1String("FlagDelete"), Qt::CaseInsensitive) != 0)
+        if ((!known.contains(name, Qt::CaseInsensitive) && name.compare(QLatin1String("FlagDelete"), Qt::CaseInsensitive) != 0)
+            || name.compare(QLatin1String("EditPerson"), Qt::CaseInsensitive) == 0)
             continue;
         sets += QStringLiteral(", [%1] = s.[%1]").arg(name);
     }
@@ -378,9 +385,39 @@ void ImportLinePass::moveOfficeCorrection(qint64 from, qint64 to)
     move.bindInt(2, to);
     move.step();
     Db::NativeStatement clear(m_target, QStringLiteral("UPDATE GeneralHistoryInsert SET OfficeEditFields = NULL, "
-                                                       "OfficeEditDate = NULL WHERE rowid = ?"));
+                                                       "OfficeEditDate = NULL%1 WHERE rowid = ?")
+                                            .arg(whole ? QStringLiteral(", DeleteDate = NULL") : QString()));
     clear.bindInt(1, from);
     clear.step();
+}
+
+// Sets the columns a line may leave empty back to their defaults, so that
+// lines written next build the row afresh.
+void ImportLinePass::resetRow(qint64 row)
+{
+    const ImportLayout& layout = m_layouts[m_layout];
+    QStringList sets;
+    std::vector<int> columns;
+    for (int i = 0; i < layout.columns.size(); ++i)
+        if (layout.columns[i].onlyWhenNotEmpty) {
+            sets << QStringLiteral("[%1] = ?").arg(layout.columns[i].column);
+            columns.push_back(i);
+        }
+    if (sets.isEmpty())
+        return;
+    Db::NativeStatement st(m_target, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_info.table, sets.join(u',')));
+    int index = 1;
+    for (int i : columns) {
+        const QVariant& v = m_defaults[size_t(m_layout)][size_t(i)];
+        if (v.isNull())
+            st.bindNull(index++);
+        else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+            st.bindInt(index++, v.toLongLong());
+        else
+            st.bindText(index++, v.toString());
+    }
+    st.bindInt(index, row);
+    st.step();
 }
 
 void ImportLinePass::moveRowVersion(qint64 row, const QString& version)
@@ -581,9 +618,25 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         qint64 row = keeps[f];
         const HeldRow* held = row ? rowOf(row) : nullptr;
         const auto before = heldBefore.find(row);
-        const bool sameLine = held && before != heldBefore.end() && before->second == lastEntry;
+        // A row that held lines now another fitting's is that fitting's no
+        // more: it is built again from its own fitting's lines, in order.
+        bool rebuilt = false;
+        if (held && !held->withdrawn) {
+            bool lost = false;
+            for (size_t k = 0; k < r.lines.size() && !lost; ++k)
+                lost = !r.isRepeat[k] && rowBefore[r.entryOf[k]] == row && rp.fittingOf[k] != int(f);
+            if (lost) {
+                resetRow(row);
+                for (size_t k : rp.order)
+                    if (rp.fittingOf[k] == int(f) && !r.isRepeat[k] && k != last && !rp.repeats[k]
+                        && r.entryOf[k] != fresh)
+                        writeFittingFrom(lines[r.entryOf[k]], held);
+                rebuilt = true;
+            }
+        }
+        const bool sameLine = !rebuilt && held && before != heldBefore.end() && before->second == lastEntry;
         // A row that holds a line of the same values holds the last line.
-        const bool sameValues = held && before != heldBefore.end() && !held->corrected
+        const bool sameValues = !rebuilt && held && before != heldBefore.end() && !held->corrected
             && lines[before->second].at.valuesKey == r.lines[last].valuesKey
             && lines[before->second].at.live == r.lines[last].live;
         if (held && !sameLine)
@@ -663,13 +716,16 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         const qint64 to = keeps[size_t(rp.fittingOf[k])];
         if (from == 0 || to == 0 || from == to || !rowOf(from))
             continue;
-        moveOfficeCorrection(from, to);
+        moveOfficeCorrection(from, to, rowOf(from)->withdrawn);
         for (size_t f = 0; f < rp.fittings.size(); ++f)
             if (keeps[f] == from) {
                 HeldRow plain = *rowOf(from);
                 plain.corrected = false;
                 plain.officeFields.clear();
-                writeFittingFrom(lines[r.entryOf[rp.fittings[f].last()]], &plain);
+                resetRow(from);
+                for (size_t k : rp.order)
+                    if (rp.fittingOf[k] == int(f) && !r.isRepeat[k] && !rp.repeats[k])
+                        writeFittingFrom(lines[r.entryOf[k]], &plain);
             }
     }
     // What the nation holds goes with the line its row held when it was

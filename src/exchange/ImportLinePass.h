@@ -101,7 +101,8 @@ private:
     QString captureNation(std::vector<ReceivedLine>& lines, std::vector<bool>& changed, qint64 row);
     void setNation(qint64 row, const QString& nation);
     void moveRowVersion(qint64 row, const QString& version);
-    void moveOfficeCorrection(qint64 from, qint64 to);
+    void resetRow(qint64 row);
+    void moveOfficeCorrection(qint64 from, qint64 to, bool whole);
     bool lineOfRowsUnit(const HeldRow& row) const;
     QString fittingValuesKey() const;
     QString rowValuesKey(const HeldRow& row) const;

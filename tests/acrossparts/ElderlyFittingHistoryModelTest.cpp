@@ -872,7 +872,15 @@ protected:
                         return run.section(QStringLiteral(": ["), 0, 0) + QStringLiteral(" [")
                             + lines.join(QStringLiteral("; ")) + QLatin1Char(']');
                     };
-                    what << QStringLiteral("national lines: sent order %1, this order %2").arg(shown(a.value(i)), shown(b.value(i)));
+                    // The places that differ, for lines a report shows alike.
+                    const QStringList x = a.value(i).split(QLatin1Char('@'));
+                    const QStringList y = b.value(i).split(QLatin1Char('@'));
+                    QStringList places;
+                    for (int p = 0; p < std::max(x.size(), y.size()); ++p)
+                        if (x.value(p) != y.value(p))
+                            places << QStringLiteral("%1: %2/%3").arg(p).arg(x.value(p), y.value(p));
+                    what << QStringLiteral("national lines: sent order %1, this order %2 (places %3)")
+                                .arg(shown(a.value(i)), shown(b.value(i)), places.join(QStringLiteral(", ")));
                     break;
                 }
             if (what.isEmpty())
