@@ -327,10 +327,15 @@ QString ImportLinePass::captureNation(std::vector<ReceivedLine>& lines, std::vec
     using namespace StoredMarks;
     if (held.isEmpty() || held == NationalHeld::undecided())
         return held;
+    // A line that carries what the nation holds now was marked when it was
+    // told; a row whose line changed since (a withdrawal the office had
+    // made already) does not tell it again.
     const bool asSent = flag == FlagEdit::sent() || flag == FlagEdit::done();
     const bool anyMark =
         std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row && !l.nation.isEmpty(); });
-    if (!asSent && anyMark)
+    const bool markedAsHeld =
+        std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row && l.nation == held; });
+    if ((!asSent && anyMark) || markedAsHeld)
         return held;
     for (size_t i = 0; i < lines.size(); ++i) {
         ReceivedLine& l = lines[i];
