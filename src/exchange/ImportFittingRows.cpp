@@ -436,11 +436,17 @@ void ImportLinePass::moveRowVersion(qint64 row, const QString& version)
     m_moveVersion->reset();
 }
 
+// What the nation holds of a fitting goes with it to its row; so does
+// whether the row is passed on: never where the nation holds nothing of
+// it, for good where it heard the withdrawal.
 void ImportLinePass::setNation(qint64 row, const QString& nation)
 {
     if (!m_writeNation)
         m_writeNation = std::make_unique<Db::NativeStatement>(
-            m_target, QStringLiteral("UPDATE GeneralHistoryInsert SET NationalHeld = ? WHERE rowid = ?"));
+            m_target,
+            QStringLiteral("UPDATE GeneralHistoryInsert SET NationalHeld = ?1, FlagEdit = CASE WHEN ?1 IS NULL THEN NULL "
+                           "WHEN ?1 = %1 THEN %2 ELSE FlagEdit END WHERE rowid = ?2")
+                .arg(StoredMarks::sql(StoredMarks::NationalHeld::withdrawn()), StoredMarks::sql(StoredMarks::FlagEdit::done())));
     Db::NativeStatement& st = *m_writeNation;
     if (nation.isEmpty())
         st.bindNull(1);
@@ -530,6 +536,9 @@ bool ImportLinePass::writeFittingFrom(const ReceivedLine& line, const HeldRow* r
             if (!name.trimmed().isEmpty())
                 m_officeFields << name.trimmed();
         action = row->corrected && !m_officeFields.isEmpty() ? ImportAction::Merge : ImportAction::Rewrite;
+        // The office's correction signs the row.
+        if (action == ImportAction::Merge)
+            m_officeFields << QStringLiteral("EditPerson");
     } else {
         m_held = false;
         m_heldRow = nullptr;
