@@ -24,8 +24,9 @@ struct ReplayLine {
     int period = -1;       // the period number of its export stamp (-1: none)
     bool live = false;
     QString valuesKey;     // a digest of its values, the marks aside
-    // Whether a later live line of the elder stands in the same file: the
-    // unit then held another fitting live when it wrote this one.
+    // Whether a later line of the elder in the same file sends a live
+    // fitting again: the file repeats what the unit sent before, this
+    // withdrawal among it.
     bool liveLaterInFile = false;
     // A row an earlier build stored, which kept no lines: a fitting of its
     // own, whatever stands around it.

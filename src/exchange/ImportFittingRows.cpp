@@ -788,21 +788,29 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
 
 namespace exchange {
 
-// Where each person's last live line stands in the file, read before its
-// lines are decided: a unit writes an elder's withdrawn fittings before
-// its live one, and a withdrawal is read knowing whether one follows. The
-// bytes are enough: the code page's "@", CR and LF are single bytes, and a
-// citizen ID and a live mark are digits.
+// Where each person's last live line of a fitting sent before stands in
+// the file, read before its lines are decided. A unit writes an elder's
+// withdrawn fittings before its live one: a file that sends the live
+// fitting again (everything sent anew, a day sent again) repeats the
+// withdrawals before it, while one whose live fitting goes for the first
+// time (its send day empty) carries the withdrawal of the fitting it
+// follows. The bytes are enough: the code page's "@", CR and LF are single
+// bytes, and a citizen ID, a live mark and a day are ASCII.
 void ImportLinePass::readLiveLines(QIODevice& device)
 {
     if (!m_severalRecords)
         return;
-    // By number of fields: the place of the live mark.
+    // By number of fields: the places of the live mark and of the day the
+    // row was last sent (empty: sent now for the first time).
     QHash<int, int> liveField;
+    QHash<int, int> sentField;
     for (const ImportLayout& layout : m_layouts)
-        for (const ImportColumn& c : layout.columns)
+        for (const ImportColumn& c : layout.columns) {
             if (c.column == m_info.liveColumn)
                 liveField.insert(layout.minFields, c.field);
+            if (c.column == QLatin1String("ExportDate"))
+                sentField.insert(layout.minFields, c.field);
+        }
     QByteArray pending;
     qint64 number = 0;
     const auto lookAt = [&](const QByteArray& line) {
@@ -812,22 +820,28 @@ void ImportLinePass::readLiveLines(QIODevice& device)
         const auto at = liveField.constFind(fields);
         if (at == liveField.constEnd())
             return;
+        const int sentAt = sentField.value(fields, -1);
+        const int last = std::max(*at, sentAt);
         int field = 0;
         qsizetype start = 0;
         QByteArray pid;
-        for (qsizetype i = 0; i <= trimmed.size(); ++i) {
+        bool live = false;
+        bool sentBefore = false;
+        for (qsizetype i = 0; i <= trimmed.size() && field <= last; ++i) {
             if (i < trimmed.size() && trimmed.at(i) != '@')
                 continue;
+            const QByteArray value = trimmed.mid(start, i - start).trimmed();
             if (field == m_pidField)
-                pid = trimmed.mid(start, i - start).trimmed();
-            if (field == *at) {
-                if (trimmed.mid(start, i - start).trimmed() == "1" && !pid.isEmpty())
-                    m_lastLiveLine.insert(QString::fromLatin1(pid), number);
-                return;
-            }
+                pid = value;
+            if (field == *at)
+                live = value == "1";
+            if (field == sentAt)
+                sentBefore = !value.isEmpty();
             ++field;
             start = i + 1;
         }
+        if (live && sentBefore && !pid.isEmpty())
+            m_lastLiveLine.insert(QString::fromLatin1(pid), number);
     };
     while (!device.atEnd()) {
         pending += device.read(1 << 16);
