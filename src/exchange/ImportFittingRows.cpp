@@ -396,6 +396,27 @@ void ImportLinePass::moveOfficeCorrection(qint64 from, qint64 to, bool whole)
     clear.step();
 }
 
+// Whether two lines carry the same record marks (who withdrew it): a row
+// that holds one holds the other. A row an earlier build stored is taken
+// to.
+bool ImportLinePass::sameMarks(const ReceivedLine& a, const ReceivedLine& b) const
+{
+    if (a.line.isEmpty() || b.line.isEmpty())
+        return true;
+    const auto marksOf = [this](const ReceivedLine& l) {
+        QVector<QString> fields;
+        splitF2Line(l.line, fields);
+        QStringList out;
+        for (const ImportLayout& layout : m_layouts)
+            if (layout.minFields == fields.size())
+                for (const ImportColumn& c : layout.columns)
+                    if (m_info.recordMarks.contains(c.column, Qt::CaseInsensitive))
+                        out << fields.value(c.field).trimmed();
+        return out;
+    };
+    return marksOf(a) == marksOf(b);
+}
+
 // Sets the columns a line may leave empty back to their defaults, so that
 // lines written next build the row afresh.
 void ImportLinePass::resetRow(qint64 row)
@@ -652,7 +673,8 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         // A row that holds a line of the same values holds the last line.
         const bool sameValues = !rebuilt && held && before != heldBefore.end() && !held->corrected
             && lines[before->second].at.valuesKey == r.lines[last].valuesKey
-            && lines[before->second].at.live == r.lines[last].live;
+            && lines[before->second].at.live == r.lines[last].live
+            && sameMarks(lines[before->second], lines[lastEntry]);
         if (held && !sameLine)
             nationOf[row] = captureNation(lines, changed, row);
         if (sameValues && !sameLine) {
@@ -741,6 +763,26 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
                     if (rp.fittingOf[k] == int(f) && !r.isRepeat[k] && !rp.repeats[k])
                         writeFittingFrom(lines[r.entryOf[k]], &plain);
             }
+    }
+    // Each row stands as its fitting does, live or withdrawn, unless the
+    // office withdrew it: rows that changed fittings on the way keep no
+    // other mark.
+    if (rp.fittings.size() > 1) {
+        if (!m_setLive)
+            m_setLive = std::make_unique<Db::NativeStatement>(
+                m_target, QStringLiteral("UPDATE GeneralHistoryInsert SET FlagDelete = ? WHERE rowid = ? AND FlagDelete "
+                                         "IS NOT ? AND NOT (%1)")
+                              .arg(m_info.officeWithdrawn));
+        for (size_t f = 0; f < rp.fittings.size(); ++f) {
+            if (keeps[f] == 0)
+                continue;
+            const QString flag = rp.fittings[f].live ? QStringLiteral("1") : QStringLiteral("0");
+            m_setLive->bindText(1, flag);
+            m_setLive->bindInt(2, keeps[f]);
+            m_setLive->bindText(3, flag);
+            m_setLive->step();
+            m_setLive->reset();
+        }
     }
     // What the nation holds goes with the line its row held when it was
     // told: the latest such line of each fitting.

@@ -102,6 +102,7 @@ private:
     void setNation(qint64 row, const QString& nation);
     void moveRowVersion(qint64 row, const QString& version);
     void resetRow(qint64 row);
+    bool sameMarks(const ReceivedLine& a, const ReceivedLine& b) const;
     void moveOfficeCorrection(qint64 from, qint64 to, bool whole);
     bool lineOfRowsUnit(const HeldRow& row) const;
     QString fittingValuesKey() const;
@@ -170,6 +171,7 @@ private:
     std::unique_ptr<Db::NativeStatement> m_writeNation;
     std::unique_ptr<Db::NativeStatement> m_dropRow;
     std::unique_ptr<Db::NativeStatement> m_copyRow;
+    std::unique_ptr<Db::NativeStatement> m_setLive;
     qint64 m_arrival = 0;
     QHash<QString, qint64> m_lastLiveLine; // per person: the file's last live line
     // Writes that follow from what a line showed of other lines, not the

@@ -561,6 +561,10 @@ protected:
             // values.
             if (marks[0] == StoredMarks::FlagEdit::done())
                 marks[0] = StoredMarks::FlagEdit::sent();
+            // A withdrawn fitting the nation never held is never sent,
+            // whatever its send mark says.
+            if (!row.live && marks[1] == QLatin1String("null"))
+                marks[0] = QStringLiteral("never sent");
             row.marks = marks.join(QLatin1Char('|'));
             out << row;
         }
