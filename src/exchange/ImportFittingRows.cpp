@@ -621,13 +621,29 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
             kept.insert(keeps[f]);
         }
     }
+    // What the nation holds of each row is marked on the line it held
+    // before any row changes: of a row that keeps its fitting and line it
+    // stays on the row.
+    std::map<qint64, QString> nationOf;
+    for (const HeldRow& h : m_personRows) {
+        const auto before = heldBefore.find(h.rowid);
+        int f = -1;
+        for (size_t g = 0; g < keeps.size(); ++g)
+            if (keeps[g] == h.rowid)
+                f = int(g);
+        bool steady = f >= 0 && before != heldBefore.end() && rp.fittings[size_t(f)].last() < r.lines.size()
+            && r.entryOf[rp.fittings[size_t(f)].last()] == before->second;
+        for (size_t k = 0; k < r.lines.size() && steady; ++k)
+            steady = r.isRepeat[k] || rowBefore[r.entryOf[k]] != h.rowid || rp.fittingOf[k] == f;
+        if (!steady)
+            nationOf[h.rowid] = captureNation(lines, changed, h.rowid);
+    }
     // The line at hand.
     size_t freshLine = 0;
     for (size_t k = 0; k < r.lines.size(); ++k)
         if (r.entryOf[k] == fresh && !r.isRepeat[k])
             freshLine = k;
     const int freshFitting = rp.fittingOf[freshLine];
-    std::map<qint64, QString> nationOf;
     if (rp.repeats[freshLine]) {
         // It changes nothing: the line it repeats stands here too.
         const size_t repeated = rp.repeatOf[freshLine];
@@ -675,8 +691,6 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
             && lines[before->second].at.valuesKey == r.lines[last].valuesKey
             && lines[before->second].at.live == r.lines[last].live
             && sameMarks(lines[before->second], lines[lastEntry]);
-        if (held && !sameLine)
-            nationOf[row] = captureNation(lines, changed, row);
         if (sameValues && !sameLine) {
             moveRowVersion(row, r.lines[last].version);
             if (lastEntry == fresh && !r.isRepeat[last]) {
@@ -733,7 +747,6 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
             stillKept = stillKept || k == h.rowid;
         if (stillKept)
             continue;
-        nationOf[h.rowid] = captureNation(lines, changed, h.rowid);
         if (!m_dropRow)
             m_dropRow = std::make_unique<Db::NativeStatement>(
                 m_target, QStringLiteral("DELETE FROM GeneralHistoryInsert WHERE rowid = ?"));
