@@ -644,6 +644,7 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         if (r.entryOf[k] == fresh && !r.isRepeat[k])
             freshLine = k;
     const int freshFitting = rp.fittingOf[freshLine];
+    bool storeFresh = !rp.repeats[freshLine];
     if (rp.repeats[freshLine]) {
         // It changes nothing: the line it repeats stands here too.
         const size_t repeated = rp.repeatOf[freshLine];
@@ -652,7 +653,12 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         for (size_t k = 0; k < r.lines.size(); ++k)
             if (r.entryOf[k] == r.entryOf[repeated] && rp.rank[k] > rp.rank[latest])
                 latest = k;
-        if (rp.rank[freshLine] > rp.rank[latest]) {
+        if (e.line.isEmpty()) {
+            // A row an earlier build stored has no line to repeat: the
+            // line at hand is kept as one of its fitting's.
+            storeFresh = true;
+            lines[fresh].row = e.row;
+        } else if (rp.rank[freshLine] > rp.rank[latest]) {
             e.repeated = true;
             e.repeat = lines[fresh].at;
             changed[r.entryOf[repeated]] = true;
@@ -734,10 +740,8 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         countRefusal(m_out, reason);
         note(r.guessed && !same ? ImportReason::Unordered : reason);
     }
-    if (!rp.repeats[freshLine]) {
-        ReceivedLine& l = lines[fresh];
-        m_fittingLog->insert(pid, l);
-    }
+    if (storeFresh)
+        m_fittingLog->insert(pid, lines[fresh]);
     // A row no fitting keeps: its lines went to another fitting's row.
     for (const HeldRow& h : m_personRows) {
         if (kept.count(h.rowid))
