@@ -480,7 +480,7 @@ void ImportLinePass::setNation(qint64 row, const QString& nation)
 
 // The line at hand, the last of its fitting: decided against the fitting's
 // row (none: a new row), and counted.
-void ImportLinePass::decideFreshLine(const Replayed& r, const HeldRow* row)
+void ImportLinePass::decideFreshLine(const Replayed& r, const HeldRow* row, bool rebuilt)
 {
     if (!row) {
         m_held = false;
@@ -500,6 +500,10 @@ void ImportLinePass::decideFreshLine(const Replayed& r, const HeldRow* row)
     LineFacts facts;
     gatherFacts(held, facts);
     facts.versionOrder = r.guessed ? 0 : 1;
+    // A row built again from its fitting's earlier lines holds none of the
+    // line's values yet.
+    if (rebuilt)
+        held.identical = false;
     const ImportVerdict verdict = decideImport(m_policy, held, facts);
     if (isTaken(verdict.action)) {
         write(verdict);
@@ -704,7 +708,7 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
                 note(ImportReason::Duplicate);
             }
         } else if (lastEntry == fresh && !r.isRepeat[last]) {
-            decideFreshLine(r, held);
+            decideFreshLine(r, held, rebuilt);
             if (!held)
                 row = lastInsertedRow();
         } else if (!sameLine && !(held && held->withdrawn)) {

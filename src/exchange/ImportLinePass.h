@@ -95,7 +95,7 @@ private:
     struct Replayed;
     void reconcileFittings(const Replayed& r, std::vector<ReceivedLine>& lines, std::vector<bool>& changed,
                            size_t fresh);
-    void decideFreshLine(const Replayed& r, const HeldRow* row);
+    void decideFreshLine(const Replayed& r, const HeldRow* row, bool rebuilt);
     bool writeFittingFrom(const ReceivedLine& line, const HeldRow* row);
     qint64 lastInsertedRow();
     QString captureNation(std::vector<ReceivedLine>& lines, std::vector<bool>& changed, qint64 row);
