@@ -138,6 +138,7 @@ CREATE INDEX GeneralHistoryInsert_Undecided ON GeneralHistoryInsert (NationalHel
 -- file is live. Repeat*: the latest later line that repeated this one.
 -- Nation: what the nation held of the fitting while its row held this line.
 -- Office: its row held this line when the office corrected the row.
+-- SentBefore: the day (yyyyMMdd) the line says its row was sent before.
 -- PID is compared as written: a citizen ID is digits.
 CREATE TABLE FittingReceived (
   PID TEXT NOT NULL,
@@ -160,6 +161,8 @@ CREATE TABLE FittingReceived (
   RepeatLiveLater INTEGER,
   Nation TEXT,
   Office INTEGER,
+  SentBefore TEXT,
+  RepeatSentBefore TEXT,
   PRIMARY KEY (PID, Counter)
 ) WITHOUT ROWID;
 

@@ -30,7 +30,8 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
         m_read = std::make_unique<Db::NativeStatement>(
             m_db, QStringLiteral("SELECT Counter, FittingRow, Held, Arrival, Place, Version, Period, Live, LiveLater, "
                                  "ValuesKey, Pieces, Line, RepeatArrival, RepeatPlace, RepeatVersion, RepeatPeriod, "
-                                 "RepeatLiveLater, Nation, Office FROM FittingReceived WHERE PID = ? ORDER BY Counter"));
+                                 "RepeatLiveLater, Nation, Office, SentBefore, RepeatSentBefore FROM FittingReceived WHERE PID = ? "
+                                 "ORDER BY Counter"));
     std::vector<ReceivedLine> out;
     Db::NativeStatement& st = *m_read;
     st.bindText(1, pid);
@@ -62,6 +63,9 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
             }
             l.nation = textOrNull(st, 17);
             l.office = st.columnInt(18) != 0;
+            l.at.sentBefore = textOrNull(st, 19);
+            if (l.repeated)
+                l.repeat.sentBefore = textOrNull(st, 20);
             out.push_back(std::move(l));
         }
     } catch (...) {
@@ -82,8 +86,8 @@ void FittingLog::insert(const QString& pid, ReceivedLine& line)
     if (!m_insert)
         m_insert = std::make_unique<Db::NativeStatement>(
             m_db, QStringLiteral("INSERT INTO FittingReceived (PID, Counter, FittingRow, Held, Arrival, Place, Version, "
-                                 "Period, Live, LiveLater, ValuesKey, Pieces, Line) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                 "Period, Live, LiveLater, ValuesKey, Pieces, Line, SentBefore) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     Db::NativeStatement& st = *m_insert;
     line.counter = m_next++;
     st.bindText(1, pid);
@@ -99,6 +103,7 @@ void FittingLog::insert(const QString& pid, ReceivedLine& line)
     bindTextOrNull(st, 11, line.at.valuesKey);
     st.bindInt(12, line.pieces);
     bindTextOrNull(st, 13, line.line.isEmpty() ? QString() : line.line);
+    bindTextOrNull(st, 14, line.at.sentBefore);
     st.step();
     st.reset();
 }
@@ -109,7 +114,7 @@ void FittingLog::update(const QString& pid, const ReceivedLine& line)
         m_update = std::make_unique<Db::NativeStatement>(
             m_db, QStringLiteral("UPDATE FittingReceived SET FittingRow = ?, Held = ?, LiveLater = ?, RepeatArrival = ?, "
                                  "RepeatPlace = ?, RepeatVersion = ?, RepeatPeriod = ?, RepeatLiveLater = ?, Nation = ?, "
-                                 "Office = ? WHERE PID = ? AND Counter = ?"));
+                                 "Office = ?, RepeatSentBefore = ? WHERE PID = ? AND Counter = ?"));
     Db::NativeStatement& st = *m_update;
     st.bindInt(1, line.row);
     st.bindInt(2, line.held ? 1 : 0);
@@ -126,8 +131,9 @@ void FittingLog::update(const QString& pid, const ReceivedLine& line)
     }
     bindTextOrNull(st, 9, line.nation);
     st.bindInt(10, line.office ? 1 : 0);
-    st.bindText(11, pid);
-    st.bindInt(12, line.counter);
+    bindTextOrNull(st, 11, line.repeated ? line.repeat.sentBefore : QString());
+    st.bindText(12, pid);
+    st.bindInt(13, line.counter);
     st.step();
     st.reset();
 }

@@ -165,7 +165,12 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         // fitting's, unless it carries the live fitting's own values and no
         // other fitting stands live after it in its file.
         const int like = withdrawnLike(line);
-        const bool ofLive = live >= 0 && lastOf(live).valuesKey == l.valuesKey && !l.liveLaterInFile;
+        bool ofLive = live >= 0 && lastOf(live).valuesKey == l.valuesKey && !l.liveLaterInFile;
+        // Both carry its values: the day its row was sent before tells
+        // which fitting's it is, where the two went on other days.
+        if (ofLive && like >= 0 && !l.sentBefore.isEmpty() && l.sentBefore != lastOf(live).version.left(8)
+            && l.sentBefore == lastOf(like).version.left(8))
+            ofLive = false;
         if (like >= 0 && !ofLive) {
             join(like, line);
             continue;

@@ -28,6 +28,10 @@ struct ReplayLine {
     // fitting again: the file repeats what the unit sent before, this
     // withdrawal among it.
     bool liveLaterInFile = false;
+    // The day its row was sent before (yyyyMMdd; empty: never): a unit's
+    // line carries it. A withdrawal sent again carries the day its
+    // withdrawal went, a withdrawal of the live fitting the day that went.
+    QString sentBefore;
     // A row an earlier build stored, which kept no lines: a fitting of its
     // own, whatever stands around it.
     bool ownFitting = false;
