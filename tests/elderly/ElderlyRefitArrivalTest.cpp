@@ -404,3 +404,144 @@ INSTANTIATE_TEST_SUITE_P(Withdrawals, ElderlyThirdFittingTest, ::testing::Values
                              return info.param ? std::string("OfficeWithdrewTheFirst")
                                                : std::string("OfficeWithdrewTheSecond");
                          });
+
+namespace {
+
+// How the two runs of a same-day re-fit reach the office.
+enum class SameDayMailing {
+    BothUnderTheDaysName,   // each mailed as soon as it was written
+    FirstAsSecondSetAside,  // the withdrawal's run mailed after the re-fit's set it aside as "_2"
+    FirstAsFirstSetAside,   // the day's first runs: the withdrawal's set aside as "_1"
+};
+
+struct SameDayRefit {
+    const char* name;
+    SameDayMailing mailing;
+    bool inOrder;          // the withdrawal's file imported first
+    bool sameValues;       // the fitting made anew with the withdrawn one's values
+};
+
+void PrintTo(const SameDayRefit& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The fitting made anew: the same dentist, impression day and (no)
+// insertion day as the first, another house number.
+const Fitting kSameDays{false, QStringLiteral("45/6"), QStringLiteral("ทพ.สมชาย")};
+
+const SameDayRefit kSameDayRefits[] = {
+    {"BothUnderTheDaysNameInOrder", SameDayMailing::BothUnderTheDaysName, true, false},
+    {"BothUnderTheDaysNameRefitFirst", SameDayMailing::BothUnderTheDaysName, false, false},
+    {"FirstAsSecondSetAsideInOrder", SameDayMailing::FirstAsSecondSetAside, true, false},
+    {"FirstAsSecondSetAsideRefitFirst", SameDayMailing::FirstAsSecondSetAside, false, false},
+    {"FirstAsFirstSetAsideInOrder", SameDayMailing::FirstAsFirstSetAside, true, false},
+    {"FirstAsFirstSetAsideRefitFirst", SameDayMailing::FirstAsFirstSetAside, false, false},
+    {"SameValuesBothUnderTheDaysNameInOrder", SameDayMailing::BothUnderTheDaysName, true, true},
+    {"SameValuesBothUnderTheDaysNameRefitFirst", SameDayMailing::BothUnderTheDaysName, false, true},
+    {"SameValuesFirstAsFirstSetAsideRefitFirst", SameDayMailing::FirstAsFirstSetAside, false, true},
+};
+
+} // namespace
+
+class ElderlySameDayRefitTest : public ElderlyRefitArrivalTest, public ::testing::WithParamInterface<SameDayRefit> {};
+
+// A nurse deletes A's sent fitting and fits A anew the same day, with the
+// same dentist and days; two F2 runs an hour apart (periods 2 and 3). The
+// names or the period numbers order the two files, whichever comes first:
+// the office ends with the withdrawn fitting and the new one, lists
+// nothing, and the nation hears the withdrawal, then the new fitting.
+TEST_P(ElderlySameDayRefitTest, TheNewFittingArrivesWhicheverFileComesFirst)
+{
+    const SameDayRefit& c = GetParam();
+    const Fitting anew = c.sameValues ? kFirst : kSameDays;
+    fitAndPassOnToTheNation();
+    Mailed withdrawal;
+    Mailed refitted;
+    if (c.mailing == SameDayMailing::FirstAsFirstSetAside) {
+        // The next day's first two runs.
+        withdrawThenFitAnew(anew, 3600);
+        withdrawal = {unitF2("3", QStringLiteral("1")), readAll(unitFile(unitF2("3", QStringLiteral("1"))))};
+        refitted = {unitF2("3"), readAll(unitFile(unitF2("3")))};
+    } else {
+        // The day of the first fitting's run: the withdrawal's run sets
+        // that aside as "_1", the re-fit's sets the withdrawal's aside as "_2".
+        Clock::setFixed(kNow.addSecs(3600));
+        backToUnit();
+        deleteFitting("keyDenture", "frmDenture", kPidA);
+        sendFittings(QStringLiteral("2"));
+        const QByteArray withdrawn = readAll(unitFile(unitF2("2")));
+        Clock::setFixed(kNow.addSecs(2 * 3600));
+        fitAnew(anew);
+        sendFittings(QStringLiteral("3"));
+        ASSERT_EQ(readAll(unitFile(unitF2("2", QStringLiteral("2")))), withdrawn);
+        withdrawal = {c.mailing == SameDayMailing::BothUnderTheDaysName ? unitF2("2") : unitF2("2", QStringLiteral("2")),
+                      withdrawn};
+        refitted = {unitF2("2"), readAll(unitFile(unitF2("2")))};
+    }
+    ASSERT_EQ(records(unitFile(refitted.name)).size(), 1);
+    ASSERT_EQ(records(unitFile(refitted.name)).at(0).value(39), QStringLiteral("1"));
+
+    becomeOffice();
+    listings.clear();
+    for (const Mailed& file : c.inOrder ? QList<Mailed>{withdrawal, refitted} : QList<Mailed>{refitted, withdrawal}) {
+        receive(file);
+        importChosen(file.name);
+    }
+    EXPECT_EQ(officeFittings(), rows({withdrawnRow(kFirst, kUnitUser), liveRow(anew)}));
+    EXPECT_EQ(listings.join(QString()).toStdString(), "");
+    EXPECT_EQ(nationalF2(QStringLiteral("2")), told({toldWithdrawn(kFirst), toldLive(anew)}));
+    EXPECT_EQ(nationalF2(QStringLiteral("3")), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Mailings, ElderlySameDayRefitTest, ::testing::ValuesIn(kSameDayRefits),
+                         [](const ::testing::TestParamInfo<SameDayRefit>& info) { return std::string(info.param.name); });
+
+class ElderlyReentryTest : public ElderlyRefitArrivalTest, public ::testing::WithParamInterface<bool> {};
+
+// A wrong delete undone: the unit withdraws A's fitting one day and enters
+// it again with the very same values the next; later it withdraws that
+// fitting too. Whichever of the first two files comes first, the re-entry
+// is a fitting of its own, which the nation hears of after the
+// withdrawal; its own withdrawal reaches the office and the nation too.
+TEST_P(ElderlyReentryTest, AFittingEnteredAgainWithTheSameValuesIsAFittingOfItsOwn)
+{
+    const bool reentryFirst = GetParam();
+    fitAndPassOnToTheNation();
+    Clock::setFixed(kNow.addDays(1));
+    backToUnit();
+    deleteFitting("keyDenture", "frmDenture", kPidA);
+    sendFittings(QStringLiteral("2"));
+    Clock::setFixed(kNow.addDays(2));
+    fitAnew(kFirst);
+    sendFittings(QStringLiteral("3"));
+    ASSERT_EQ(records(unitFile(unitF2("3"))).size(), 1);
+    ASSERT_EQ(records(unitFile(unitF2("4"))).size(), 1);
+
+    becomeOffice();
+    listings.clear();
+    for (const QString& day : reentryFirst ? QStringList{QStringLiteral("4"), QStringLiteral("3")}
+                                           : QStringList{QStringLiteral("3"), QStringLiteral("4")})
+        import(unitF2(day));
+    EXPECT_EQ(officeFittings(), rows({withdrawnRow(kFirst, kUnitUser), liveRow(kFirst)}));
+    EXPECT_EQ(listings.join(QString()).toStdString(), "");
+    EXPECT_EQ(nationalF2(QStringLiteral("2")), told({toldWithdrawn(kFirst), toldLive(kFirst)}));
+
+    // ---- The re-entry withdrawn in its turn.
+    Clock::setFixed(kNow.addDays(3));
+    backToUnit();
+    deleteFitting("keyDenture", "frmDenture", kPidA);
+    sendFittings(QStringLiteral("4"));
+    ASSERT_EQ(records(unitFile(unitF2("5"))).size(), 1);
+    becomeOffice();
+    import(unitF2("5"));
+    EXPECT_EQ(officeFittings(), rows({withdrawnRow(kFirst, kUnitUser), withdrawnRow(kFirst, kUnitUser)}));
+    EXPECT_EQ(listings.join(QString()).toStdString(), "");
+    EXPECT_EQ(nationalF2(QStringLiteral("3")), told({toldWithdrawn(kFirst)}));
+    EXPECT_EQ(nationalF2(QStringLiteral("4")), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrival, ElderlyReentryTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ReentryFirst" : "InOrder");
+                         });
