@@ -96,11 +96,13 @@ protected:
 
     // ---- the unit
 
-    void fitAtUnit(const Elder& e, const QString& disease)
+    void fitAtUnit(const Elder& e, const QString& disease, const std::function<void(DentureCase&)>& change = {})
     {
         asUnit();
-        ASSERT_EQ(DentureRecords().add(acrossparts::sampleFitting(e.pid, e.name, kUnit, disease),
-                                       acrossparts::sampleChart(), DentureRecords::current()),
+        DentureCase c = acrossparts::sampleFitting(e.pid, e.name, kUnit, disease);
+        if (change)
+            change(c);
+        ASSERT_EQ(DentureRecords().add(c, acrossparts::sampleChart(), DentureRecords::current()),
                   DentureRecords::Outcome::Stored);
     }
     void correctAtUnit(const Elder& e, const std::function<void(DentureCase&)>& change)
@@ -156,6 +158,19 @@ protected:
         asOffice();
         return acrossparts::importReceived(ImportF2File(), mainDb(), controlDb(), officeFolder(), file.name, file.bytes,
                                            QStringLiteral("2569"));
+    }
+    // The office's correction window: the fitting shown, its disease changed.
+    void correctAtOffice(const Elder& e, const QString& disease)
+    {
+        asOffice();
+        const DentureRecords office(DentureRecords::provincialCorrection());
+        const std::optional<DentureCase> shownCase = office.liveCase(e.pid);
+        ASSERT_TRUE(shownCase);
+        const DentureChart chart = office.liveChart(e.pid).value_or(DentureChart());
+        const DentureRecords::Shown shown{*shownCase, chart};
+        DentureCase corrected = *shownCase;
+        corrected.disease = disease;
+        ASSERT_TRUE(DentureRecords::stored(office.correct(corrected, chart, DentureRecords::current(), &shown)));
     }
     void withdrawAtOffice(const Elder& e)
     {
@@ -273,8 +288,9 @@ TEST_P(ElderlyOwnFieldCorrectionTest, ACorrectionOfTheFittingsDayOrDentistSentTh
     fitAtUnit(kA, kFirst);
     const ImportOutcome first = importAtOffice(sendAtUnit(QStringLiteral("1")));
     EXPECT_EQ(first.added, 1);
-    if (c.passedOnBetween)
+    if (c.passedOnBetween) {
         EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{kFirst})}));
+    }
 
     Clock::setFixed(at(12, 11));
     correctAtUnit(kA, c.change);
@@ -381,9 +397,10 @@ TEST_P(ElderlyThreeFittingsTest, EveryOrderOfArrivalEndsAsTheOrderOfSending)
     // Mailed together, under the names the unit's folder gives them then
     // (one day's: "_1", "_2" and the day's name).
     const Mailed files[] = {asNamedNow(first), asNamedNow(second), asNamedNow(third)};
-    if (c.oneDay)
+    if (c.oneDay) {
         ASSERT_EQ(QStringList({files[0].name.right(4), files[1].name.right(4), files[2].name.right(4)}),
                   (QStringList{QStringLiteral("_1F2"), QStringLiteral("_2F2"), third.name.right(4)}));
+    }
 
     Clock::setFixed(at(16));
     for (int file : c.arrival)
@@ -444,3 +461,85 @@ INSTANTIATE_TEST_SUITE_P(TheDaysFile, ElderlyPastDaySentAgainTest, ::testing::Bo
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Lost" : "Received");
                          });
+
+// The unit corrects A's fitting and deletes it before its next run, then
+// fits A anew an hour later: the day's first run (set aside as "_1")
+// carries a withdrawal with values the office never received, and comes
+// after the day's second. The withdrawal is the first fitting's, whose row
+// takes the values it carries; the new fitting stands beside it.
+TEST_F(ElderlyFittingCasesTest, AWithdrawalCarryingAnUnreceivedCorrectionWithdrawsTheFittingItNamesWhenItComesLate)
+{
+    fitAndPassOn(kA, kFirst);
+    Clock::setFixed(at(13));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kThird; });
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("2"));
+    Clock::setFixed(at(13, 11));
+    fitAtUnit(kA, kSecond);
+    const Mailed refit = sendAtUnit(QStringLiteral("3"));
+    const Mailed late = asNamedNow(withdrawal);
+    ASSERT_TRUE(late.name.endsWith(QStringLiteral("_1F2"))) << late.name.toStdString();
+
+    importAtOffice(asNamedNow(refit));
+    importAtOffice(late);
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kThird}, QStringLiteral("nurse1")), liveRow(Fitting{kSecond})}));
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kThird}), told(kA, true, Fitting{kSecond})}));
+    EXPECT_EQ(passOn(), "");
+}
+
+// The unit withdraws A's fitting one day and fits A anew the next, with
+// other days; the new fitting's file comes first and the office, taking
+// it for the fitting's correction, corrects it. When the withdrawal comes,
+// the rows part: the first fitting with its own values and days, withdrawn
+// by the unit; the new one with its own days and the office's correction,
+// which was made on it.
+TEST_F(ElderlyFittingCasesTest, ALateWithdrawalPartsTheRowsAndTheOfficesCorrectionStaysWithTheFittingItWasMadeOn)
+{
+    fitAndPassOn(kA, kFirst);
+    Clock::setFixed(at(13));
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("2"));
+    Clock::setFixed(at(14));
+    fitAtUnit(kA, kSecond, [](DentureCase& c) {
+        c.impressionDate = QDate(2026, 12, 13);
+        c.insertDate = QDate(2026, 12, 14);
+    });
+    const Mailed refit = sendAtUnit(QStringLiteral("3"));
+    const Fitting second{kSecond, QStringLiteral("ทพ.สมชาย"), QStringLiteral("2026-12-13"), QStringLiteral("2026-12-14")};
+
+    Clock::setFixed(at(15));
+    importAtOffice(refit);
+    ASSERT_EQ(officeRows(kA), rows({liveRow(second)}));
+    const QString byOffice = QStringLiteral("ความดันโลหิตสูง");
+    correctAtOffice(kA, byOffice);
+    importAtOffice(withdrawal);
+    Fitting corrected = second;
+    corrected.disease = byOffice;
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")), liveRow(corrected)}));
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kFirst}), told(kA, true, corrected)}));
+    EXPECT_EQ(passOn(), "");
+}
+
+// The same, but the office withdraws what it took for the fitting's
+// correction: that withdrawal is the new fitting's. The first fitting,
+// which the nation holds, is withdrawn by the unit and the nation hears
+// it; of the new fitting, which it never held, the nation hears nothing.
+TEST_F(ElderlyFittingCasesTest, TheOfficesWithdrawalOfTheNewFittingStaysWithItWhenTheLateWithdrawalComes)
+{
+    fitAndPassOn(kA, kFirst);
+    Clock::setFixed(at(13));
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("2"));
+    Clock::setFixed(at(14));
+    fitAtUnit(kA, kSecond);
+    const Mailed refit = sendAtUnit(QStringLiteral("3"));
+
+    Clock::setFixed(at(15));
+    importAtOffice(refit);
+    withdrawAtOffice(kA);
+    importAtOffice(withdrawal);
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")),
+                                    withdrawnRow(Fitting{kSecond}, QStringLiteral("officer1"))}));
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kFirst})}));
+    EXPECT_EQ(passOn(), "");
+}
