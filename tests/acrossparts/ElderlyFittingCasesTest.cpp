@@ -44,7 +44,6 @@ const Elder kB{"B", QStringLiteral("3100100777026"), QStringLiteral("นาย�
 const QString kFirst = QStringLiteral("เบาหวาน");
 const QString kSecond = QStringLiteral("หัวใจ");
 const QString kThird = QStringLiteral("ไต");
-const QString kThirdCorrected = QStringLiteral("ไตวาย");
 
 QDateTime at(int day, int hour = 10)
 {
