@@ -278,8 +278,9 @@ protected:
     // extracted: a root "5", then the crown and periodontal rows typed
     // straight through, one code per box.
     void fit(const QString& pid, const QString& name, bool inserted) { fit(pid, name, inserted, Address()); }
+    // The day of treatment stays as the window offers it unless given.
     void fit(const QString& pid, const QString& name, bool inserted, const Address& address, bool chartHeld = false,
-             const QString& dentist = QStringLiteral("ทพ.สมชาย"))
+             const QString& dentist = QStringLiteral("ทพ.สมชาย"), const QDate& treatmentDay = QDate())
     {
         auto* w = qobject_cast<frmDenture*>(open("keyDenture", "frmDenture"));
         ASSERT_NE(w, nullptr);
@@ -312,6 +313,8 @@ protected:
         c<BuddhistDateEdit>(w, QStringLiteral("DTPickerInsertDate"))->setDate(kInsertDay);
         typeInto(w, QStringLiteral("txtPermitNo"), QStringLiteral("54321"));
         typeInto(w, QStringLiteral("txtDentistName"), dentist);
+        if (treatmentDay.isValid())
+            c<BuddhistDateEdit>(w, QStringLiteral("DTPickerTreatmentDate"))->setDate(treatmentDay);
         if (inserted)
             click(w, QStringLiteral("chkInsert"));
         boxes().clear();

@@ -53,12 +53,12 @@ class ElderlyRefitArrivalTest : public ElderlyJourneyFixture {
 protected:
     // At the unit: A fitted anew with the denture window, after the
     // fitting held was withdrawn there.
-    void fitAnew(const Fitting& f)
+    void fitAnew(const Fitting& f, const QDate& treatmentDay = QDate())
     {
         backToUnit();
         Address address;
         address.number = f.address;
-        fit(kPidA, kNameA, f.inserted, address, true, f.dentist);
+        fit(kPidA, kNameA, f.inserted, address, true, f.dentist, treatmentDay);
     }
     // At the unit: A's live fitting withdrawn, and A fitted anew.
     void refit(const Fitting& f)
@@ -71,15 +71,29 @@ protected:
     // At the unit, the day after the first fitting: A's fitting withdrawn
     // and sent (period "2"), then, `later` seconds on, A fitted anew with
     // `f` and sent (period "3").
-    void withdrawThenFitAnew(const Fitting& f, qint64 later)
+    void withdrawThenFitAnew(const Fitting& f, qint64 later, const QDate& treatmentDay = QDate())
     {
         Clock::setFixed(kNow.addDays(1));
         backToUnit();
         deleteFitting("keyDenture", "frmDenture", kPidA);
         sendFittings(QStringLiteral("2"));
         Clock::setFixed(kNow.addDays(1).addSecs(later));
-        fitAnew(f);
+        fitAnew(f, treatmentDay);
         sendFittings(QStringLiteral("3"));
+    }
+    // A fitted with `f` at the unit, sent (period 1), imported by the
+    // office and, where asked, passed on to the nation.
+    void fitAndPassOn(const Fitting& f, bool passOn = true, const QDate& treatmentDay = QDate())
+    {
+        Address address;
+        address.number = f.address;
+        fit(kPidA, kNameA, f.inserted, address, false, f.dentist, treatmentDay);
+        sendFittings(QStringLiteral("1"));
+        becomeOffice();
+        import(unitF2("2"));
+        if (passOn) {
+            EXPECT_EQ(nationalF2(QStringLiteral("1")), told({toldLive(f)}));
+        }
     }
     // A unit's F2 of the 12 December stem's day `day` ("3": the 13th),
     // under its set-aside number where given.
@@ -403,4 +417,185 @@ INSTANTIATE_TEST_SUITE_P(Withdrawals, ElderlyThirdFittingTest, ::testing::Values
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("OfficeWithdrewTheFirst")
                                                : std::string("OfficeWithdrewTheSecond");
+                         });
+
+namespace {
+
+// How the two runs of a same-day re-fit reach the office.
+enum class SameDayMailing {
+    BothUnderTheDaysName,   // each mailed as soon as it was written
+    FirstAsSecondSetAside,  // the withdrawal's run mailed after the re-fit's set it aside as "_2"
+    FirstAsFirstSetAside,   // the day's first runs: the withdrawal's set aside as "_1"
+};
+
+struct SameDayRefit {
+    const char* name;
+    SameDayMailing mailing;
+    bool inOrder;          // the withdrawal's file imported first
+    bool sameValues;       // the fitting made anew with the withdrawn one's values
+    bool inserted = false; // both dentures in, on the same insertion day
+};
+
+void PrintTo(const SameDayRefit& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The fitting made anew: the same dentist, impression day and (no)
+// insertion day as the first, another house number.
+const Fitting kSameDays{false, QStringLiteral("45/6"), QStringLiteral("ทพ.สมชาย")};
+// The same with both dentures in, inserted the same day.
+const Fitting kFirstInserted{true, QStringLiteral("12/3"), QStringLiteral("ทพ.สมชาย")};
+const Fitting kSameDaysInserted{true, QStringLiteral("45/6"), QStringLiteral("ทพ.สมชาย")};
+
+const SameDayRefit kSameDayRefits[] = {
+    {"BothUnderTheDaysNameInOrder", SameDayMailing::BothUnderTheDaysName, true, false},
+    {"BothUnderTheDaysNameRefitFirst", SameDayMailing::BothUnderTheDaysName, false, false},
+    {"FirstAsSecondSetAsideInOrder", SameDayMailing::FirstAsSecondSetAside, true, false},
+    {"FirstAsSecondSetAsideRefitFirst", SameDayMailing::FirstAsSecondSetAside, false, false},
+    {"FirstAsFirstSetAsideInOrder", SameDayMailing::FirstAsFirstSetAside, true, false},
+    {"FirstAsFirstSetAsideRefitFirst", SameDayMailing::FirstAsFirstSetAside, false, false},
+    {"SameValuesBothUnderTheDaysNameInOrder", SameDayMailing::BothUnderTheDaysName, true, true},
+    {"SameValuesBothUnderTheDaysNameRefitFirst", SameDayMailing::BothUnderTheDaysName, false, true},
+    {"SameValuesFirstAsFirstSetAsideRefitFirst", SameDayMailing::FirstAsFirstSetAside, false, true},
+    {"InsertedBothUnderTheDaysNameInOrder", SameDayMailing::BothUnderTheDaysName, true, false, true},
+    {"InsertedFirstAsSecondSetAsideRefitFirst", SameDayMailing::FirstAsSecondSetAside, false, false, true},
+    {"InsertedSameValuesFirstAsFirstSetAsideInOrder", SameDayMailing::FirstAsFirstSetAside, true, true, true},
+};
+
+} // namespace
+
+class ElderlySameDayRefitTest : public ElderlyRefitArrivalTest, public ::testing::WithParamInterface<SameDayRefit> {};
+
+// A nurse deletes A's sent fitting and fits A anew the same day, with the
+// same dentist and days; two F2 runs an hour apart (periods 2 and 3). The
+// names or the period numbers order the two files, whichever comes first:
+// the office ends with the withdrawn fitting and the new one, lists
+// nothing, and the nation hears the withdrawal, then the new fitting.
+TEST_P(ElderlySameDayRefitTest, TheNewFittingArrivesWhicheverFileComesFirst)
+{
+    const SameDayRefit& c = GetParam();
+    const Fitting first = c.inserted ? kFirstInserted : kFirst;
+    const Fitting anew = c.sameValues ? first : c.inserted ? kSameDaysInserted : kSameDays;
+    // Equal values: typed again as it was, the day of treatment included.
+    const QDate treated = c.sameValues ? kInsertDay : QDate();
+    fitAndPassOn(first, true, treated);
+    Mailed withdrawal;
+    Mailed refitted;
+    if (c.mailing == SameDayMailing::FirstAsFirstSetAside) {
+        // The next day's first two runs.
+        withdrawThenFitAnew(anew, 3600, treated);
+        withdrawal = {unitF2("3", QStringLiteral("1")), readAll(unitFile(unitF2("3", QStringLiteral("1"))))};
+        refitted = {unitF2("3"), readAll(unitFile(unitF2("3")))};
+    } else {
+        // The day of the first fitting's run: the withdrawal's run sets
+        // that aside as "_1", the re-fit's sets the withdrawal's aside as "_2".
+        Clock::setFixed(kNow.addSecs(3600));
+        backToUnit();
+        deleteFitting("keyDenture", "frmDenture", kPidA);
+        sendFittings(QStringLiteral("2"));
+        const QByteArray withdrawn = readAll(unitFile(unitF2("2")));
+        Clock::setFixed(kNow.addSecs(2 * 3600));
+        fitAnew(anew, treated);
+        sendFittings(QStringLiteral("3"));
+        ASSERT_EQ(readAll(unitFile(unitF2("2", QStringLiteral("2")))), withdrawn);
+        withdrawal = {c.mailing == SameDayMailing::BothUnderTheDaysName ? unitF2("2") : unitF2("2", QStringLiteral("2")),
+                      withdrawn};
+        refitted = {unitF2("2"), readAll(unitFile(unitF2("2")))};
+    }
+    ASSERT_EQ(records(unitFile(refitted.name)).size(), 1);
+    ASSERT_EQ(records(unitFile(refitted.name)).at(0).value(39), QStringLiteral("1"));
+
+    becomeOffice();
+    listings.clear();
+    for (const Mailed& file : c.inOrder ? QList<Mailed>{withdrawal, refitted} : QList<Mailed>{refitted, withdrawal}) {
+        receive(file);
+        importChosen(file.name);
+    }
+    EXPECT_EQ(officeFittings(), rows({withdrawnRow(first, kUnitUser), liveRow(anew)}));
+    // Nothing rests on arrival. A new fitting equal to the held one that
+    // comes before the withdrawal repeats it then: a duplicate, until the
+    // withdrawal shows it to be a fitting of its own.
+    const bool repeatedFirst = c.sameValues && !c.inOrder;
+    EXPECT_EQ(listings.join(QString()).toStdString(),
+              repeatedFirst ? note(kNameA, exchange::ImportReason::Duplicate).toStdString() : "");
+    EXPECT_EQ(nationalF2(QStringLiteral("2")), told({toldWithdrawn(first), toldLive(anew)}));
+    EXPECT_EQ(nationalF2(QStringLiteral("3")), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Mailings, ElderlySameDayRefitTest, ::testing::ValuesIn(kSameDayRefits),
+                         [](const ::testing::TestParamInfo<SameDayRefit>& info) { return std::string(info.param.name); });
+
+struct Reentry {
+    bool reentryFirst;   // the re-entry's file imported before the withdrawal's
+    bool inserted;       // the denture in, the insertion day recorded
+    bool passedOn = true; // the office passed the first fitting on before the files came
+};
+
+void PrintTo(const Reentry& c, std::ostream* os)
+{
+    *os << (c.reentryFirst ? "re-entry first" : "in order") << (c.inserted ? ", inserted" : "")
+        << (c.passedOn ? "" : ", never passed on");
+}
+
+class ElderlyReentryTest : public ElderlyRefitArrivalTest, public ::testing::WithParamInterface<Reentry> {};
+
+// A wrong delete undone: the unit withdraws A's fitting one day and enters
+// it again with the very same values the next (its day of treatment too,
+// so the line is the withdrawn fitting's, value for value); later it withdraws that
+// fitting too. Whichever of the first two files comes first, the re-entry
+// is a fitting of its own, which the nation hears of after the
+// withdrawal; its own withdrawal reaches the office and the nation too.
+TEST_P(ElderlyReentryTest, AFittingEnteredAgainWithTheSameValuesIsAFittingOfItsOwn)
+{
+    const bool reentryFirst = GetParam().reentryFirst;
+    const Fitting first = GetParam().inserted ? kFirstInserted : kFirst;
+    const bool passedOn = GetParam().passedOn;
+    // Typed again as it was, the day of treatment included.
+    fitAndPassOn(first, passedOn, kInsertDay);
+    Clock::setFixed(kNow.addDays(1));
+    backToUnit();
+    deleteFitting("keyDenture", "frmDenture", kPidA);
+    sendFittings(QStringLiteral("2"));
+    Clock::setFixed(kNow.addDays(2));
+    fitAnew(first, kInsertDay);
+    sendFittings(QStringLiteral("3"));
+    ASSERT_EQ(records(unitFile(unitF2("3"))).size(), 1);
+    ASSERT_EQ(records(unitFile(unitF2("4"))).size(), 1);
+
+    becomeOffice();
+    listings.clear();
+    for (const QString& day : reentryFirst ? QStringList{QStringLiteral("4"), QStringLiteral("3")}
+                                           : QStringList{QStringLiteral("3"), QStringLiteral("4")})
+        import(unitF2(day));
+    EXPECT_EQ(officeFittings(), rows({withdrawnRow(first, kUnitUser), liveRow(first)}));
+    // The re-entry, come first, repeats the held fitting then.
+    EXPECT_EQ(listings.join(QString()).toStdString(),
+              reentryFirst ? note(kNameA, exchange::ImportReason::Duplicate).toStdString() : "");
+    // The nation hears the withdrawal only of a fitting it held.
+    EXPECT_EQ(nationalF2(QStringLiteral("2")),
+              told(passedOn ? QStringList{toldWithdrawn(first), toldLive(first)} : QStringList{toldLive(first)}));
+
+    // ---- The re-entry withdrawn in its turn.
+    Clock::setFixed(kNow.addDays(3));
+    backToUnit();
+    deleteFitting("keyDenture", "frmDenture", kPidA);
+    sendFittings(QStringLiteral("4"));
+    ASSERT_EQ(records(unitFile(unitF2("5"))).size(), 1);
+    becomeOffice();
+    listings.clear();
+    import(unitF2("5"));
+    EXPECT_EQ(officeFittings(), rows({withdrawnRow(first, kUnitUser), withdrawnRow(first, kUnitUser)}));
+    EXPECT_EQ(listings.join(QString()).toStdString(), "");
+    EXPECT_EQ(nationalF2(QStringLiteral("3")), told({toldWithdrawn(first)}));
+    EXPECT_EQ(nationalF2(QStringLiteral("4")), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrival, ElderlyReentryTest,
+                         ::testing::Values(Reentry{false, false}, Reentry{true, false}, Reentry{false, true},
+                                           Reentry{true, true}, Reentry{false, false, false},
+                                           Reentry{true, true, false}),
+                         [](const ::testing::TestParamInfo<Reentry>& info) {
+                             return std::string(info.param.reentryFirst ? "ReentryFirst" : "InOrder")
+                                 + (info.param.inserted ? "Inserted" : "") + (info.param.passedOn ? "" : "NeverPassedOn");
                          });

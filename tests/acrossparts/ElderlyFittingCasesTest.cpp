@@ -1,0 +1,544 @@
+// An elder's fittings as the unit made them, whatever order the office
+// receives the unit's F2 files in: corrections of the fitting's own day or
+// dentist, a re-fit after the office's own withdrawal, fittings made one
+// after another, and a past day sent again to an office that lost the
+// day's file. The office ends with one row per fitting the unit made, and
+// the nation hears each fitting it holds withdrawn once and never a
+// fitting it did not hold.
+#include "ElderlyOfficeSteps.h"
+#include "ElderlySamples.h"
+#include "ProgramFolderFixture.h"
+
+#include "elderly/DentureRecords.h"
+#include "exchange/ElderlyExport.h"
+#include "exchange/ImportF2File.h"
+#include "platform/Clock.h"
+#include "platform/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <optional>
+
+using namespace exchange;
+
+namespace {
+
+const QString kUnit = QStringLiteral("10701");
+const QString kOffice = QStringLiteral("8000X");
+
+struct Elder {
+    const char* letter;
+    QString pid;
+    QString name;
+};
+const Elder kA{"A", QStringLiteral("3100100777018"), QStringLiteral("นางสายใจ ดีงาม")};
+const Elder kB{"B", QStringLiteral("3100100777026"), QStringLiteral("นายสมปอง ใจดี")};
+
+// What tells the fittings of these journeys apart: the disease recorded
+// with each.
+const QString kFirst = QStringLiteral("เบาหวาน");
+const QString kSecond = QStringLiteral("หัวใจ");
+const QString kThird = QStringLiteral("ไต");
+
+QDateTime at(int day, int hour = 10)
+{
+    return QDateTime(QDate(2026, 12, day), QTime(hour, 0));
+}
+
+// A day as "yyyy-MM-dd" from a stored day or a line's "d/M/yyyy" of the
+// Buddhist era.
+QString isoDay(const QString& text)
+{
+    if (text.size() >= 10 && text.at(4) == QLatin1Char('-'))
+        return text.left(10);
+    const QStringList parts = text.section(QLatin1Char(' '), 0, 0).split(QLatin1Char('/'));
+    if (parts.size() != 3)
+        return text;
+    return QDate(parts[2].toInt() - 543, parts[1].toInt(), parts[0].toInt()).toString(Qt::ISODate);
+}
+
+// A fitting as the office's rows and the national lines are compared:
+// disease, fitting dentist, impression day and insertion day.
+struct Fitting {
+    QString disease;
+    QString dentist = QStringLiteral("ทพ.สมชาย");
+    QString impression = QStringLiteral("2026-12-10");
+    QString insertion = QStringLiteral("2026-12-11");
+    QString text() const { return disease + QLatin1Char('|') + dentist + QLatin1Char('|') + impression + QLatin1Char('|') + insertion; }
+};
+
+} // namespace
+
+class ElderlyFittingCasesTest : public ProgramFolderFixture {
+protected:
+    // A unit's file as it was mailed: its name then, and its bytes.
+    struct Mailed {
+        QString name;
+        QByteArray bytes;
+    };
+
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Clock::setFixed(at(12));
+    }
+
+    void asUnit() { useInstallation(folder(), kUnit, QStringLiteral("8000"), QStringLiteral("nurse1")); }
+    void asOffice() { useInstallation(officeFolder(), kOffice, QStringLiteral("8000"), QStringLiteral("officer1")); }
+
+    // ---- the unit
+
+    void fitAtUnit(const Elder& e, const QString& disease, const std::function<void(DentureCase&)>& change = {})
+    {
+        asUnit();
+        DentureCase c = acrossparts::sampleFitting(e.pid, e.name, kUnit, disease);
+        if (change)
+            change(c);
+        ASSERT_EQ(DentureRecords().add(c, acrossparts::sampleChart(), DentureRecords::current()),
+                  DentureRecords::Outcome::Stored);
+    }
+    void correctAtUnit(const Elder& e, const std::function<void(DentureCase&)>& change)
+    {
+        asUnit();
+        const DentureRecords unit;
+        std::optional<DentureCase> c = unit.liveCase(e.pid);
+        ASSERT_TRUE(c);
+        change(*c);
+        ASSERT_TRUE(DentureRecords::stored(unit.correct(*c, unit.liveChart(e.pid).value_or(DentureChart()),
+                                                        DentureRecords::current())));
+    }
+    void deleteAtUnit(const Elder& e)
+    {
+        asUnit();
+        ASSERT_TRUE(DentureRecords().remove(e.pid, DentureRecords::current()).sent) << e.name.toStdString();
+    }
+    // The unit's F2 run now, as the period given (of a past day where
+    // given); the file as the run wrote it.
+    Mailed sendAtUnit(const QString& period, std::optional<QDate> pastDay = std::nullopt)
+    {
+        asUnit();
+        ElderlyExport run(mainDb(), controlDb(), path(QStringLiteral("ExportDenture")),
+                          path(QStringLiteral("ExportDentureHistory")));
+        ElderlyExportOptions o;
+        o.period = period;
+        o.exportDate = Clock::today();
+        o.chosenDate = pastDay;
+        const QString name = run.runUnitF2(o).fileName;
+        EXPECT_FALSE(name.isEmpty());
+        QFile f(path(QStringLiteral("ExportDenture/") + name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        return {name, f.readAll()};
+    }
+    // The same file under the name the unit's folder gives it now (a later
+    // run of its day may have set it aside).
+    Mailed asNamedNow(const Mailed& file) const
+    {
+        const QDir sent(path(QStringLiteral("ExportDenture")));
+        for (const QString& name : sent.entryList(QDir::Files)) {
+            QFile f(sent.filePath(name));
+            if (f.open(QIODevice::ReadOnly) && f.readAll() == file.bytes)
+                return {name, file.bytes};
+        }
+        ADD_FAILURE() << file.name.toStdString() << " is not in the unit's folder";
+        return file;
+    }
+
+    // ---- the office
+
+    ImportOutcome importAtOffice(const Mailed& file)
+    {
+        asOffice();
+        return acrossparts::importReceived(ImportF2File(), mainDb(), controlDb(), officeFolder(), file.name, file.bytes,
+                                           QStringLiteral("2569"));
+    }
+    // The office's correction window: the fitting shown, its disease changed.
+    void correctAtOffice(const Elder& e, const QString& disease)
+    {
+        asOffice();
+        const DentureRecords office(DentureRecords::provincialCorrection());
+        const std::optional<DentureCase> shownCase = office.liveCase(e.pid);
+        ASSERT_TRUE(shownCase);
+        const DentureChart chart = office.liveChart(e.pid).value_or(DentureChart());
+        const DentureRecords::Shown shown{*shownCase, chart};
+        DentureCase corrected = *shownCase;
+        corrected.disease = disease;
+        ASSERT_TRUE(DentureRecords::stored(office.correct(corrected, chart, DentureRecords::current(), &shown)));
+    }
+    void withdrawAtOffice(const Elder& e)
+    {
+        asOffice();
+        ASSERT_TRUE(DentureRecords(DentureRecords::provincialCorrection()).withdraw(e.pid, DentureRecords::current()));
+    }
+    // The office's rows of an elder, in one order whatever order they were
+    // written in: "FlagDelete:fitting:DeletePerson".
+    std::string officeRows(const Elder& e)
+    {
+        asOffice();
+        QStringList out;
+        for (const QSqlRecord& r :
+             Db::rows(controlDb(), QStringLiteral("SELECT FlagDelete, Disease, DentistInsertName, ImpressionDate, "
+                                                  "InsertDate, ifnull(DeletePerson, '') FROM GeneralHistoryInsert "
+                                                  "WHERE PID = ?"),
+                      {e.pid})) {
+            const Fitting f{r.value(1).toString(), r.value(2).toString(), isoDay(r.value(3).toString()),
+                            isoDay(r.value(4).toString())};
+            out << r.value(0).toString() + QLatin1Char(':') + f.text() + QLatin1Char(':') + r.value(5).toString();
+        }
+        std::sort(out.begin(), out.end());
+        return out.join(QStringLiteral(" / ")).toStdString();
+    }
+    static QString liveRow(const Fitting& f) { return QStringLiteral("1:") + f.text() + QLatin1Char(':'); }
+    static QString withdrawnRow(const Fitting& f, const QString& by)
+    {
+        return QStringLiteral("0:") + f.text() + QLatin1Char(':') + by;
+    }
+    static std::string rows(QStringList written)
+    {
+        std::sort(written.begin(), written.end());
+        return written.join(QStringLiteral(" / ")).toStdString();
+    }
+
+    // The office's national F2 now: its lines, in file order,
+    // "elder:FlagDelete:fitting".
+    std::string passOn()
+    {
+        asOffice();
+        QStringList out;
+        for (const QStringList& l : acrossparts::nationalF2Lines(mainDb(), controlDb(), officeFolder(), kOffice)) {
+            const Fitting f{l.value(6), l.value(32), isoDay(l.value(29)), isoDay(l.value(30))};
+            const QString who = l.value(0) == kA.pid ? QStringLiteral("A") : l.value(0) == kB.pid ? QStringLiteral("B") : l.value(0);
+            out << who + QLatin1Char(':') + l.value(39) + QLatin1Char(':') + f.text();
+        }
+        return out.join(QStringLiteral(" / ")).toStdString();
+    }
+    static QString told(const Elder& e, bool live, const Fitting& f)
+    {
+        return QLatin1String(e.letter) + (live ? QStringLiteral(":1:") : QStringLiteral(":0:")) + f.text();
+    }
+    static std::string lines(const QStringList& told) { return told.join(QStringLiteral(" / ")).toStdString(); }
+
+    // A fitted, sent, imported and passed on to the nation.
+    void fitAndPassOn(const Elder& e, const QString& disease)
+    {
+        fitAtUnit(e, disease);
+        importAtOffice(sendAtUnit(QStringLiteral("1")));
+        EXPECT_EQ(passOn(), lines({told(e, true, Fitting{disease})}));
+    }
+};
+
+namespace {
+
+// A correction of the fitting's own day or dentist, sent the same day as
+// the fitting.
+struct OwnFieldCase {
+    const char* name;
+    std::function<void(DentureCase&)> change;
+    Fitting corrected;
+    bool passedOnBetween; // the office passed the fitting on before the correction came
+};
+
+void PrintTo(const OwnFieldCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const OwnFieldCase kOwnFieldCases[] = {
+    {"DentistPassedOnBetween",
+     [](DentureCase& c) {
+         c.dentistInsertName = QStringLiteral("ทพญ.วันดี");
+         c.dentistInsertCode = QStringLiteral("65432");
+     },
+     Fitting{kFirst, QStringLiteral("ทพญ.วันดี")}, true},
+    {"Dentist",
+     [](DentureCase& c) {
+         c.dentistInsertName = QStringLiteral("ทพญ.วันดี");
+         c.dentistInsertCode = QStringLiteral("65432");
+     },
+     Fitting{kFirst, QStringLiteral("ทพญ.วันดี")}, false},
+    {"ImpressionDayPassedOnBetween", [](DentureCase& c) { c.impressionDate = QDate(2026, 12, 9); },
+     Fitting{kFirst, QStringLiteral("ทพ.สมชาย"), QStringLiteral("2026-12-09")}, true},
+    {"ImpressionDay", [](DentureCase& c) { c.impressionDate = QDate(2026, 12, 9); },
+     Fitting{kFirst, QStringLiteral("ทพ.สมชาย"), QStringLiteral("2026-12-09")}, false},
+    {"InsertionDayPassedOnBetween", [](DentureCase& c) { c.insertDate = QDate(2026, 12, 12); },
+     Fitting{kFirst, QStringLiteral("ทพ.สมชาย"), QStringLiteral("2026-12-10"), QStringLiteral("2026-12-12")}, true},
+    {"InsertionDay", [](DentureCase& c) { c.insertDate = QDate(2026, 12, 12); },
+     Fitting{kFirst, QStringLiteral("ทพ.สมชาย"), QStringLiteral("2026-12-10"), QStringLiteral("2026-12-12")}, false},
+};
+
+} // namespace
+
+class ElderlyOwnFieldCorrectionTest : public ElderlyFittingCasesTest,
+                                      public ::testing::WithParamInterface<OwnFieldCase> {};
+
+// The unit corrects the fitting's dentist or day an hour after sending it,
+// and sends again the same day (the first file set aside there, the
+// office got it under the day's name). The correction rewrites the one
+// row, and the nation hears the fitting once as corrected.
+TEST_P(ElderlyOwnFieldCorrectionTest, ACorrectionOfTheFittingsDayOrDentistSentTheSameDayRewritesItsOneRow)
+{
+    const OwnFieldCase& c = GetParam();
+    fitAtUnit(kA, kFirst);
+    const ImportOutcome first = importAtOffice(sendAtUnit(QStringLiteral("1")));
+    EXPECT_EQ(first.added, 1);
+    if (c.passedOnBetween) {
+        EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{kFirst})}));
+    }
+
+    Clock::setFixed(at(12, 11));
+    correctAtUnit(kA, c.change);
+    const ImportOutcome second = importAtOffice(sendAtUnit(QStringLiteral("2")));
+    EXPECT_EQ(second.added, 0) << second.refusedNotes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(second.rewritten, 1);
+    EXPECT_EQ(second.refusedNotes, QStringList{});
+    EXPECT_EQ(officeRows(kA), rows({liveRow(c.corrected)}));
+    EXPECT_EQ(passOn(), lines({told(kA, true, c.corrected)}));
+    EXPECT_EQ(passOn(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(OwnFields, ElderlyOwnFieldCorrectionTest, ::testing::ValuesIn(kOwnFieldCases),
+                         [](const ::testing::TestParamInfo<OwnFieldCase>& info) { return std::string(info.param.name); });
+
+class ElderlyRefitAfterOfficeWithdrawalTest : public ElderlyFittingCasesTest,
+                                              public ::testing::WithParamInterface<bool> {};
+
+// The office withdrew A's fitting and told the nation; the unit then
+// withdraws it too (one day) and fits A anew (the next day). Whichever
+// file comes first, the new fitting is a fitting of its own, the
+// withdrawal stays the office's, and the nation hears the new fitting once
+// and the old one's withdrawal never again.
+TEST_P(ElderlyRefitAfterOfficeWithdrawalTest, TheNewFittingIsItsOwnWhicheverFileComesFirst)
+{
+    const bool refitFirst = GetParam();
+    fitAndPassOn(kA, kFirst);
+    withdrawAtOffice(kA);
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kFirst})}));
+
+    Clock::setFixed(at(13));
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("2"));
+    Clock::setFixed(at(14));
+    fitAtUnit(kA, kSecond);
+    const Mailed refit = sendAtUnit(QStringLiteral("3"));
+
+    Clock::setFixed(at(15));
+    for (const Mailed& file : refitFirst ? QList<Mailed>{refit, withdrawal} : QList<Mailed>{withdrawal, refit})
+        importAtOffice(file);
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("officer1")), liveRow(Fitting{kSecond})}));
+    EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{kSecond})}));
+    EXPECT_EQ(passOn(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrival, ElderlyRefitAfterOfficeWithdrawalTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "RefitFirst" : "InOrder");
+                         });
+
+namespace {
+
+// An elder re-fitted twice: the three files after the first fitting, in
+// one of their six orders of arrival, made on three days or in three runs
+// of one day.
+struct ThreeFittingsCase {
+    bool oneDay;
+    std::array<int, 3> arrival; // the files by their place in the order of sending
+};
+
+void PrintTo(const ThreeFittingsCase& c, std::ostream* os)
+{
+    *os << (c.oneDay ? "one day " : "three days ") << c.arrival[0] << c.arrival[1] << c.arrival[2];
+}
+
+std::vector<ThreeFittingsCase> threeFittingsCases()
+{
+    std::vector<ThreeFittingsCase> out;
+    for (bool oneDay : {false, true}) {
+        std::array<int, 3> order{1, 2, 3};
+        do
+            out.push_back({oneDay, order});
+        while (std::next_permutation(order.begin(), order.end()));
+    }
+    return out;
+}
+
+} // namespace
+
+class ElderlyThreeFittingsTest : public ElderlyFittingCasesTest,
+                                 public ::testing::WithParamInterface<ThreeFittingsCase> {};
+
+// After A's first fitting reached the nation, the unit withdraws it and
+// fits B anew (file 1), withdraws that (file 2), and fits a third time
+// (file 3). Every order of arrival ends as the order of sending: three
+// rows, the third live; the nation hears the first fitting withdrawn and
+// the third, and nothing of the second, which it never held.
+TEST_P(ElderlyThreeFittingsTest, EveryOrderOfArrivalEndsAsTheOrderOfSending)
+{
+    const ThreeFittingsCase& c = GetParam();
+    fitAndPassOn(kA, kFirst);
+
+    const auto next = [&c](int run) { Clock::setFixed(c.oneDay ? at(13, 10 + run) : at(12 + run)); };
+    next(1);
+    deleteAtUnit(kA);
+    fitAtUnit(kA, kSecond);
+    const Mailed first = sendAtUnit(QStringLiteral("2"));
+    next(2);
+    deleteAtUnit(kA);
+    const Mailed second = sendAtUnit(QStringLiteral("3"));
+    next(3);
+    fitAtUnit(kA, kThird);
+    const Mailed third = sendAtUnit(QStringLiteral("4"));
+    // Mailed together, under the names the unit's folder gives them then
+    // (one day's: "_1", "_2" and the day's name).
+    const Mailed files[] = {asNamedNow(first), asNamedNow(second), asNamedNow(third)};
+    if (c.oneDay) {
+        ASSERT_EQ(QStringList({files[0].name.right(4), files[1].name.right(4), files[2].name.right(4)}),
+                  (QStringList{QStringLiteral("_1F2"), QStringLiteral("_2F2"), third.name.right(4)}));
+    }
+
+    Clock::setFixed(at(16));
+    for (int file : c.arrival)
+        importAtOffice(files[file - 1]);
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")),
+                                    withdrawnRow(Fitting{kSecond}, QStringLiteral("nurse1")), liveRow(Fitting{kThird})}));
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kFirst}), told(kA, true, Fitting{kThird})}));
+    EXPECT_EQ(passOn(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, ElderlyThreeFittingsTest, ::testing::ValuesIn(threeFittingsCases()),
+                         [](const ::testing::TestParamInfo<ThreeFittingsCase>& info) {
+                             const ThreeFittingsCase& c = info.param;
+                             return std::string(c.oneDay ? "OneDay" : "ThreeDays") + std::to_string(c.arrival[0])
+                                 + std::to_string(c.arrival[1]) + std::to_string(c.arrival[2]);
+                         });
+
+class ElderlyPastDaySentAgainTest : public ElderlyFittingCasesTest, public ::testing::WithParamInterface<bool> {};
+
+// A's fitting is withdrawn and made anew on one day, B's withdrawn; the
+// day's file is lost on its way, or reaches the office. The unit sends
+// that day again the next day: the file carries the day's withdrawals as
+// well as the new fitting, and the office ends as with the lost file.
+TEST_P(ElderlyPastDaySentAgainTest, ADaySentAgainCarriesItsWithdrawalsToAnOfficeThatLostTheDaysFile)
+{
+    const bool lost = GetParam();
+    fitAtUnit(kA, kFirst);
+    fitAtUnit(kB, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("1")));
+    EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{kFirst}), told(kB, true, Fitting{kFirst})}));
+
+    Clock::setFixed(at(13));
+    deleteAtUnit(kA);
+    fitAtUnit(kA, kSecond);
+    deleteAtUnit(kB);
+    const Mailed day = sendAtUnit(QStringLiteral("2"));
+    if (!lost)
+        importAtOffice(day);
+
+    Clock::setFixed(at(14));
+    const Mailed again = sendAtUnit(QStringLiteral("3"), QDate(2026, 12, 13));
+    const ImportOutcome out = importAtOffice(again);
+    EXPECT_EQ(out.added, lost ? 1 : 0) << out.refusedNotes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")), liveRow(Fitting{kSecond})}));
+    EXPECT_EQ(officeRows(kB), rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1"))}));
+    // Each elder's withdrawal before its new fitting; the two elders in
+    // whatever order.
+    const std::string national = passOn();
+    EXPECT_TRUE(national == lines({told(kA, false, Fitting{kFirst}), told(kB, false, Fitting{kFirst}),
+                                   told(kA, true, Fitting{kSecond})})
+                || national == lines({told(kB, false, Fitting{kFirst}), told(kA, false, Fitting{kFirst}),
+                                      told(kA, true, Fitting{kSecond})}))
+        << national;
+    EXPECT_EQ(passOn(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(TheDaysFile, ElderlyPastDaySentAgainTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Lost" : "Received");
+                         });
+
+// The unit corrects A's fitting and deletes it before its next run, then
+// fits A anew an hour later: the day's first run (set aside as "_1")
+// carries a withdrawal with values the office never received, and comes
+// after the day's second. The withdrawal is the first fitting's, whose row
+// takes the values it carries; the new fitting stands beside it.
+TEST_F(ElderlyFittingCasesTest, AWithdrawalCarryingAnUnreceivedCorrectionWithdrawsTheFittingItNamesWhenItComesLate)
+{
+    fitAndPassOn(kA, kFirst);
+    Clock::setFixed(at(13));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kThird; });
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("2"));
+    Clock::setFixed(at(13, 11));
+    fitAtUnit(kA, kSecond);
+    const Mailed refit = sendAtUnit(QStringLiteral("3"));
+    const Mailed late = asNamedNow(withdrawal);
+    ASSERT_TRUE(late.name.endsWith(QStringLiteral("_1F2"))) << late.name.toStdString();
+
+    importAtOffice(asNamedNow(refit));
+    importAtOffice(late);
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kThird}, QStringLiteral("nurse1")), liveRow(Fitting{kSecond})}));
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kThird}), told(kA, true, Fitting{kSecond})}));
+    EXPECT_EQ(passOn(), "");
+}
+
+// The unit withdraws A's fitting one day and fits A anew the next, with
+// other days; the new fitting's file comes first and the office, taking
+// it for the fitting's correction, corrects it. When the withdrawal comes,
+// the rows part: the first fitting with its own values and days, withdrawn
+// by the unit; the new one with its own days and the office's correction,
+// which was made on it.
+TEST_F(ElderlyFittingCasesTest, ALateWithdrawalPartsTheRowsAndTheOfficesCorrectionStaysWithTheFittingItWasMadeOn)
+{
+    fitAndPassOn(kA, kFirst);
+    Clock::setFixed(at(13));
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("2"));
+    Clock::setFixed(at(14));
+    fitAtUnit(kA, kSecond, [](DentureCase& c) {
+        c.impressionDate = QDate(2026, 12, 13);
+        c.insertDate = QDate(2026, 12, 14);
+    });
+    const Mailed refit = sendAtUnit(QStringLiteral("3"));
+    const Fitting second{kSecond, QStringLiteral("ทพ.สมชาย"), QStringLiteral("2026-12-13"), QStringLiteral("2026-12-14")};
+
+    Clock::setFixed(at(15));
+    importAtOffice(refit);
+    ASSERT_EQ(officeRows(kA), rows({liveRow(second)}));
+    const QString byOffice = QStringLiteral("ความดันโลหิตสูง");
+    correctAtOffice(kA, byOffice);
+    importAtOffice(withdrawal);
+    Fitting corrected = second;
+    corrected.disease = byOffice;
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")), liveRow(corrected)}));
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kFirst}), told(kA, true, corrected)}));
+    EXPECT_EQ(passOn(), "");
+}
+
+// The same, but the office withdraws what it took for the fitting's
+// correction: that withdrawal is the new fitting's. The first fitting,
+// which the nation holds, is withdrawn by the unit and the nation hears
+// it; of the new fitting, which it never held, the nation hears nothing.
+TEST_F(ElderlyFittingCasesTest, TheOfficesWithdrawalOfTheNewFittingStaysWithItWhenTheLateWithdrawalComes)
+{
+    fitAndPassOn(kA, kFirst);
+    Clock::setFixed(at(13));
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("2"));
+    Clock::setFixed(at(14));
+    fitAtUnit(kA, kSecond);
+    const Mailed refit = sendAtUnit(QStringLiteral("3"));
+
+    Clock::setFixed(at(15));
+    importAtOffice(refit);
+    withdrawAtOffice(kA);
+    importAtOffice(withdrawal);
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")),
+                                    withdrawnRow(Fitting{kSecond}, QStringLiteral("officer1"))}));
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kFirst})}));
+    EXPECT_EQ(passOn(), "");
+}

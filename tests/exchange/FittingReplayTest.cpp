@@ -1,0 +1,325 @@
+// The order an elder's F2 lines are replayed in, and the fittings the
+// replay derives from them. The versions are written as the import makes
+// them from a file's header and name: "yyyyMMdd-0000-9999-<stem>" for the
+// day's name as written, "-0001-" for "_1", and so on.
+#include "exchange/FittingReplay.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+using namespace exchange;
+
+namespace {
+
+const QString kStem = QStringLiteral("5f3a9c01");
+const QString kOtherStem = QStringLiteral("0b7e2d44");
+
+// A unit file's version: a day of December 2026, its set-aside place
+// (0: the day's name as written).
+QString version(int day, int setAside = 0, const QString& stem = kStem)
+{
+    const QString place = setAside == 0 ? QStringLiteral("9999") : QStringLiteral("%1").arg(setAside, 4, 10, QLatin1Char('0'));
+    return QStringLiteral("202612%1-0000-%2-%3").arg(day, 2, 10, QLatin1Char('0')).arg(place, stem);
+}
+
+// A row an earlier build stored: its version has no name.
+QString earlierBuildVersion(int day)
+{
+    return QStringLiteral("202612%1-0000-9999").arg(day, 2, 10, QLatin1Char('0'));
+}
+
+struct FileAt {
+    QString version;
+    int period = -1;
+};
+
+ReplayLine at(const FileAt& f)
+{
+    ReplayLine l;
+    l.version = f.version;
+    l.period = f.period;
+    return l;
+}
+
+// A line of values `key`, live or withdrawn, the `place`-th of the file
+// that import `arrival` brought.
+ReplayLine line(bool live, const char* key, qint64 arrival, const QString& version, int period = -1, qint64 place = 1)
+{
+    ReplayLine l;
+    l.arrival = arrival;
+    l.place = place;
+    l.version = version;
+    l.period = period;
+    l.live = live;
+    l.valuesKey = QLatin1String(key);
+    return l;
+}
+ReplayLine live(const char* key, qint64 arrival, const QString& v, int period = -1, qint64 place = 1)
+{
+    return line(true, key, arrival, v, period, place);
+}
+ReplayLine withdrawn(const char* key, qint64 arrival, const QString& v, int period = -1, qint64 place = 1)
+{
+    return line(false, key, arrival, v, period, place);
+}
+// A withdrawal with a live line of the elder after it in its file.
+ReplayLine withdrawnBeforeLive(const char* key, qint64 arrival, const QString& v, int period = -1, qint64 place = 1)
+{
+    ReplayLine l = withdrawn(key, arrival, v, period, place);
+    l.liveLaterInFile = true;
+    return l;
+}
+// A row an earlier build stored, `place`-th among the elder's rows.
+ReplayLine storedRow(bool isLive, const char* key, qint64 place, const QString& v)
+{
+    ReplayLine l = line(isLive, key, 0, v, -1, place);
+    l.ownFitting = true;
+    return l;
+}
+
+QString joined(const std::vector<size_t>& indexes)
+{
+    QStringList out;
+    for (size_t i : indexes)
+        out << QString::number(i);
+    return out.join(QLatin1Char(' '));
+}
+
+// The replay as the tables write it: the lines' order; each fitting in the
+// order it began, "L" live or "W" withdrawn, with the lines it took; and
+// each line that repeats the line just before it in its fitting.
+std::string orderOf(const FittingReplay& r)
+{
+    return joined(r.order).toStdString();
+}
+std::string fittingsOf(const FittingReplay& r)
+{
+    QStringList out;
+    for (const ReplayFitting& f : r.fittings)
+        out << (f.live ? QStringLiteral("L(") : QStringLiteral("W(")) + joined(f.lines) + QLatin1Char(')');
+    return out.join(QLatin1Char(' ')).toStdString();
+}
+std::string repeatsOf(const FittingReplay& r)
+{
+    QStringList out;
+    for (size_t i = 0; i < r.repeats.size(); ++i)
+        if (r.repeats[i])
+            out << QStringLiteral("%1>%2").arg(i).arg(r.repeatOf[i]);
+    return out.join(QLatin1Char(' ')).toStdString();
+}
+
+} // namespace
+
+TEST(FittingReplayTest, FilesAreOrderedByDayThenSetAsidePlaceThenPeriodNumberOnOneDay)
+{
+    struct Row {
+        const char* what;
+        FileAt a;
+        FileAt b;
+        int expected; // <0 a's file first, >0 b's, 0 the files cannot tell
+    };
+    const Row rows[] = {
+        {"an earlier day first, whatever the periods", {version(12), 9}, {version(13), 1}, -1},
+        {"a later day after", {version(14)}, {version(13)}, 1},
+        {"a later day's first set-aside file after the day's name before it", {version(13, 1)}, {version(12)}, 1},
+        {"set-aside places of one name in their order", {version(12, 1)}, {version(12, 2)}, -1},
+        {"set-aside places over periods typed over", {version(12, 1), 9}, {version(12, 2), 3}, -1},
+        {"set-aside places of two names cannot tell", {version(12, 1)}, {version(12, 2, kOtherStem)}, 0},
+        {"the day's name after its first set-aside file", {version(12)}, {version(12, 1)}, 1},
+        {"the day's name after its first set-aside file, over a period typed lower", {version(12), 1}, {version(12, 1), 2}, 1},
+        {"the day's name against another name's first set-aside file cannot tell", {version(12)}, {version(12, 1, kOtherStem)}, 0},
+        {"the day's name against its second set-aside file cannot tell", {version(12)}, {version(12, 2)}, 0},
+        {"the day's name against its second set-aside file, by period", {version(12), 3}, {version(12, 2), 2}, 1},
+        {"two files of the day's name by period", {version(12), 3}, {version(12), 2}, 1},
+        {"two files of the day's name, periods equal, cannot tell", {version(12), 2}, {version(12), 2}, 0},
+        {"a file without a period cannot tell", {version(12)}, {version(12), 2}, 0},
+        {"periods of two days never count", {version(12), 5}, {version(13), 2}, -1},
+        {"an earlier build's row of an earlier day first", {earlierBuildVersion(12)}, {version(13)}, -1},
+        {"an earlier build's row of the same day cannot tell", {earlierBuildVersion(12)}, {version(12, 1)}, 0},
+        {"a file without a day cannot tell", {QString(), 1}, {version(12), 2}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(compareReplayFiles(at(row.a), at(row.b)), row.expected);
+        EXPECT_EQ(compareReplayFiles(at(row.b), at(row.a)), -row.expected);
+    }
+}
+
+TEST(FittingReplayTest, LinesAreReplayedInTheFilesOrderThenByArrivalThenByTheirPlaceInTheFile)
+{
+    struct Row {
+        const char* what;
+        std::vector<ReplayLine> lines;
+        std::string order;
+        qint64 firstAmongUnordered = 0;
+    };
+    const Row rows[] = {
+        {"days over arrival", {live("B", 1, version(13)), live("A", 2, version(12))}, "1 0"},
+        {"set-aside places over arrival", {live("B", 1, version(12, 2)), live("A", 2, version(12, 1))}, "1 0"},
+        {"the day's name after its first set-aside file, which came later",
+         {live("B", 1, version(12)), withdrawn("A", 2, version(12, 1))},
+         "1 0"},
+        {"periods of one day over arrival", {live("B", 1, version(12), 3), withdrawn("A", 2, version(12), 2)}, "1 0"},
+        {"the day's name among its set-aside files by period",
+         {live("C", 1, version(12), 3), live("B", 2, version(12, 2), 2), live("A", 3, version(12, 1), 1)},
+         "2 1 0"},
+        {"arrival last: two files of the day's name without periods",
+         {live("B", 2, version(12)), live("A", 1, version(12))},
+         "1 0"},
+        {"arrival last: periods equal", {live("B", 2, version(12), 4), live("A", 1, version(12), 4)}, "1 0"},
+        {"lines of one file keep their places",
+         {live("B", 1, version(12), -1, 2), withdrawnBeforeLive("A", 1, version(12), -1, 1)},
+         "1 0"},
+        {"a file placed first among those it cannot be ordered against, never before an earlier day",
+         {live("C", 1, version(13)), live("B", 2, version(13)), live("A", 3, version(12))},
+         "2 1 0", 2},
+        {"an earlier build's rows in their own order, before a later day's file",
+         {live("C", 1, version(13)), storedRow(false, "A", 1, earlierBuildVersion(11)),
+          storedRow(true, "B", 2, earlierBuildVersion(11))},
+         "1 2 0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(orderOf(replayFittings(row.lines, row.firstAmongUnordered)), row.order);
+    }
+}
+
+// A unit's lines, in the order it made them, describe its fittings: a live
+// line corrects the live fitting or starts one when none is live; a
+// withdrawal withdraws the live fitting; a line equal to its fitting's
+// line before it changes nothing.
+TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
+{
+    struct Row {
+        const char* what;
+        std::vector<ReplayLine> lines;
+        std::string order;
+        std::string fittings;
+        std::string repeats;
+    };
+    const Row rows[] = {
+        {"a correction", {live("A", 1, version(12)), live("A2", 2, version(13))}, "0 1", "L(0 1)", ""},
+        {"a correction that came first",
+         {live("A2", 1, version(13)), live("A", 2, version(12))},
+         "1 0", "L(1 0)", ""},
+        {"corrected, then corrected back",
+         {live("A", 1, version(12)), live("A2", 2, version(13)), live("A", 3, version(14))},
+         "0 1 2", "L(0 1 2)", ""},
+        {"a withdrawal", {live("A", 1, version(12)), withdrawn("A", 2, version(13))}, "0 1", "W(0 1)", ""},
+        {"a withdrawal whose live line never came", {withdrawn("A", 1, version(13))}, "0", "W(0)", ""},
+        {"a withdrawal whose live line came after it",
+         {withdrawn("A", 1, version(13)), live("A", 2, version(12))},
+         "1 0", "W(1 0)", ""},
+        {"a re-fit in one file",
+         {live("A", 1, version(12)), withdrawnBeforeLive("A", 2, version(13)), live("B", 2, version(13), -1, 2)},
+         "0 1 2", "W(0 1) L(2)", ""},
+        {"a re-fit, its file first",
+         {live("A", 1, version(12)), live("B", 2, version(14)), withdrawn("A", 3, version(13))},
+         "0 2 1", "W(0 2) L(1)", ""},
+        {"a re-fit in one day's first set-aside file and its name, the name first",
+         {live("A", 1, version(12)), live("B", 2, version(13)), withdrawn("A", 3, version(13, 1))},
+         "0 2 1", "W(0 2) L(1)", ""},
+        {"a re-fit with the same values in two runs of one day, the later run's file first",
+         {live("A", 1, version(12), 1), live("A", 2, version(12), 3), withdrawn("A", 3, version(12, 2), 2)},
+         "0 2 1", "W(0 2) L(1)", ""},
+        {"a re-entry with equal values",
+         {live("A", 1, version(12)), withdrawn("A", 2, version(13)), live("A", 3, version(14))},
+         "0 1 2", "W(0 1) L(2)", ""},
+        {"a re-entry with equal values, its file first",
+         {live("A", 1, version(12)), live("A", 2, version(14)), withdrawn("A", 3, version(13))},
+         "0 2 1", "W(0 2) L(1)", ""},
+        {"a withdrawal carrying a correction the office never received",
+         {live("A", 1, version(12)), withdrawn("A2", 2, version(13))},
+         "0 1", "W(0 1)", ""},
+        {"a withdrawal carrying a correction, in one day's first set-aside file after the re-fit's",
+         {live("A", 1, version(12)), live("B", 2, version(13)), withdrawn("A2", 3, version(13, 1))},
+         "0 2 1", "W(0 2) L(1)", ""},
+        {"everything sent anew after a re-fit repeats both fittings",
+         {live("A", 1, version(12)), withdrawnBeforeLive("A", 2, version(13)), live("B", 2, version(13), -1, 2),
+          withdrawnBeforeLive("A", 3, version(14)), live("B", 3, version(14), -1, 2)},
+         "0 1 2 3 4", "W(0 1) L(2)", "3>1 4>2"},
+        {"everything sent anew after a re-entry with equal values repeats both fittings",
+         {live("A", 1, version(12)), withdrawn("A", 2, version(13)), live("A", 3, version(14)),
+          withdrawnBeforeLive("A", 4, version(15)), live("A", 4, version(15), -1, 2)},
+         "0 1 2 3 4", "W(0 1) L(2)", "3>1 4>2"},
+        {"a withdrawal of the live re-entry, with the values of the fitting withdrawn before it",
+         {live("A", 1, version(12)), withdrawn("A", 2, version(13)), live("A", 3, version(14)),
+          withdrawn("A", 4, version(15))},
+         "0 1 2 3", "W(0 1) W(2 3)", ""},
+        {"a withdrawal repeating an earlier fitting's beside another live one",
+         {live("A", 1, version(12)), withdrawnBeforeLive("A", 2, version(13)), live("B", 2, version(13), -1, 2),
+          withdrawn("A", 3, version(14))},
+         "0 1 2 3", "W(0 1) L(2)", "3>1"},
+        {"a day sent again, its withdrawal before its re-fit, to an office that lost the day's file",
+         {live("A", 1, version(12)), withdrawnBeforeLive("A", 2, version(14)), live("B", 2, version(14), -1, 2)},
+         "0 1 2", "W(0 1) L(2)", ""},
+        {"an earlier build's rows, each a fitting of its own",
+         {storedRow(false, "A", 1, earlierBuildVersion(11)), storedRow(false, "A", 2, earlierBuildVersion(11)),
+          storedRow(true, "B", 3, earlierBuildVersion(11)), withdrawnBeforeLive("B", 1, version(13)),
+          live("C", 1, version(13), -1, 2)},
+         "0 1 2 3 4", "W(0) W(1) W(2 3) L(4)", ""},
+        {"an earlier build's live row, then the unit's new fitting before the withdrawal",
+         {storedRow(true, "A", 1, earlierBuildVersion(12)), live("B", 1, version(14)), withdrawn("A", 2, version(13))},
+         "0 2 1", "W(0 2) L(1)", ""},
+        {"an earlier build's live row repeated",
+         {storedRow(true, "A", 1, earlierBuildVersion(12)), live("A", 1, version(13))},
+         "0 1", "L(0)", "1>0"},
+        {"a later copy of a line, a withdrawal between the two mailed late",
+         {live("A", 1, version(12)), live("A", 2, version(14)), withdrawn("A", 3, version(13))},
+         "0 2 1", "W(0 2) L(1)", ""},
+        {"a file mailed under the day's name and again under its set-aside name",
+         {live("A", 1, version(12), 1), withdrawn("A", 2, version(12), 2), live("A", 3, version(12, 1), 1)},
+         "2 0 1", "W(2 1)", "0>2"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const FittingReplay r = replayFittings(row.lines);
+        EXPECT_EQ(orderOf(r), row.order);
+        EXPECT_EQ(fittingsOf(r), row.fittings);
+        EXPECT_EQ(repeatsOf(r), row.repeats);
+    }
+}
+
+// Only arrival decides between files of one day's name without periods:
+// the replay that puts either first may end otherwise, and sameFittings
+// tells whether it does.
+TEST(FittingReplayTest, WhetherAnOrderRestingOnArrivalChangesTheFittingsIsTold)
+{
+    struct Row {
+        const char* what;
+        std::vector<ReplayLine> lines;
+        bool same;
+    };
+    const Row rows[] = {
+        {"a withdrawal and a re-fit of one day's name: either order ends otherwise",
+         {live("A", 1, version(12)), withdrawn("A", 2, version(13)), live("B", 3, version(13))},
+         false},
+        {"two corrections of one day's name: the live fitting ends with other values",
+         {live("A", 1, version(12)), live("A2", 2, version(13)), live("A3", 3, version(13))},
+         false},
+        {"a file sent twice: the same fittings",
+         {live("A", 1, version(12)), live("A", 2, version(13)), live("A", 3, version(13))},
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(sameFittings(row.lines, replayFittings(row.lines), replayFittings(row.lines, 3)), row.same);
+    }
+}
+
+TEST(FittingReplayTest, ThePeriodNumberIsWhatFollowsTheStampsRunDay)
+{
+    struct Row {
+        const char* stamp;
+        int period;
+    };
+    const Row rows[] = {
+        {"202612122", 2}, {"2026121215", 15}, {" 202612123 ", 3}, {"20261212", -1},
+        {"20261212x", -1}, {"", -1},          {"2026121", -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.stamp);
+        EXPECT_EQ(stampPeriod(QString::fromLatin1(row.stamp)), row.period);
+    }
+}
