@@ -223,7 +223,10 @@ void ImportLinePass::decideFitting()
             fresh.at.sentBefore = importValueText(m_values[size_t(i)]).left(10).remove(u'-');
     fresh.at.valuesKey = fittingValuesKey();
     fresh.pieces = int(m_fields.size());
-    fresh.line = m_fields.join(u'@');
+    // The line as the file holds it, without its leading and trailing
+    // blanks: its fields joined as they were cut.
+    const QStringView kept = trimmedBlanks(m_raw);
+    fresh.line = kept.size() == m_raw.size() ? m_raw : kept.toString();
     // A unit holds one live fitting: a second live line of the elder in one
     // file is no line a unit writes, and the first stands.
     if (fresh.at.live && std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) {
@@ -879,9 +882,10 @@ void ImportLinePass::readLiveLines(QIODevice& device)
         }
     QByteArray pending;
     qint64 number = 0;
-    const auto lookAt = [&](const QByteArray& line) {
+    // In place: a file of many thousand lines is read twice.
+    const auto lookAt = [&](QByteArrayView line) {
         ++number;
-        const QByteArray trimmed = line.trimmed();
+        const QByteArrayView trimmed = line.trimmed();
         const int fields = int(trimmed.count('@')) + 1;
         const auto at = liveField.constFind(fields);
         if (at == liveField.constEnd())
@@ -890,13 +894,13 @@ void ImportLinePass::readLiveLines(QIODevice& device)
         const int last = std::max(*at, sentAt);
         int field = 0;
         qsizetype start = 0;
-        QByteArray pid;
+        QByteArrayView pid;
         bool live = false;
         bool sentBefore = false;
         for (qsizetype i = 0; i <= trimmed.size() && field <= last; ++i) {
             if (i < trimmed.size() && trimmed.at(i) != '@')
                 continue;
-            const QByteArray value = trimmed.mid(start, i - start).trimmed();
+            const QByteArrayView value = trimmed.sliced(start, i - start).trimmed();
             if (field == m_pidField)
                 pid = value;
             if (field == *at)
@@ -913,7 +917,7 @@ void ImportLinePass::readLiveLines(QIODevice& device)
         pending += device.read(1 << 16);
         qsizetype from = 0;
         for (qsizetype end = pending.indexOf("\r\n", from); end >= 0; end = pending.indexOf("\r\n", from)) {
-            lookAt(pending.mid(from, end - from));
+            lookAt(QByteArrayView(pending).sliced(from, end - from));
             from = end + 2;
         }
         pending.remove(0, from);

@@ -241,6 +241,8 @@ void ImportLinePass::take(const QString& line, qint64 lineNumber)
     // gained one, or whose values do not fit their columns, would put
     // values into the wrong columns.
     m_reader.cut(line, w.fields);
+    if (m_severalRecords)
+        w.raw = line;
     w.layout = m_fileLayout.forLine(w.fields, w.fault, &w.values);
     w.number = lineNumber;
     askHeldRow(w);
@@ -299,6 +301,7 @@ void ImportLinePass::decide(Waiting& w)
 {
     std::swap(m_fields, w.fields);
     std::swap(m_values, w.values);
+    std::swap(m_raw, w.raw);
     m_layout = w.layout;
     m_lineNumber = w.number;
     if (m_layout < 0)
@@ -312,6 +315,7 @@ void ImportLinePass::decide(Waiting& w)
     // The line's buffers serve a later line.
     std::swap(m_fields, w.fields);
     std::swap(m_values, w.values);
+    std::swap(m_raw, w.raw);
 }
 
 void ImportLinePass::decideLookedUp()

@@ -69,6 +69,7 @@ private:
         int layout = -1;
         qint64 number = 0;
         int asked = -1; // its key's place in the batch (-1: looked up alone)
+        QString raw;    // the line as read (kinds whose lines are kept)
     };
 
     void askHeldRow(Waiting& w);
@@ -182,6 +183,7 @@ private:
     int m_layout = -1;
     qint64 m_lineNumber = 0;
     QVector<QString> m_fields;
+    QString m_raw;
     std::vector<ImportValue> m_values;
     QString m_grade;
     bool m_held = false;
