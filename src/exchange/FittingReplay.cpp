@@ -91,6 +91,13 @@ std::vector<FileKey> orderFiles(const std::vector<ReplayLine>& lines, qint64 fir
 
 int compareReplayFiles(const ReplayLine& a, const ReplayLine& b)
 {
+    // A row an earlier build stored was stored before anything imported
+    // since: only another day orders a file against it.
+    if (a.ownFitting || b.ownFitting) {
+        const bool known = a.version.size() >= 8 && b.version.size() >= 8 && !sameRunDay(a.version, b.version);
+        const int byVersion = known ? compareImportVersions(a.version, b.version) : 0;
+        return sign(byVersion);
+    }
     const int byVersion = compareFittingVersions(a.version, b.version);
     if (byVersion != 0)
         return sign(byVersion);

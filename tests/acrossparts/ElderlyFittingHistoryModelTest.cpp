@@ -967,12 +967,6 @@ protected:
 
 TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAndTheNationIsToldEachOnce)
 {
-    // Some generated histories still end wrong (a same-day run whose
-    // withdrawal and live line come in two imports, an office withdrawal
-    // the unit later corrects): the run is scripts/model-run.sh's until
-    // they pass, so that the suite stays a gate.
-    if (!qEnvironmentVariableIsSet("SEALANT_MODEL_HISTORIES"))
-        GTEST_SKIP() << "run with SEALANT_MODEL_HISTORIES set (sh scripts/model-run.sh)";
     const int histories = envNumber("SEALANT_MODEL_HISTORIES", 80);
     const quint64 first = envSeed("SEALANT_MODEL_SEED", 1);
     const int randomOrders = envNumber("SEALANT_MODEL_ORDERS", 4);
