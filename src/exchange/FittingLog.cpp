@@ -29,7 +29,7 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
     if (!m_read)
         m_read = std::make_unique<Db::NativeStatement>(
             m_db, QStringLiteral("SELECT Counter, FittingRow, Held, Arrival, Place, Version, Period, Live, LiveLater, "
-                                 "ValuesKey, Pieces, Line, RepeatArrival, RepeatPlace, RepeatVersion, RepeatPeriod, "
+                                 "ValuesKey, Pieces, Line IS NOT NULL, RepeatArrival, RepeatPlace, RepeatVersion, RepeatPeriod, "
                                  "RepeatLiveLater, Nation, Office, SentBefore, RepeatSentBefore FROM FittingReceived WHERE PID = ? "
                                  "ORDER BY Counter"));
     std::vector<ReceivedLine> out;
@@ -49,8 +49,8 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
             l.at.liveLaterInFile = st.columnInt(8) != 0;
             l.at.valuesKey = textOrNull(st, 9);
             l.pieces = int(st.columnInt(10));
-            l.line = textOrNull(st, 11);
-            l.at.ownFitting = l.line.isEmpty();
+            l.hasLine = st.columnInt(11) != 0;
+            l.at.ownFitting = !l.hasLine;
             l.repeated = !st.columnValue(12).isNull();
             if (l.repeated) {
                 l.repeat = l.at;
@@ -102,10 +102,25 @@ void FittingLog::insert(const QString& pid, ReceivedLine& line)
     st.bindInt(10, line.at.liveLaterInFile ? 1 : 0);
     bindTextOrNull(st, 11, line.at.valuesKey);
     st.bindInt(12, line.pieces);
-    bindTextOrNull(st, 13, line.line.isEmpty() ? QString() : line.line);
+    bindTextOrNull(st, 13, line.hasLine ? line.line : QString());
     bindTextOrNull(st, 14, line.at.sentBefore);
     st.step();
     st.reset();
+}
+
+const QString& FittingLog::text(const QString& pid, ReceivedLine& line)
+{
+    if (!line.hasLine || !line.line.isNull())
+        return line.line;
+    if (!m_text)
+        m_text = std::make_unique<Db::NativeStatement>(
+            m_db, QStringLiteral("SELECT Line FROM FittingReceived WHERE PID = ? AND Counter = ?"));
+    m_text->bindText(1, pid);
+    m_text->bindInt(2, line.counter);
+    if (m_text->step())
+        line.line = textOrNull(*m_text, 0);
+    m_text->reset();
+    return line.line;
 }
 
 void FittingLog::update(const QString& pid, const ReceivedLine& line)

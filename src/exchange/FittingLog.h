@@ -23,7 +23,8 @@ struct ReceivedLine {
     bool repeated = false;
     ReplayLine repeat;
     int pieces = 0;      // its layout, by its number of fields
-    QString line;        // as received; empty: a row an earlier build stored is the line
+    bool hasLine = false; // false: a row an earlier build stored is the line
+    QString line;        // as received, read when asked for (FittingLog::text)
     QString nation;      // what the nation held of its fitting while its row held it
     bool office = false; // its row held it when the office corrected the row
 };
@@ -39,12 +40,16 @@ public:
     // Stores what may change of a line: its row, held, its later repeat,
     // whether a live line follows in its file, the nation's mark.
     void update(const QString& pid, const ReceivedLine& line);
+    // The line as received, read the first time it is asked for: most
+    // replays need none of the texts.
+    const QString& text(const QString& pid, ReceivedLine& line);
 
 private:
     QSqlDatabase m_db;
     std::unique_ptr<Db::NativeStatement> m_read;
     std::unique_ptr<Db::NativeStatement> m_insert;
     std::unique_ptr<Db::NativeStatement> m_update;
+    std::unique_ptr<Db::NativeStatement> m_text;
     qint64 m_next = 0;
 };
 

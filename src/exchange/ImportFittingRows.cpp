@@ -148,21 +148,26 @@ bool ImportLinePass::refusedAgainstPerson()
     for (const HeldRow& row : m_personRows)
         if (row.live)
             ref = &row;
-    m_ownRow = *ref;
-    m_held = true;
-    m_heldRow = &m_ownRow;
-    HeldFacts held;
-    LineFacts facts;
-    gatherFacts(held, facts);
-    m_held = false;
-    m_heldRow = nullptr;
-    const ImportReason reason = !held.sameYear ? ImportReason::OtherYear
-        : !held.sameUnit                       ? ImportReason::OtherUnit
-                                               : ImportReason::None;
+    const HeldRow& row = *ref;
+    // The programme year of a record is that of its own day; a row without
+    // one is of the year it was stored in.
+    ImportReason reason = ImportReason::None;
+    QString detail;
+    const Places& p = m_places[size_t(m_layout)];
+    const int lineYear = p.yearDay >= 0 ? programmeYearOfDay(textAt(p.yearDay)) : 0;
+    const int heldYear = lineYear != 0 ? programmeYearOfDay(row.day) : 0;
+    if (heldYear != 0 ? lineYear != heldYear
+                      : !m_info.yearColumn.isEmpty() && !row.year.isEmpty() && row.year != m_request.programmeYear) {
+        reason = ImportReason::OtherYear;
+        detail = heldYear != 0 ? QString::number(heldYear) : row.year;
+    } else if (!lineOfRowsUnit(row)) {
+        reason = ImportReason::OtherUnit;
+        detail = row.unit;
+    }
     if (reason == ImportReason::None)
         return false;
     countRefusal(m_out, reason);
-    note(reason, reason == ImportReason::OtherUnit ? held.otherUnit : held.otherYear);
+    note(reason, detail);
     return true;
 }
 
@@ -227,6 +232,7 @@ void ImportLinePass::decideFitting()
     // blanks: its fields joined as they were cut.
     const QStringView kept = trimmedBlanks(m_raw);
     fresh.line = kept.size() == m_raw.size() ? m_raw : kept.toString();
+    fresh.hasLine = true;
     // A unit holds one live fitting: a second live line of the elder in one
     // file is no line a unit writes, and the first stands.
     if (fresh.at.live && std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) {
@@ -269,8 +275,9 @@ void ImportLinePass::decideFitting()
             if (!r.isRepeat[k] || r.replay.fittingOf[k] < 0 || k == 0)
                 continue;
             const size_t e = r.entryOf[k];
-            if (lines[e].line.isEmpty() || r.replay.fittingOf[k - 1] == r.replay.fittingOf[k])
+            if (!lines[e].hasLine || r.replay.fittingOf[k - 1] == r.replay.fittingOf[k])
                 continue;
+            m_fittingLog->text(pid, lines[e]);
             ReceivedLine own = lines[e];
             own.at = own.repeat;
             own.repeated = false;
@@ -405,13 +412,14 @@ void ImportLinePass::moveOfficeCorrection(qint64 from, qint64 to, bool whole)
 // Whether two lines carry the same record marks (who withdrew it): a row
 // that holds one holds the other. A row an earlier build stored is taken
 // to.
-bool ImportLinePass::sameMarks(const ReceivedLine& a, const ReceivedLine& b) const
+bool ImportLinePass::sameMarks(ReceivedLine& a, ReceivedLine& b)
 {
-    if (a.line.isEmpty() || b.line.isEmpty())
+    if (!a.hasLine || !b.hasLine)
         return true;
-    const auto marksOf = [this](const ReceivedLine& l) {
+    const QString pid = lineKey();
+    const auto marksOf = [this, &pid](ReceivedLine& l) {
         QVector<QString> fields;
-        splitF2Line(l.line, fields);
+        splitF2Line(m_fittingLog->text(pid, l), fields);
         QStringList out;
         for (const ImportLayout& layout : m_layouts)
             if (layout.minFields == fields.size())
@@ -526,9 +534,9 @@ void ImportLinePass::decideFreshLine(const Replayed& r, const HeldRow* row, bool
 // late line showed of the fitting's order. Not counted. False: nothing
 // could be written (a row an earlier build stored stands for the line and
 // a row of its own takes it over).
-bool ImportLinePass::writeFittingFrom(const ReceivedLine& line, const HeldRow* row)
+bool ImportLinePass::writeFittingFrom(ReceivedLine& line, const HeldRow* row)
 {
-    if (line.line.isEmpty()) {
+    if (!line.hasLine) {
         if (row)
             return false;
         if (!m_copyRow)
@@ -540,7 +548,7 @@ bool ImportLinePass::writeFittingFrom(const ReceivedLine& line, const HeldRow* r
         return true;
     }
     QVector<QString> fields;
-    splitF2Line(line.line, fields);
+    splitF2Line(m_fittingLog->text(lineKey(), line), fields);
     int layout = -1;
     for (int l = 0; l < m_layouts.size(); ++l)
         if (m_layouts[l].minFields == fields.size())
@@ -663,7 +671,7 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         for (size_t k = 0; k < r.lines.size(); ++k)
             if (r.entryOf[k] == r.entryOf[repeated] && rp.rank[k] > rp.rank[latest])
                 latest = k;
-        if (e.line.isEmpty()) {
+        if (!e.hasLine) {
             // A row an earlier build stored has no line to repeat: the
             // line at hand is kept as one of its fitting's.
             storeFresh = true;

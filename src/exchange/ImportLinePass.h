@@ -97,13 +97,13 @@ private:
     void reconcileFittings(const Replayed& r, std::vector<ReceivedLine>& lines, std::vector<bool>& changed,
                            size_t fresh);
     void decideFreshLine(const Replayed& r, const HeldRow* row, bool rebuilt);
-    bool writeFittingFrom(const ReceivedLine& line, const HeldRow* row);
+    bool writeFittingFrom(ReceivedLine& line, const HeldRow* row);
     qint64 lastInsertedRow();
     QString captureNation(std::vector<ReceivedLine>& lines, std::vector<bool>& changed, qint64 row);
     void setNation(qint64 row, const QString& nation);
     void moveRowVersion(qint64 row, const QString& version);
     void resetRow(qint64 row);
-    bool sameMarks(const ReceivedLine& a, const ReceivedLine& b) const;
+    bool sameMarks(ReceivedLine& a, ReceivedLine& b);
     void moveOfficeCorrection(qint64 from, qint64 to, bool whole);
     bool lineOfRowsUnit(const HeldRow& row) const;
     QString fittingValuesKey() const;
