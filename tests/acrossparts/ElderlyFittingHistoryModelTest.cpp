@@ -681,6 +681,7 @@ protected:
         const DentureRecords office(DentureRecords::provincialCorrection());
         int nationalRuns = 0;
         QSet<int> arrived; // runs
+        QSet<QByteArray> arrivedBytes;
         for (int s = 0; s < arrival.size(); ++s) {
             const bool last = s == h.actions.size();
             Clock::setFixed(last ? h.end : h.actions[s].at);
@@ -700,12 +701,15 @@ protected:
                     // A run mailed again may be refused whole as the file
                     // imported already: nothing is lost.
                     const QString what = QStringLiteral("#%1 %2: %3").arg(file.run).arg(file.name, e.message());
-                    if (arrived.contains(file.run))
+                    // So is a run whose bytes equal another's that came (a
+                    // day sent again with the period typed as before).
+                    if (arrived.contains(file.run) || arrivedBytes.contains(file.bytes))
                         end.notes << QStringLiteral("refused whole: ") + what;
                     else
                         end.findings.append({QStringLiteral("a file refused whole"), what});
                 }
                 arrived.insert(file.run);
+                arrivedBytes.insert(file.bytes);
             }
             // Between two of its files a unit's withdrawal may still be on
             // its way; once the stretch's files are in, when the office acts
