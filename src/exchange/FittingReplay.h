@@ -24,9 +24,9 @@ struct ReplayLine {
     int period = -1;       // the period number of its export stamp (-1: none)
     bool live = false;
     QString valuesKey;     // a digest of its values, the marks aside
-    // Whether a later line of the elder in the same file sends a live
-    // fitting again: the file repeats what the unit sent before, this
-    // withdrawal among it.
+    // Whether a later line of the elder in the same file stands for a
+    // later fitting (a withdrawal, or a live fitting sent again): this
+    // withdrawal is then an earlier fitting's, sent again.
     bool liveLaterInFile = false;
     // The day its row was sent before (yyyyMMdd; empty: never): a unit's
     // line carries it. A withdrawal sent again carries the day its

@@ -865,13 +865,14 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
 
 namespace exchange {
 
-// Where each person's last live line of a fitting sent before stands in
-// the file, read before its lines are decided. A unit writes an elder's
-// withdrawn fittings before its live one: a file that sends the live
-// fitting again (everything sent anew, a day sent again) repeats the
-// withdrawals before it, while one whose live fitting goes for the first
-// time (its send day empty) carries the withdrawal of the fitting it
-// follows. The bytes are enough: the code page's "@", CR and LF are single
+// Where each person's last line that stands for a later fitting is in the
+// file, read before its lines are decided. A unit writes an elder's
+// fittings in the order it made them, withdrawn ones before the live one,
+// and one withdrawal at a time of the fitting the office holds live: a
+// withdrawal followed in its file by another withdrawal, or by a live
+// fitting sent before (everything sent anew, a day sent again), repeats an
+// earlier fitting's; one followed by nothing, or by a fitting sent for the
+// first time (its send day empty), withdraws the live one. The bytes are enough: the code page's "@", CR and LF are single
 // bytes, and a citizen ID, a live mark and a day are ASCII.
 void ImportLinePass::readLiveLines(QIODevice& device)
 {
@@ -918,7 +919,9 @@ void ImportLinePass::readLiveLines(QIODevice& device)
             ++field;
             start = i + 1;
         }
-        if (live && sentBefore && !pid.isEmpty())
+        // A withdrawal, or a live fitting sent before, stands for a fitting
+        // the unit holds after the ones it wrote before it.
+        if ((!live || sentBefore) && !pid.isEmpty())
             m_lastLiveLine.insert(QString::fromLatin1(pid), number);
     };
     while (!device.atEnd()) {
