@@ -23,17 +23,10 @@ const Case kCases[] = {
      {ImportAction::Refuse, ImportReason::OtherUnit}},
     {[](HeldPolicy, const HeldFacts& h, const LineFacts&) { return h.personOtherYear; },
      {ImportAction::Refuse, ImportReason::OtherYear}},
-    {[](HeldPolicy, const HeldFacts& h, const LineFacts&) { return !h.found && h.newRecordGuessed; },
-     {ImportAction::Add, ImportReason::Unordered}},
     {[](HeldPolicy, const HeldFacts& h, const LineFacts&) { return !h.found; },
      {ImportAction::Add, ImportReason::None}},
     {[](HeldPolicy p, const HeldFacts&, const LineFacts&) { return p == HeldPolicy::Refuse; },
      {ImportAction::Refuse, ImportReason::HeldAlready}},
-    // A withdrawn record stays withdrawn against a line that repeats it.
-    {[](HeldPolicy, const HeldFacts& h, const LineFacts&) { return h.repeatsWithdrawnRecord && h.withdrawnRecordGuessed; },
-     {ImportAction::Refuse, ImportReason::UnorderedWithdrawn}},
-    {[](HeldPolicy, const HeldFacts& h, const LineFacts&) { return h.repeatsWithdrawnRecord; },
-     {ImportAction::Refuse, ImportReason::Duplicate}},
     // The lines of one file are one version: the first of an ID stands.
     {[](HeldPolicy, const HeldFacts& h, const LineFacts&) { return h.writtenByThisFile; },
      {ImportAction::Refuse, ImportReason::SameFile}},
@@ -143,9 +136,6 @@ QString importNote(const QString& who, ImportReason reason, const QString& detai
         why = QStringLiteral("แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า จึงปรับปรุงตามแฟ้มที่นำเข้าภายหลัง");
         if (!detail.isEmpty())
             why += QStringLiteral(" คงค่าที่ สสจ. แก้ไขไว้");
-        break;
-    case ImportReason::UnorderedWithdrawn:
-        why = QStringLiteral("แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า จึงถือเป็นข้อมูลของรายการที่ยกเลิกแล้ว ไม่นำเข้า");
         break;
     }
     if (!detail.isEmpty())

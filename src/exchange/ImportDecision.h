@@ -32,7 +32,6 @@ enum class ImportReason {
     LaterGrade,     // a later grade's examination, taken as new
     SameFile,       // an earlier line of the same file wrote the row
     Unordered,      // the files cannot tell which version is newer: the later import was taken
-    UnorderedWithdrawn, // the files cannot tell: taken for a line of a withdrawn record, kept out
 };
 
 // How a kind treats a line whose record is held.
@@ -51,14 +50,6 @@ struct HeldFacts {
     bool officeFieldsKnown = false; // which columns the office changed
     bool identical = false;         // the line's values equal the row's
     bool writtenByThisFile = false; // an earlier line of the file added, rewrote or repeated it
-    // A kind whose person holds several records (a re-fitted elder's
-    // fittings): the line repeats a fitting the unit withdrew, which it
-    // never brings back...
-    bool repeatsWithdrawnRecord = false;
-    bool withdrawnRecordGuessed = false; // the files could not tell the line's record
-    // ...or it is a new record the files could not order against the
-    // unit's withdrawal of the earlier one (added, and listed).
-    bool newRecordGuessed = false;
     int grade = -1;                 // -1: the kind has none, or unknown
     // A line of a child table: its person as held (a chart's or sealing's
     // pupil). A person the file's unit does not hold, or the office

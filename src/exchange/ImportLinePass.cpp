@@ -156,7 +156,6 @@ void countRefusal(ImportOutcome& out, ImportReason reason)
     case ImportReason::FieldsKept:
     case ImportReason::LaterGrade:
     case ImportReason::Unordered:
-    case ImportReason::UnorderedWithdrawn:
         ++out.duplicate;
         break;
     }

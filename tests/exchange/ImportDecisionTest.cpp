@@ -101,13 +101,8 @@ TEST(ImportDecisionTest, EveryCaseOfAHeldRowAndALine)
              h.identical = true;
          }),
          later(), {A::Refuse, R::SameFile}},
-        // A re-fitted elder: which fitting a line belongs to is chosen
-        // before (FittingChoice); the table keeps a withdrawn fitting out
-        // and lists a new one the files could not order.
-        {"line repeating a fitting the unit withdrew", L,
-         with(heldRow(), [](HeldFacts& h) { h.repeatsWithdrawnRecord = true; }), live(1), {A::Refuse, R::Duplicate}},
-        {"new fitting the files could not order against the withdrawal", L,
-         with(HeldFacts{}, [](HeldFacts& h) { h.newRecordGuessed = true; }), live(0), {A::Add, R::Unordered}},
+        // A re-fitted elder: which fitting a line belongs to is replayed
+        // before; the table decides the line against its fitting's row.
         {"withdrawn line of the unit's live fitting", L, heldRow(), later(), {A::Rewrite, R::None}},
         {"live line of a row the office withdrew: the unit's re-send", L,
          with(heldRow(), [](HeldFacts& h) { h.officeWithdrew = true; }), live(1), {A::Keep, R::OfficeWithdrew}},
