@@ -249,6 +249,15 @@ void ImportLinePass::decideFitting()
     lines.push_back(fresh);
     changed.push_back(false);
     size_t freshEntry = lines.size() - 1;
+    // An elder the office holds nothing of: the line is a fitting of its
+    // own, nothing to replay.
+    if (freshEntry == 0) {
+        decideFreshLine(Replayed{}, nullptr, false);
+        lines[0].row = lastInsertedRow();
+        lines[0].held = true;
+        m_fittingLog->insert(pid, lines[0]);
+        return;
+    }
 
     const auto replay = [&lines] {
         Replayed r;
