@@ -856,10 +856,17 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
             if (!r.isRepeat[k] && rp.fittingOf[k] != int(f) && rowBefore[e] == row && !lines[e].nation.isEmpty())
                 toldOfOther = true;
         }
+        // ...or a line the nation was told of came to it from another row.
+        bool toldFromOther = false;
+        for (size_t k = 0; k < r.lines.size(); ++k) {
+            const size_t e = r.entryOf[k];
+            if (!r.isRepeat[k] && rp.fittingOf[k] == int(f) && rowBefore[e] != row && !lines[e].nation.isEmpty())
+                toldFromOther = true;
+        }
         // A row that kept its fitting keeps what the nation holds of it.
         const auto before = heldBefore.find(row);
         const bool keptFitting = wasRow && before != heldBefore.end() && lines[before->second].row == row;
-        if (keptFitting && !toldOfOther)
+        if (keptFitting && !toldOfOther && !toldFromOther)
             continue;
         const auto known = nationOf.find(row);
         if (wasRow && known != nationOf.end() && known->second == mark)
