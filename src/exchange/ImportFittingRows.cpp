@@ -456,17 +456,20 @@ void ImportLinePass::resetRow(qint64 row)
         return;
     Db::NativeStatement st(m_target, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_info.table, sets.join(u',')));
     int index = 1;
-    for (int i : columns) {
-        const QVariant& v = m_defaults[size_t(m_layout)][size_t(i)];
-        if (v.isNull())
-            st.bindNull(index++);
-        else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-            st.bindInt(index++, v.toLongLong());
-        else
-            st.bindText(index++, v.toString());
-    }
+    for (int i : columns)
+        bindVariant(st, index++, m_defaults[size_t(m_layout)][size_t(i)]);
     st.bindInt(index, row);
     st.step();
+}
+
+// Runs a statement of one row, prepared the first time.
+void ImportLinePass::runOnRow(std::unique_ptr<Db::NativeStatement>& st, const char* sql, qint64 row)
+{
+    if (!st)
+        st = std::make_unique<Db::NativeStatement>(m_target, QString::fromLatin1(sql));
+    st->bindInt(1, row);
+    st->step();
+    st->reset();
 }
 
 void ImportLinePass::moveRowVersion(qint64 row, const QString& version)
@@ -548,12 +551,7 @@ bool ImportLinePass::writeFittingFrom(ReceivedLine& line, const HeldRow* row)
     if (!line.hasLine) {
         if (row)
             return false;
-        if (!m_copyRow)
-            m_copyRow = std::make_unique<Db::NativeStatement>(
-                m_target, QStringLiteral("INSERT INTO GeneralHistoryInsert SELECT * FROM GeneralHistoryInsert WHERE rowid = ?"));
-        m_copyRow->bindInt(1, line.row);
-        m_copyRow->step();
-        m_copyRow->reset();
+        runOnRow(m_copyRow, "INSERT INTO GeneralHistoryInsert SELECT * FROM GeneralHistoryInsert WHERE rowid = ?", line.row);
         return true;
     }
     QVector<QString> fields;
@@ -778,12 +776,7 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
             stillKept = stillKept || k == h.rowid;
         if (stillKept)
             continue;
-        if (!m_dropRow)
-            m_dropRow = std::make_unique<Db::NativeStatement>(
-                m_target, QStringLiteral("DELETE FROM GeneralHistoryInsert WHERE rowid = ?"));
-        m_dropRow->bindInt(1, h.rowid);
-        m_dropRow->step();
-        m_dropRow->reset();
+        runOnRow(m_dropRow, "DELETE FROM GeneralHistoryInsert WHERE rowid = ?", h.rowid);
     }
     // The office's correction goes with the line its row held when it was
     // made: where that line is now another row's fitting, the correction

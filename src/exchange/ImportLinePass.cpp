@@ -26,13 +26,6 @@ void bindImportValue(Db::NativeStatement& st, int index, const ImportValue& v)
     }
 }
 
-namespace {
-
-QString bracket(const QString& column)
-{
-    return QLatin1Char('[') + column + QLatin1Char(']');
-}
-
 void bindVariant(Db::NativeStatement& st, int index, const QVariant& v)
 {
     if (v.isNull())
@@ -41,6 +34,13 @@ void bindVariant(Db::NativeStatement& st, int index, const QVariant& v)
         st.bindInt(index, v.toLongLong());
     else
         st.bindText(index, v.toString());
+}
+
+namespace {
+
+QString bracket(const QString& column)
+{
+    return QLatin1Char('[') + column + QLatin1Char(']');
 }
 
 const QString& fieldAt(const QVector<QString>& fields, int i)

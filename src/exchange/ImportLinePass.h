@@ -21,6 +21,8 @@ namespace exchange {
 
 // Binds a converted value as its column stores it.
 void bindImportValue(Db::NativeStatement& st, int index, const ImportValue& v);
+// Binds a column's default (Null, a whole number or a text).
+void bindVariant(Db::NativeStatement& st, int index, const QVariant& v);
 
 // A line not taken, counted under its reason.
 void countRefusal(ImportOutcome& out, ImportReason reason);
@@ -103,6 +105,7 @@ private:
     void setNation(qint64 row, const QString& nation);
     void moveRowVersion(qint64 row, const QString& version);
     void resetRow(qint64 row);
+    void runOnRow(std::unique_ptr<Db::NativeStatement>& st, const char* sql, qint64 row);
     bool sameMarks(ReceivedLine& a, ReceivedLine& b);
     void moveOfficeCorrection(qint64 from, qint64 to, bool whole);
     bool lineOfRowsUnit(const HeldRow& row) const;
