@@ -1,5 +1,7 @@
 #include "exchange/FittingLog.h"
 
+#include <algorithm>
+
 namespace exchange {
 namespace {
 
@@ -40,7 +42,7 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
             ReceivedLine l;
             l.counter = st.columnInt(0);
             l.row = st.columnInt(1);
-            l.held = st.columnInt(2) != 0;
+            l.storedHeld = st.columnInt(2) != 0;
             l.at.arrival = st.columnInt(3);
             l.at.place = st.columnInt(4);
             l.at.version = textOrNull(st, 5);
@@ -73,6 +75,11 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
         throw;
     }
     st.reset();
+    // Of a row's lines stored as held, the latest is its held line.
+    for (size_t i = out.size(); i-- > 0;)
+        out[i].held = out[i].storedHeld && out[i].row != 0
+            && std::none_of(out.begin() + qsizetype(i) + 1, out.end(),
+                            [&](const ReceivedLine& later) { return later.storedHeld && later.row == out[i].row; });
     return out;
 }
 
@@ -90,6 +97,7 @@ void FittingLog::insert(const QString& pid, ReceivedLine& line)
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     Db::NativeStatement& st = *m_insert;
     line.counter = m_next++;
+    line.storedHeld = line.held;
     st.bindText(1, pid);
     st.bindInt(2, line.counter);
     st.bindInt(3, line.row);
@@ -121,6 +129,62 @@ const QString& FittingLog::text(const QString& pid, ReceivedLine& line)
         line.line = textOrNull(*m_text, 0);
     m_text->reset();
     return line.line;
+}
+
+namespace {
+
+// Whether a line changed only in giving up its row's held place.
+bool onlyLetGo(const ReceivedLine& was, const ReceivedLine& now)
+{
+    return was.held && !now.held && was.row == now.row && was.at.liveLaterInFile == now.at.liveLaterInFile
+        && was.repeated == now.repeated
+        && (!now.repeated
+            || (was.repeat.arrival == now.repeat.arrival && was.repeat.place == now.repeat.place
+                && was.repeat.version == now.repeat.version && was.repeat.period == now.repeat.period
+                && was.repeat.liveLaterInFile == now.repeat.liveLaterInFile
+                && was.repeat.sentBefore == now.repeat.sentBefore))
+        && was.nation == now.nation && was.office == now.office;
+}
+
+} // namespace
+
+void FittingLog::write(const QString& pid, std::vector<ReceivedLine>& lines, size_t count,
+                       const std::vector<bool>& changed, const std::vector<ReceivedLine>& before)
+{
+    std::vector<bool> pending(lines.size(), false);
+    for (size_t i = 0; i < count && i < changed.size(); ++i) {
+        if (!changed[i] || lines[i].counter == 0)
+            continue;
+        const auto was = std::find_if(before.begin(), before.end(),
+                                      [&](const ReceivedLine& b) { return b.counter == lines[i].counter; });
+        pending[i] = was == before.end() || !onlyLetGo(*was, lines[i]);
+    }
+    // Where the latest line stored as held would not be the row's held
+    // line, every line of the row is stored as it is.
+    const auto storedAs = [&](size_t i) { return pending[i] ? lines[i].held : lines[i].storedHeld; };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const qint64 row = lines[i].row;
+        if (row == 0 || lines[i].counter == 0)
+            continue;
+        size_t latest = lines.size();
+        for (size_t j = 0; j < lines.size(); ++j)
+            if (lines[j].row == row && lines[j].counter != 0 && storedAs(j)
+                && (latest == lines.size() || lines[j].counter > lines[latest].counter))
+                latest = j;
+        const bool right = latest == lines.size()
+            ? std::none_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row && l.held; })
+            : lines[latest].held;
+        if (right)
+            continue;
+        for (size_t j = 0; j < lines.size(); ++j)
+            if (lines[j].row == row && lines[j].counter != 0 && lines[j].storedHeld != lines[j].held)
+                pending[j] = true;
+    }
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (pending[i]) {
+            update(pid, lines[i]);
+            lines[i].storedHeld = lines[i].held;
+        }
 }
 
 void FittingLog::update(const QString& pid, const ReceivedLine& line)

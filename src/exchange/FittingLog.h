@@ -17,6 +17,7 @@ struct ReceivedLine {
     qint64 counter = 0;  // its key among the elder's lines
     qint64 row = 0;      // the fitting's row (GeneralHistoryInsert's rowid)
     bool held = false;   // the line whose values its row holds
+    bool storedHeld = false; // as stored: a row's held line is its latest stored as held
     ReplayLine at;       // where it stands
     // The latest later line that repeated it (a file sent again): it stands
     // there too, so that a line between the two cannot end the fitting.
@@ -37,14 +38,20 @@ public:
     std::vector<ReceivedLine> linesOf(const QString& pid);
     // Stores a new line; sets its counter.
     void insert(const QString& pid, ReceivedLine& line);
-    // Stores what may change of a line: its row, held, its later repeat,
-    // whether a live line follows in its file, the nation's mark.
-    void update(const QString& pid, const ReceivedLine& line);
+    // Stores what changed of the elder's first count lines (changed: per
+    // line; before: the lines as linesOf gave them): a line's row, held, its later repeat,
+    // whether a live line follows in its file, the nation's mark. A row's
+    // held line is its latest line stored as held, so that a line that only
+    // gave its row up to a line stored after it needs no write.
+    void write(const QString& pid, std::vector<ReceivedLine>& lines, size_t count, const std::vector<bool>& changed,
+               const std::vector<ReceivedLine>& before);
     // The line as received, read the first time it is asked for: most
     // replays need none of the texts.
     const QString& text(const QString& pid, ReceivedLine& line);
 
 private:
+    void update(const QString& pid, const ReceivedLine& line);
+
     QSqlDatabase m_db;
     std::unique_ptr<Db::NativeStatement> m_read;
     std::unique_ptr<Db::NativeStatement> m_insert;

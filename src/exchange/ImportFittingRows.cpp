@@ -7,7 +7,10 @@
 #include "exchange/ImportLinePass.h"
 #include "shell/StoredMarks.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -181,6 +184,7 @@ void ImportLinePass::decideFitting()
     std::vector<ReceivedLine> lines;
     if (!m_personRows.empty())
         lines = m_fittingLog->linesOf(pid);
+    const std::vector<ReceivedLine> before = lines;
     std::vector<bool> changed(lines.size(), false);
     // A line whose row is gone belongs to none until the replay gives it one.
     for (size_t i = 0; i < lines.size(); ++i)
@@ -239,9 +243,7 @@ void ImportLinePass::decideFitting()
             return (l.at.arrival == fresh.at.arrival && l.at.live)
                 || (l.repeated && l.repeat.arrival == fresh.at.arrival && l.repeat.live);
         })) {
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (changed[i])
-                m_fittingLog->update(pid, lines[i]);
+        m_fittingLog->write(pid, lines, lines.size(), changed, before);
         countRefusal(m_out, ImportReason::SameFile);
         note(ImportReason::SameFile);
         return;
@@ -312,9 +314,8 @@ void ImportLinePass::decideFitting()
                     [&](const ReplayLine& l) { return l.arrival != at.arrival && compareReplayFiles(l, at) == 0; }))
         r.guessed = !sameFittings(r.lines, r.replay, replayFittings(r.lines, at.arrival));
     reconcileFittings(r, lines, changed, freshEntry);
-    for (size_t i = 0; i < freshEntry; ++i)
-        if (changed[i])
-            m_fittingLog->update(pid, lines[i]);
+    // The line at hand was stored as it stands.
+    m_fittingLog->write(pid, lines, freshEntry, changed, before);
 }
 
 // What the nation holds of the row's fitting, recorded on the line the row
@@ -898,47 +899,71 @@ void ImportLinePass::readLiveLines(QIODevice& device)
             if (c.column == QLatin1String("ExportDate"))
                 sentField.insert(layout.minFields, c.field);
         }
+    // Only a withdrawal asks what follows it: a person's later lines are
+    // noted once a withdrawal of theirs has been seen.
+    QSet<QByteArray> withdrawn;
     QByteArray pending;
     qint64 number = 0;
-    // In place: a file of many thousand lines is read twice.
+    // In place, field by field with memchr: a file of many thousand lines
+    // is read twice.
     const auto lookAt = [&](QByteArrayView line) {
         ++number;
         const QByteArrayView trimmed = line.trimmed();
-        const int fields = int(trimmed.count('@')) + 1;
+        const char* const begin = trimmed.data();
+        const char* const end = begin + trimmed.size();
+        const int fields = int(std::count(begin, end, '@')) + 1;
         const auto at = liveField.constFind(fields);
         if (at == liveField.constEnd())
             return;
         const int sentAt = sentField.value(fields, -1);
-        const int last = std::max(*at, sentAt);
-        int field = 0;
-        qsizetype start = 0;
+        const int last = std::max({*at, sentAt, m_pidField});
         QByteArrayView pid;
         bool live = false;
         bool sentBefore = false;
-        for (qsizetype i = 0; i <= trimmed.size() && field <= last; ++i) {
-            if (i < trimmed.size() && trimmed.at(i) != '@')
-                continue;
-            const QByteArrayView value = trimmed.sliced(start, i - start).trimmed();
-            if (field == m_pidField)
-                pid = value;
-            if (field == *at)
-                live = value == "1";
-            if (field == sentAt)
-                sentBefore = !value.isEmpty();
-            ++field;
-            start = i + 1;
+        const char* from = begin;
+        for (int field = 0; field <= last && from <= end; ++field) {
+            const void* found = std::memchr(from, '@', size_t(end - from));
+            const char* stop = found ? static_cast<const char*>(found) : end;
+            if (field == m_pidField || field == *at || field == sentAt) {
+                const QByteArrayView value = QByteArrayView(from, stop - from).trimmed();
+                if (field == m_pidField)
+                    pid = value;
+                if (field == *at)
+                    live = value == "1";
+                if (field == sentAt)
+                    sentBefore = !value.isEmpty();
+            }
+            from = stop + 1;
         }
+        if (pid.isEmpty())
+            return;
         // A withdrawal, or a live fitting sent before, stands for a fitting
         // the unit holds after the ones it wrote before it.
-        if ((!live || sentBefore) && !pid.isEmpty())
-            m_lastLiveLine.insert(QString::fromLatin1(pid), number);
+        const QByteArray key = pid.toByteArray();
+        if (!live)
+            withdrawn.insert(key);
+        else if (!sentBefore || !withdrawn.contains(key))
+            return;
+        m_lastLiveLine.insert(QString::fromLatin1(key), number);
     };
     while (!device.atEnd()) {
         pending += device.read(1 << 16);
+        const char* const data = pending.constData();
+        const qsizetype size = pending.size();
         qsizetype from = 0;
-        for (qsizetype end = pending.indexOf("\r\n", from); end >= 0; end = pending.indexOf("\r\n", from)) {
-            lookAt(QByteArrayView(pending).sliced(from, end - from));
-            from = end + 2;
+        // Lines end in CR LF; a lone CR stays in its line.
+        for (qsizetype look = 0;;) {
+            const void* cr = std::memchr(data + look, '\r', size_t(size - look));
+            if (!cr)
+                break;
+            const qsizetype end = static_cast<const char*>(cr) - data;
+            if (end + 1 >= size)
+                break;
+            look = end + 1;
+            if (data[end + 1] != '\n')
+                continue;
+            lookAt(QByteArrayView(data + from, end - from));
+            from = look = end + 2;
         }
         pending.remove(0, from);
     }
