@@ -307,12 +307,28 @@ void ImportLinePass::decideFitting()
         if (parted)
             r = replay();
     }
-    // Where the line's file could not be ordered against another of the
-    // elder's, arrival decided: a guess, where the other way ends otherwise.
-    const ReplayLine& at = r.lines.back();
-    if (std::any_of(r.lines.begin(), r.lines.end() - 1,
-                    [&](const ReplayLine& l) { return l.arrival != at.arrival && compareReplayFiles(l, at) == 0; }))
-        r.guessed = !sameFittings(r.lines, r.replay, replayFittings(r.lines, at.arrival));
+    // Where two of the elder's files could not be ordered, arrival decided:
+    // a guess, where the other way ends otherwise. A later file can make
+    // an earlier guess matter, so every such pair is asked.
+    // Per file (an import, or a row an earlier build stored): one of its lines.
+    std::map<std::pair<qint64, qint64>, size_t> fileLine;
+    for (size_t k = 0; k < r.lines.size(); ++k)
+        fileLine.emplace(std::make_pair(r.lines[k].arrival, r.lines[k].arrival == 0 ? r.lines[k].place : 0), k);
+    std::set<qint64> unordered; // imports arrival placed against another
+    for (auto a = fileLine.begin(); a != fileLine.end(); ++a)
+        for (auto b = std::next(a); b != fileLine.end(); ++b)
+            if (compareReplayFiles(r.lines[a->second], r.lines[b->second]) == 0) {
+                for (const qint64 arrival : {a->first.first, b->first.first})
+                    if (arrival != 0)
+                        unordered.insert(arrival);
+            }
+    // A guess is told once: when the line it placed came, or when a later
+    // line first made the other way end otherwise.
+    const std::vector<ReplayLine> earlier(r.lines.begin(), r.lines.end() - 1);
+    const FittingReplay earlierReplay = unordered.empty() ? FittingReplay{} : replayFittings(earlier);
+    for (auto a = unordered.begin(); a != unordered.end() && !r.guessed; ++a)
+        r.guessed = !sameFittings(r.lines, r.replay, replayFittings(r.lines, *a))
+            && (*a == r.lines.back().arrival || sameFittings(earlier, earlierReplay, replayFittings(earlier, *a)));
     reconcileFittings(r, lines, changed, freshEntry);
     // The line at hand was stored as it stands.
     m_fittingLog->write(pid, lines, freshEntry, changed, before);
@@ -693,7 +709,7 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
                 moveRowVersion(e.row, m_fileVersion);
         }
         countRefusal(m_out, ImportReason::Duplicate);
-        note(ImportReason::Duplicate);
+        note(r.guessed ? ImportReason::Unordered : ImportReason::Duplicate);
     }
     for (size_t f = 0; f < rp.fittings.size(); ++f) {
         const size_t last = rp.fittings[f].last();
@@ -727,7 +743,7 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
             moveRowVersion(row, r.lines[last].version);
             if (lastEntry == fresh && !r.isRepeat[last]) {
                 countRefusal(m_out, ImportReason::Duplicate);
-                note(ImportReason::Duplicate);
+                note(r.guessed ? ImportReason::Unordered : ImportReason::Duplicate);
             }
         } else if (lastEntry == fresh && !r.isRepeat[last]) {
             decideFreshLine(r, held, rebuilt);
@@ -764,7 +780,7 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         const bool same = lastOfFitting.valuesKey == lines[fresh].at.valuesKey && lastOfFitting.live == lines[fresh].at.live;
         const ImportReason reason = same ? ImportReason::Duplicate : ImportReason::Older;
         countRefusal(m_out, reason);
-        note(r.guessed && !same ? ImportReason::Unordered : reason);
+        note(r.guessed ? ImportReason::Unordered : reason);
     }
     if (storeFresh)
         m_fittingLog->insert(pid, lines[fresh]);
