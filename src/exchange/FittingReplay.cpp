@@ -129,7 +129,12 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         r.rank[r.order[i]] = i;
     int live = -1;
     const auto lastOf = [&](int f) -> const ReplayLine& { return lines[r.fittings[size_t(f)].last()]; };
+    // Per fitting: the run day of the latest file that carried it, a
+    // repeat too. A unit's run marks its rows sent that day, so a later line
+    // of the fitting's row carries that day as the day it was sent before.
+    std::vector<QString> sentOn;
     const auto join = [&](int f, size_t line) {
+        sentOn[size_t(f)] = lines[line].version.left(8);
         r.fittingOf[line] = f;
         const ReplayLine& before = lastOf(f);
         if (before.live == lines[line].live && before.valuesKey == lines[line].valuesKey) {
@@ -141,6 +146,7 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
     };
     const auto begin = [&](size_t line) {
         r.fittings.push_back({{line}, lines[line].live});
+        sentOn.push_back(lines[line].version.left(8));
         r.fittingOf[line] = int(r.fittings.size() - 1);
         return int(r.fittings.size() - 1);
     };
@@ -174,9 +180,9 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         const int like = withdrawnLike(line);
         bool ofLive = live >= 0 && lastOf(live).valuesKey == l.valuesKey && !l.liveLaterInFile;
         // Both carry its values: the day its row was sent before tells
-        // which fitting's it is, where the two went on other days.
-        if (ofLive && like >= 0 && !l.sentBefore.isEmpty() && l.sentBefore != lastOf(live).version.left(8)
-            && l.sentBefore == lastOf(like).version.left(8))
+        // which fitting's it is, where the two went last on other days.
+        if (ofLive && like >= 0 && !l.sentBefore.isEmpty() && l.sentBefore != sentOn[size_t(live)]
+            && l.sentBefore == sentOn[size_t(like)])
             ofLive = false;
         if (like >= 0 && !ofLive) {
             join(like, line);

@@ -119,6 +119,32 @@ QString ImportLinePass::rowValuesKey(const HeldRow& row) const
     return d.text();
 }
 
+// Whether the line holds what the row holds in every column but those the
+// office's correction changed (a row the office corrected, its values
+// read): the row is then of the line's values as the unit sent them.
+bool ImportLinePass::sameOutsideOfficeColumns(const HeldRow& row) const
+{
+    QStringList office;
+    for (const QString& name : row.officeFields.split(u',', Qt::SkipEmptyParts))
+        if (name.trimmed().compare(QLatin1String("FlagDelete"), Qt::CaseInsensitive) != 0)
+            office << name.trimmed();
+    const std::vector<char>& marks = markColumns();
+    if (office.isEmpty() || row.values.size() < int(marks.size()))
+        return false;
+    const ImportLayout& layout = m_layouts[m_layout];
+    for (size_t i = 0; i < marks.size(); ++i) {
+        if (marks[i] == kMarkColumn || office.contains(layout.columns[int(i)].column, Qt::CaseInsensitive))
+            continue;
+        const ImportValue& v = m_values[i];
+        const QString text = v.kind == ImportValue::Kind::Text      ? v.text.trimmed().toString()
+                           : v.kind == ImportValue::Kind::Integer ? QString::number(v.number)
+                                                                  : QString();
+        if (row.values.text(int(i)).trimmed() != text)
+            return false;
+    }
+    return true;
+}
+
 // The import's place among the imports that brought F2 lines.
 qint64 ImportLinePass::arrival()
 {
@@ -208,6 +234,11 @@ void ImportLinePass::decideFitting()
         own.at.version = row.version;
         own.at.live = row.live || row.withdrawn;
         own.at.valuesKey = rowValuesKey(row);
+        // The office's correction put its values in the columns it changed:
+        // a line that holds the row's values in every other column holds
+        // the unit's values of the row.
+        if (row.corrected && sameOutsideOfficeColumns(row))
+            own.at.valuesKey = fittingValuesKey();
         own.at.ownFitting = true;
         m_fittingLog->insert(pid, own);
         lines.push_back(own);

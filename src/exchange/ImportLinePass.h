@@ -111,6 +111,7 @@ private:
     bool lineOfRowsUnit(const HeldRow& row) const;
     QString fittingValuesKey() const;
     QString rowValuesKey(const HeldRow& row) const;
+    bool sameOutsideOfficeColumns(const HeldRow& row) const;
     qint64 arrival();
     bool isRecordMark(const QString& column) const;
     const std::vector<char>& markColumns() const;

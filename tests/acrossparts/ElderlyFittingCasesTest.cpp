@@ -542,3 +542,28 @@ TEST_F(ElderlyFittingCasesTest, TheOfficesWithdrawalOfTheNewFittingStaysWithItWh
     EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kFirst})}));
     EXPECT_EQ(passOn(), "");
 }
+
+// A row an earlier build stored keeps no lines: it stands for a line of its
+// own, of the values it holds. Where the office corrected it, it holds the
+// office's values in the columns the office changed, so the unit's
+// withdrawal sent again (a past day sent again) carries other values there;
+// it is still that fitting's withdrawal, not a fitting of its own.
+TEST_F(ElderlyFittingCasesTest, AWithdrawalSentAgainIsOfTheEarlierBuildsRowTheOfficeCorrected)
+{
+    fitAtUnit(kA, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("1")));
+    const QString byOffice = QStringLiteral("ความดันโลหิตสูง");
+    correctAtOffice(kA, byOffice);
+    Clock::setFixed(at(13));
+    deleteAtUnit(kA);
+    importAtOffice(sendAtUnit(QStringLiteral("2")));
+    const std::string withdrawn = rows({withdrawnRow(Fitting{byOffice}, QStringLiteral("nurse1"))});
+    ASSERT_EQ(officeRows(kA), withdrawn);
+    // The office's folder as an earlier build that kept no lines left it.
+    asOffice();
+    Db::exec(controlDb(), QStringLiteral("DELETE FROM FittingReceived"));
+
+    Clock::setFixed(at(14));
+    importAtOffice(sendAtUnit(QStringLiteral("3"), QDate(2026, 12, 13)));
+    EXPECT_EQ(officeRows(kA), withdrawn);
+}

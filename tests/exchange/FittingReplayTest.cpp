@@ -70,6 +70,12 @@ ReplayLine withdrawnBeforeLive(const char* key, qint64 arrival, const QString& v
     l.liveLaterInFile = true;
     return l;
 }
+// A unit's line whose row it sent before, on a day of December 2026.
+ReplayLine sentOn(ReplayLine l, int day)
+{
+    l.sentBefore = QStringLiteral("202612%1").arg(day, 2, 10, QLatin1Char('0'));
+    return l;
+}
 // A row an earlier build stored, `place`-th among the elder's rows.
 ReplayLine storedRow(bool isLive, const char* key, qint64 place, const QString& v)
 {
@@ -247,6 +253,11 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
          {live("A", 1, version(12)), withdrawn("A", 2, version(13)), live("A", 3, version(14)),
           withdrawn("A", 4, version(15))},
          "0 1 2 3", "W(0 1) W(2 3)", ""},
+        {"a withdrawal sent again alone on the day the live re-entry went again: the days it went tell",
+         {live("A", 1, version(12)), sentOn(withdrawnBeforeLive("A", 2, version(13)), 12),
+          live("A", 2, version(13), -1, 2), sentOn(live("A", 3, version(14)), 13),
+          sentOn(withdrawn("A", 4, version(14), -1, 2), 13)},
+         "0 1 2 3 4", "W(0 1) L(2)", "3>2 4>1"},
         {"a withdrawal repeating an earlier fitting's beside another live one",
          {live("A", 1, version(12)), withdrawnBeforeLive("A", 2, version(13)), live("B", 2, version(13), -1, 2),
           withdrawn("A", 3, version(14))},
