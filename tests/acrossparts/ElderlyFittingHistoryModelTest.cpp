@@ -966,21 +966,22 @@ protected:
         return out.toStdString();
     }
 
+    bool runHistories(const QList<quint64>& seeds, int randomOrders, int dayOrders, QString& summary);
+
     QString m_office;
 };
 
-TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAndTheNationIsToldEachOnce)
+// Histories of the seeds given, each imported in every order tried; the
+// summary, and whether every history ended as the unit's fittings.
+bool ElderlyFittingHistoryModelTest::runHistories(const QList<quint64>& seedList, int randomOrders, int dayOrders,
+                                                  QString& summary)
 {
-    const int histories = envNumber("SEALANT_MODEL_HISTORIES", 80);
-    const quint64 first = envSeed("SEALANT_MODEL_SEED", 1);
-    const int randomOrders = envNumber("SEALANT_MODEL_ORDERS", 4);
-    const int dayOrders = envNumber("SEALANT_MODEL_DAY_ORDERS", 120);
     const bool everyReport = qEnvironmentVariableIsSet("SEALANT_MODEL_VERBOSE");
     qint64 orders = 0;
     QList<quint64> failing;
     QMap<QString, QList<quint64>> kinds;
     QMap<QString, int> orderKinds; // how often, over all orders
-    for (quint64 seed = first; seed < first + quint64(histories); ++seed) {
+    for (const quint64 seed : seedList) {
         const History h = generate(seed);
         const QList<Truth> truths = Truth::ofEveryAction(h);
         std::mt19937_64 rng(seed * 7919 + 1);
@@ -1026,11 +1027,11 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
         if (!seedKinds.isEmpty())
             failing << seed;
     }
-    QString summary = QStringLiteral("fitting history model: %1 histories from seed %2, %3 arrival orders, %4 failing\n")
-                          .arg(histories)
-                          .arg(first)
-                          .arg(orders)
-                          .arg(failing.size());
+    summary = QStringLiteral("fitting history model: %1 histories from seed %2, %3 arrival orders, %4 failing\n")
+                  .arg(seedList.size())
+                  .arg(seedList.value(0))
+                  .arg(orders)
+                  .arg(failing.size());
     for (auto it = kinds.cbegin(); it != kinds.cend(); ++it) {
         QStringList seeds;
         for (quint64 s : *it)
@@ -1043,5 +1044,29 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
                        .arg(seeds.join(QLatin1Char(' ')));
     }
     std::cout << summary.toStdString() << std::flush;
-    EXPECT_TRUE(failing.isEmpty()) << summary.toStdString();
+    return failing.isEmpty();
+}
+
+TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAndTheNationIsToldEachOnce)
+{
+    const int histories = envNumber("SEALANT_MODEL_HISTORIES", 80);
+    const quint64 first = envSeed("SEALANT_MODEL_SEED", 1);
+    QList<quint64> seeds;
+    for (quint64 seed = first; seed < first + quint64(histories); ++seed)
+        seeds << seed;
+    QString summary;
+    EXPECT_TRUE(runHistories(seeds, envNumber("SEALANT_MODEL_ORDERS", 4), envNumber("SEALANT_MODEL_DAY_ORDERS", 120),
+                             summary))
+        << summary.toStdString();
+}
+
+// Histories of the long runs that once ended wrong, at the long runs'
+// settings: a guess placed by arrival that a repeat or an older line hid
+// (500024, 501535, 502477), and one that mattered only once a later file
+// came (502371). Seeds name histories of this generator: where it changes,
+// these are histories like any other.
+TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
+{
+    QString summary;
+    EXPECT_TRUE(runHistories({500024, 501535, 502371, 502477}, 6, 720, summary)) << summary.toStdString();
 }
