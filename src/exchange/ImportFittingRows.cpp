@@ -200,6 +200,37 @@ bool ImportLinePass::refusedAgainstPerson()
     return true;
 }
 
+// Whether the replay rests on arrival where it matters: two of the
+// elder's files nothing orders, the other way ending otherwise, told once:
+// when the line at hand (the last replayed) is of one of them, or when it
+// first makes the other way end otherwise.
+bool ImportLinePass::arrivalDecides(const Replayed& r) const
+{
+    // Per file (an import, or a row an earlier build stored): one of its lines.
+    std::map<std::pair<qint64, qint64>, size_t> fileLine;
+    for (size_t k = 0; k < r.lines.size(); ++k)
+        fileLine.emplace(std::make_pair(r.lines[k].arrival, r.lines[k].arrival == 0 ? r.lines[k].place : 0), k);
+    std::set<qint64> unordered; // imports arrival placed against another
+    for (auto a = fileLine.begin(); a != fileLine.end(); ++a)
+        for (auto b = std::next(a); b != fileLine.end(); ++b)
+            if (compareReplayFiles(r.lines[a->second], r.lines[b->second]) == 0) {
+                for (const qint64 arrival : {a->first.first, b->first.first})
+                    if (arrival != 0)
+                        unordered.insert(arrival);
+            }
+    if (unordered.empty())
+        return false;
+    // A guess is told once: when the line it placed came, or when a later
+    // line first made the other way end otherwise.
+    const std::vector<ReplayLine> earlier(r.lines.begin(), r.lines.end() - 1);
+    const FittingReplay earlierReplay = replayFittings(earlier);
+    for (const qint64 first : unordered)
+        if (!sameFittings(r.lines, r.replay, replayFittings(r.lines, first))
+            && (first == r.lines.back().arrival || sameFittings(earlier, earlierReplay, replayFittings(earlier, first))))
+            return true;
+    return false;
+}
+
 void ImportLinePass::decideFitting()
 {
     std::sort(m_personRows.begin(), m_personRows.end(),
@@ -341,25 +372,14 @@ void ImportLinePass::decideFitting()
     // Where two of the elder's files could not be ordered, arrival decided:
     // a guess, where the other way ends otherwise. A later file can make
     // an earlier guess matter, so every such pair is asked.
-    // Per file (an import, or a row an earlier build stored): one of its lines.
-    std::map<std::pair<qint64, qint64>, size_t> fileLine;
-    for (size_t k = 0; k < r.lines.size(); ++k)
-        fileLine.emplace(std::make_pair(r.lines[k].arrival, r.lines[k].arrival == 0 ? r.lines[k].place : 0), k);
-    std::set<qint64> unordered; // imports arrival placed against another
-    for (auto a = fileLine.begin(); a != fileLine.end(); ++a)
-        for (auto b = std::next(a); b != fileLine.end(); ++b)
-            if (compareReplayFiles(r.lines[a->second], r.lines[b->second]) == 0) {
-                for (const qint64 arrival : {a->first.first, b->first.first})
-                    if (arrival != 0)
-                        unordered.insert(arrival);
-            }
-    // A guess is told once: when the line it placed came, or when a later
-    // line first made the other way end otherwise.
-    const std::vector<ReplayLine> earlier(r.lines.begin(), r.lines.end() - 1);
-    const FittingReplay earlierReplay = unordered.empty() ? FittingReplay{} : replayFittings(earlier);
-    for (auto a = unordered.begin(); a != unordered.end() && !r.guessed; ++a)
-        r.guessed = !sameFittings(r.lines, r.replay, replayFittings(r.lines, *a))
-            && (*a == r.lines.back().arrival || sameFittings(earlier, earlierReplay, replayFittings(earlier, *a)));
+    // Only files of one run day may stand unordered.
+    bool oneDay = false;
+    for (size_t i = 0; i < r.lines.size() && !oneDay; ++i)
+        for (size_t j = i + 1; j < r.lines.size() && !oneDay; ++j)
+            oneDay = r.lines[i].version.size() < 8 || r.lines[j].version.size() < 8
+                || QStringView(r.lines[i].version).left(8) == QStringView(r.lines[j].version).left(8);
+    if (oneDay)
+        r.guessed = arrivalDecides(r);
     reconcileFittings(r, lines, changed, freshEntry);
     // The line at hand was stored as it stands.
     m_fittingLog->write(pid, lines, freshEntry, changed, before);

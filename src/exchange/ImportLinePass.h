@@ -96,6 +96,7 @@ private:
     void decideFitting();
     bool refusedAgainstPerson();
     struct Replayed;
+    bool arrivalDecides(const Replayed& r) const;
     void reconcileFittings(const Replayed& r, std::vector<ReceivedLine>& lines, std::vector<bool>& changed,
                            size_t fresh);
     void decideFreshLine(const Replayed& r, const HeldRow* row, bool rebuilt);
