@@ -988,7 +988,7 @@ void ImportLinePass::readLiveLines(QIODevice& device)
         bool live = false;
         bool sentBefore = false;
         const char* from = begin;
-        for (int field = 0; field <= last && from <= end; ++field) {
+        for (int field = 0; field <= last; ++field) {
             const void* found = std::memchr(from, '@', size_t(end - from));
             const char* stop = found ? static_cast<const char*>(found) : end;
             if (field == m_pidField || field == *at || field == sentAt) {
@@ -1000,6 +1000,8 @@ void ImportLinePass::readLiveLines(QIODevice& device)
                 if (field == sentAt)
                     sentBefore = !value.isEmpty();
             }
+            if (stop == end)
+                break;
             from = stop + 1;
         }
         if (pid.isEmpty())
