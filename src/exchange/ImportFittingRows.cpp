@@ -823,17 +823,6 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         note(r.guessed ? ImportReason::Unordered : reason);
     }
     m_fittingLog->insert(pid, lines[fresh]);
-    // A row no fitting keeps: its lines went to another fitting's row.
-    for (const HeldRow& h : m_personRows) {
-        if (kept.count(h.rowid))
-            continue;
-        bool stillKept = false;
-        for (qint64 k : keeps)
-            stillKept = stillKept || k == h.rowid;
-        if (stillKept)
-            continue;
-        runOnRow(m_dropRow, "DELETE FROM GeneralHistoryInsert WHERE rowid = ?", h.rowid);
-    }
     // The office's correction goes with the line its row held when it was
     // made: where that line is now another row's fitting, the correction
     // moves there, and the row it leaves takes its own last line whole.
@@ -856,6 +845,18 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
                     if (rp.fittingOf[k] == int(f) && !r.isRepeat[k] && !rp.repeats[k])
                         writeFittingFrom(lines[r.entryOf[k]], &plain);
             }
+    }
+    // A row no fitting keeps: its lines went to another fitting's row,
+    // the office's correction of it too.
+    for (const HeldRow& h : m_personRows) {
+        if (kept.count(h.rowid))
+            continue;
+        bool stillKept = false;
+        for (qint64 k : keeps)
+            stillKept = stillKept || k == h.rowid;
+        if (stillKept)
+            continue;
+        runOnRow(m_dropRow, "DELETE FROM GeneralHistoryInsert WHERE rowid = ?", h.rowid);
     }
     // Each row stands as its fitting does, live or withdrawn, unless the
     // office withdrew it: rows that changed fittings on the way keep no
