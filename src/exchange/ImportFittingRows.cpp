@@ -737,28 +737,19 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         if (r.entryOf[k] == fresh && !r.isRepeat[k])
             freshLine = k;
     const int freshFitting = rp.fittingOf[freshLine];
-    bool storeFresh = !rp.repeats[freshLine];
     if (rp.repeats[freshLine]) {
-        // It changes nothing: the line it repeats stands here too.
+        // It changes nothing now, but it is kept as received: which lines
+        // are stored must not hang on the order the files came in, as a
+        // later replay may place the copies apart.
         const size_t repeated = rp.repeatOf[freshLine];
-        ReceivedLine& e = lines[r.entryOf[repeated]];
-        size_t latest = repeated;
-        for (size_t k = 0; k < r.lines.size(); ++k)
-            if (r.entryOf[k] == r.entryOf[repeated] && rp.rank[k] > rp.rank[latest])
-                latest = k;
-        if (!e.hasLine) {
-            // A row an earlier build stored has no line to repeat: the
-            // line at hand is kept as one of its fitting's.
-            storeFresh = true;
-            lines[fresh].row = e.row;
-        } else if (rp.rank[freshLine] > rp.rank[latest]) {
-            e.repeated = true;
-            e.repeat = lines[fresh].at;
-            changed[r.entryOf[repeated]] = true;
-            // The row holds the version the line was last sent with.
-            if (e.held && e.row != 0)
-                moveRowVersion(e.row, m_fileVersion);
-        }
+        const ReceivedLine& e = lines[r.entryOf[repeated]];
+        lines[fresh].row = e.row;
+        bool latest = true;
+        for (size_t k = 0; k < r.lines.size() && latest; ++k)
+            latest = k == freshLine || rp.fittingOf[k] != freshFitting || rp.rank[k] < rp.rank[freshLine];
+        // The row holds the version its fitting was last sent with.
+        if (latest && e.row != 0)
+            moveRowVersion(e.row, m_fileVersion);
         countRefusal(m_out, ImportReason::Duplicate);
         note(r.guessed ? ImportReason::Unordered : ImportReason::Duplicate);
     }
@@ -813,8 +804,6 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
             if (rp.fittingOf[k] != int(f) || r.isRepeat[k])
                 continue;
             const size_t e = r.entryOf[k];
-            if (e == fresh && rp.repeats[k])
-                continue;
             const bool isHeld = e == lastEntry;
             if (lines[e].row != row || lines[e].held != isHeld) {
                 lines[e].row = row;
@@ -833,19 +822,7 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         countRefusal(m_out, reason);
         note(r.guessed ? ImportReason::Unordered : reason);
     }
-    if (storeFresh)
-        m_fittingLog->insert(pid, lines[fresh]);
-    // A row no fitting keeps: its lines went to another fitting's row.
-    for (const HeldRow& h : m_personRows) {
-        if (kept.count(h.rowid))
-            continue;
-        bool stillKept = false;
-        for (qint64 k : keeps)
-            stillKept = stillKept || k == h.rowid;
-        if (stillKept)
-            continue;
-        runOnRow(m_dropRow, "DELETE FROM GeneralHistoryInsert WHERE rowid = ?", h.rowid);
-    }
+    m_fittingLog->insert(pid, lines[fresh]);
     // The office's correction goes with the line its row held when it was
     // made: where that line is now another row's fitting, the correction
     // moves there, and the row it leaves takes its own last line whole.
@@ -868,6 +845,18 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
                     if (rp.fittingOf[k] == int(f) && !r.isRepeat[k] && !rp.repeats[k])
                         writeFittingFrom(lines[r.entryOf[k]], &plain);
             }
+    }
+    // A row no fitting keeps: its lines went to another fitting's row,
+    // the office's correction of it too.
+    for (const HeldRow& h : m_personRows) {
+        if (kept.count(h.rowid))
+            continue;
+        bool stillKept = false;
+        for (qint64 k : keeps)
+            stillKept = stillKept || k == h.rowid;
+        if (stillKept)
+            continue;
+        runOnRow(m_dropRow, "DELETE FROM GeneralHistoryInsert WHERE rowid = ?", h.rowid);
     }
     // Each row stands as its fitting does, live or withdrawn, unless the
     // office withdrew it: rows that changed fittings on the way keep no

@@ -14,6 +14,7 @@
 #include "exchange/ImportF2File.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "shell/ExportResets.h"
 
 #include <QDir>
 #include <QFile>
@@ -566,4 +567,45 @@ TEST_F(ElderlyFittingCasesTest, AWithdrawalSentAgainIsOfTheEarlierBuildsRowTheOf
     Clock::setFixed(at(14));
     importAtOffice(sendAtUnit(QStringLiteral("3"), QDate(2026, 12, 13)));
     EXPECT_EQ(officeRows(kA), withdrawn);
+}
+
+// B is fitted, withdrawn and fitted again with the very same values; the
+// unit sends everything anew twice, so the withdrawals come again and
+// again, and at last re-fits B with other values. However the files come,
+// each copy of a line is kept as it came: a copy that repeats its line
+// when it comes may be what withdraws the re-entered fitting once an
+// earlier file arrives.
+TEST_F(ElderlyFittingCasesTest, EveryCopyOfALineIsKeptSoThatALateFileFindsTheFittingsItWithdrew)
+{
+    const auto send = [&](int day, const QString& period) {
+        Clock::setFixed(at(day));
+        return sendAtUnit(period);
+    };
+    fitAtUnit(kB, kFirst);
+    const Mailed fitted = send(12, QStringLiteral("1"));
+    Clock::setFixed(at(13));
+    deleteAtUnit(kB);
+    fitAtUnit(kB, kFirst);
+    const Mailed reentered = send(13, QStringLiteral("2"));
+    Clock::setFixed(at(14));
+    asUnit();
+    ExportResets::resetElderlyExportMarks(controlDb());
+    deleteAtUnit(kB);
+    const Mailed anew = send(14, QStringLiteral("3"));
+    Clock::setFixed(at(15));
+    fitAtUnit(kB, kSecond);
+    asUnit();
+    ExportResets::resetElderlyExportMarks(controlDb());
+    const Mailed anewAgain = send(15, QStringLiteral("4"));
+    Clock::setFixed(at(16));
+    deleteAtUnit(kB);
+    fitAtUnit(kB, kSecond);
+    const Mailed refit = send(16, QStringLiteral("5"));
+
+    Clock::setFixed(at(17));
+    for (const Mailed& file : {refit, fitted, anew, anewAgain, reentered})
+        importAtOffice(file);
+    const QString byUnit = QStringLiteral("nurse1");
+    EXPECT_EQ(officeRows(kB), rows({withdrawnRow(Fitting{kFirst}, byUnit), withdrawnRow(Fitting{kFirst}, byUnit),
+                                    withdrawnRow(Fitting{kSecond}, byUnit), liveRow(Fitting{kSecond})}));
 }

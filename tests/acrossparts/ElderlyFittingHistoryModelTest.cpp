@@ -1062,11 +1062,14 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 
 // Histories of the long runs that once ended wrong, at the long runs'
 // settings: a guess placed by arrival that a repeat or an older line hid
-// (500024, 501535, 502477), and one that mattered only once a later file
-// came (502371). Seeds name histories of this generator: where it changes,
-// these are histories like any other.
+// (500024, 501535, 502477), one that mattered only once a later file
+// came (502371), a copy of a line kept only as its line's latest copy
+// (600686), and an office's correction left on a row that went once its
+// fitting kept another (600968, an earlier build's row). Seeds name
+// histories of this generator: where it changes, these are histories like
+// any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
 {
     QString summary;
-    EXPECT_TRUE(runHistories({500024, 501535, 502371, 502477}, 6, 720, summary)) << summary.toStdString();
+    EXPECT_TRUE(runHistories({500024, 501535, 502371, 502477, 600686, 600968}, 6, 720, summary)) << summary.toStdString();
 }
