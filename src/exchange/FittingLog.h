@@ -19,10 +19,10 @@ struct ReceivedLine {
     bool held = false;   // the line whose values its row holds
     bool storedHeld = false; // as stored: a row's held line is its latest stored as held
     ReplayLine at;       // where it stands
-    // The latest later line that repeated it (a file sent again), as an
-    // earlier build kept copies: it stands there too, so that a line
-    // between the two cannot end the fitting. A copy is now kept as a line
-    // of its own.
+    // The latest later copy of it from the same unit's row sent again (its
+    // send day is the day of the copy before): it stands there too, so
+    // that a line between the two cannot end the fitting. Any other copy
+    // is a line of its own.
     bool repeated = false;
     ReplayLine repeat;
     int pieces = 0;      // its layout, by its number of fields

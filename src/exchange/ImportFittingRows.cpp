@@ -737,16 +737,35 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         if (r.entryOf[k] == fresh && !r.isRepeat[k])
             freshLine = k;
     const int freshFitting = rp.fittingOf[freshLine];
+    bool storeFresh = true;
     if (rp.repeats[freshLine]) {
-        // It changes nothing now, but it is kept as received: which lines
-        // are stored must not hang on the order the files came in, as a
-        // later replay may place the copies apart.
+        // It changes nothing now. A copy of the same unit's row sent again
+        // (the day it says its row went is the day of the copy it follows)
+        // stands in that copy's place; any other copy is kept as a line of
+        // its own, as a later replay may place the two apart (a fitting
+        // entered again with the same values). What is stored then never
+        // hangs on the order the files came in, and a file sent again adds
+        // nothing.
         const size_t repeated = rp.repeatOf[freshLine];
-        const ReceivedLine& e = lines[r.entryOf[repeated]];
-        lines[fresh].row = e.row;
+        ReceivedLine& e = lines[r.entryOf[repeated]];
+        size_t copy = repeated;
+        for (size_t k = 0; k < r.lines.size(); ++k)
+            if (r.entryOf[k] == r.entryOf[repeated] && rp.rank[k] > rp.rank[copy])
+                copy = k;
+        const QString& sent = lines[fresh].at.sentBefore;
+        const bool sentAgain = e.hasLine && rp.rank[freshLine] > rp.rank[copy] && !sent.isEmpty()
+            && sent == QStringView(r.lines[copy].version).left(8);
         bool latest = true;
         for (size_t k = 0; k < r.lines.size() && latest; ++k)
             latest = k == freshLine || rp.fittingOf[k] != freshFitting || rp.rank[k] < rp.rank[freshLine];
+        if (sentAgain) {
+            e.repeated = true;
+            e.repeat = lines[fresh].at;
+            changed[r.entryOf[repeated]] = true;
+            storeFresh = false;
+        } else {
+            lines[fresh].row = e.row;
+        }
         // The row holds the version its fitting was last sent with.
         if (latest && e.row != 0)
             moveRowVersion(e.row, m_fileVersion);
@@ -822,7 +841,8 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         countRefusal(m_out, reason);
         note(r.guessed ? ImportReason::Unordered : reason);
     }
-    m_fittingLog->insert(pid, lines[fresh]);
+    if (storeFresh)
+        m_fittingLog->insert(pid, lines[fresh]);
     // The office's correction goes with the line its row held when it was
     // made: where that line is now another row's fitting, the correction
     // moves there, and the row it leaves takes its own last line whole.

@@ -609,3 +609,25 @@ TEST_F(ElderlyFittingCasesTest, EveryCopyOfALineIsKeptSoThatALateFileFindsTheFit
     EXPECT_EQ(officeRows(kB), rows({withdrawnRow(Fitting{kFirst}, byUnit), withdrawnRow(Fitting{kFirst}, byUnit),
                                     withdrawnRow(Fitting{kSecond}, byUnit), liveRow(Fitting{kSecond})}));
 }
+
+// The day before sent again, day after day (each send marks the rows sent
+// that day): the same unit rows sent again, of which the office keeps no
+// more lines, and the rows stay as they were.
+TEST_F(ElderlyFittingCasesTest, ADaySentAgainDayAfterDayKeepsNoMoreLines)
+{
+    fitAtUnit(kA, kFirst);
+    fitAtUnit(kB, kSecond);
+    importAtOffice(sendAtUnit(QStringLiteral("1")));
+    const auto keptLines = [this] {
+        asOffice();
+        return Db::scalar(controlDb(), QStringLiteral("SELECT count(*) FROM FittingReceived"))->toLongLong();
+    };
+    const qint64 kept = keptLines();
+    for (int day = 13; day <= 20; ++day) {
+        Clock::setFixed(at(day));
+        importAtOffice(sendAtUnit(QString::number(day - 11), QDate(2026, 12, day - 1)));
+        EXPECT_EQ(keptLines(), kept) << day;
+    }
+    EXPECT_EQ(officeRows(kA), rows({liveRow(Fitting{kFirst})}));
+    EXPECT_EQ(officeRows(kB), rows({liveRow(Fitting{kSecond})}));
+}
