@@ -608,6 +608,9 @@ void ImportLinePass::decideFreshLine(const Replayed& r, const HeldRow* row, bool
     else
         countRefusal(m_out, verdict.reason);
     note(verdict.reason);
+    // Kept out over a place arrival gave it: the officer hears that too.
+    if (r.guessed && verdict.reason != ImportReason::Unordered)
+        note(ImportReason::Unordered);
 }
 
 // A row takes the values of another line than the one at hand: what a

@@ -239,10 +239,12 @@ TEST_F(ImportElderlyFileTest, F2RewritesTheLiveRowOfAHeldIdAndKeepsWhatItDoesNot
         << out.summary.toStdString();
     EXPECT_FALSE(out.summary.contains(QStringLiteral("หมายเหตุ")));
     // The rewrite (its row holds no version to order the file's against),
-    // the kept one and the second line of one ID are listed.
+    // the kept one (with the same doubt) and the second line of one ID are
+    // listed.
     EXPECT_EQ(out.refusedNotes,
               (QStringList{importNote(QStringLiteral("ชื่อใหม่"), ImportReason::Unordered),
                            ImportMessages::keptNote(QStringLiteral("ชื่อจากแฟ้ม")),
+                           importNote(QStringLiteral("ชื่อจากแฟ้ม"), ImportReason::Unordered),
                            importNote(QStringLiteral("ชื่อซ้ำ"), ImportReason::SameFile)}));
     EXPECT_EQ(lastLog(), kF2Name + "|4|10701|2|2|2011-05-10");
     EXPECT_EQ(readAll(path("ImportDentureHistory/" + kF2Name)), bytes);

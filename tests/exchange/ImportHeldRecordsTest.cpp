@@ -315,7 +315,12 @@ TEST_F(ImportHeldRecordsTest, AnElderlyRecordSentAgainReplacesTheHeldRowUnlessTh
             if (officeVersion) {
                 EXPECT_EQ(out.kept, 1);
                 EXPECT_EQ(out.summary, ImportMessages::summaryText(k.reader.info(), 0, 0, 0, 1));
-                EXPECT_EQ(out.refusedNotes, QStringList{ImportMessages::keptNote(k.reader.refusedNote(k.fields))});
+                // A fitting's line kept out over a row with no version to
+                // order it against is also listed as such.
+                QStringList notes{ImportMessages::keptNote(k.reader.refusedNote(k.fields))};
+                if (&k.reader == &f2)
+                    notes << importNote(k.reader.refusedNote(k.fields), ImportReason::Unordered);
+                EXPECT_EQ(out.refusedNotes, notes);
                 EXPECT_EQ(row[0].value(k.changed).toString(), QStringLiteral("old"));
                 EXPECT_EQ(row[0].value("FlagDelete").toString(), QStringLiteral("0"));
                 EXPECT_EQ(row[0].value("FlagEdit").toString(), QStringLiteral("1"));
