@@ -157,12 +157,23 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
                 return f;
         return -1;
     };
+    // The last withdrawal that took the live fitting though it carried the
+    // values of a withdrawn one as well, sent before on a day that fitting
+    // went too (a withdrawal sent again can be either), while nothing live
+    // has come since.
+    struct Doubtful {
+        size_t line = 0;
+        int fitting = -1; // the fitting it withdrew
+        int like = -1;    // the withdrawn fitting it may repeat
+        QString fittingSentOn; // the day the fitting it withdrew went last before it
+    } doubtful;
     for (size_t line : r.order) {
         const ReplayLine& l = lines[line];
         if (l.ownFitting) {
             const int f = begin(line);
             if (l.live)
                 live = f;
+            doubtful = {};
             continue;
         }
         if (l.live) {
@@ -170,6 +181,7 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
                 join(live, line);
             else
                 live = begin(line);
+            doubtful = {};
             continue;
         }
         // A withdrawal withdraws the live fitting. A unit's file also
@@ -189,9 +201,31 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
             continue;
         }
         if (live >= 0) {
+            const QString wentBefore = sentOn[size_t(live)];
             join(live, line);
             r.fittings[size_t(live)].live = false;
+            if (like >= 0 && r.fittings[size_t(live)].last() == line
+                && (l.sentBefore.isEmpty() || l.sentBefore == sentOn[size_t(like)]))
+                doubtful = {line, live, like, wentBefore};
             live = -1;
+            continue;
+        }
+        // Every withdrawal a unit sends is of a row it sent before. One with
+        // nothing live to withdraw, that carries the day the fitting the
+        // doubtful withdrawal took went last, is that fitting's (its values
+        // corrected before it was deleted): the doubtful one was the
+        // withdrawn fitting's, sent again.
+        if (doubtful.fitting >= 0 && !l.sentBefore.isEmpty() && l.sentBefore == doubtful.fittingSentOn) {
+            ReplayFitting& took = r.fittings[size_t(doubtful.fitting)];
+            took.lines.pop_back();
+            for (size_t k : r.order)
+                if (k == doubtful.line
+                    || (r.fittingOf[k] == doubtful.fitting && r.repeats[k] && r.repeatOf[k] == doubtful.line)) {
+                    r.repeats[k] = false;
+                    join(doubtful.like, k);
+                }
+            join(doubtful.fitting, line);
+            doubtful = {};
             continue;
         }
         // The live line of this fitting never came, or comes later.
