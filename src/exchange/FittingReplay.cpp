@@ -194,7 +194,7 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         // Both carry its values: the day its row was sent before tells
         // which fitting's it is, where the two went last on other days.
         if (ofLive && like >= 0 && !l.sentBefore.isEmpty() && l.sentBefore != sentOn[size_t(live)]
-            && l.sentBefore == sentOn[size_t(like)])
+            && (l.sameRowSentAgain || l.sentBefore == sentOn[size_t(like)]))
             ofLive = false;
         if (like >= 0 && !ofLive) {
             join(like, line);

@@ -35,6 +35,10 @@ struct ReplayLine {
     // A row an earlier build stored, which kept no lines: a fitting of its
     // own, whatever stands around it.
     bool ownFitting = false;
+    // A withdrawal that is the same unit row sent again as an earlier line
+    // of the elder (its send day was that line's): that line's fitting's,
+    // never the live one's.
+    bool sameRowSentAgain = false;
 };
 
 struct ReplayFitting {

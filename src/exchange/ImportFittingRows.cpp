@@ -330,7 +330,9 @@ void ImportLinePass::decideFitting()
             r.entryOf.push_back(i);
             r.isRepeat.push_back(false);
             if (lines[i].repeated) {
+                // A kept copy is only ever the same unit row sent again.
                 r.lines.push_back(lines[i].repeat);
+                r.lines.back().sameRowSentAgain = true;
                 r.entryOf.push_back(i);
                 r.isRepeat.push_back(true);
             }

@@ -238,6 +238,17 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
         {"a withdrawal carrying a correction the office never received",
          {live("A", 1, version(12)), withdrawn("A2", 2, version(13))},
          "0 1", "W(0 1)", ""},
+        // The office kept the withdrawal's copies as one, the latest from
+        // a past day sent again after the re-entry's file: it is still the
+        // withdrawn fitting's row.
+        {"a withdrawal's kept copy of the same row sent again, after a re-entry with equal values",
+         {live("A", 1, version(12)), sentOn(withdrawn("A", 2, version(13)), 12), live("A", 3, version(16, 1)),
+          [] {
+              ReplayLine copy = sentOn(withdrawn("A", 4, version(16, 2)), 14);
+              copy.sameRowSentAgain = true;
+              return copy;
+          }()},
+         "0 1 2 3", "W(0 1) L(2)", "3>1"},
         {"a withdrawal carrying a correction, in one day's first set-aside file after the re-fit's",
          {live("A", 1, version(12)), live("B", 2, version(13)), withdrawn("A2", 3, version(13, 1))},
          "0 2 1", "W(0 2) L(1)", ""},
