@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace exchange {
 namespace {
@@ -234,12 +235,26 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
     return r;
 }
 
-bool sameFittings(const std::vector<ReplayLine>& lines, const FittingReplay& a, const FittingReplay& b)
+bool sameFittings(const std::vector<ReplayLine>& lines, const FittingReplay& a, const FittingReplay& b,
+                  const std::vector<int>& marks)
 {
-    const auto ends = [&lines](const FittingReplay& r) {
-        std::vector<std::pair<bool, QString>> out;
+    struct End {
+        bool live;
+        QString values;
+        std::vector<std::pair<size_t, int>> marked; // the marked lines it holds
+        bool operator<(const End& o) const
+        {
+            return std::tie(live, values, marked) < std::tie(o.live, o.values, o.marked);
+        }
+        bool operator==(const End& o) const { return live == o.live && values == o.values && marked == o.marked; }
+    };
+    const auto ends = [&](const FittingReplay& r) {
+        std::vector<End> out;
         for (const ReplayFitting& f : r.fittings)
-            out.emplace_back(f.live, lines[f.last()].valuesKey);
+            out.push_back({f.live, lines[f.last()].valuesKey, {}});
+        for (size_t k = 0; k < marks.size() && k < r.fittingOf.size(); ++k)
+            if (marks[k] != 0 && r.fittingOf[k] >= 0)
+                out[size_t(r.fittingOf[k])].marked.emplace_back(k, marks[k]);
         std::sort(out.begin(), out.end());
         return out;
     };

@@ -69,7 +69,10 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
 
 // Whether two replays leave the same fittings: each fitting's liveness and
 // last line's values, whatever order they began in.
-bool sameFittings(const std::vector<ReplayLine>& lines, const FittingReplay& a, const FittingReplay& b);
+// marks (per line, 0: none) are what the office did and the nation was
+// told on a line: where given, each must stay with the same fitting.
+bool sameFittings(const std::vector<ReplayLine>& lines, const FittingReplay& a, const FittingReplay& b,
+                  const std::vector<int>& marks = {});
 
 // The period number of an F2 line's export stamp: what follows its run
 // day (8 digits); -1 where that is no number.

@@ -49,6 +49,9 @@ struct ImportLinePass::Replayed {
     std::vector<ReplayLine> lines;
     std::vector<size_t> entryOf;
     std::vector<bool> isRepeat; // the line's later repeat, not the line itself
+    // Per line: the office's correction (1) and what the nation was told
+    // (2) recorded on it, which follow its fitting.
+    std::vector<int> marks;
     FittingReplay replay;
     bool guessed = false;
 };
@@ -223,10 +226,12 @@ bool ImportLinePass::arrivalDecides(const Replayed& r) const
     // A guess is told once: when the line it placed came, or when a later
     // line first made the other way end otherwise.
     const std::vector<ReplayLine> earlier(r.lines.begin(), r.lines.end() - 1);
+    const std::vector<int> earlierMarks(r.marks.begin(), r.marks.end() - 1);
     const FittingReplay earlierReplay = replayFittings(earlier);
     for (const qint64 first : unordered)
-        if (!sameFittings(r.lines, r.replay, replayFittings(r.lines, first))
-            && (first == r.lines.back().arrival || sameFittings(earlier, earlierReplay, replayFittings(earlier, first))))
+        if (!sameFittings(r.lines, r.replay, replayFittings(r.lines, first), r.marks)
+            && (first == r.lines.back().arrival
+                || sameFittings(earlier, earlierReplay, replayFittings(earlier, first), earlierMarks)))
             return true;
     return false;
 }
@@ -329,12 +334,14 @@ void ImportLinePass::decideFitting()
             r.lines.push_back(lines[i].at);
             r.entryOf.push_back(i);
             r.isRepeat.push_back(false);
+            r.marks.push_back((lines[i].office ? 1 : 0) | (lines[i].nation.isEmpty() ? 0 : 2));
             if (lines[i].repeated) {
                 // A kept copy is only ever the same unit row sent again.
                 r.lines.push_back(lines[i].repeat);
                 r.lines.back().sameRowSentAgain = true;
                 r.entryOf.push_back(i);
                 r.isRepeat.push_back(true);
+                r.marks.push_back(0);
             }
         }
         r.replay = replayFittings(r.lines);

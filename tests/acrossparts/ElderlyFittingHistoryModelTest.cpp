@@ -1067,11 +1067,13 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // (600686), an office's correction left on a row that went once its
 // fitting kept another (600968, an earlier build's row), and a guessed
 // line kept out for the office's withdrawal (602359, 602985), and a kept
-// copy of a withdrawal sent again taken for a re-entry's (602192). Seeds name
+// copy of a withdrawal sent again taken for a re-entry's (602192), and a
+// guess that moves only the office's correction to another fitting of the
+// same values (603737, 603858). Seeds name
 // histories of this generator: where it changes, these are histories like
 // any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
 {
     QString summary;
-    EXPECT_TRUE(runHistories({500024, 501535, 502371, 502477, 600686, 600968, 602192, 602359, 602985}, 6, 720, summary)) << summary.toStdString();
+    EXPECT_TRUE(runHistories({500024, 501535, 502371, 502477, 600686, 600968, 602192, 602359, 602985, 603737, 603858}, 6, 720, summary)) << summary.toStdString();
 }
