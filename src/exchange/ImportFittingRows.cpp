@@ -49,9 +49,6 @@ struct ImportLinePass::Replayed {
     std::vector<ReplayLine> lines;
     std::vector<size_t> entryOf;
     std::vector<bool> isRepeat; // the line's later repeat, not the line itself
-    // Per line: the office's correction (1) and what the nation was told
-    // (2) recorded on it, which follow its fitting.
-    std::vector<int> marks;
     FittingReplay replay;
     bool guessed = false;
 };
@@ -207,7 +204,7 @@ bool ImportLinePass::refusedAgainstPerson()
 // elder's files nothing orders, the other way ending otherwise, told once:
 // when the line at hand (the last replayed) is of one of them, or when it
 // first makes the other way end otherwise.
-bool ImportLinePass::arrivalDecides(const Replayed& r) const
+bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReceivedLine>& received) const
 {
     // Per file (an import, or a row an earlier build stored): one of its lines.
     std::map<std::pair<qint64, qint64>, size_t> fileLine;
@@ -225,11 +222,18 @@ bool ImportLinePass::arrivalDecides(const Replayed& r) const
         return false;
     // A guess is told once: when the line it placed came, or when a later
     // line first made the other way end otherwise.
+    // Per line: the office's correction (1) and what the nation was told
+    // (2) recorded on it, which follow its fitting.
+    std::vector<int> marks;
+    for (size_t k = 0; k < r.lines.size(); ++k) {
+        const ReceivedLine& l = received[r.entryOf[k]];
+        marks.push_back(r.isRepeat[k] ? 0 : (l.office ? 1 : 0) | (l.nation.isEmpty() ? 0 : 2));
+    }
     const std::vector<ReplayLine> earlier(r.lines.begin(), r.lines.end() - 1);
-    const std::vector<int> earlierMarks(r.marks.begin(), r.marks.end() - 1);
+    const std::vector<int> earlierMarks(marks.begin(), marks.end() - 1);
     const FittingReplay earlierReplay = replayFittings(earlier);
     for (const qint64 first : unordered)
-        if (!sameFittings(r.lines, r.replay, replayFittings(r.lines, first), r.marks)
+        if (!sameFittings(r.lines, r.replay, replayFittings(r.lines, first), marks)
             && (first == r.lines.back().arrival
                 || sameFittings(earlier, earlierReplay, replayFittings(earlier, first), earlierMarks)))
             return true;
@@ -334,14 +338,12 @@ void ImportLinePass::decideFitting()
             r.lines.push_back(lines[i].at);
             r.entryOf.push_back(i);
             r.isRepeat.push_back(false);
-            r.marks.push_back((lines[i].office ? 1 : 0) | (lines[i].nation.isEmpty() ? 0 : 2));
             if (lines[i].repeated) {
                 // A kept copy is only ever the same unit row sent again.
                 r.lines.push_back(lines[i].repeat);
                 r.lines.back().sameRowSentAgain = true;
                 r.entryOf.push_back(i);
                 r.isRepeat.push_back(true);
-                r.marks.push_back(0);
             }
         }
         r.replay = replayFittings(r.lines);
@@ -388,7 +390,7 @@ void ImportLinePass::decideFitting()
             oneDay = r.lines[i].version.size() < 8 || r.lines[j].version.size() < 8
                 || QStringView(r.lines[i].version).left(8) == QStringView(r.lines[j].version).left(8);
     if (oneDay)
-        r.guessed = arrivalDecides(r);
+        r.guessed = arrivalDecides(r, lines);
     reconcileFittings(r, lines, changed, freshEntry);
     // The line at hand was stored as it stands.
     m_fittingLog->write(pid, lines, freshEntry, changed, before);

@@ -96,7 +96,7 @@ private:
     void decideFitting();
     bool refusedAgainstPerson();
     struct Replayed;
-    bool arrivalDecides(const Replayed& r) const;
+    bool arrivalDecides(const Replayed& r, const std::vector<ReceivedLine>& received) const;
     void reconcileFittings(const Replayed& r, std::vector<ReceivedLine>& lines, std::vector<bool>& changed,
                            size_t fresh);
     void decideFreshLine(const Replayed& r, const HeldRow* row, bool rebuilt);
