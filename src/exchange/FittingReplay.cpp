@@ -134,8 +134,12 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
     // repeat too. A unit's run marks its rows sent that day, so a later line
     // of the fitting's row carries that day as the day it was sent before.
     std::vector<QString> sentOn;
+    // Per fitting: the file that carried it last. A unit's file carries
+    // each of its rows once, so no two lines of one file are one fitting's.
+    std::vector<FileKey> lastFile;
     const auto join = [&](int f, size_t line) {
         sentOn[size_t(f)] = lines[line].version.left(8);
+        lastFile[size_t(f)] = fileOf(lines[line]);
         r.fittingOf[line] = f;
         const ReplayLine& before = lastOf(f);
         if (before.live == lines[line].live && before.valuesKey == lines[line].valuesKey) {
@@ -148,13 +152,17 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
     const auto begin = [&](size_t line) {
         r.fittings.push_back({{line}, lines[line].live});
         sentOn.push_back(lines[line].version.left(8));
+        lastFile.push_back(fileOf(lines[line]));
         r.fittingOf[line] = int(r.fittings.size() - 1);
         return int(r.fittings.size() - 1);
     };
-    // A withdrawn fitting whose last line this withdrawal repeats.
+    // A withdrawn fitting whose last line this withdrawal repeats, that no
+    // earlier line of the withdrawal's file took.
     const auto withdrawnLike = [&](size_t line) {
+        const FileKey file = fileOf(lines[line]);
         for (int f = int(r.fittings.size()) - 1; f >= 0; --f)
-            if (!r.fittings[size_t(f)].live && lastOf(f).valuesKey == lines[line].valuesKey)
+            if (!r.fittings[size_t(f)].live && lastOf(f).valuesKey == lines[line].valuesKey
+                && (lines[line].arrival == 0 || lastFile[size_t(f)] < file || file < lastFile[size_t(f)]))
                 return f;
         return -1;
     };

@@ -278,6 +278,12 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
          {live("A", 1, version(12)), sentOn(withdrawn("A", 2, version(13), 1), 12), live("A", 2, version(13), 1, 2),
           sentOn(withdrawn("A", 3, version(13), 2), 13), sentOn(withdrawn("A2", 4, version(13), 3), 11)},
          "0 1 2 3 4", "W(0 1) W(2 3) W(4)", ""},
+        // A unit's file carries each row once: the second withdrawal of
+        // the file is another row's, though it carries the first's values.
+        {"everything sent anew after a re-entry with equal values was corrected back and withdrawn",
+         {live("A", 1, version(12)), withdrawn("A", 2, version(13)), live("A", 3, version(14)),
+          live("A2", 4, version(15)), withdrawn("A", 5, version(16), -1, 1), withdrawn("A", 5, version(16), -1, 2)},
+         "0 1 2 3 4 5", "W(0 1) W(2 3 5)", "4>1"},
         {"a withdrawal repeating an earlier fitting's beside another live one",
          {live("A", 1, version(12)), withdrawnBeforeLive("A", 2, version(13)), live("B", 2, version(13), -1, 2),
           withdrawn("A", 3, version(14))},
