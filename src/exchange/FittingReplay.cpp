@@ -157,14 +157,20 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         return int(r.fittings.size() - 1);
     };
     // A withdrawn fitting whose last line this withdrawal repeats, that no
-    // earlier line of the withdrawal's file took.
+    // earlier line of the withdrawal's file took: of several, the one that
+    // went last on the day the withdrawal's row was sent before.
     const auto withdrawnLike = [&](size_t line) {
         const FileKey file = fileOf(lines[line]);
+        int latest = -1;
         for (int f = int(r.fittings.size()) - 1; f >= 0; --f)
             if (!r.fittings[size_t(f)].live && lastOf(f).valuesKey == lines[line].valuesKey
-                && (lines[line].arrival == 0 || lastFile[size_t(f)] < file || file < lastFile[size_t(f)]))
-                return f;
-        return -1;
+                && (lines[line].arrival == 0 || lastFile[size_t(f)] < file || file < lastFile[size_t(f)])) {
+                if (!lines[line].sentBefore.isEmpty() && sentOn[size_t(f)] == lines[line].sentBefore)
+                    return f;
+                if (latest < 0)
+                    latest = f;
+            }
+        return latest;
     };
     // The last withdrawal that took the live fitting though it carried the
     // values of a withdrawn one as well, sent before on a day that fitting

@@ -284,6 +284,12 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
          {live("A", 1, version(12)), withdrawn("A", 2, version(13)), live("A", 3, version(14)),
           live("A2", 4, version(15)), withdrawn("A", 5, version(16), -1, 1), withdrawn("A", 5, version(16), -1, 2)},
          "0 1 2 3 4 5", "W(0 1) W(2 3 5)", "4>1"},
+        {"a withdrawal sent again alone, of the first of two withdrawn fittings with its values: the day its row "
+         "went tells which",
+         {live("A", 1, version(12)), sentOn(withdrawn("A", 2, version(13)), 12), live("A", 3, version(14)),
+          sentOn(withdrawn("A", 4, version(15)), 14), live("A", 5, version(16)),
+          sentOn(withdrawn("A", 6, version(17)), 13)},
+         "0 1 2 3 4 5", "W(0 1) W(2 3) L(4)", "5>1"},
         {"a withdrawal repeating an earlier fitting's beside another live one",
          {live("A", 1, version(12)), withdrawnBeforeLive("A", 2, version(13)), live("B", 2, version(13), -1, 2),
           withdrawn("A", 3, version(14))},
