@@ -156,6 +156,16 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         r.fittingOf[line] = int(r.fittings.size() - 1);
         return int(r.fittings.size() - 1);
     };
+    // Whether a withdrawal of a row sent before is followed in its file by
+    // a live line sent for the first time.
+    const auto refitLater = [&](size_t line) {
+        const ReplayLine& w = lines[line];
+        if (w.arrival == 0 || w.sentBefore.isEmpty() || !w.liveLaterInFile)
+            return false;
+        return std::any_of(lines.begin(), lines.end(), [&](const ReplayLine& o) {
+            return o.arrival == w.arrival && o.live && o.place > w.place && o.sentBefore.isEmpty() && !o.sameRowSentAgain;
+        });
+    };
     // A withdrawn fitting whose last line this withdrawal repeats, that no
     // earlier line of the withdrawal's file took: of several, the one that
     // went last on the day the withdrawal's row was sent before.
@@ -211,6 +221,10 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         if (ofLive && like >= 0 && !l.sentBefore.isEmpty() && l.sentBefore != sentOn[size_t(live)]
             && (l.sameRowSentAgain || l.sentBefore == sentOn[size_t(like)]))
             ofLive = false;
+        // A row sent before, withdrawn in the file that sends a new fitting
+        // for the first time after it: a re-fit, the live fitting's.
+        if (live >= 0 && refitLater(line))
+            ofLive = true;
         if (like >= 0 && !ofLive) {
             join(like, line);
             continue;

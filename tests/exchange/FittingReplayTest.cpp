@@ -290,6 +290,11 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
           sentOn(withdrawn("A", 4, version(15)), 14), live("A", 5, version(16)),
           sentOn(withdrawn("A", 6, version(17)), 13)},
          "0 1 2 3 4 5", "W(0 1) W(2 3) L(4)", "5>1"},
+        {"a re-fit with equal values after a re-entry with equal values: the withdrawal before a fitting sent for "
+         "the first time is the live one's",
+         {live("A", 1, version(12)), sentOn(withdrawn("A", 2, version(13)), 12), live("A", 3, version(14)),
+          sentOn(withdrawnBeforeLive("A", 4, version(15)), 14), live("A", 4, version(15), -1, 2)},
+         "0 1 2 3 4", "W(0 1) W(2 3) L(4)", ""},
         {"a withdrawal repeating an earlier fitting's beside another live one",
          {live("A", 1, version(12)), withdrawnBeforeLive("A", 2, version(13)), live("B", 2, version(13), -1, 2),
           withdrawn("A", 3, version(14))},
