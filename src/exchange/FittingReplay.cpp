@@ -173,7 +173,7 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         const FileKey file = fileOf(lines[line]);
         int latest = -1;
         for (int f = int(r.fittings.size()) - 1; f >= 0; --f)
-            if (!r.fittings[size_t(f)].live && lastOf(f).valuesKey == lines[line].valuesKey
+            if ((!r.fittings[size_t(f)].live || lastOf(f).withdrawnByOffice) && lastOf(f).valuesKey == lines[line].valuesKey
                 && (lines[line].arrival == 0 || lastFile[size_t(f)] < file || file < lastFile[size_t(f)])) {
                 if (!lines[line].sentBefore.isEmpty() && sentOn[size_t(f)] == lines[line].sentBefore)
                     return f;
@@ -227,6 +227,7 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
             ofLive = true;
         if (like >= 0 && !ofLive) {
             join(like, line);
+            r.fittings[size_t(like)].live = false;
             continue;
         }
         if (live >= 0) {

@@ -310,6 +310,15 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
         {"an earlier build's live row, then the unit's new fitting before the withdrawal",
          {storedRow(true, "A", 1, earlierBuildVersion(12)), live("B", 1, version(14)), withdrawn("A", 2, version(13))},
          "0 2 1", "W(0 2) L(1)", ""},
+        {"an earlier build's row the office withdrew, then everything sent anew: the unit's withdrawal is its",
+         {[] {
+              ReplayLine row = storedRow(true, "A", 1, earlierBuildVersion(14));
+              row.withdrawnByOffice = true;
+              return row;
+          }(),
+          storedRow(true, "A", 2, earlierBuildVersion(14)), withdrawnBeforeLive("A", 1, version(15)),
+          live("A", 1, version(15), -1, 2)},
+         "0 1 2 3", "W(0 2) L(1)", "3>1"},
         {"an earlier build's live row repeated",
          {storedRow(true, "A", 1, earlierBuildVersion(12)), live("A", 1, version(13))},
          "0 1", "L(0)", "1>0"},
