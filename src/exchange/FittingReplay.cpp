@@ -134,8 +134,12 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
     // repeat too. A unit's run marks its rows sent that day, so a later line
     // of the fitting's row carries that day as the day it was sent before.
     std::vector<QString> sentOn;
+    // Per fitting: the file that carried it last. A unit's file carries
+    // each of its rows once, so no two lines of one file are one fitting's.
+    std::vector<FileKey> lastFile;
     const auto join = [&](int f, size_t line) {
         sentOn[size_t(f)] = lines[line].version.left(8);
+        lastFile[size_t(f)] = fileOf(lines[line]);
         r.fittingOf[line] = f;
         const ReplayLine& before = lastOf(f);
         if (before.live == lines[line].live && before.valuesKey == lines[line].valuesKey) {
@@ -148,15 +152,35 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
     const auto begin = [&](size_t line) {
         r.fittings.push_back({{line}, lines[line].live});
         sentOn.push_back(lines[line].version.left(8));
+        lastFile.push_back(fileOf(lines[line]));
         r.fittingOf[line] = int(r.fittings.size() - 1);
         return int(r.fittings.size() - 1);
     };
-    // A withdrawn fitting whose last line this withdrawal repeats.
+    // Whether a withdrawal of a row sent before is followed in its file by
+    // a live line sent for the first time.
+    const auto refitLater = [&](size_t line) {
+        const ReplayLine& w = lines[line];
+        if (w.arrival == 0 || w.sentBefore.isEmpty() || !w.liveLaterInFile)
+            return false;
+        return std::any_of(lines.begin(), lines.end(), [&](const ReplayLine& o) {
+            return o.arrival == w.arrival && o.live && o.place > w.place && o.sentBefore.isEmpty() && !o.sameRowSentAgain;
+        });
+    };
+    // A withdrawn fitting whose last line this withdrawal repeats, that no
+    // earlier line of the withdrawal's file took: of several, the one that
+    // went last on the day the withdrawal's row was sent before.
     const auto withdrawnLike = [&](size_t line) {
+        const FileKey file = fileOf(lines[line]);
+        int latest = -1;
         for (int f = int(r.fittings.size()) - 1; f >= 0; --f)
-            if (!r.fittings[size_t(f)].live && lastOf(f).valuesKey == lines[line].valuesKey)
-                return f;
-        return -1;
+            if ((!r.fittings[size_t(f)].live || lastOf(f).withdrawnByOffice) && lastOf(f).valuesKey == lines[line].valuesKey
+                && (lines[line].arrival == 0 || lastFile[size_t(f)] < file || file < lastFile[size_t(f)])) {
+                if (!lines[line].sentBefore.isEmpty() && sentOn[size_t(f)] == lines[line].sentBefore)
+                    return f;
+                if (latest < 0)
+                    latest = f;
+            }
+        return latest;
     };
     // The last withdrawal that took the live fitting though it carried the
     // values of a withdrawn one as well, sent before on a day that fitting
@@ -197,8 +221,13 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         if (ofLive && like >= 0 && !l.sentBefore.isEmpty() && l.sentBefore != sentOn[size_t(live)]
             && (l.sameRowSentAgain || l.sentBefore == sentOn[size_t(like)]))
             ofLive = false;
+        // A row sent before, withdrawn in the file that sends a new fitting
+        // for the first time after it: a re-fit, the live fitting's.
+        if (live >= 0 && refitLater(line))
+            ofLive = true;
         if (like >= 0 && !ofLive) {
             join(like, line);
+            r.fittings[size_t(like)].live = false;
             continue;
         }
         if (live >= 0) {

@@ -35,6 +35,9 @@ struct ReplayLine {
     // A row an earlier build stored, which kept no lines: a fitting of its
     // own, whatever stands around it.
     bool ownFitting = false;
+    // Of such a row: the office withdrew it, so the unit's withdrawal of it
+    // may be still to come.
+    bool withdrawnByOffice = false;
     // A withdrawal that is the same unit row sent again as an earlier line
     // of the elder (its send day was that line's): that line's fitting's,
     // never the live one's.

@@ -332,10 +332,13 @@ void ImportLinePass::decideFitting()
         return;
     }
 
-    const auto replay = [&lines] {
+    const auto replay = [&lines, this] {
         Replayed r;
         for (size_t i = 0; i < lines.size(); ++i) {
             r.lines.push_back(lines[i].at);
+            r.lines.back().withdrawnByOffice = lines[i].at.ownFitting
+                && std::any_of(m_personRows.begin(), m_personRows.end(),
+                               [&](const HeldRow& h) { return h.rowid == lines[i].row && h.withdrawn; });
             r.entryOf.push_back(i);
             r.isRepeat.push_back(false);
             if (lines[i].repeated) {

@@ -1075,6 +1075,6 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
 {
     QString summary;
-    const QList<quint64> seeds{500024, 501535, 502371, 502477, 600686, 600968, 602192, 602359, 602985, 603737, 603858};
+    const QList<quint64> seeds{500024, 501535, 502371, 502477, 600686, 600968, 602192, 602359, 602985, 603737, 603858, 606552, 608585};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }

@@ -278,6 +278,23 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
          {live("A", 1, version(12)), sentOn(withdrawn("A", 2, version(13), 1), 12), live("A", 2, version(13), 1, 2),
           sentOn(withdrawn("A", 3, version(13), 2), 13), sentOn(withdrawn("A2", 4, version(13), 3), 11)},
          "0 1 2 3 4", "W(0 1) W(2 3) W(4)", ""},
+        // A unit's file carries each row once: the second withdrawal of
+        // the file is another row's, though it carries the first's values.
+        {"everything sent anew after a re-entry with equal values was corrected back and withdrawn",
+         {live("A", 1, version(12)), withdrawn("A", 2, version(13)), live("A", 3, version(14)),
+          live("A2", 4, version(15)), withdrawn("A", 5, version(16), -1, 1), withdrawn("A", 5, version(16), -1, 2)},
+         "0 1 2 3 4 5", "W(0 1) W(2 3 5)", "4>1"},
+        {"a withdrawal sent again alone, of the first of two withdrawn fittings with its values: the day its row "
+         "went tells which",
+         {live("A", 1, version(12)), sentOn(withdrawn("A", 2, version(13)), 12), live("A", 3, version(14)),
+          sentOn(withdrawn("A", 4, version(15)), 14), live("A", 5, version(16)),
+          sentOn(withdrawn("A", 6, version(17)), 13)},
+         "0 1 2 3 4 5", "W(0 1) W(2 3) L(4)", "5>1"},
+        {"a re-fit with equal values after a re-entry with equal values: the withdrawal before a fitting sent for "
+         "the first time is the live one's",
+         {live("A", 1, version(12)), sentOn(withdrawn("A", 2, version(13)), 12), live("A", 3, version(14)),
+          sentOn(withdrawnBeforeLive("A", 4, version(15)), 14), live("A", 4, version(15), -1, 2)},
+         "0 1 2 3 4", "W(0 1) W(2 3) L(4)", ""},
         {"a withdrawal repeating an earlier fitting's beside another live one",
          {live("A", 1, version(12)), withdrawnBeforeLive("A", 2, version(13)), live("B", 2, version(13), -1, 2),
           withdrawn("A", 3, version(14))},
@@ -293,6 +310,15 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
         {"an earlier build's live row, then the unit's new fitting before the withdrawal",
          {storedRow(true, "A", 1, earlierBuildVersion(12)), live("B", 1, version(14)), withdrawn("A", 2, version(13))},
          "0 2 1", "W(0 2) L(1)", ""},
+        {"an earlier build's row the office withdrew, then everything sent anew: the unit's withdrawal is its",
+         {[] {
+              ReplayLine row = storedRow(true, "A", 1, earlierBuildVersion(14));
+              row.withdrawnByOffice = true;
+              return row;
+          }(),
+          storedRow(true, "A", 2, earlierBuildVersion(14)), withdrawnBeforeLive("A", 1, version(15)),
+          live("A", 1, version(15), -1, 2)},
+         "0 1 2 3", "W(0 2) L(1)", "3>1"},
         {"an earlier build's live row repeated",
          {storedRow(true, "A", 1, earlierBuildVersion(12)), live("A", 1, version(13))},
          "0 1", "L(0)", "1>0"},
