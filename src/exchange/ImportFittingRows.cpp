@@ -749,9 +749,11 @@ size_t ImportLinePass::sentAgainOf(const Replayed& r, const std::vector<Received
     for (size_t k = 0; k < r.lines.size(); ++k)
         if (r.entryOf[k] == e && rp.rank[k] > rp.rank[copy])
             copy = k;
+    // A file holds each of the unit's rows once: a copy in the file of the
+    // copy it follows is another row of the same values.
     const QString& sent = lines[fresh].at.sentBefore;
     const bool sentAgain = lines[e].hasLine && rp.rank[freshLine] > rp.rank[copy] && !sent.isEmpty()
-        && sent == QStringView(r.lines[copy].version).left(8);
+        && sent == QStringView(r.lines[copy].version).left(8) && r.lines[copy].arrival != lines[fresh].at.arrival;
     return sentAgain ? e : lines.size();
 }
 

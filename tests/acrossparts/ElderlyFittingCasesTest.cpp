@@ -690,3 +690,36 @@ TEST_F(ElderlyFittingCasesTest, ACopyThatLeavesTwoFilesToArrivalIsListedAsAGuess
     EXPECT_TRUE(copy.refusedNotes.join(QLatin1Char('\n')).contains(QStringLiteral("แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า")))
         << copy.refusedNotes.join(QLatin1Char('\n')).toStdString();
 }
+
+// B is fitted, withdrawn and fitted again with the very same values (file
+// 2), then withdrawn again and everything sent anew, its run typed period 2
+// too (file 3): the two withdrawals of file 3 are two rows of one file,
+// never one row sent twice. File 3 coming first, file 2 after it rests on
+// arrival: the office keeps both withdrawals, so B either ends with both
+// fittings withdrawn or is listed as a guess.
+TEST_F(ElderlyFittingCasesTest, TwoWithdrawalsOfOneFileAreTwoRowsEvenWithTheSameValues)
+{
+    fitAtUnit(kB, kFirst);
+    const Mailed fitted = sendAtUnit(QStringLiteral("1"));
+    Clock::setFixed(at(12, 11));
+    deleteAtUnit(kB);
+    fitAtUnit(kB, kFirst);
+    const Mailed reentered = sendAtUnit(QStringLiteral("2"));
+    Clock::setFixed(at(12, 12));
+    deleteAtUnit(kB);
+    asUnit();
+    ExportResets::resetElderlyExportMarks(controlDb());
+    const Mailed anew = sendAtUnit(QStringLiteral("2"));
+
+    importAtOffice(fitted);
+    importAtOffice(anew);
+    const ImportOutcome late = importAtOffice(reentered);
+    const QString byUnit = QStringLiteral("nurse1");
+    const std::string bothWithdrawn =
+        rows({withdrawnRow(Fitting{kFirst}, byUnit), withdrawnRow(Fitting{kFirst}, byUnit)});
+    if (officeRows(kB) != bothWithdrawn) {
+        EXPECT_TRUE(late.refusedNotes.join(QLatin1Char('\n')).contains(QStringLiteral("แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า")))
+            << officeRows(kB) << "\n"
+            << late.refusedNotes.join(QLatin1Char('\n')).toStdString();
+    }
+}
