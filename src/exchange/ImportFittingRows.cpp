@@ -413,7 +413,8 @@ void ImportLinePass::decideFitting()
 // holds while the nation holds it as it is (passed on, not changed since):
 // the mark then follows that line to whichever fitting later replays give
 // it. Returns the row's NationalHeld.
-QString ImportLinePass::captureNation(std::vector<ReceivedLine>& lines, std::vector<bool>& changed, qint64 row)
+QString ImportLinePass::captureNation(std::vector<ReceivedLine>& lines, std::vector<bool>& changed, qint64 row,
+                                      bool* waiting)
 {
     if (!m_readNation)
         m_readNation = std::make_unique<Db::NativeStatement>(
@@ -447,11 +448,10 @@ QString ImportLinePass::captureNation(std::vector<ReceivedLine>& lines, std::vec
     const bool asSent = flag == FlagEdit::sent() || flag == FlagEdit::done();
     const bool anyMark =
         std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row && !l.nation.isEmpty(); });
-    // Passed on as it stands: the nation holds the line the row holds now,
-    // not one it held before.
-    const bool markedAsHeld = std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) {
-        return l.row == row && l.nation == held && (l.held || !asSent);
-    });
+    if (waiting)
+        *waiting = !asSent;
+    const bool markedAsHeld =
+        std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row && l.nation == held; });
     if ((!asSent && anyMark) || markedAsHeld)
         return held;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -807,6 +807,9 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
     // before any row changes: of a row that keeps its fitting and line it
     // stays on the row.
     std::map<qint64, QString> nationOf;
+    // Rows that waited to be passed on before this line: the nation holds
+    // the line marked as told, not the one the row held.
+    std::set<qint64> waitingBefore;
     for (const HeldRow& h : m_personRows) {
         const auto before = heldBefore.find(h.rowid);
         int f = -1;
@@ -817,8 +820,11 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
             && r.entryOf[rp.fittings[size_t(f)].last()] == before->second;
         for (size_t k = 0; k < r.lines.size() && steady; ++k)
             steady = r.isRepeat[k] || rowBefore[r.entryOf[k]] != h.rowid || rp.fittingOf[k] == f;
+        bool waiting = false;
         if (!steady)
-            nationOf[h.rowid] = captureNation(lines, changed, h.rowid);
+            nationOf[h.rowid] = captureNation(lines, changed, h.rowid, &waiting);
+        if (waiting)
+            waitingBefore.insert(h.rowid);
     }
     // The line at hand.
     size_t freshLine = 0;
@@ -1020,7 +1026,8 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         // A row that comes back to the values of the line the nation was
         // told last of its fitting (a late line came between them and went)
         // holds what the nation holds: passed on as it was.
-        if (wasRow && marked && before != heldBefore.end() && before->second != r.entryOf[rp.fittings[f].last()])
+        if (wasRow && marked && waitingBefore.count(row) && before != heldBefore.end()
+            && before->second != r.entryOf[rp.fittings[f].last()])
             passOnAsTold(r, lines, f, row, mark);
         // A row that kept its fitting keeps what the nation holds of it.
         const bool keptFitting = wasRow && before != heldBefore.end() && lines[before->second].row == row;

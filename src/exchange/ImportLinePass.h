@@ -104,7 +104,8 @@ private:
     void decideFreshLine(const Replayed& r, const HeldRow* row, bool rebuilt);
     bool writeFittingFrom(ReceivedLine& line, const HeldRow* row);
     qint64 lastInsertedRow();
-    QString captureNation(std::vector<ReceivedLine>& lines, std::vector<bool>& changed, qint64 row);
+    QString captureNation(std::vector<ReceivedLine>& lines, std::vector<bool>& changed, qint64 row,
+                          bool* waiting = nullptr);
     void setNation(qint64 row, const QString& nation);
     void passOnAsTold(const Replayed& r, std::vector<ReceivedLine>& lines, size_t f, qint64 row, const QString& mark);
     void moveRowVersion(qint64 row, const QString& version);
