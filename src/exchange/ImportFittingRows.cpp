@@ -49,6 +49,9 @@ struct ImportLinePass::Replayed {
     std::vector<ReplayLine> lines;
     std::vector<size_t> entryOf;
     std::vector<bool> isRepeat; // the line's later repeat, not the line itself
+    // Per line: the office's correction (1) and what the nation was told
+    // (2) recorded on it, which follow its fitting.
+    std::vector<int> marks;
     FittingReplay replay;
     bool guessed = false;
 };
@@ -204,7 +207,8 @@ bool ImportLinePass::refusedAgainstPerson()
 // elder's files nothing orders, the other way ending otherwise, told once:
 // when the line at hand (the last replayed) is of one of them, or when it
 // first makes the other way end otherwise.
-bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReceivedLine>& received) const
+bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayLine>& earlier,
+                                    const std::vector<int>& earlierMarks, qint64 hand) const
 {
     // Per file (an import, or a row an earlier build stored): one of its lines.
     std::map<std::pair<qint64, qint64>, size_t> fileLine;
@@ -222,19 +226,10 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<Receive
         return false;
     // A guess is told once: when the line it placed came, or when a later
     // line first made the other way end otherwise.
-    // Per line: the office's correction (1) and what the nation was told
-    // (2) recorded on it, which follow its fitting.
-    std::vector<int> marks;
-    for (size_t k = 0; k < r.lines.size(); ++k) {
-        const ReceivedLine& l = received[r.entryOf[k]];
-        marks.push_back(r.isRepeat[k] ? 0 : (l.office ? 1 : 0) | (l.nation.isEmpty() ? 0 : 2));
-    }
-    const std::vector<ReplayLine> earlier(r.lines.begin(), r.lines.end() - 1);
-    const std::vector<int> earlierMarks(marks.begin(), marks.end() - 1);
     const FittingReplay earlierReplay = replayFittings(earlier);
     for (const qint64 first : unordered)
-        if (!sameFittings(r.lines, r.replay, replayFittings(r.lines, first), marks)
-            && (first == r.lines.back().arrival
+        if (!sameFittings(r.lines, r.replay, replayFittings(r.lines, first), r.marks)
+            && (first == hand
                 || sameFittings(earlier, earlierReplay, replayFittings(earlier, first), earlierMarks)))
             return true;
     return false;
@@ -332,7 +327,7 @@ void ImportLinePass::decideFitting()
         return;
     }
 
-    const auto replay = [&lines, this] {
+    const auto replayOf = [this](const std::vector<ReceivedLine>& lines) {
         Replayed r;
         for (size_t i = 0; i < lines.size(); ++i) {
             r.lines.push_back(lines[i].at);
@@ -341,17 +336,20 @@ void ImportLinePass::decideFitting()
                                [&](const HeldRow& h) { return h.rowid == lines[i].row && h.withdrawn; });
             r.entryOf.push_back(i);
             r.isRepeat.push_back(false);
+            r.marks.push_back((lines[i].office ? 1 : 0) | (lines[i].nation.isEmpty() ? 0 : 2));
             if (lines[i].repeated) {
                 // A kept copy is only ever the same unit row sent again.
                 r.lines.push_back(lines[i].repeat);
                 r.lines.back().sameRowSentAgain = true;
                 r.entryOf.push_back(i);
                 r.isRepeat.push_back(true);
+                r.marks.push_back(0);
             }
         }
         r.replay = replayFittings(r.lines);
         return r;
     };
+    const auto replay = [&] { return replayOf(lines); };
     Replayed r = replay();
     // A later copy of a line that the replay takes for another fitting
     // than the line's (a fitting entered again with the same values) is a
@@ -392,8 +390,23 @@ void ImportLinePass::decideFitting()
         for (size_t j = i + 1; j < r.lines.size() && !oneDay; ++j)
             oneDay = r.lines[i].version.size() < 8 || r.lines[j].version.size() < 8
                 || QStringView(r.lines[i].version).left(8) == QStringView(r.lines[j].version).left(8);
-    if (oneDay)
-        r.guessed = arrivalDecides(r, lines);
+    if (oneDay) {
+        const std::vector<ReplayLine> earlier(r.lines.begin(), r.lines.end() - 1);
+        const std::vector<int> earlierMarks(r.marks.begin(), r.marks.end() - 1);
+        const qint64 hand = lines[freshEntry].at.arrival;
+        r.guessed = arrivalDecides(r, earlier, earlierMarks, hand);
+        // The same unit row sent again is kept as its line's latest copy,
+        // in the place of the copy before it: what later replays see. The
+        // copy it replaces may have ordered files that now rest on arrival.
+        const size_t e = sentAgainOf(r, lines, freshEntry);
+        if (!r.guessed && e < lines.size()) {
+            std::vector<ReceivedLine> stored = lines;
+            stored[e].repeated = true;
+            stored[e].repeat = lines[freshEntry].at;
+            stored.pop_back();
+            r.guessed = arrivalDecides(replayOf(stored), earlier, earlierMarks, hand);
+        }
+    }
     reconcileFittings(r, lines, changed, freshEntry);
     // The line at hand was stored as it stands.
     m_fittingLog->write(pid, lines, freshEntry, changed, before);
@@ -403,7 +416,8 @@ void ImportLinePass::decideFitting()
 // holds while the nation holds it as it is (passed on, not changed since):
 // the mark then follows that line to whichever fitting later replays give
 // it. Returns the row's NationalHeld.
-QString ImportLinePass::captureNation(std::vector<ReceivedLine>& lines, std::vector<bool>& changed, qint64 row)
+QString ImportLinePass::captureNation(std::vector<ReceivedLine>& lines, std::vector<bool>& changed, qint64 row,
+                                      bool* waiting)
 {
     if (!m_readNation)
         m_readNation = std::make_unique<Db::NativeStatement>(
@@ -437,6 +451,8 @@ QString ImportLinePass::captureNation(std::vector<ReceivedLine>& lines, std::vec
     const bool asSent = flag == FlagEdit::sent() || flag == FlagEdit::done();
     const bool anyMark =
         std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row && !l.nation.isEmpty(); });
+    if (waiting)
+        *waiting = !asSent;
     const bool markedAsHeld =
         std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row && l.nation == held; });
     if ((!asSent && anyMark) || markedAsHeld)
@@ -586,6 +602,38 @@ void ImportLinePass::setNation(qint64 row, const QString& nation)
     st.reset();
 }
 
+// Where the fitting's row holds the values of the line the nation was
+// told last of it, live as it was, the row is passed on again: a late line
+// the import took between them reopened it, and the nation holds it as it
+// is. A row the office corrected, or one it reopened itself, stays waiting.
+void ImportLinePass::passOnAsTold(const Replayed& r, std::vector<ReceivedLine>& lines, size_t f, qint64 row,
+                                  const QString& mark)
+{
+    const FittingReplay& rp = r.replay;
+    const ReplayFitting& fitting = rp.fittings[f];
+    if (!fitting.live || mark != StoredMarks::NationalHeld::live())
+        return;
+    size_t told = r.lines.size();
+    for (size_t k = 0; k < r.lines.size(); ++k)
+        if (rp.fittingOf[k] == int(f) && !r.isRepeat[k] && !lines[r.entryOf[k]].nation.isEmpty()
+            && (told == r.lines.size() || rp.rank[k] > rp.rank[told]))
+            told = k;
+    const size_t last = fitting.last();
+    if (told == r.lines.size() || r.lines[told].valuesKey != r.lines[last].valuesKey || !r.lines[told].live
+        || !r.lines[last].live || !sameMarks(lines[r.entryOf[told]], lines[r.entryOf[last]]))
+        return;
+    if (!m_passOnAsTold)
+        m_passOnAsTold = std::make_unique<Db::NativeStatement>(
+            m_target, QStringLiteral("UPDATE GeneralHistoryInsert SET FlagEdit = CASE WHEN [Insert] = '9' THEN %1 ELSE %2 "
+                                     "END WHERE rowid = ? AND FlagEdit = %3 AND OfficeEditDate IS NULL AND NationalHeld = %4")
+                          .arg(StoredMarks::sql(StoredMarks::FlagEdit::done()), StoredMarks::sql(StoredMarks::FlagEdit::sent()),
+                               StoredMarks::sql(StoredMarks::FlagEdit::pending()),
+                               StoredMarks::sql(StoredMarks::NationalHeld::live())));
+    m_passOnAsTold->bindInt(1, row);
+    m_passOnAsTold->step();
+    m_passOnAsTold->reset();
+}
+
 // The line at hand, the last of its fitting: decided against the fitting's
 // row (none: a new row), and counted.
 void ImportLinePass::decideFreshLine(const Replayed& r, const HeldRow* row, bool rebuilt)
@@ -685,6 +733,33 @@ bool ImportLinePass::writeFittingFrom(ReceivedLine& line, const HeldRow* row)
     return true;
 }
 
+// Of the line at hand that repeats its fitting's line just before it: the
+// line whose latest copy it becomes, where it is the same unit row sent
+// again (the day it says its row went is the day of the copy it follows).
+// lines.size(): none.
+size_t ImportLinePass::sentAgainOf(const Replayed& r, const std::vector<ReceivedLine>& lines, size_t fresh) const
+{
+    const FittingReplay& rp = r.replay;
+    size_t freshLine = r.lines.size();
+    for (size_t k = 0; k < r.lines.size(); ++k)
+        if (r.entryOf[k] == fresh && !r.isRepeat[k])
+            freshLine = k;
+    if (freshLine == r.lines.size() || !rp.repeats[freshLine])
+        return lines.size();
+    const size_t repeated = rp.repeatOf[freshLine];
+    const size_t e = r.entryOf[repeated];
+    size_t copy = repeated;
+    for (size_t k = 0; k < r.lines.size(); ++k)
+        if (r.entryOf[k] == e && rp.rank[k] > rp.rank[copy])
+            copy = k;
+    // A file holds each of the unit's rows once: a copy in the file of the
+    // copy it follows is another row of the same values.
+    const QString& sent = lines[fresh].at.sentBefore;
+    const bool sentAgain = lines[e].hasLine && rp.rank[freshLine] > rp.rank[copy] && !sent.isEmpty()
+        && sent == QStringView(r.lines[copy].version).left(8) && r.lines[copy].arrival != lines[fresh].at.arrival;
+    return sentAgain ? e : lines.size();
+}
+
 // The elder's rows as the replay derives them: each fitting keeps the row
 // that holds one of its lines (the latest such), or gets a row of its own;
 // a row takes its fitting's last line; a row no fitting keeps any more is
@@ -735,6 +810,9 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
     // before any row changes: of a row that keeps its fitting and line it
     // stays on the row.
     std::map<qint64, QString> nationOf;
+    // Rows that waited to be passed on before this line: the nation holds
+    // the line marked as told, not the one the row held.
+    std::set<qint64> waitingBefore;
     for (const HeldRow& h : m_personRows) {
         const auto before = heldBefore.find(h.rowid);
         int f = -1;
@@ -745,8 +823,11 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
             && r.entryOf[rp.fittings[size_t(f)].last()] == before->second;
         for (size_t k = 0; k < r.lines.size() && steady; ++k)
             steady = r.isRepeat[k] || rowBefore[r.entryOf[k]] != h.rowid || rp.fittingOf[k] == f;
+        bool waiting = false;
         if (!steady)
-            nationOf[h.rowid] = captureNation(lines, changed, h.rowid);
+            nationOf[h.rowid] = captureNation(lines, changed, h.rowid, &waiting);
+        if (waiting)
+            waitingBefore.insert(h.rowid);
     }
     // The line at hand.
     size_t freshLine = 0;
@@ -765,13 +846,7 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         // nothing.
         const size_t repeated = rp.repeatOf[freshLine];
         ReceivedLine& e = lines[r.entryOf[repeated]];
-        size_t copy = repeated;
-        for (size_t k = 0; k < r.lines.size(); ++k)
-            if (r.entryOf[k] == r.entryOf[repeated] && rp.rank[k] > rp.rank[copy])
-                copy = k;
-        const QString& sent = lines[fresh].at.sentBefore;
-        const bool sentAgain = e.hasLine && rp.rank[freshLine] > rp.rank[copy] && !sent.isEmpty()
-            && sent == QStringView(r.lines[copy].version).left(8);
+        const bool sentAgain = sentAgainOf(r, lines, fresh) < lines.size();
         bool latest = true;
         for (size_t k = 0; k < r.lines.size() && latest; ++k)
             latest = k == freshLine || rp.fittingOf[k] != freshFitting || rp.rank[k] < rp.rank[freshLine];
@@ -950,8 +1025,14 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
             if (!r.isRepeat[k] && rp.fittingOf[k] == int(f) && rowBefore[e] != row && !lines[e].nation.isEmpty())
                 toldFromOther = true;
         }
-        // A row that kept its fitting keeps what the nation holds of it.
         const auto before = heldBefore.find(row);
+        // A row that comes back to the values of the line the nation was
+        // told last of its fitting (a late line came between them and went)
+        // holds what the nation holds: passed on as it was.
+        if (wasRow && marked && waitingBefore.count(row) && before != heldBefore.end()
+            && before->second != r.entryOf[rp.fittings[f].last()])
+            passOnAsTold(r, lines, f, row, mark);
+        // A row that kept its fitting keeps what the nation holds of it.
         const bool keptFitting = wasRow && before != heldBefore.end() && lines[before->second].row == row;
         if (keptFitting && !toldOfOther && !toldFromOther)
             continue;

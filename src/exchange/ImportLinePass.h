@@ -96,14 +96,18 @@ private:
     void decideFitting();
     bool refusedAgainstPerson();
     struct Replayed;
-    bool arrivalDecides(const Replayed& r, const std::vector<ReceivedLine>& received) const;
+    bool arrivalDecides(const Replayed& r, const std::vector<ReplayLine>& earlier, const std::vector<int>& earlierMarks,
+                        qint64 hand) const;
+    size_t sentAgainOf(const Replayed& r, const std::vector<ReceivedLine>& lines, size_t fresh) const;
     void reconcileFittings(const Replayed& r, std::vector<ReceivedLine>& lines, std::vector<bool>& changed,
                            size_t fresh);
     void decideFreshLine(const Replayed& r, const HeldRow* row, bool rebuilt);
     bool writeFittingFrom(ReceivedLine& line, const HeldRow* row);
     qint64 lastInsertedRow();
-    QString captureNation(std::vector<ReceivedLine>& lines, std::vector<bool>& changed, qint64 row);
+    QString captureNation(std::vector<ReceivedLine>& lines, std::vector<bool>& changed, qint64 row,
+                          bool* waiting = nullptr);
     void setNation(qint64 row, const QString& nation);
+    void passOnAsTold(const Replayed& r, std::vector<ReceivedLine>& lines, size_t f, qint64 row, const QString& mark);
     void moveRowVersion(qint64 row, const QString& version);
     void resetRow(qint64 row);
     void runOnRow(std::unique_ptr<Db::NativeStatement>& st, const char* sql, qint64 row);
@@ -175,6 +179,7 @@ private:
     std::unique_ptr<Db::NativeStatement> m_lastInsert;
     std::unique_ptr<Db::NativeStatement> m_readNation;
     std::unique_ptr<Db::NativeStatement> m_writeNation;
+    std::unique_ptr<Db::NativeStatement> m_passOnAsTold;
     std::unique_ptr<Db::NativeStatement> m_dropRow;
     std::unique_ptr<Db::NativeStatement> m_copyRow;
     std::unique_ptr<Db::NativeStatement> m_setLive;

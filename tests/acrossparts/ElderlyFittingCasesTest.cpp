@@ -631,3 +631,95 @@ TEST_F(ElderlyFittingCasesTest, ADaySentAgainDayAfterDayKeepsNoMoreLines)
     EXPECT_EQ(officeRows(kA), rows({liveRow(Fitting{kFirst})}));
     EXPECT_EQ(officeRows(kB), rows({liveRow(Fitting{kSecond})}));
 }
+
+class ElderlyRowBackAsToldTest : public ElderlyFittingCasesTest, public ::testing::WithParamInterface<bool> {};
+
+// The nation holds A's fitting. The unit sends everything anew (period 3),
+// then corrects the fitting and sends it with period 2 typed. The files
+// order the correction first, so A's row ends as the nation holds it,
+// whichever file comes first; the nation hears nothing more of it.
+TEST_P(ElderlyRowBackAsToldTest, ARowBackAtTheLineTheNationWasToldIsNotPassedOnAgain)
+{
+    const bool correctionFirst = GetParam();
+    fitAndPassOn(kA, kFirst);
+    Clock::setFixed(at(12, 11));
+    asUnit();
+    ExportResets::resetElderlyExportMarks(controlDb());
+    const Mailed anew = sendAtUnit(QStringLiteral("3"));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kSecond; });
+    const Mailed corrected = sendAtUnit(QStringLiteral("2"));
+
+    importAtOffice(correctionFirst ? corrected : anew);
+    importAtOffice(correctionFirst ? anew : corrected);
+    EXPECT_EQ(officeRows(kA), rows({liveRow(Fitting{kFirst})}));
+    EXPECT_EQ(passOn(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, ElderlyRowBackAsToldTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "CorrectionFirst" : "AsSent");
+                         });
+
+// One day's files: A corrected (set aside "_1"), everything sent anew
+// ("_2"), the day sent again with period 2 typed ("_3"), then A corrected
+// again, its run typed period 2 too (the day's name). The day's name stands
+// after "_1" and before the anew file by its period, which stands before
+// the day sent again; once that file came, the anew file is only its copy,
+// and the day's name and the day sent again rest on arrival. The file that
+// makes the copy names A as a guess where the other way ends otherwise.
+TEST_F(ElderlyFittingCasesTest, ACopyThatLeavesTwoFilesToArrivalIsListedAsAGuess)
+{
+    Clock::setFixed(at(12));
+    fitAtUnit(kA, kFirst);
+    const Mailed fitted = sendAtUnit(QStringLiteral("1"));
+    Clock::setFixed(at(13, 9));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kSecond; });
+    const Mailed corrected = sendAtUnit(QStringLiteral("2"));
+    asUnit();
+    ExportResets::resetElderlyExportMarks(controlDb());
+    const Mailed anew = sendAtUnit(QStringLiteral("3"));
+    Clock::setFixed(at(13, 10));
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("2"), QDate(2026, 12, 13));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kThird; });
+    const Mailed last = sendAtUnit(QStringLiteral("2"));
+
+    importAtOffice(fitted);
+    for (const Mailed& file : {corrected, anew, last})
+        importAtOffice(asNamedNow(file));
+    const ImportOutcome copy = importAtOffice(asNamedNow(dayAgain));
+    EXPECT_TRUE(copy.refusedNotes.join(QLatin1Char('\n')).contains(QStringLiteral("แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า")))
+        << copy.refusedNotes.join(QLatin1Char('\n')).toStdString();
+}
+
+// B is fitted, withdrawn and fitted again with the very same values (file
+// 2), then withdrawn again and everything sent anew, its run typed period 2
+// too (file 3): the two withdrawals of file 3 are two rows of one file,
+// never one row sent twice. File 3 coming first, file 2 after it rests on
+// arrival: the office keeps both withdrawals, so B either ends with both
+// fittings withdrawn or is listed as a guess.
+TEST_F(ElderlyFittingCasesTest, TwoWithdrawalsOfOneFileAreTwoRowsEvenWithTheSameValues)
+{
+    fitAtUnit(kB, kFirst);
+    const Mailed fitted = sendAtUnit(QStringLiteral("1"));
+    Clock::setFixed(at(12, 11));
+    deleteAtUnit(kB);
+    fitAtUnit(kB, kFirst);
+    const Mailed reentered = sendAtUnit(QStringLiteral("2"));
+    Clock::setFixed(at(12, 12));
+    deleteAtUnit(kB);
+    asUnit();
+    ExportResets::resetElderlyExportMarks(controlDb());
+    const Mailed anew = sendAtUnit(QStringLiteral("2"));
+
+    importAtOffice(fitted);
+    importAtOffice(anew);
+    const ImportOutcome late = importAtOffice(reentered);
+    const QString byUnit = QStringLiteral("nurse1");
+    const std::string bothWithdrawn =
+        rows({withdrawnRow(Fitting{kFirst}, byUnit), withdrawnRow(Fitting{kFirst}, byUnit)});
+    if (officeRows(kB) != bothWithdrawn) {
+        EXPECT_TRUE(late.refusedNotes.join(QLatin1Char('\n')).contains(QStringLiteral("แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า")))
+            << officeRows(kB) << "\n"
+            << late.refusedNotes.join(QLatin1Char('\n')).toStdString();
+    }
+}
