@@ -1,0 +1,107 @@
+// How the office keeps the F2 lines it received of an elder: a row's line
+// is its latest line stored as held, so that a line that only gave its row
+// up to a later line is not written again, and whatever the replay made of
+// the lines reads back as it was.
+#include "ProgramFolderFixture.h"
+
+#include "exchange/FittingLog.h"
+#include "platform/Database.h"
+
+#include <gtest/gtest.h>
+
+using namespace exchange;
+
+namespace {
+
+const QString kPid = QStringLiteral("3100100777018");
+
+ReceivedLine lineOfRow(qint64 row, bool held, const char* values)
+{
+    ReceivedLine l;
+    l.row = row;
+    l.held = held;
+    l.at.arrival = 1;
+    l.at.version = QStringLiteral("20261212-0000-9999-5f3a9c01");
+    l.at.live = true;
+    l.at.valuesKey = QLatin1String(values);
+    l.hasLine = true;
+    l.line = QStringLiteral("%1@...").arg(kPid);
+    return l;
+}
+
+// "counter:row:held" of each line read back, in the order received.
+std::string heldOf(const std::vector<ReceivedLine>& lines)
+{
+    QStringList out;
+    for (const ReceivedLine& l : lines)
+        out << QStringLiteral("%1:%2:%3").arg(l.counter).arg(l.row).arg(l.held ? 1 : 0);
+    return out.join(QLatin1Char(' ')).toStdString();
+}
+
+} // namespace
+
+class FittingLogTest : public ProgramFolderFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        setUpInstallation(QStringLiteral("8000X"), QStringLiteral("8000"));
+    }
+    qint64 keptLines() const
+    {
+        return Db::scalar(controlDb(), QStringLiteral("SELECT count(*) FROM FittingReceived"))->toLongLong();
+    }
+};
+
+TEST_F(FittingLogTest, ARowsLineIsItsLatestStoredAsHeldAndEveryOtherChangeIsWritten)
+{
+    FittingLog log(controlDb());
+    // A fitting and its correction: the correction takes the row, and the
+    // first line is not written again.
+    ReceivedLine first = lineOfRow(7, true, "A");
+    log.insert(kPid, first);
+    std::vector<ReceivedLine> before = log.linesOf(kPid);
+    std::vector<ReceivedLine> lines = before;
+    ReceivedLine correction = lineOfRow(7, true, "A2");
+    lines[0].held = false;
+    lines.push_back(correction);
+    log.insert(kPid, lines.back());
+    log.write(kPid, lines, 1, {true}, before);
+    EXPECT_EQ(heldOf(log.linesOf(kPid)), "1:7:0 2:7:1");
+
+    // A late line parts them: the first line goes to a row of its own and
+    // holds it, the correction keeps row 7. Both are written.
+    before = log.linesOf(kPid);
+    lines = before;
+    lines[0].row = 8;
+    lines[0].held = true;
+    log.write(kPid, lines, 2, {true, false}, before);
+    EXPECT_EQ(heldOf(log.linesOf(kPid)), "1:8:1 2:7:1");
+
+    // The later line moves to the first line's row, which the first line
+    // keeps holding: the later line is stored as not held there.
+    before = log.linesOf(kPid);
+    lines = before;
+    lines[1].row = 8;
+    lines[1].held = false;
+    log.write(kPid, lines, 2, {false, true}, before);
+    EXPECT_EQ(heldOf(log.linesOf(kPid)), "1:8:1 2:8:0");
+
+    // The row's held line goes back to the earlier one though a later line
+    // stood as held: every line of the row is stored as it is.
+    before = log.linesOf(kPid);
+    lines = before;
+    lines[1].held = true;
+    lines[0].held = false;
+    log.write(kPid, lines, 2, {true, true}, before);
+    EXPECT_EQ(heldOf(log.linesOf(kPid)), "1:8:0 2:8:1");
+    lines = log.linesOf(kPid);
+    before = lines;
+    lines[0].held = true;
+    lines[1].held = false;
+    log.write(kPid, lines, 2, {true, true}, before);
+    EXPECT_EQ(heldOf(log.linesOf(kPid)), "1:8:1 2:8:0");
+    EXPECT_EQ(keptLines(), 2);
+}
