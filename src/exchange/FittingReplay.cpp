@@ -30,6 +30,7 @@ struct FileKey {
     qint64 arrival;
     qint64 place;
     bool operator<(const FileKey& o) const { return arrival != o.arrival ? arrival < o.arrival : place < o.place; }
+    bool operator!=(const FileKey& o) const { return arrival != o.arrival || place != o.place; }
 };
 
 FileKey fileOf(const ReplayLine& l)
@@ -174,7 +175,7 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         int latest = -1;
         for (int f = int(r.fittings.size()) - 1; f >= 0; --f)
             if ((!r.fittings[size_t(f)].live || lastOf(f).withdrawnByOffice) && lastOf(f).valuesKey == lines[line].valuesKey
-                && (lines[line].arrival == 0 || lastFile[size_t(f)] < file || file < lastFile[size_t(f)])) {
+                && (lines[line].arrival == 0 || lastFile[size_t(f)] != file)) {
                 if (!lines[line].sentBefore.isEmpty() && sentOn[size_t(f)] == lines[line].sentBefore)
                     return f;
                 if (latest < 0)

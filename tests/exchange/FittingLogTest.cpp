@@ -38,6 +38,29 @@ std::string heldOf(const std::vector<ReceivedLine>& lines)
     return out.join(QLatin1Char(' ')).toStdString();
 }
 
+// A line's row and whether it holds it, as a replay may change them.
+struct Change {
+    size_t line;
+    qint64 row;
+    bool held;
+};
+
+// Reads the elder's lines, changes them as a replay would and writes what
+// changed; how they then read back.
+std::string rewrite(FittingLog& log, std::initializer_list<Change> changes)
+{
+    const std::vector<ReceivedLine> before = log.linesOf(kPid);
+    std::vector<ReceivedLine> lines = before;
+    std::vector<bool> changed(lines.size(), false);
+    for (const Change& c : changes) {
+        lines[c.line].row = c.row;
+        lines[c.line].held = c.held;
+        changed[c.line] = true;
+    }
+    log.write(kPid, lines, lines.size(), changed, before);
+    return heldOf(log.linesOf(kPid));
+}
+
 } // namespace
 
 class FittingLogTest : public ProgramFolderFixture {
@@ -62,46 +85,24 @@ TEST_F(FittingLogTest, ARowsLineIsItsLatestStoredAsHeldAndEveryOtherChangeIsWrit
     // first line is not written again.
     ReceivedLine first = lineOfRow(7, true, "A");
     log.insert(kPid, first);
-    std::vector<ReceivedLine> before = log.linesOf(kPid);
+    const std::vector<ReceivedLine> before = log.linesOf(kPid);
     std::vector<ReceivedLine> lines = before;
-    ReceivedLine correction = lineOfRow(7, true, "A2");
     lines[0].held = false;
-    lines.push_back(correction);
+    lines.push_back(lineOfRow(7, true, "A2"));
     log.insert(kPid, lines.back());
     log.write(kPid, lines, 1, {true}, before);
     EXPECT_EQ(heldOf(log.linesOf(kPid)), "1:7:0 2:7:1");
 
     // A late line parts them: the first line goes to a row of its own and
     // holds it, the correction keeps row 7. Both are written.
-    before = log.linesOf(kPid);
-    lines = before;
-    lines[0].row = 8;
-    lines[0].held = true;
-    log.write(kPid, lines, 2, {true, false}, before);
-    EXPECT_EQ(heldOf(log.linesOf(kPid)), "1:8:1 2:7:1");
-
+    EXPECT_EQ(rewrite(log, {{0, 8, true}}), "1:8:1 2:7:1");
     // The later line moves to the first line's row, which the first line
     // keeps holding: the later line is stored as not held there.
-    before = log.linesOf(kPid);
-    lines = before;
-    lines[1].row = 8;
-    lines[1].held = false;
-    log.write(kPid, lines, 2, {false, true}, before);
-    EXPECT_EQ(heldOf(log.linesOf(kPid)), "1:8:1 2:8:0");
-
-    // The row's held line goes back to the earlier one though a later line
-    // stood as held: every line of the row is stored as it is.
-    before = log.linesOf(kPid);
-    lines = before;
-    lines[1].held = true;
-    lines[0].held = false;
-    log.write(kPid, lines, 2, {true, true}, before);
-    EXPECT_EQ(heldOf(log.linesOf(kPid)), "1:8:0 2:8:1");
-    lines = log.linesOf(kPid);
-    before = lines;
-    lines[0].held = true;
-    lines[1].held = false;
-    log.write(kPid, lines, 2, {true, true}, before);
-    EXPECT_EQ(heldOf(log.linesOf(kPid)), "1:8:1 2:8:0");
+    EXPECT_EQ(rewrite(log, {{1, 8, false}}), "1:8:1 2:8:0");
+    // The row's held line goes to the later line, then back to the earlier
+    // one though the later line stood as held: every line of the row is
+    // stored as it is.
+    EXPECT_EQ(rewrite(log, {{0, 8, false}, {1, 8, true}}), "1:8:0 2:8:1");
+    EXPECT_EQ(rewrite(log, {{0, 8, true}, {1, 8, false}}), "1:8:1 2:8:0");
     EXPECT_EQ(keptLines(), 2);
 }
