@@ -15,8 +15,19 @@ void bindTextOrNull(Db::NativeStatement& st, int index, const QString& text)
 
 QString textOrNull(const Db::NativeStatement& st, int column)
 {
-    const QVariant v = st.columnValue(column);
-    return v.isNull() ? QString() : v.toString();
+    const Db::NativeStatement::Column c = st.column(column);
+    switch (c.type) {
+    case Db::NativeStatement::Type::Null:
+        return QString();
+    case Db::NativeStatement::Type::Text:
+        // An empty text stays a text, not a null.
+        return c.utf8.isEmpty() ? QStringLiteral("") : QString::fromUtf8(c.utf8);
+    case Db::NativeStatement::Type::Integer:
+    case Db::NativeStatement::Type::Float:
+    case Db::NativeStatement::Type::Blob:
+        break;
+    }
+    return st.columnValue(column).toString();
 }
 
 } // namespace

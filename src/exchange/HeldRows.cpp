@@ -15,7 +15,8 @@ QString textOfColumn(const Db::NativeStatement& st, int column)
 } // namespace
 
 // 0 rowid, 1 withdrawn, 2 grade, 3 corrected, 4 the office's columns,
-// 5 unit, 6 year, 7 version, 8 live, 9 the record's day, then the layout's.
+// 5 unit, 6 year, 7 version, 8 live, 9 the record's day, 10 what the nation
+// holds, 11 the send mark, 12 corrected by the office, then the layout's.
 void HeldRow::readFacts(const Db::NativeStatement& st)
 {
     rowid = st.columnInt(0);
@@ -28,6 +29,9 @@ void HeldRow::readFacts(const Db::NativeStatement& st)
     year = textOfColumn(st, 6).trimmed();
     version = textOfColumn(st, 7);
     day = textOfColumn(st, 9);
+    nationHeld = textOfColumn(st, 10);
+    editFlag = textOfColumn(st, 11);
+    officeEdited = st.columnInt(12) != 0;
 }
 
 void HeldRow::settle(const Db::NativeStatement& st, int columns, Likeness found)

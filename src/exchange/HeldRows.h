@@ -14,7 +14,7 @@ namespace exchange {
 // The held row of a line's record that the import decides about.
 struct HeldRow {
     // The columns a look-up returns before the layout's own.
-    static constexpr int kFacts = 10;
+    static constexpr int kFacts = 13;
 
     qint64 rowid = 0;
     bool live = false;
@@ -26,6 +26,11 @@ struct HeldRow {
     QString year;
     QString version;
     QString day; // the examination day the row holds
+    // Where the reader reads them: what the nation holds of the row (null:
+    // nothing), its send mark, and whether the office corrected it.
+    QString nationHeld;
+    QString editFlag;
+    bool officeEdited = false;
     // Whether the line holds what the row holds, where that was found as
     // the row was read; the layout's columns are then not kept.
     enum class Likeness { Unknown, Same, Different } likeness = Likeness::Unknown;

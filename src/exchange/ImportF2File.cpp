@@ -119,6 +119,7 @@ const ImportReaderInfo& ImportF2File::info() const
         // Whether the nation hears of a withdrawal is the row's own record
         // of what it holds (NationalHeld), which no import changes.
         r.reopen = QStringLiteral("FlagEdit = CASE WHEN FlagEdit IS NULL OR FlagEdit = '' THEN FlagEdit ELSE '0' END");
+        r.nationFacts = QStringLiteral("NationalHeld, FlagEdit, OfficeEditDate IS NOT NULL");
         r.table = QStringLiteral("GeneralHistoryInsert");
         r.keyColumns = {QStringLiteral("PID")};
         r.yearColumn = QStringLiteral("YEARS");

@@ -26,11 +26,26 @@ class ValuesDigest {
 public:
     void add(QStringView text)
     {
-        for (QChar c : text.trimmed())
-            mix(c.unicode());
+        // Trimmed as QStringView::trimmed() trims, without the call: every
+        // line's every value passes here.
+        qsizetype begin = 0;
+        qsizetype end = text.size();
+        while (begin < end && text[begin].isSpace())
+            ++begin;
+        while (end > begin && text[end - 1].isSpace())
+            --end;
+        for (qsizetype i = begin; i < end; ++i)
+            mix(text[i].unicode());
         mix(u'\x1f');
     }
-    QString text() const { return QStringLiteral("%1").arg(m_hash, 16, 16, QLatin1Char('0')); }
+    QString text() const
+    {
+        QString out(16, QLatin1Char('0'));
+        quint64 h = m_hash;
+        for (qsizetype i = 15; i >= 0; --i, h >>= 4)
+            out[i] = QLatin1Char("0123456789abcdef"[h & 15]);
+        return out;
+    }
 
 private:
     void mix(char16_t unit)
@@ -416,25 +431,14 @@ void ImportLinePass::decideFitting()
 // holds while the nation holds it as it is (passed on, not changed since):
 // the mark then follows that line to whichever fitting later replays give
 // it. Returns the row's NationalHeld.
-QString ImportLinePass::captureNation(std::vector<ReceivedLine>& lines, std::vector<bool>& changed, qint64 row,
+QString ImportLinePass::captureNation(std::vector<ReceivedLine>& lines, std::vector<bool>& changed, const HeldRow& heldRow,
                                       bool* waiting)
 {
-    if (!m_readNation)
-        m_readNation = std::make_unique<Db::NativeStatement>(
-            m_target, QStringLiteral("SELECT NationalHeld, FlagEdit, OfficeEditDate IS NOT NULL FROM GeneralHistoryInsert "
-                                     "WHERE rowid = ?"));
-    Db::NativeStatement& st = *m_readNation;
-    st.bindInt(1, row);
-    QString held;
-    QString flag;
-    bool corrected = false;
-    if (st.step()) {
-        const QVariant h = st.columnValue(0);
-        held = h.isNull() ? QString() : h.toString();
-        flag = st.columnValue(1).toString();
-        corrected = st.columnInt(2) != 0;
-    }
-    st.reset();
+    // As read with the row: nothing of the elder's rows changed since.
+    const qint64 row = heldRow.rowid;
+    const QString& held = heldRow.nationHeld;
+    const QString& flag = heldRow.editFlag;
+    const bool corrected = heldRow.officeEdited;
     // The office corrected the fitting whose line the row holds now.
     if (corrected && std::none_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row && l.office; }))
         for (size_t i = 0; i < lines.size(); ++i)
@@ -649,9 +653,9 @@ void ImportLinePass::decideFreshLine(const Replayed& r, const HeldRow* row, bool
         }
         return;
     }
-    m_ownRow = *row;
+    // The row as read stays put while the line is decided.
     m_held = true;
-    m_heldRow = &m_ownRow;
+    m_heldRow = row;
     HeldFacts held;
     LineFacts facts;
     gatherFacts(held, facts);
@@ -708,9 +712,8 @@ bool ImportLinePass::writeFittingFrom(ReceivedLine& line, const HeldRow* row)
     m_officeFields.clear();
     ImportAction action = ImportAction::Add;
     if (row) {
-        m_ownRow = *row;
         m_held = true;
-        m_heldRow = &m_ownRow;
+        m_heldRow = row;
         for (const QString& name : row->officeFields.split(u',', Qt::SkipEmptyParts))
             if (!name.trimmed().isEmpty())
                 m_officeFields << name.trimmed();
@@ -825,7 +828,7 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
             steady = r.isRepeat[k] || rowBefore[r.entryOf[k]] != h.rowid || rp.fittingOf[k] == f;
         bool waiting = false;
         if (!steady)
-            nationOf[h.rowid] = captureNation(lines, changed, h.rowid, &waiting);
+            nationOf[h.rowid] = captureNation(lines, changed, h, &waiting);
         if (waiting)
             waitingBefore.insert(h.rowid);
     }

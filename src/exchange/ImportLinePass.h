@@ -104,7 +104,7 @@ private:
     void decideFreshLine(const Replayed& r, const HeldRow* row, bool rebuilt);
     bool writeFittingFrom(ReceivedLine& line, const HeldRow* row);
     qint64 lastInsertedRow();
-    QString captureNation(std::vector<ReceivedLine>& lines, std::vector<bool>& changed, qint64 row,
+    QString captureNation(std::vector<ReceivedLine>& lines, std::vector<bool>& changed, const HeldRow& row,
                           bool* waiting = nullptr);
     void setNation(qint64 row, const QString& nation);
     void passOnAsTold(const Replayed& r, std::vector<ReceivedLine>& lines, size_t f, qint64 row, const QString& mark);
@@ -177,7 +177,6 @@ private:
     std::vector<HeldRow> m_personRows;
     std::unique_ptr<FittingLog> m_fittingLog;
     std::unique_ptr<Db::NativeStatement> m_lastInsert;
-    std::unique_ptr<Db::NativeStatement> m_readNation;
     std::unique_ptr<Db::NativeStatement> m_writeNation;
     std::unique_ptr<Db::NativeStatement> m_passOnAsTold;
     std::unique_ptr<Db::NativeStatement> m_dropRow;

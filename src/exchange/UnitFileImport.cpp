@@ -283,14 +283,15 @@ QString UnitFileImport::heldColumnsSql(const ImportReaderInfo& info, const Impor
     if (layout)
         for (const ImportColumn& c : layout->columns)
             values += QStringLiteral(", ") + bracket(c.column);
-    return QStringLiteral("rowid, %1, %2, %3, coalesce(OfficeEditFields, ''), %4, %5, %6, %7, %8%9")
+    return QStringLiteral("rowid, %1, %2, %3, coalesce(OfficeEditFields, ''), %4, %5, %6, %7, %8, %9%10")
         .arg(flag(info.officeWithdrawn), column(info.gradeColumn), flag(info.officeCorrected),
              column(info.unitColumn), column(info.yearColumn), column(info.versionColumn),
              info.liveColumn.isEmpty() ? QStringLiteral("0")
                                        : QStringLiteral("COALESCE(%1 = %2, 0)")
                                              .arg(bracket(info.liveColumn),
                                                   StoredMarks::sql(StoredMarks::FlagDelete::live())),
-             column(info.dayColumn), values);
+             column(info.dayColumn), info.nationFacts.isEmpty() ? QStringLiteral("NULL, NULL, 0") : info.nationFacts,
+             values);
 }
 
 QString UnitFileImport::batchLookupSql(const ImportReaderInfo& info, const ImportLayout& layout, int keys)

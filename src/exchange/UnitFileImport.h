@@ -108,6 +108,9 @@ struct ImportReaderInfo {
     // those a unit's own file brought.
     QString officeWithdrawn;
     QString officeCorrected;
+    // Several records: what the nation holds of a row, its send mark, and
+    // whether the office corrected it (three columns), read with the row.
+    QString nationFacts;
     // Rewrite: what a rewritten row gets besides the file's values (a SET
     // list), so that the office's next closing and its sends take it again.
     QString reopen;
