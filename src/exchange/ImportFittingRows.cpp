@@ -298,6 +298,7 @@ void ImportLinePass::decideFitting()
             fresh.at.sentBefore = importValueText(m_values[size_t(i)]).left(10).remove(u'-');
     fresh.at.valuesKey = fittingValuesKey();
     fresh.pieces = int(m_fields.size());
+    fresh.at.firstSend = fresh.at.sentBefore.isEmpty() && emptySendDayIsFirstSend(fresh.pieces);
     // The line as the file holds it, without its leading and trailing
     // blanks: its fields joined as they were cut.
     const QStringView kept = trimmedBlanks(m_raw);
