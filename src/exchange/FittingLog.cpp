@@ -1,5 +1,7 @@
 #include "exchange/FittingLog.h"
 
+#include "exchange/ImportF2File.h"
+
 #include <algorithm>
 
 namespace exchange {
@@ -77,6 +79,7 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
             l.nation = textOrNull(st, 17);
             l.office = st.columnInt(18) != 0;
             l.at.sentBefore = textOrNull(st, 19);
+            l.at.firstSend = l.hasLine && l.at.sentBefore.isEmpty() && emptySendDayIsFirstSend(l.pieces);
             if (l.repeated)
                 l.repeat.sentBefore = textOrNull(st, 20);
             out.push_back(std::move(l));

@@ -203,7 +203,14 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
             continue;
         }
         if (l.live) {
-            if (live >= 0)
+            // A row the office withdrew, of an earlier build that kept no
+            // lines, stands live as the unit may hold it; a row sent for the
+            // first time is a fitting the unit made after it, never its
+            // correction: the unit withdrew it, as it holds one live fitting.
+            const bool refit = live >= 0 && l.firstSend && lines[r.fittings[size_t(live)].lines.front()].withdrawnByOffice;
+            if (refit)
+                r.fittings[size_t(live)].live = false;
+            if (live >= 0 && !refit)
                 join(live, line);
             else
                 live = begin(line);

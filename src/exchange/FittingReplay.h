@@ -32,6 +32,10 @@ struct ReplayLine {
     // line carries it. A withdrawal sent again carries the day its
     // withdrawal went, a withdrawal of the live fitting the day that went.
     QString sentBefore;
+    // A unit's line whose send day says its row was never sent before (an
+    // older layout's empty day says nothing): a later fitting than a row
+    // the office withdrew, never its correction.
+    bool firstSend = false;
     // A row an earlier build stored, which kept no lines: a fitting of its
     // own, whatever stands around it.
     bool ownFitting = false;

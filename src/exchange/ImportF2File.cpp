@@ -2,6 +2,8 @@
 
 #include "exchange/ImportF1File.h"
 
+#include <algorithm>
+
 namespace exchange {
 namespace {
 
@@ -178,6 +180,16 @@ const QVector<ImportLayout>& ImportF2File::layouts() const
         return all;
     }();
     return l;
+}
+
+bool emptySendDayIsFirstSend(int pieces)
+{
+    for (const ImportLayout& l : ImportF2File().layouts())
+        if (l.minFields == pieces)
+            return l.writer == LayoutWriter::Unit
+                && std::any_of(l.unstored.begin(), l.unstored.end(),
+                               [](const UnstoredField& u) { return u.check == FieldCheck::ExportStamp; });
+    return false;
 }
 
 void ImportF2File::cut(QStringView line, QVector<QString>& fields) const

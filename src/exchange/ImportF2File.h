@@ -20,6 +20,11 @@ public:
     QString refusedNote(const QVector<QString>& fields) const override;
 };
 
+// Whether an F2 line of so many pieces whose send day is empty was sent
+// for the first time: the unit's layout writes the day its row was last
+// sent; the older layouts' writers are not known to.
+bool emptySendDayIsFirstSend(int pieces);
+
 // The line without its leading and trailing blanks, split at every "@".
 void splitF2Line(QStringView line, QVector<QString>& pieces);
 

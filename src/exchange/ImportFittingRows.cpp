@@ -313,6 +313,7 @@ void ImportLinePass::decideFitting()
             fresh.at.sentBefore = importValueText(m_values[size_t(i)]).left(10).remove(u'-');
     fresh.at.valuesKey = fittingValuesKey();
     fresh.pieces = int(m_fields.size());
+    fresh.at.firstSend = fresh.at.sentBefore.isEmpty() && emptySendDayIsFirstSend(fresh.pieces);
     // The line as the file holds it, without its leading and trailing
     // blanks: its fields joined as they were cut.
     const QStringView kept = trimmedBlanks(m_raw);
@@ -799,7 +800,12 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
             const ReceivedLine& l = lines[r.entryOf[k]];
             if (!l.held || l.row == 0 || kept.count(l.row) || !rowOf(l.row))
                 continue;
-            if (!found || rp.rank[k] > rp.rank[best]) {
+            // A row that holds a line now found to repeat the fitting's
+            // line before it (a withdrawal sent again, first taken for the
+            // live fitting's) is kept only where no row holds a line of the
+            // fitting's own: what the office did on it is another fitting's.
+            if (!found || (rp.repeats[best] && !rp.repeats[k])
+                || (rp.repeats[best] == rp.repeats[k] && rp.rank[k] > rp.rank[best])) {
                 best = k;
                 found = true;
             }

@@ -76,6 +76,12 @@ ReplayLine sentOn(ReplayLine l, int day)
     l.sentBefore = QStringLiteral("202612%1").arg(day, 2, 10, QLatin1Char('0'));
     return l;
 }
+// A unit's line whose send day says its row was never sent before.
+ReplayLine firstSent(ReplayLine l)
+{
+    l.firstSend = true;
+    return l;
+}
 // A row an earlier build stored, `place`-th among the elder's rows.
 ReplayLine storedRow(bool isLive, const char* key, qint64 place, const QString& v)
 {
@@ -319,6 +325,34 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
           storedRow(true, "A", 2, earlierBuildVersion(14)), withdrawnBeforeLive("A", 1, version(15)),
           live("A", 1, version(15), -1, 2)},
          "0 1 2 3", "W(0 2) L(1)", "3>1"},
+        // The office kept out the unit's withdrawal of a row it withdrew; an
+        // earlier build kept no line of it: a row never sent before is a
+        // fitting the unit made after it, whatever values it carries, and a
+        // row sent before may be its correction.
+        {"an earlier build's row the office withdrew, then a re-fit with its values sent for the first time",
+         {[] {
+              ReplayLine row = storedRow(true, "A", 1, earlierBuildVersion(14));
+              row.withdrawnByOffice = true;
+              return row;
+          }(),
+          firstSent(live("A", 1, version(15)))},
+         "0 1", "W(0) L(1)", ""},
+        {"an earlier build's row the office withdrew, then a re-fit sent for the first time and its correction",
+         {[] {
+              ReplayLine row = storedRow(true, "A", 1, earlierBuildVersion(14));
+              row.withdrawnByOffice = true;
+              return row;
+          }(),
+          firstSent(live("B", 1, version(15))), sentOn(live("B2", 2, version(16)), 15)},
+         "0 1 2", "W(0) L(1 2)", ""},
+        {"an earlier build's row the office withdrew, the unit's correction of it, then a re-fit",
+         {[] {
+              ReplayLine row = storedRow(true, "A", 1, earlierBuildVersion(14));
+              row.withdrawnByOffice = true;
+              return row;
+          }(),
+          sentOn(live("A2", 1, version(15)), 14), firstSent(live("A", 2, version(16)))},
+         "0 1 2", "W(0 1) L(2)", ""},
         {"an earlier build's live row repeated",
          {storedRow(true, "A", 1, earlierBuildVersion(12)), live("A", 1, version(13))},
          "0 1", "L(0)", "1>0"},

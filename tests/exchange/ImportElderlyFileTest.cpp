@@ -217,6 +217,9 @@ TEST_F(ImportElderlyFileTest, F2RewritesTheLiveRowOfAHeldIdAndKeepsWhatItDoesNot
     live[29].clear(); // ImpressionDate: kept
     QStringList withdrawn = f2UnitFields("1000000000002");
     withdrawn[1] = QStringLiteral("ชื่อจากแฟ้ม");
+    // A line of a row the office holds carries the day the row was sent
+    // before: a row never sent before would be a new fitting.
+    withdrawn[38] = QStringLiteral("5/5/2554");
     QStringList fresh = f2UnitFields("1000000000003");
     QStringList freshAgain = f2UnitFields("1000000000003");
     freshAgain[1] = QStringLiteral("ชื่อซ้ำ");

@@ -284,6 +284,8 @@ TEST_F(ImportHeldRecordsTest, AnElderlyRecordSentAgainReplacesTheHeldRowUnlessTh
     exam[3] = QStringLiteral("68");
     QStringList fitting = f2UnitFields(QStringLiteral("3100000000002"));
     fitting[2] = QStringLiteral("F");
+    // Sent again: the line carries the day its row went before.
+    fitting[38] = QStringLiteral("9/5/2554");
     QStringList chart = f3Fields(QStringLiteral("3100000000003"));
     chart[5] = QStringLiteral("9");
     const Kind kinds[] = {
