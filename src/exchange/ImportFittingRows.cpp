@@ -878,7 +878,14 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
             for (size_t k = 0; k < r.lines.size() && !lost; ++k)
                 lost = !r.isRepeat[k] && rowBefore[r.entryOf[k]] == row && rp.fittingOf[k] != int(f);
             if (lost) {
-                resetRow(row);
+                // A row an earlier build stored is the first line of its own
+                // fitting, held by no text: clearing it would lose its values.
+                bool ownBase = false;
+                for (size_t k = 0; k < r.lines.size() && !ownBase; ++k)
+                    ownBase = rp.fittingOf[k] == int(f) && !r.isRepeat[k] && !lines[r.entryOf[k]].hasLine
+                        && rowBefore[r.entryOf[k]] == row;
+                if (!ownBase)
+                    resetRow(row);
                 for (size_t k : rp.order)
                     if (rp.fittingOf[k] == int(f) && !r.isRepeat[k] && k != last && !rp.repeats[k]
                         && r.entryOf[k] != fresh)

@@ -723,3 +723,32 @@ TEST_F(ElderlyFittingCasesTest, TwoWithdrawalsOfOneFileAreTwoRowsEvenWithTheSame
             << late.refusedNotes.join(QLatin1Char('\n')).toStdString();
     }
 }
+
+// A row an earlier build stored holds its values in no line the office
+// kept. A late line that parts its lines from the row's fitting leaves the
+// row to be built again from its fitting's lines: the row's own values
+// are the first of them, and the days it holds (impression, insertion)
+// stay.
+TEST_F(ElderlyFittingCasesTest, AnEarlierBuildsRowKeepsItsValuesWhenALateLinePartsItsLines)
+{
+    Clock::setFixed(at(13, 9));
+    fitAtUnit(kA, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("1")));
+    deleteAtUnit(kA);
+    importAtOffice(sendAtUnit(QStringLiteral("2")));
+    fitAtUnit(kA, kFirst);
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("2"), QDate(2026, 12, 13));
+    const Mailed reentered = sendAtUnit(QStringLiteral("4"));
+    // The office's folder as an earlier build that kept no lines left it.
+    asOffice();
+    Db::exec(controlDb(), QStringLiteral("DELETE FROM FittingReceived"));
+    deleteAtUnit(kA);
+    fitAtUnit(kA, kFirst);
+    const Mailed again = sendAtUnit(QStringLiteral("5"));
+
+    for (const Mailed& file : {asNamedNow(dayAgain), again, reentered})
+        importAtOffice(file);
+    const QString byUnit = QStringLiteral("nurse1");
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, byUnit), withdrawnRow(Fitting{kFirst}, byUnit),
+                                    liveRow(Fitting{kFirst})}));
+}
