@@ -1071,13 +1071,16 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // guess that moves only the office's correction to another fitting of the
 // same values (603737, 603858), and two withdrawals of one file with the
 // same values taken for one row sent twice (606077, 608462), and an
-// earlier build's row cleared when a late line parted its lines (609566).
+// earlier build's row cleared when a late line parted its lines (609566),
+// and a row taken from the fitting that began it by a late line's
+// fitting (609393).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
 {
     QString summary;
     const QList<quint64> seeds{500024, 501535, 502371, 502477, 600686, 600968, 602192, 602359,
-                               602985, 603737, 603858, 606077, 606552, 608462, 608585, 609566};
+                               602985, 603737, 603858, 606077, 606552, 608462, 608585, 609566,
+                               609393};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }
