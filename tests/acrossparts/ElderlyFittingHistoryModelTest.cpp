@@ -1073,7 +1073,7 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // same values taken for one row sent twice (606077, 608462), and an
 // earlier build's row cleared when a late line parted its lines (609566),
 // and a row taken from the fitting that began it by a late line's
-// fitting (609393).
+// fitting (609393, 610453).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1081,6 +1081,6 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
     QString summary;
     const QList<quint64> seeds{500024, 501535, 502371, 502477, 600686, 600968, 602192, 602359,
                                602985, 603737, 603858, 606077, 606552, 608462, 608585, 609566,
-                               609393};
+                               609393, 610453};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }
