@@ -788,33 +788,60 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
     for (size_t i = 0; i < lines.size(); ++i)
         if (lines[i].held && lines[i].row != 0 && i != fresh)
             heldBefore[lines[i].row] = i;
-    // Which row each fitting keeps.
+    // Which row each fitting keeps: first a row it holds the line of whose
+    // lines are all its own, then a row it holds the line of, then a row
+    // that holds any line of it, so that a late line that parts a row's
+    // lines takes no row from the fitting that began it.
     std::vector<qint64> keeps(rp.fittings.size(), 0);
     std::set<qint64> kept;
-    for (size_t f = 0; f < rp.fittings.size(); ++f) {
-        size_t best = 0;
-        bool found = false;
-        for (size_t k = 0; k < r.lines.size(); ++k) {
-            if (rp.fittingOf[k] != int(f) || r.isRepeat[k])
+    const auto onlyOf = [&](qint64 row, int f) {
+        for (size_t k = 0; k < r.lines.size(); ++k)
+            if (!r.isRepeat[k] && lines[r.entryOf[k]].row == row && rp.fittingOf[k] != f)
+                return false;
+        return true;
+    };
+    enum class Claim { HeldAndWhole, Held, Any };
+    for (const Claim claim : {Claim::HeldAndWhole, Claim::Held, Claim::Any})
+        for (size_t f = 0; f < rp.fittings.size(); ++f) {
+            if (keeps[f] != 0)
                 continue;
-            const ReceivedLine& l = lines[r.entryOf[k]];
-            if (!l.held || l.row == 0 || kept.count(l.row) || !rowOf(l.row))
-                continue;
-            // A row that holds a line now found to repeat the fitting's
-            // line before it (a withdrawal sent again, first taken for the
-            // live fitting's) is kept only where no row holds a line of the
-            // fitting's own: what the office did on it is another fitting's.
-            if (!found || (rp.repeats[best] && !rp.repeats[k])
-                || (rp.repeats[best] == rp.repeats[k] && rp.rank[k] > rp.rank[best])) {
-                best = k;
-                found = true;
+            size_t best = 0;
+            bool found = false;
+            for (size_t k = 0; k < r.lines.size(); ++k) {
+                if (rp.fittingOf[k] != int(f) || r.isRepeat[k])
+                    continue;
+                const ReceivedLine& l = lines[r.entryOf[k]];
+                if (l.row == 0 || kept.count(l.row) || !rowOf(l.row))
+                    continue;
+                bool claims = false;
+                switch (claim) {
+                case Claim::HeldAndWhole:
+                    claims = l.held && onlyOf(l.row, int(f));
+                    break;
+                case Claim::Held:
+                    claims = l.held;
+                    break;
+                case Claim::Any:
+                    claims = true;
+                    break;
+                }
+                // A row that holds a line now found to repeat the fitting's
+                // line before it (a withdrawal sent again, first taken for
+                // the live fitting's) is kept only where no row holds a line
+                // of the fitting's own: what the office did on it is
+                // another fitting's.
+                if (claims
+                    && (!found || (rp.repeats[best] && !rp.repeats[k])
+                        || (rp.repeats[best] == rp.repeats[k] && rp.rank[k] > rp.rank[best]))) {
+                    best = k;
+                    found = true;
+                }
+            }
+            if (found) {
+                keeps[f] = lines[r.entryOf[best]].row;
+                kept.insert(keeps[f]);
             }
         }
-        if (found) {
-            keeps[f] = lines[r.entryOf[best]].row;
-            kept.insert(keeps[f]);
-        }
-    }
     // What the nation holds of each row is marked on the line it held
     // before any row changes: of a row that keeps its fitting and line it
     // stays on the row.
@@ -887,7 +914,14 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
             for (size_t k = 0; k < r.lines.size() && !lost; ++k)
                 lost = !r.isRepeat[k] && rowBefore[r.entryOf[k]] == row && rp.fittingOf[k] != int(f);
             if (lost) {
-                resetRow(row);
+                // A row an earlier build stored is the first line of its own
+                // fitting, held by no text: clearing it would lose its values.
+                bool ownBase = false;
+                for (size_t k = 0; k < r.lines.size() && !ownBase; ++k)
+                    ownBase = rp.fittingOf[k] == int(f) && !r.isRepeat[k] && !lines[r.entryOf[k]].hasLine
+                        && rowBefore[r.entryOf[k]] == row;
+                if (!ownBase)
+                    resetRow(row);
                 for (size_t k : rp.order)
                     if (rp.fittingOf[k] == int(f) && !r.isRepeat[k] && k != last && !rp.repeats[k]
                         && r.entryOf[k] != fresh)

@@ -723,3 +723,60 @@ TEST_F(ElderlyFittingCasesTest, TwoWithdrawalsOfOneFileAreTwoRowsEvenWithTheSame
             << late.refusedNotes.join(QLatin1Char('\n')).toStdString();
     }
 }
+
+// A row an earlier build stored holds its values in no line the office
+// kept. A late line that parts its lines from the row's fitting leaves the
+// row to be built again from its fitting's lines: the row's own values
+// are the first of them, and the days it holds (impression, insertion)
+// stay.
+TEST_F(ElderlyFittingCasesTest, AnEarlierBuildsRowKeepsItsValuesWhenALateLinePartsItsLines)
+{
+    Clock::setFixed(at(13, 9));
+    fitAtUnit(kA, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("1")));
+    deleteAtUnit(kA);
+    importAtOffice(sendAtUnit(QStringLiteral("2")));
+    fitAtUnit(kA, kFirst);
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("2"), QDate(2026, 12, 13));
+    const Mailed reentered = sendAtUnit(QStringLiteral("4"));
+    // The office's folder as an earlier build that kept no lines left it.
+    asOffice();
+    Db::exec(controlDb(), QStringLiteral("DELETE FROM FittingReceived"));
+    deleteAtUnit(kA);
+    fitAtUnit(kA, kFirst);
+    const Mailed again = sendAtUnit(QStringLiteral("5"));
+
+    for (const Mailed& file : {asNamedNow(dayAgain), again, reentered})
+        importAtOffice(file);
+    const QString byUnit = QStringLiteral("nurse1");
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, byUnit), withdrawnRow(Fitting{kFirst}, byUnit),
+                                    liveRow(Fitting{kFirst})}));
+}
+
+// The nation holds A's second fitting; the unit withdraws it and fits A
+// again with the very same values, the new fitting's file typed with an
+// earlier period than the withdrawal's. The periods order the two files
+// whichever comes first: the new line repeats the live fitting and the
+// withdrawal, sent before on the day the first fitting's went, repeats
+// that one's. The row the second fitting began stays its row, so the
+// nation, which holds it as it is, hears nothing again.
+TEST_F(ElderlyFittingCasesTest, ALateFileThatPartsARowsLinesLeavesTheRowToTheFittingThatBeganIt)
+{
+    fitAndPassOn(kA, kFirst);
+    Clock::setFixed(at(14));
+    deleteAtUnit(kA);
+    fitAtUnit(kA, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("2")));
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kFirst}), told(kA, true, Fitting{kFirst})}));
+
+    Clock::setFixed(at(16));
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("3"));
+    fitAtUnit(kA, kFirst);
+    // Both files are mailed under the day's name, each before the next run.
+    const Mailed refit = sendAtUnit(QStringLiteral("2"));
+    importAtOffice(withdrawal);
+    importAtOffice(refit);
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")), liveRow(Fitting{kFirst})}));
+    EXPECT_EQ(passOn(), "");
+}

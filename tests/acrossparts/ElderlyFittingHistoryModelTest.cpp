@@ -1074,14 +1074,16 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // sent for the first time taken for the correction of an earlier build's
 // row the office withdrew (608992), and the office's correction left on
 // a row that kept a withdrawal sent again once a later withdrawal showed
-// it another fitting's (606789, 608802). Seeds name
-// histories of this generator: where it changes, these are histories like
-// any other.
+// it another fitting's (606789, 608802), and an earlier build's row
+// cleared when a late line parted its lines (609566), and a row taken from
+// the fitting that began it by a late line's fitting (609393, 610453).
+// Seeds name histories of this generator: where it changes, these are
+// histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
 {
     QString summary;
     const QList<quint64> seeds{500024, 501535, 502371, 502477, 600686, 600968, 602192, 602359,
                                602985, 603737, 603858, 606077, 606552, 608462, 608585, 608992,
-                               606789, 608802};
+                               606789, 608802, 609566, 609393, 610453};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }
