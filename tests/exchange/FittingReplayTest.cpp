@@ -319,6 +319,16 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
           storedRow(true, "A", 2, earlierBuildVersion(14)), withdrawnBeforeLive("A", 1, version(15)),
           live("A", 1, version(15), -1, 2)},
          "0 1 2 3", "W(0 2) L(1)", "3>1"},
+        {"an earlier build's row the office withdrew, the unit's withdrawal of it sent again with the values the unit "
+         "gave it since, which the live row holds: still its",
+         {[] {
+              ReplayLine row = storedRow(true, "A", 1, earlierBuildVersion(13));
+              row.withdrawnByOffice = true;
+              return row;
+          }(),
+          storedRow(true, "A2", 2, earlierBuildVersion(13)), sentOn(withdrawnBeforeLive("A2", 1, version(14)), 13),
+          sentOn(live("A2", 1, version(14), -1, 2), 13)},
+         "0 1 2 3", "W(0 2) L(1)", "3>1"},
         {"an earlier build's live row repeated",
          {storedRow(true, "A", 1, earlierBuildVersion(12)), live("A", 1, version(13))},
          "0 1", "L(0)", "1>0"},
