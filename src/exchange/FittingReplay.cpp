@@ -183,6 +183,15 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
             }
         return latest;
     };
+    // A line sent for the first time is no line of a row an earlier build
+    // stored from an earlier day's file and the office withdrew: the unit's
+    // withdrawal of that row may have come before lines were kept.
+    const auto firstSendBeside = [&](int f, size_t line) {
+        const ReplayLine& held = lastOf(f);
+        const ReplayLine& l = lines[line];
+        return l.arrival != 0 && l.sentBefore.isEmpty() && held.ownFitting && held.withdrawnByOffice
+            && compareReplayFiles(held, l) < 0;
+    };
     // A fitting the office withdrew that no line of the unit has withdrawn
     // and that is not the live one (an earlier build's row beside a later
     // fitting), no earlier line of the withdrawal's file took: of several,
@@ -219,7 +228,7 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
             continue;
         }
         if (l.live) {
-            if (live >= 0)
+            if (live >= 0 && !firstSendBeside(live, line))
                 join(live, line);
             else
                 live = begin(line);

@@ -1073,13 +1073,15 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // same values taken for one row sent twice (606077, 608462), and a
 // withdrawal sent again of an earlier build's row the office withdrew,
 // carrying values the unit gave it since, taken for the live fitting's
-// (609223). Seeds name
+// (609223), and a re-fit sent for the first time taken for a correction
+// of such a row (610336). Seeds name
 // histories of this generator: where it changes, these are histories like
 // any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
 {
     QString summary;
     const QList<quint64> seeds{500024, 501535, 502371, 502477, 600686, 600968, 602192, 602359,
-                               602985, 603737, 603858, 606077, 606552, 608462, 608585, 609223};
+                               602985, 603737, 603858, 606077, 606552, 608462, 608585, 609223,
+                               610336};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }

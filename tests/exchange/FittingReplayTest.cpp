@@ -329,6 +329,25 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
           storedRow(true, "A2", 2, earlierBuildVersion(13)), sentOn(withdrawnBeforeLive("A2", 1, version(14)), 13),
           sentOn(live("A2", 1, version(14), -1, 2), 13)},
          "0 1 2 3", "W(0 2) L(1)", "3>1"},
+        // Its row holds the office's values and none of the unit's
+        // withdrawal, which may have come before lines were kept.
+        {"an earlier build's row the office withdrew, then a fitting sent for the first time a later day with its "
+         "values: a fitting of its own",
+         {[] {
+              ReplayLine row = storedRow(true, "A", 1, earlierBuildVersion(12));
+              row.withdrawnByOffice = true;
+              return row;
+          }(),
+          live("A", 1, version(15))},
+         "0 1", "L(0) L(1)", ""},
+        {"the same, the line of a row sent before: the unit's correction of the row",
+         {[] {
+              ReplayLine row = storedRow(true, "A", 1, earlierBuildVersion(12));
+              row.withdrawnByOffice = true;
+              return row;
+          }(),
+          sentOn(live("A2", 1, version(15)), 12)},
+         "0 1", "L(0 1)", ""},
         {"an earlier build's live row repeated",
          {storedRow(true, "A", 1, earlierBuildVersion(12)), live("A", 1, version(13))},
          "0 1", "L(0)", "1>0"},
