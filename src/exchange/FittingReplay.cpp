@@ -258,6 +258,10 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         // the values the unit gave it since.
         if (like < 0 && !ofLive && l.liveLaterInFile && !refit)
             like = withdrawnByOfficeOnly(line);
+        // A withdrawal sent again repeats the withdrawn fitting that carries
+        // its values; the live fitting's withdrawal is sent for the first time.
+        if (like >= 0 && l.sentCount > 0 && l.arrival != 0 && !l.sameRowSentAgain)
+            ofLive = false;
         if (like >= 0 && !ofLive) {
             join(like, line);
             r.fittings[size_t(like)].live = false;

@@ -32,6 +32,9 @@ struct ReplayLine {
     // line carries it. A withdrawal sent again carries the day its
     // withdrawal went, a withdrawal of the live fitting the day that went.
     QString sentBefore;
+    // The send count its line carries. A unit's delete sets it back to 0:
+    // a withdrawal that carries more went before, and is sent again.
+    int sentCount = 0;
     // A row an earlier build stored, which kept no lines: a fitting of its
     // own, whatever stands around it.
     bool ownFitting = false;

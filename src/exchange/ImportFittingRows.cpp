@@ -293,9 +293,13 @@ void ImportLinePass::decideFitting()
     fresh.at.period = stampAt >= 0 && stampAt < m_fields.size() ? stampPeriod(m_fields[stampAt]) : -1;
     fresh.at.live = lineIsLive();
     fresh.at.liveLaterInFile = !fresh.at.live && m_lastLiveLine.value(pid, 0) > m_lineNumber;
-    for (int i = 0; i < m_layouts[m_layout].columns.size(); ++i)
-        if (m_layouts[m_layout].columns[i].column == QLatin1String("ExportDate"))
+    for (int i = 0; i < m_layouts[m_layout].columns.size(); ++i) {
+        const QString& column = m_layouts[m_layout].columns[i].column;
+        if (column == QLatin1String("ExportDate"))
             fresh.at.sentBefore = importValueText(m_values[size_t(i)]).left(10).remove(u'-');
+        else if (column == QLatin1String("ExportFlag") && m_values[size_t(i)].kind == ImportValue::Kind::Integer)
+            fresh.at.sentCount = int(m_values[size_t(i)].number);
+    }
     fresh.at.valuesKey = fittingValuesKey();
     fresh.pieces = int(m_fields.size());
     // The line as the file holds it, without its leading and trailing

@@ -76,6 +76,12 @@ ReplayLine sentOn(ReplayLine l, int day)
     l.sentBefore = QStringLiteral("202612%1").arg(day, 2, 10, QLatin1Char('0'));
     return l;
 }
+// A withdrawal whose send count shows it went before: sent again.
+ReplayLine countedSent(ReplayLine l)
+{
+    l.sentCount = 1;
+    return l;
+}
 // A row an earlier build stored, `place`-th among the elder's rows.
 ReplayLine storedRow(bool isLive, const char* key, qint64 place, const QString& v)
 {
@@ -274,6 +280,10 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
          {live("A", 1, version(12)), sentOn(withdrawn("A", 2, version(13), 1), 12), live("A", 2, version(13), 1, 2),
           sentOn(withdrawn("A", 3, version(13), 2), 13), sentOn(withdrawn("A2", 4, version(13), 3), 13)},
          "0 1 2 3 4", "W(0 1) W(2 4)", "3>1"},
+        {"the same, the withdrawal's send count showing it went before: the earlier fitting's at once",
+         {live("A", 1, version(12)), sentOn(withdrawn("A", 2, version(13), 1), 12), live("A", 2, version(13), 1, 2),
+          countedSent(sentOn(withdrawn("A", 3, version(13), 2), 13))},
+         "0 1 2 3", "W(0 1) L(2)", "3>1"},
         {"the same, the later withdrawal of a row sent another day: a fitting whose live line never came",
          {live("A", 1, version(12)), sentOn(withdrawn("A", 2, version(13), 1), 12), live("A", 2, version(13), 1, 2),
           sentOn(withdrawn("A", 3, version(13), 2), 13), sentOn(withdrawn("A2", 4, version(13), 3), 11)},
