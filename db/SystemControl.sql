@@ -163,7 +163,7 @@ CREATE TABLE FittingReceived (
   Office INTEGER,
   SentBefore TEXT,
   RepeatSentBefore TEXT,
-  SentCount INTEGER,
+  SentAgain INTEGER,
   PRIMARY KEY (PID, Counter)
 ) WITHOUT ROWID;
 

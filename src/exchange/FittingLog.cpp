@@ -32,7 +32,7 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
         m_read = std::make_unique<Db::NativeStatement>(
             m_db, QStringLiteral("SELECT Counter, FittingRow, Held, Arrival, Place, Version, Period, Live, LiveLater, "
                                  "ValuesKey, Pieces, Line IS NOT NULL, RepeatArrival, RepeatPlace, RepeatVersion, RepeatPeriod, "
-                                 "RepeatLiveLater, Nation, Office, SentBefore, RepeatSentBefore, SentCount FROM FittingReceived WHERE PID = ? "
+                                 "RepeatLiveLater, Nation, Office, SentBefore, RepeatSentBefore, SentAgain FROM FittingReceived WHERE PID = ? "
                                  "ORDER BY Counter"));
     std::vector<ReceivedLine> out;
     Db::NativeStatement& st = *m_read;
@@ -66,7 +66,10 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
             l.nation = textOrNull(st, 17);
             l.office = st.columnInt(18) != 0;
             l.at.sentBefore = textOrNull(st, 19);
-            l.at.sentCount = int(st.columnInt(21));
+            const QVariant again = st.columnValue(21);
+            l.at.send = again.isNull()        ? ReplayLine::Send::Unknown
+                      : again.toInt() != 0    ? ReplayLine::Send::Again
+                                              : ReplayLine::Send::First;
             if (l.repeated)
                 l.repeat.sentBefore = textOrNull(st, 20);
             out.push_back(std::move(l));
@@ -94,7 +97,7 @@ void FittingLog::insert(const QString& pid, ReceivedLine& line)
     if (!m_insert)
         m_insert = std::make_unique<Db::NativeStatement>(
             m_db, QStringLiteral("INSERT INTO FittingReceived (PID, Counter, FittingRow, Held, Arrival, Place, Version, "
-                                 "Period, Live, LiveLater, ValuesKey, Pieces, Line, SentBefore, SentCount) "
+                                 "Period, Live, LiveLater, ValuesKey, Pieces, Line, SentBefore, SentAgain) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     Db::NativeStatement& st = *m_insert;
     line.counter = m_next++;
@@ -113,7 +116,10 @@ void FittingLog::insert(const QString& pid, ReceivedLine& line)
     st.bindInt(12, line.pieces);
     bindTextOrNull(st, 13, line.hasLine ? line.line : QString());
     bindTextOrNull(st, 14, line.at.sentBefore);
-    st.bindInt(15, line.at.sentCount);
+    if (line.at.send == ReplayLine::Send::Unknown)
+        st.bindNull(15);
+    else
+        st.bindInt(15, line.at.send == ReplayLine::Send::Again ? 1 : 0);
     st.step();
     st.reset();
 }

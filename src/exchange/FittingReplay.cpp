@@ -259,9 +259,13 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         if (like < 0 && !ofLive && l.liveLaterInFile && !refit)
             like = withdrawnByOfficeOnly(line);
         // A withdrawal sent again repeats the withdrawn fitting that carries
-        // its values; the live fitting's withdrawal is sent for the first time.
-        if (like >= 0 && l.sentCount > 0 && l.arrival != 0 && !l.sameRowSentAgain)
+        // its values; one sent for the first time, alone in its file,
+        // withdraws the live fitting, whatever values it carries.
+        const bool sendKnown = l.arrival != 0 && !l.sameRowSentAgain;
+        if (like >= 0 && sendKnown && l.send == ReplayLine::Send::Again)
             ofLive = false;
+        if (like >= 0 && live >= 0 && sendKnown && l.send == ReplayLine::Send::First && !l.liveLaterInFile)
+            ofLive = true;
         if (like >= 0 && !ofLive) {
             join(like, line);
             r.fittings[size_t(like)].live = false;
@@ -271,7 +275,7 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
             const QString wentBefore = sentOn[size_t(live)];
             join(live, line);
             r.fittings[size_t(live)].live = false;
-            if (like >= 0 && r.fittings[size_t(live)].last() == line
+            if (like >= 0 && r.fittings[size_t(live)].last() == line && l.send != ReplayLine::Send::First
                 && (l.sentBefore.isEmpty() || l.sentBefore == sentOn[size_t(like)]))
                 doubtful = {line, live, like, wentBefore};
             live = -1;

@@ -32,9 +32,13 @@ struct ReplayLine {
     // line carries it. A withdrawal sent again carries the day its
     // withdrawal went, a withdrawal of the live fitting the day that went.
     QString sentBefore;
-    // The send count its line carries. A unit's delete sets it back to 0:
-    // a withdrawal that carries more went before, and is sent again.
-    int sentCount = 0;
+    // Of a withdrawal, what the send count its line carries says: a unit's
+    // delete sets it back to 0 and each send counts, so one that carries
+    // more went before. Sending everything anew sets every count back and
+    // writes "0" as each row's editor: a count of 0 beside that editor
+    // tells nothing.
+    enum class Send { Unknown, First, Again };
+    Send send = Send::Unknown;
     // A row an earlier build stored, which kept no lines: a fitting of its
     // own, whatever stands around it.
     bool ownFitting = false;

@@ -1076,7 +1076,9 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // (609223), and a re-fit sent for the first time taken for a correction
 // of such a row (610336), and a withdrawal sent again alone on the day a
 // re-entry with its values went, taken for the re-entry's until a later
-// line showed otherwise (610521). Seeds name
+// line showed otherwise (610521), and a withdrawal sent for the first
+// time with a withdrawn fitting's values taken for that fitting's (609992).
+// Seeds name
 // histories of this generator: where it changes, these are histories like
 // any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1084,6 +1086,6 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
     QString summary;
     const QList<quint64> seeds{500024, 501535, 502371, 502477, 600686, 600968, 602192, 602359,
                                602985, 603737, 603858, 606077, 606552, 608462, 608585, 609223,
-                               610336, 610521};
+                               609992, 610336, 610521};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }

@@ -118,7 +118,7 @@ TEST_F(FittingLogTest, WhereALineStandsReadsBackAsStored)
     sent.at.live = false;
     sent.at.liveLaterInFile = true;
     sent.at.sentBefore = QStringLiteral("20261211");
-    sent.at.sentCount = 2;
+    sent.at.send = ReplayLine::Send::Again;
     log.insert(kPid, sent);
     const std::vector<ReceivedLine> lines = log.linesOf(kPid);
     ASSERT_EQ(lines.size(), 1u);
@@ -131,5 +131,15 @@ TEST_F(FittingLogTest, WhereALineStandsReadsBackAsStored)
     EXPECT_TRUE(at.liveLaterInFile);
     EXPECT_EQ(at.valuesKey, QStringLiteral("A"));
     EXPECT_EQ(at.sentBefore, QStringLiteral("20261211"));
-    EXPECT_EQ(at.sentCount, 2);
+    EXPECT_EQ(at.send, ReplayLine::Send::Again);
+    // A count that tells nothing stays so; one of a first send reads back.
+    ReceivedLine anew = lineOfRow(8, true, "B");
+    log.insert(kPid, anew);
+    ReceivedLine first = lineOfRow(9, true, "C");
+    first.at.send = ReplayLine::Send::First;
+    log.insert(kPid, first);
+    const std::vector<ReceivedLine> all = log.linesOf(kPid);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1].at.send, ReplayLine::Send::Unknown);
+    EXPECT_EQ(all[2].at.send, ReplayLine::Send::First);
 }

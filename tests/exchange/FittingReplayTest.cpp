@@ -79,7 +79,13 @@ ReplayLine sentOn(ReplayLine l, int day)
 // A withdrawal whose send count shows it went before: sent again.
 ReplayLine countedSent(ReplayLine l)
 {
-    l.sentCount = 1;
+    l.send = ReplayLine::Send::Again;
+    return l;
+}
+// A withdrawal whose send count shows it goes for the first time.
+ReplayLine countedFirst(ReplayLine l)
+{
+    l.send = ReplayLine::Send::First;
     return l;
 }
 // A row an earlier build stored, `place`-th among the elder's rows.
@@ -309,6 +315,11 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
          {live("A", 1, version(12)), withdrawnBeforeLive("A", 2, version(13)), live("B", 2, version(13), -1, 2),
           withdrawn("A", 3, version(14))},
          "0 1 2 3", "W(0 1) L(2)", "3>1"},
+        {"the same, its send count showing it goes for the first time: the live fitting's, corrected to the withdrawn "
+         "one's values before it was deleted",
+         {live("A", 1, version(12)), withdrawnBeforeLive("A", 2, version(13)), live("B", 2, version(13), -1, 2),
+          countedFirst(sentOn(withdrawn("A", 3, version(14)), 13))},
+         "0 1 2 3", "W(0 1) W(2 3)", ""},
         {"a day sent again, its withdrawal before its re-fit, to an office that lost the day's file",
          {live("A", 1, version(12)), withdrawnBeforeLive("A", 2, version(14)), live("B", 2, version(14), -1, 2)},
          "0 1 2", "W(0 1) L(2)", ""},
