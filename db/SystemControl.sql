@@ -163,6 +163,7 @@ CREATE TABLE FittingReceived (
   Office INTEGER,
   SentBefore TEXT,
   RepeatSentBefore TEXT,
+  SentAgain INTEGER,
   PRIMARY KEY (PID, Counter)
 ) WITHOUT ROWID;
 

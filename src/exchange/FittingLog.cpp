@@ -45,7 +45,7 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
         m_read = std::make_unique<Db::NativeStatement>(
             m_db, QStringLiteral("SELECT Counter, FittingRow, Held, Arrival, Place, Version, Period, Live, LiveLater, "
                                  "ValuesKey, Pieces, Line IS NOT NULL, RepeatArrival, RepeatPlace, RepeatVersion, RepeatPeriod, "
-                                 "RepeatLiveLater, Nation, Office, SentBefore, RepeatSentBefore FROM FittingReceived WHERE PID = ? "
+                                 "RepeatLiveLater, Nation, Office, SentBefore, RepeatSentBefore, SentAgain FROM FittingReceived WHERE PID = ? "
                                  "ORDER BY Counter"));
     std::vector<ReceivedLine> out;
     Db::NativeStatement& st = *m_read;
@@ -80,6 +80,10 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
             l.office = st.columnInt(18) != 0;
             l.at.sentBefore = textOrNull(st, 19);
             l.at.firstSend = l.hasLine && l.at.sentBefore.isEmpty() && emptySendDayIsFirstSend(l.pieces);
+            const QVariant again = st.columnValue(21);
+            l.at.send = again.isNull()        ? ReplayLine::Send::Unknown
+                      : again.toInt() != 0    ? ReplayLine::Send::Again
+                                              : ReplayLine::Send::First;
             if (l.repeated)
                 l.repeat.sentBefore = textOrNull(st, 20);
             out.push_back(std::move(l));
@@ -107,8 +111,8 @@ void FittingLog::insert(const QString& pid, ReceivedLine& line)
     if (!m_insert)
         m_insert = std::make_unique<Db::NativeStatement>(
             m_db, QStringLiteral("INSERT INTO FittingReceived (PID, Counter, FittingRow, Held, Arrival, Place, Version, "
-                                 "Period, Live, LiveLater, ValuesKey, Pieces, Line, SentBefore) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                 "Period, Live, LiveLater, ValuesKey, Pieces, Line, SentBefore, SentAgain) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     Db::NativeStatement& st = *m_insert;
     line.counter = m_next++;
     line.storedHeld = line.held;
@@ -126,6 +130,10 @@ void FittingLog::insert(const QString& pid, ReceivedLine& line)
     st.bindInt(12, line.pieces);
     bindTextOrNull(st, 13, line.hasLine ? line.line : QString());
     bindTextOrNull(st, 14, line.at.sentBefore);
+    if (line.at.send == ReplayLine::Send::Unknown)
+        st.bindNull(15);
+    else
+        st.bindInt(15, line.at.send == ReplayLine::Send::Again ? 1 : 0);
     st.step();
     st.reset();
 }

@@ -183,6 +183,31 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
             }
         return latest;
     };
+    // A line sent for the first time is no line of a row an earlier build
+    // stored from an earlier day's file and the office withdrew: the unit's
+    // withdrawal of that row may have come before lines were kept.
+    const auto firstSendBeside = [&](int f, size_t line) {
+        const ReplayLine& held = lastOf(f);
+        const ReplayLine& l = lines[line];
+        return l.arrival != 0 && l.sentBefore.isEmpty() && held.ownFitting && held.withdrawnByOffice
+            && compareReplayFiles(held, l) < 0;
+    };
+    // A fitting the office withdrew that no line of the unit has withdrawn
+    // and that is not the live one (an earlier build's row beside a later
+    // fitting), no earlier line of the withdrawal's file took: of several,
+    // the one that went on the day the withdrawal's row was sent before.
+    const auto withdrawnByOfficeOnly = [&](size_t line) {
+        const FileKey file = fileOf(lines[line]);
+        int latest = -1;
+        for (int f = int(r.fittings.size()) - 1; f >= 0; --f)
+            if (f != live && r.fittings[size_t(f)].live && lastOf(f).withdrawnByOffice && lastFile[size_t(f)] != file) {
+                if (!lines[line].sentBefore.isEmpty() && sentOn[size_t(f)] == lines[line].sentBefore)
+                    return f;
+                if (latest < 0)
+                    latest = f;
+            }
+        return latest;
+    };
     // The last withdrawal that took the live fitting though it carried the
     // values of a withdrawn one as well, sent before on a day that fitting
     // went too (a withdrawal sent again can be either), while nothing live
@@ -210,7 +235,7 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
             const bool refit = live >= 0 && l.firstSend && lines[r.fittings[size_t(live)].lines.front()].withdrawnByOffice;
             if (refit)
                 r.fittings[size_t(live)].live = false;
-            if (live >= 0 && !refit)
+            if (live >= 0 && !refit && !firstSendBeside(live, line))
                 join(live, line);
             else
                 live = begin(line);
@@ -222,7 +247,7 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         // sent again): a withdrawal that repeats a withdrawn fitting is that
         // fitting's, unless it carries the live fitting's own values and no
         // other fitting stands live after it in its file.
-        const int like = withdrawnLike(line);
+        int like = withdrawnLike(line);
         bool ofLive = live >= 0 && lastOf(live).valuesKey == l.valuesKey && !l.liveLaterInFile;
         // Both carry its values: the day its row was sent before tells
         // which fitting's it is, where the two went last on other days.
@@ -231,7 +256,22 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
             ofLive = false;
         // A row sent before, withdrawn in the file that sends a new fitting
         // for the first time after it: a re-fit, the live fitting's.
-        if (live >= 0 && refitLater(line))
+        const bool refit = refitLater(line);
+        if (live >= 0 && refit)
+            ofLive = true;
+        // An earlier fitting's withdrawal sent again that repeats no
+        // withdrawn fitting: where the office withdrew a fitting the unit
+        // still holds live, it is the unit's withdrawal of that one, with
+        // the values the unit gave it since.
+        if (like < 0 && !ofLive && l.liveLaterInFile && !refit)
+            like = withdrawnByOfficeOnly(line);
+        // A withdrawal sent again repeats the withdrawn fitting that carries
+        // its values; one sent for the first time, alone in its file,
+        // withdraws the live fitting, whatever values it carries.
+        const bool sendKnown = l.arrival != 0 && !l.sameRowSentAgain;
+        if (like >= 0 && sendKnown && l.send == ReplayLine::Send::Again)
+            ofLive = false;
+        if (like >= 0 && live >= 0 && sendKnown && l.send == ReplayLine::Send::First && !l.liveLaterInFile)
             ofLive = true;
         if (like >= 0 && !ofLive) {
             join(like, line);
@@ -242,7 +282,7 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
             const QString wentBefore = sentOn[size_t(live)];
             join(live, line);
             r.fittings[size_t(live)].live = false;
-            if (like >= 0 && r.fittings[size_t(live)].last() == line
+            if (like >= 0 && r.fittings[size_t(live)].last() == line && l.send != ReplayLine::Send::First
                 && (l.sentBefore.isEmpty() || l.sentBefore == sentOn[size_t(like)]))
                 doubtful = {line, live, like, wentBefore};
             live = -1;

@@ -36,6 +36,13 @@ struct ReplayLine {
     // older layout's empty day says nothing): a later fitting than a row
     // the office withdrew, never its correction.
     bool firstSend = false;
+    // Of a withdrawal, what the send count its line carries says: a unit's
+    // delete sets it back to 0 and each send counts, so one that carries
+    // more went before. Sending everything anew sets every count back and
+    // writes "0" as each row's editor: a count of 0 beside that editor
+    // tells nothing.
+    enum class Send { Unknown, First, Again };
+    Send send = Send::Unknown;
     // A row an earlier build stored, which kept no lines: a fitting of its
     // own, whatever stands around it.
     bool ownFitting = false;

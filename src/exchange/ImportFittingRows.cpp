@@ -308,9 +308,24 @@ void ImportLinePass::decideFitting()
     fresh.at.period = stampAt >= 0 && stampAt < m_fields.size() ? stampPeriod(m_fields[stampAt]) : -1;
     fresh.at.live = lineIsLive();
     fresh.at.liveLaterInFile = !fresh.at.live && m_lastLiveLine.value(pid, 0) > m_lineNumber;
-    for (int i = 0; i < m_layouts[m_layout].columns.size(); ++i)
-        if (m_layouts[m_layout].columns[i].column == QLatin1String("ExportDate"))
+    QStringView count;
+    QStringView editor;
+    for (int i = 0; i < m_layouts[m_layout].columns.size(); ++i) {
+        const ImportColumn& column = m_layouts[m_layout].columns[i];
+        if (column.column == QLatin1String("ExportDate"))
             fresh.at.sentBefore = importValueText(m_values[size_t(i)]).left(10).remove(u'-');
+        else if (column.column == QLatin1String("ExportFlag") && column.field < m_fields.size())
+            count = QStringView(m_fields[column.field]).trimmed();
+        else if (column.column == QLatin1String("EditPerson") && column.field < m_fields.size())
+            editor = QStringView(m_fields[column.field]).trimmed();
+    }
+    // The count as the line wrote it: an empty one tells nothing.
+    bool counted = false;
+    const int sends = count.toInt(&counted);
+    if (!fresh.at.live && counted && sends > 0)
+        fresh.at.send = ReplayLine::Send::Again;
+    else if (!fresh.at.live && counted && sends == 0 && editor != u"0")
+        fresh.at.send = ReplayLine::Send::First;
     fresh.at.valuesKey = fittingValuesKey();
     fresh.pieces = int(m_fields.size());
     fresh.at.firstSend = fresh.at.sentBefore.isEmpty() && emptySendDayIsFirstSend(fresh.pieces);

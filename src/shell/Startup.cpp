@@ -128,6 +128,11 @@ const QStringList& officeEditStatements()
         QStringLiteral("ALTER TABLE GeneralHistory ADD COLUMN ImportVersion TEXT"),
         QStringLiteral("ALTER TABLE GeneralHistoryInsert ADD COLUMN ImportVersion TEXT"),
         QStringLiteral("ALTER TABLE ToothExamination ADD COLUMN ImportVersion TEXT"),
+        // Where the office's kept F2 lines came from a build that did not
+        // keep these yet.
+        QStringLiteral("ALTER TABLE FittingReceived ADD COLUMN SentBefore TEXT"),
+        QStringLiteral("ALTER TABLE FittingReceived ADD COLUMN RepeatSentBefore TEXT"),
+        QStringLiteral("ALTER TABLE FittingReceived ADD COLUMN SentAgain INTEGER"),
     };
     return statements;
 }

@@ -754,12 +754,11 @@ TEST_F(ElderlyFittingCasesTest, AnEarlierBuildsRowKeepsItsValuesWhenALateLinePar
 }
 
 // The nation holds A's second fitting; the unit withdraws it and fits A
-// again with the very same values, the new fitting's file typed with an
-// earlier period than the withdrawal's. The periods order the two files
-// whichever comes first: the new line repeats the live fitting and the
-// withdrawal, sent before on the day the first fitting's went, repeats
-// that one's. The row the second fitting began stays its row, so the
-// nation, which holds it as it is, hears nothing again.
+// again with the very same values, an hour later. The withdrawal's file,
+// set aside as "_1", comes after the new fitting's, which first repeated
+// the live fitting. The row the second fitting began stays its row and is
+// withdrawn; the new fitting gets a row of its own, and the nation hears
+// both.
 TEST_F(ElderlyFittingCasesTest, ALateFileThatPartsARowsLinesLeavesTheRowToTheFittingThatBeganIt)
 {
     fitAndPassOn(kA, kFirst);
@@ -772,11 +771,17 @@ TEST_F(ElderlyFittingCasesTest, ALateFileThatPartsARowsLinesLeavesTheRowToTheFit
     Clock::setFixed(at(16));
     deleteAtUnit(kA);
     const Mailed withdrawal = sendAtUnit(QStringLiteral("3"));
+    Clock::setFixed(at(16, 11));
     fitAtUnit(kA, kFirst);
-    // Both files are mailed under the day's name, each before the next run.
-    const Mailed refit = sendAtUnit(QStringLiteral("2"));
-    importAtOffice(withdrawal);
-    importAtOffice(refit);
-    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")), liveRow(Fitting{kFirst})}));
+    const Mailed refit = sendAtUnit(QStringLiteral("4"));
+    const Mailed late = asNamedNow(withdrawal);
+    ASSERT_TRUE(late.name.endsWith(QStringLiteral("_1F2"))) << late.name.toStdString();
+    importAtOffice(asNamedNow(refit));
+    EXPECT_EQ(passOn(), "");
+    importAtOffice(late);
+    const QString byUnit = QStringLiteral("nurse1");
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, byUnit), withdrawnRow(Fitting{kFirst}, byUnit),
+                                    liveRow(Fitting{kFirst})}));
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kFirst}), told(kA, true, Fitting{kFirst})}));
     EXPECT_EQ(passOn(), "");
 }

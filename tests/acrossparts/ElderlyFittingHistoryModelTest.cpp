@@ -1072,11 +1072,17 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // same values (603737, 603858), and two withdrawals of one file with the
 // same values taken for one row sent twice (606077, 608462), and a re-fit
 // sent for the first time taken for the correction of an earlier build's
-// row the office withdrew (608992), and the office's correction left on
-// a row that kept a withdrawal sent again once a later withdrawal showed
-// it another fitting's (606789, 608802), and an earlier build's row
+// row the office withdrew (608992, 610336), and the office's correction
+// left on a row that kept a withdrawal sent again once a later withdrawal
+// showed it another fitting's (606789, 608802), and an earlier build's row
 // cleared when a late line parted its lines (609566), and a row taken from
-// the fitting that began it by a late line's fitting (609393, 610453).
+// the fitting that began it by a late line's fitting (609393, 610453), and
+// a withdrawal sent again of an earlier build's row the office withdrew,
+// carrying values the unit gave it since, taken for the live fitting's
+// (609223), and a withdrawal sent again alone on the day a re-entry with
+// its values went, taken for the re-entry's until a later line showed
+// otherwise (610521), and a withdrawal sent for the first time with a
+// withdrawn fitting's values taken for that fitting's (609992).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1084,6 +1090,7 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
     QString summary;
     const QList<quint64> seeds{500024, 501535, 502371, 502477, 600686, 600968, 602192, 602359,
                                602985, 603737, 603858, 606077, 606552, 608462, 608585, 608992,
-                               606789, 608802, 609566, 609393, 610453};
+                               606789, 608802, 609566, 609393, 610453, 609223, 609992, 610336,
+                               610521};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }

@@ -106,3 +106,40 @@ TEST_F(FittingLogTest, ARowsLineIsItsLatestStoredAsHeldAndEveryOtherChangeIsWrit
     EXPECT_EQ(rewrite(log, {{0, 8, true}, {1, 8, false}}), "1:8:1 2:8:0");
     EXPECT_EQ(keptLines(), 2);
 }
+
+// What the replay orders and tells lines apart by reads back as the import
+// stored it: a withdrawal sent again is known by its send count.
+TEST_F(FittingLogTest, WhereALineStandsReadsBackAsStored)
+{
+    FittingLog log(controlDb());
+    ReceivedLine sent = lineOfRow(7, true, "A");
+    sent.at.place = 3;
+    sent.at.period = 2;
+    sent.at.live = false;
+    sent.at.liveLaterInFile = true;
+    sent.at.sentBefore = QStringLiteral("20261211");
+    sent.at.send = ReplayLine::Send::Again;
+    log.insert(kPid, sent);
+    const std::vector<ReceivedLine> lines = log.linesOf(kPid);
+    ASSERT_EQ(lines.size(), 1u);
+    const ReplayLine& at = lines[0].at;
+    EXPECT_EQ(at.arrival, 1);
+    EXPECT_EQ(at.place, 3);
+    EXPECT_EQ(at.version, sent.at.version);
+    EXPECT_EQ(at.period, 2);
+    EXPECT_FALSE(at.live);
+    EXPECT_TRUE(at.liveLaterInFile);
+    EXPECT_EQ(at.valuesKey, QStringLiteral("A"));
+    EXPECT_EQ(at.sentBefore, QStringLiteral("20261211"));
+    EXPECT_EQ(at.send, ReplayLine::Send::Again);
+    // A count that tells nothing stays so; one of a first send reads back.
+    ReceivedLine anew = lineOfRow(8, true, "B");
+    log.insert(kPid, anew);
+    ReceivedLine first = lineOfRow(9, true, "C");
+    first.at.send = ReplayLine::Send::First;
+    log.insert(kPid, first);
+    const std::vector<ReceivedLine> all = log.linesOf(kPid);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1].at.send, ReplayLine::Send::Unknown);
+    EXPECT_EQ(all[2].at.send, ReplayLine::Send::First);
+}

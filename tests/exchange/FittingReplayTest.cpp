@@ -82,6 +82,18 @@ ReplayLine firstSent(ReplayLine l)
     l.firstSend = true;
     return l;
 }
+// A withdrawal whose send count shows it went before: sent again.
+ReplayLine countedSent(ReplayLine l)
+{
+    l.send = ReplayLine::Send::Again;
+    return l;
+}
+// A withdrawal whose send count shows it goes for the first time.
+ReplayLine countedFirst(ReplayLine l)
+{
+    l.send = ReplayLine::Send::First;
+    return l;
+}
 // A row an earlier build stored, `place`-th among the elder's rows.
 ReplayLine storedRow(bool isLive, const char* key, qint64 place, const QString& v)
 {
@@ -280,6 +292,10 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
          {live("A", 1, version(12)), sentOn(withdrawn("A", 2, version(13), 1), 12), live("A", 2, version(13), 1, 2),
           sentOn(withdrawn("A", 3, version(13), 2), 13), sentOn(withdrawn("A2", 4, version(13), 3), 13)},
          "0 1 2 3 4", "W(0 1) W(2 4)", "3>1"},
+        {"the same, the withdrawal's send count showing it went before: the earlier fitting's at once",
+         {live("A", 1, version(12)), sentOn(withdrawn("A", 2, version(13), 1), 12), live("A", 2, version(13), 1, 2),
+          countedSent(sentOn(withdrawn("A", 3, version(13), 2), 13))},
+         "0 1 2 3", "W(0 1) L(2)", "3>1"},
         {"the same, the later withdrawal of a row sent another day: a fitting whose live line never came",
          {live("A", 1, version(12)), sentOn(withdrawn("A", 2, version(13), 1), 12), live("A", 2, version(13), 1, 2),
           sentOn(withdrawn("A", 3, version(13), 2), 13), sentOn(withdrawn("A2", 4, version(13), 3), 11)},
@@ -305,6 +321,11 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
          {live("A", 1, version(12)), withdrawnBeforeLive("A", 2, version(13)), live("B", 2, version(13), -1, 2),
           withdrawn("A", 3, version(14))},
          "0 1 2 3", "W(0 1) L(2)", "3>1"},
+        {"the same, its send count showing it goes for the first time: the live fitting's, corrected to the withdrawn "
+         "one's values before it was deleted",
+         {live("A", 1, version(12)), withdrawnBeforeLive("A", 2, version(13)), live("B", 2, version(13), -1, 2),
+          countedFirst(sentOn(withdrawn("A", 3, version(14)), 13))},
+         "0 1 2 3", "W(0 1) W(2 3)", ""},
         {"a day sent again, its withdrawal before its re-fit, to an office that lost the day's file",
          {live("A", 1, version(12)), withdrawnBeforeLive("A", 2, version(14)), live("B", 2, version(14), -1, 2)},
          "0 1 2", "W(0 1) L(2)", ""},
@@ -353,6 +374,35 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
           }(),
           sentOn(live("A2", 1, version(15)), 14), firstSent(live("A", 2, version(16)))},
          "0 1 2", "W(0 1) L(2)", ""},
+        {"an earlier build's row the office withdrew, the unit's withdrawal of it sent again with the values the unit "
+         "gave it since, which the live row holds: still its",
+         {[] {
+              ReplayLine row = storedRow(true, "A", 1, earlierBuildVersion(13));
+              row.withdrawnByOffice = true;
+              return row;
+          }(),
+          storedRow(true, "A2", 2, earlierBuildVersion(13)), sentOn(withdrawnBeforeLive("A2", 1, version(14)), 13),
+          sentOn(live("A2", 1, version(14), -1, 2), 13)},
+         "0 1 2 3", "W(0 2) L(1)", "3>1"},
+        // Its row holds the office's values and none of the unit's
+        // withdrawal, which may have come before lines were kept.
+        {"an earlier build's row the office withdrew, then a fitting sent for the first time a later day with its "
+         "values: a fitting of its own",
+         {[] {
+              ReplayLine row = storedRow(true, "A", 1, earlierBuildVersion(12));
+              row.withdrawnByOffice = true;
+              return row;
+          }(),
+          live("A", 1, version(15))},
+         "0 1", "L(0) L(1)", ""},
+        {"the same, the line of a row sent before: the unit's correction of the row",
+         {[] {
+              ReplayLine row = storedRow(true, "A", 1, earlierBuildVersion(12));
+              row.withdrawnByOffice = true;
+              return row;
+          }(),
+          sentOn(live("A2", 1, version(15)), 12)},
+         "0 1", "L(0 1)", ""},
         {"an earlier build's live row repeated",
          {storedRow(true, "A", 1, earlierBuildVersion(12)), live("A", 1, version(13))},
          "0 1", "L(0)", "1>0"},
