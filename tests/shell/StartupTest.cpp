@@ -332,6 +332,38 @@ TEST_F(StartupTest, AnEmptySystemControlGetsTheShippedSchema)
     EXPECT_EQ(ProjectYear, QStringLiteral("2554"));
 }
 
+// An office folder whose F2 lines a build kept before the send day and
+// the send count were kept: the table gains them, its lines stay.
+TEST_F(StartupTest, KeptF2LinesOfAnEarlierBuildGainTheColumnsTheImportReads)
+{
+    Db::closeAll();
+    const QString control = path(QStringLiteral("SystemControl"));
+    {
+        const QSqlDatabase db = Db::connection(SystemControlConnection);
+        Db::exec(db, QStringLiteral("DROP TABLE FittingReceived"));
+        Db::exec(db, QStringLiteral("CREATE TABLE FittingReceived (PID TEXT NOT NULL, Counter INTEGER NOT NULL, "
+                                    "FittingRow INTEGER, Held INTEGER, Arrival INTEGER, Place INTEGER, Version TEXT, "
+                                    "Period INTEGER, Live INTEGER, LiveLater INTEGER, ValuesKey TEXT, Pieces INTEGER, "
+                                    "Line TEXT, RepeatArrival INTEGER, RepeatPlace INTEGER, RepeatVersion TEXT, "
+                                    "RepeatPeriod INTEGER, RepeatLiveLater INTEGER, Nation TEXT, Office INTEGER, "
+                                    "PRIMARY KEY (PID, Counter)) WITHOUT ROWID"));
+        Db::exec(db, QStringLiteral("INSERT INTO FittingReceived (PID, Counter, Line) VALUES ('3100000000001', 1, 'x')"));
+    }
+    Db::closeAll();
+
+    Startup::Main();
+    const QSqlDatabase db = Db::connection(SystemControlConnection);
+    for (const char* column : {"SentBefore", "RepeatSentBefore", "SentAgain"})
+        EXPECT_TRUE(Db::columnExists(db, QStringLiteral("FittingReceived"), QLatin1String(column))) << column;
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT Line || '/' || ifnull(SentAgain, 'null') FROM FittingReceived"))
+                  ->toString(),
+              QStringLiteral("x/null"));
+    Db::closeAll();
+    const QString first = schemaOf(control);
+    Startup::Main();
+    EXPECT_EQ(schemaOf(control), first);
+}
+
 TEST_F(StartupTest, MissingObjectsAreCreatedInScriptOrderAndOnlyNewTablesGetRows)
 {
     const QString script = QStringLiteral(
