@@ -25,8 +25,9 @@ struct ReplayLine {
     bool live = false;
     QString valuesKey;     // a digest of its values, the marks aside
     // Whether a later line of the elder in the same file stands for a
-    // later fitting (a withdrawal, or a live fitting sent again): this
-    // withdrawal is then an earlier fitting's, sent again.
+    // later fitting (a withdrawal, or a live fitting sent again), or
+    // whether the line says its withdrawal went before (its send count):
+    // this withdrawal is then an earlier fitting's, sent again.
     bool liveLaterInFile = false;
     // The day its row was sent before (yyyyMMdd; empty: never): a unit's
     // line carries it. A withdrawal sent again carries the day its

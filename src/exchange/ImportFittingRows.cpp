@@ -293,9 +293,20 @@ void ImportLinePass::decideFitting()
     fresh.at.period = stampAt >= 0 && stampAt < m_fields.size() ? stampPeriod(m_fields[stampAt]) : -1;
     fresh.at.live = lineIsLive();
     fresh.at.liveLaterInFile = !fresh.at.live && m_lastLiveLine.value(pid, 0) > m_lineNumber;
-    for (int i = 0; i < m_layouts[m_layout].columns.size(); ++i)
-        if (m_layouts[m_layout].columns[i].column == QLatin1String("ExportDate"))
+    bool withdrawalSentBefore = false;
+    for (int i = 0; i < m_layouts[m_layout].columns.size(); ++i) {
+        const QString& column = m_layouts[m_layout].columns[i].column;
+        if (column == QLatin1String("ExportDate"))
             fresh.at.sentBefore = importValueText(m_values[size_t(i)]).left(10).remove(u'-');
+        if (column == QLatin1String("ExportFlag"))
+            withdrawalSentBefore = m_values[size_t(i)].kind == ImportValue::Kind::Integer && m_values[size_t(i)].number > 0;
+    }
+    // The unit's delete sets its row's send count back to none, so a
+    // withdrawal of the unit's stamped lines that carries a count went
+    // before: a day sent again, an earlier fitting's withdrawal, as one
+    // followed by a later fitting in its file is.
+    if (!fresh.at.live && withdrawalSentBefore && stampAt >= 0 && m_layouts[m_layout].writer == LayoutWriter::Unit)
+        fresh.at.liveLaterInFile = true;
     fresh.at.valuesKey = fittingValuesKey();
     fresh.pieces = int(m_fields.size());
     // The line as the file holds it, without its leading and trailing

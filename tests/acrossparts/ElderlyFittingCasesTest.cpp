@@ -487,6 +487,37 @@ TEST_F(ElderlyFittingCasesTest, AWithdrawalCarryingAnUnreceivedCorrectionWithdra
     EXPECT_EQ(passOn(), "");
 }
 
+// A is fitted, then withdrawn and fitted again with the very same values,
+// and the nation holds the new fitting. The unit corrects and deletes it,
+// and before its next run sends the past day again: that file carries only
+// the first fitting's withdrawal, whose send count says it went before.
+// The new fitting stays live and the nation hears nothing, until the next
+// run's withdrawal withdraws it; the nation hears that once.
+TEST_F(ElderlyFittingCasesTest, AWithdrawalSentAgainAloneLeavesTheLiveFittingUntilItsOwnWithdrawalComes)
+{
+    fitAtUnit(kA, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("1")));
+    Clock::setFixed(at(13));
+    deleteAtUnit(kA);
+    fitAtUnit(kA, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("2")));
+    EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{kFirst})}));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kSecond; });
+    deleteAtUnit(kA);
+
+    Clock::setFixed(at(14));
+    importAtOffice(sendAtUnit(QStringLiteral("3"), QDate(2026, 12, 13)));
+    const QString byUnit = QStringLiteral("nurse1");
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, byUnit), liveRow(Fitting{kFirst})}));
+    EXPECT_EQ(passOn(), "");
+
+    Clock::setFixed(at(15));
+    importAtOffice(sendAtUnit(QStringLiteral("4")));
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, byUnit), withdrawnRow(Fitting{kSecond}, byUnit)}));
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kSecond})}));
+    EXPECT_EQ(passOn(), "");
+}
+
 // The unit withdraws A's fitting one day and fits A anew the next, with
 // other days; the new fitting's file comes first and the office, taking
 // it for the fitting's correction, corrects it. When the withdrawal comes,

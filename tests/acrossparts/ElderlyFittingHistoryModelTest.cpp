@@ -1070,13 +1070,15 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // copy of a withdrawal sent again taken for a re-entry's (602192), and a
 // guess that moves only the office's correction to another fitting of the
 // same values (603737, 603858), and two withdrawals of one file with the
-// same values taken for one row sent twice (606077, 608462). Seeds name
+// same values taken for one row sent twice (606077, 608462), and a
+// withdrawal sent again alone, with the live fitting's values, taken for
+// its withdrawal (609061, 611192). Seeds name
 // histories of this generator: where it changes, these are histories like
 // any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
 {
     QString summary;
     const QList<quint64> seeds{500024, 501535, 502371, 502477, 600686, 600968, 602192, 602359,
-                               602985, 603737, 603858, 606077, 606552, 608462, 608585};
+                               602985, 603737, 603858, 606077, 606552, 608462, 608585, 609061, 611192};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }
