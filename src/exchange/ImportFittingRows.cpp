@@ -615,8 +615,9 @@ void ImportLinePass::setNation(qint64 row, const QString& nation)
 
 // Where the fitting's row holds the values of the line the nation was
 // told last of it, live as it was, the row is passed on again: a late line
-// the import took between them reopened it, and the nation holds it as it
-// is. A row the office corrected, or one it reopened itself, stays waiting.
+// the import took between them reopened it, or the fitting took a row of
+// its own, and the nation holds it as it is. A row the office corrected,
+// or one it reopened itself, stays waiting.
 void ImportLinePass::passOnAsTold(const Replayed& r, std::vector<ReceivedLine>& lines, size_t f, qint64 row,
                                   const QString& mark)
 {
@@ -636,7 +637,8 @@ void ImportLinePass::passOnAsTold(const Replayed& r, std::vector<ReceivedLine>& 
     if (!m_passOnAsTold)
         m_passOnAsTold = std::make_unique<Db::NativeStatement>(
             m_target, QStringLiteral("UPDATE GeneralHistoryInsert SET FlagEdit = CASE WHEN [Insert] = '9' THEN %1 ELSE %2 "
-                                     "END WHERE rowid = ? AND FlagEdit = %3 AND OfficeEditDate IS NULL AND NationalHeld = %4")
+                                     "END WHERE rowid = ? AND coalesce(FlagEdit, '') IN ('', %3) AND OfficeEditDate IS NULL "
+                                     "AND NationalHeld = %4")
                           .arg(StoredMarks::sql(StoredMarks::FlagEdit::done()), StoredMarks::sql(StoredMarks::FlagEdit::sent()),
                                StoredMarks::sql(StoredMarks::FlagEdit::pending()),
                                StoredMarks::sql(StoredMarks::NationalHeld::live())));
@@ -1053,6 +1055,10 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         if (!wasRow && mark.isEmpty())
             continue;
         setNation(row, mark);
+        // A row made for a fitting whose last line is the one the nation
+        // was told holds what the nation holds: passed on as told.
+        if (!wasRow)
+            passOnAsTold(r, lines, f, row, mark);
     }
 }
 

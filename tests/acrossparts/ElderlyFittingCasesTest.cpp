@@ -518,6 +518,39 @@ TEST_F(ElderlyFittingCasesTest, AWithdrawalSentAgainAloneLeavesTheLiveFittingUnt
     EXPECT_EQ(passOn(), "");
 }
 
+class ElderlyToldLineOnANewRowTest : public ElderlyFittingCasesTest, public ::testing::WithParamInterface<bool> {};
+
+// A's fitting goes to the nation; the unit empties its export folder,
+// withdraws the fitting, then sends the day again: the withdrawal's file is
+// set aside as "_1", which the names place before the fitting's own file.
+// Whichever of the two later files comes first, the office ends with the
+// same rows, and the line the nation holds, now a row of its own, is not
+// passed on again.
+TEST_P(ElderlyToldLineOnANewRowTest, TheNationHearsNothingMoreOfTheLineItHolds)
+{
+    const bool dayAgainFirst = GetParam();
+    fitAndPassOn(kA, kFirst);
+    for (const QString& name : QDir(path(QStringLiteral("ExportDenture"))).entryList(QDir::Files))
+        QFile::remove(path(QStringLiteral("ExportDenture/") + name));
+    Clock::setFixed(at(12, 11));
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("2"));
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("3"), QDate(2026, 12, 12));
+    ASSERT_TRUE(asNamedNow(withdrawal).name.endsWith(QStringLiteral("_1F2")));
+
+    for (const Mailed& file : dayAgainFirst ? QList<Mailed>{dayAgain, asNamedNow(withdrawal)}
+                                            : QList<Mailed>{asNamedNow(withdrawal), dayAgain})
+        importAtOffice(file);
+    const QString byUnit = QStringLiteral("nurse1");
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, byUnit), liveRow(Fitting{kFirst})}));
+    EXPECT_EQ(passOn(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, ElderlyToldLineOnANewRowTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "DayAgainFirst" : "AsSent");
+                         });
+
 // The unit withdraws A's fitting one day and fits A anew the next, with
 // other days; the new fitting's file comes first and the office, taking
 // it for the fitting's correction, corrects it. When the withdrawal comes,
