@@ -158,13 +158,22 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         return int(r.fittings.size() - 1);
     };
     // Whether a withdrawal of a row sent before is followed in its file by
-    // a live line sent for the first time.
+    // a live line sent for the first time, with no other withdrawal between
+    // them: the unit writes its rows in the order it made them, so of
+    // several withdrawals only the last before the new fitting is the
+    // live one's.
     const auto refitLater = [&](size_t line) {
         const ReplayLine& w = lines[line];
         if (w.arrival == 0 || w.sentBefore.isEmpty() || !w.liveLaterInFile)
             return false;
+        const auto between = [&](const ReplayLine& o) {
+            return std::any_of(lines.begin(), lines.end(), [&](const ReplayLine& m) {
+                return m.arrival == w.arrival && !m.live && m.place > w.place && m.place < o.place;
+            });
+        };
         return std::any_of(lines.begin(), lines.end(), [&](const ReplayLine& o) {
-            return o.arrival == w.arrival && o.live && o.place > w.place && o.sentBefore.isEmpty() && !o.sameRowSentAgain;
+            return o.arrival == w.arrival && o.live && o.place > w.place && o.sentBefore.isEmpty() && !o.sameRowSentAgain
+                && !between(o);
         });
     };
     // A withdrawn fitting whose last line this withdrawal repeats, that no
@@ -182,6 +191,15 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
                     latest = f;
             }
         return latest;
+    };
+    // Of the rows an earlier build stored that the office withdrew and no
+    // line of the unit's took since, the latest but the live fitting.
+    const auto officeWithdrawnAwaiting = [&](size_t line, int live) {
+        for (int f = int(r.fittings.size()) - 1; f >= 0; --f)
+            if (f != live && r.fittings[size_t(f)].lines.size() == 1 && lastOf(f).ownFitting && lastOf(f).withdrawnByOffice
+                && lastFile[size_t(f)] != fileOf(lines[line]))
+                return f;
+        return -1;
     };
     // The last withdrawal that took the live fitting though it carried the
     // values of a withdrawn one as well, sent before on a day that fitting
@@ -230,6 +248,17 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
             join(like, line);
             r.fittings[size_t(like)].live = false;
             continue;
+        }
+        // One that stands for an earlier fitting and repeats none: the
+        // unit's withdrawal, still to come, of a row an earlier build stored
+        // that the office withdrew (its values corrected before the delete).
+        if (!ofLive && l.liveLaterInFile) {
+            const int waiting = officeWithdrawnAwaiting(line, live);
+            if (waiting >= 0) {
+                join(waiting, line);
+                r.fittings[size_t(waiting)].live = false;
+                continue;
+            }
         }
         if (live >= 0) {
             const QString wentBefore = sentOn[size_t(live)];

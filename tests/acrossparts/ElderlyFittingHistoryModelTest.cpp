@@ -1072,13 +1072,15 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // same values (603737, 603858), and two withdrawals of one file with the
 // same values taken for one row sent twice (606077, 608462), and a
 // withdrawal sent again alone, with the live fitting's values, taken for
-// its withdrawal (609061, 611192). Seeds name
+// its withdrawal (609061, 611192), and the first of two withdrawals
+// before a re-fit taken for the live fitting's (611834). Seeds name
 // histories of this generator: where it changes, these are histories like
 // any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
 {
     QString summary;
     const QList<quint64> seeds{500024, 501535, 502371, 502477, 600686, 600968, 602192, 602359,
-                               602985, 603737, 603858, 606077, 606552, 608462, 608585, 609061, 611192};
+                               602985, 603737, 603858, 606077, 606552, 608462, 608585, 609061, 611192,
+                               611834};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }

@@ -319,6 +319,19 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
           storedRow(true, "A", 2, earlierBuildVersion(14)), withdrawnBeforeLive("A", 1, version(15)),
           live("A", 1, version(15), -1, 2)},
          "0 1 2 3", "W(0 2) L(1)", "3>1"},
+        // Of two withdrawals before a new fitting in one file, the last is
+        // the live fitting's; the first, with values the office never
+        // received, is the unit's withdrawal of the row the office withdrew.
+        {"everything sent anew after the office withdrew an earlier build's row and the unit re-fitted: each "
+         "withdrawal its own fitting's",
+         {[] {
+              ReplayLine row = storedRow(true, "A", 1, earlierBuildVersion(12));
+              row.withdrawnByOffice = true;
+              return row;
+          }(),
+          storedRow(true, "B", 2, earlierBuildVersion(13)), sentOn(withdrawnBeforeLive("A2", 1, version(14), 3, 2), 13),
+          sentOn(withdrawn("B", 1, version(14), 3, 3), 13), live("C", 1, version(14), 3, 5)},
+         "0 1 2 3 4", "W(0 2) W(1 3) L(4)", ""},
         {"an earlier build's live row repeated",
          {storedRow(true, "A", 1, earlierBuildVersion(12)), live("A", 1, version(13))},
          "0 1", "L(0)", "1>0"},
