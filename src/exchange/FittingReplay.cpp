@@ -211,6 +211,17 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         int like = -1;    // the withdrawn fitting it may repeat
         QString fittingSentOn; // the day the fitting it withdrew went last before it
     } doubtful;
+    // The doubtful withdrawal, and the lines since that repeat it, go to
+    // the withdrawn fitting it may repeat.
+    const auto giveBack = [&] {
+        r.fittings[size_t(doubtful.fitting)].lines.pop_back();
+        for (size_t k : r.order)
+            if (k == doubtful.line
+                || (r.fittingOf[k] == doubtful.fitting && r.repeats[k] && r.repeatOf[k] == doubtful.line)) {
+                r.repeats[k] = false;
+                join(doubtful.like, k);
+            }
+    };
     for (size_t line : r.order) {
         const ReplayLine& l = lines[line];
         if (l.ownFitting) {
@@ -221,6 +232,21 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
             continue;
         }
         if (l.live) {
+            // A live line of a row sent before, on the day the fitting the
+            // doubtful withdrawal took went last, with its values, while
+            // nothing is live: that row was never deleted, so the fitting
+            // is live still and the withdrawal was the withdrawn fitting's,
+            // sent again.
+            if (live < 0 && doubtful.fitting >= 0 && !l.sentBefore.isEmpty() && l.sentBefore == doubtful.fittingSentOn) {
+                const std::vector<size_t>& took = r.fittings[size_t(doubtful.fitting)].lines;
+                const bool tookLast = took.size() >= 2 && took.back() == doubtful.line;
+                if (tookLast && lines[took[took.size() - 2]].live
+                    && lines[took[took.size() - 2]].valuesKey == l.valuesKey) {
+                    giveBack();
+                    r.fittings[size_t(doubtful.fitting)].live = true;
+                    live = doubtful.fitting;
+                }
+            }
             if (live >= 0)
                 join(live, line);
             else
@@ -276,14 +302,7 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         // corrected before it was deleted): the doubtful one was the
         // withdrawn fitting's, sent again.
         if (doubtful.fitting >= 0 && !l.sentBefore.isEmpty() && l.sentBefore == doubtful.fittingSentOn) {
-            ReplayFitting& took = r.fittings[size_t(doubtful.fitting)];
-            took.lines.pop_back();
-            for (size_t k : r.order)
-                if (k == doubtful.line
-                    || (r.fittingOf[k] == doubtful.fitting && r.repeats[k] && r.repeatOf[k] == doubtful.line)) {
-                    r.repeats[k] = false;
-                    join(doubtful.like, k);
-                }
+            giveBack();
             join(doubtful.fitting, line);
             doubtful = {};
             continue;

@@ -274,6 +274,12 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
          {live("A", 1, version(12)), sentOn(withdrawn("A", 2, version(13), 1), 12), live("A", 2, version(13), 1, 2),
           sentOn(withdrawn("A", 3, version(13), 2), 13), sentOn(withdrawn("A2", 4, version(13), 3), 13)},
          "0 1 2 3 4", "W(0 1) W(2 4)", "3>1"},
+        {"a withdrawal sent again alone on the day the live fitting went, then that fitting's row sent live again: "
+         "the withdrawal was the earlier fitting's",
+         {live("A0", 1, version(12), 1), sentOn(withdrawn("A", 2, version(12), 2), 12), live("A", 3, version(12), 3),
+          sentOn(withdrawn("A", 4, version(12), 4), 12), sentOn(withdrawnBeforeLive("A", 5, version(12), 5), 12),
+          sentOn(live("A", 5, version(12), 5, 2), 12)},
+         "0 1 2 3 4 5", "W(0 1) L(2)", "3>1 4>1 5>2"},
         {"the same, the later withdrawal of a row sent another day: a fitting whose live line never came",
          {live("A", 1, version(12)), sentOn(withdrawn("A", 2, version(13), 1), 12), live("A", 2, version(13), 1, 2),
           sentOn(withdrawn("A", 3, version(13), 2), 13), sentOn(withdrawn("A2", 4, version(13), 3), 11)},
