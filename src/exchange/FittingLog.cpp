@@ -32,8 +32,8 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
         m_read = std::make_unique<Db::NativeStatement>(
             m_db, QStringLiteral("SELECT Counter, FittingRow, Held, Arrival, Place, Version, Period, Live, LiveLater, "
                                  "ValuesKey, Pieces, Line IS NOT NULL, RepeatArrival, RepeatPlace, RepeatVersion, RepeatPeriod, "
-                                 "RepeatLiveLater, Nation, Office, SentBefore, RepeatSentBefore FROM FittingReceived WHERE PID = ? "
-                                 "ORDER BY Counter"));
+                                 "RepeatLiveLater, Nation, Office, SentBefore, RepeatSentBefore, CASE WHEN Live = 0 THEN Line END "
+                                 "FROM FittingReceived WHERE PID = ? ORDER BY Counter"));
     std::vector<ReceivedLine> out;
     Db::NativeStatement& st = *m_read;
     st.bindText(1, pid);
@@ -68,6 +68,10 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
             l.at.sentBefore = textOrNull(st, 19);
             if (l.repeated)
                 l.repeat.sentBefore = textOrNull(st, 20);
+            // A withdrawal's text is read with it: the replay asks the day
+            // its row was deleted.
+            if (l.hasLine && !l.at.live)
+                l.line = textOrNull(st, 21);
             out.push_back(std::move(l));
         }
     } catch (...) {

@@ -176,15 +176,25 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
                 && !between(o);
         });
     };
+    // Whether a withdrawal the fitting took says its row was deleted on
+    // another day than the line says.
+    const auto deletedOtherDay = [&](int f, size_t line) {
+        const QString& day = lines[line].deletedOn;
+        for (size_t k = 0; k < lines.size() && !day.isEmpty(); ++k)
+            if (r.fittingOf[k] == f && !lines[k].live && !lines[k].deletedOn.isEmpty() && lines[k].deletedOn != day)
+                return true;
+        return false;
+    };
     // A withdrawn fitting whose last line this withdrawal repeats, that no
-    // earlier line of the withdrawal's file took: of several, the one that
-    // went last on the day the withdrawal's row was sent before.
+    // earlier line of the withdrawal's file took and none of whose
+    // withdrawals was of a row deleted another day: of several, the one
+    // that went last on the day the withdrawal's row was sent before.
     const auto withdrawnLike = [&](size_t line) {
         const FileKey file = fileOf(lines[line]);
         int latest = -1;
         for (int f = int(r.fittings.size()) - 1; f >= 0; --f)
             if ((!r.fittings[size_t(f)].live || lastOf(f).withdrawnByOffice) && lastOf(f).valuesKey == lines[line].valuesKey
-                && (lines[line].arrival == 0 || lastFile[size_t(f)] != file)) {
+                && (lines[line].arrival == 0 || lastFile[size_t(f)] != file) && !deletedOtherDay(f, line)) {
                 if (!lines[line].sentBefore.isEmpty() && sentOn[size_t(f)] == lines[line].sentBefore)
                     return f;
                 if (latest < 0)

@@ -33,6 +33,10 @@ struct ReplayLine {
     // line carries it. A withdrawal sent again carries the day its
     // withdrawal went, a withdrawal of the live fitting the day that went.
     QString sentBefore;
+    // Of a unit's withdrawal: the day its row was deleted, as the line
+    // says (empty: not known). A row is deleted once, so a withdrawal of
+    // another day is another row's.
+    QString deletedOn;
     // A row an earlier build stored, which kept no lines: a fitting of its
     // own, whatever stands around it.
     bool ownFitting = false;

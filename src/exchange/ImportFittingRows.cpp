@@ -41,6 +41,18 @@ private:
     quint64 m_hash = 14695981039346656037ULL;
 };
 
+// The day a unit's line says its row was deleted (empty: not known, or a
+// layout that carries none).
+QString deleteDayOf(const QVector<ImportLayout>& layouts, const QVector<QString>& fields)
+{
+    for (const ImportLayout& layout : layouts)
+        if (layout.writer == LayoutWriter::Unit && layout.minFields == fields.size())
+            for (const UnstoredField& u : layout.unstored)
+                if (u.name == QLatin1String("DeleteDate"))
+                    return fields.value(u.field).trimmed();
+    return {};
+}
+
 } // namespace
 
 // The replay of one elder's lines: what was replayed, and which received
@@ -245,6 +257,13 @@ void ImportLinePass::decideFitting()
     std::vector<ReceivedLine> lines;
     if (!m_personRows.empty())
         lines = m_fittingLog->linesOf(pid);
+    QVector<QString> pieces;
+    for (ReceivedLine& l : lines)
+        if (!l.at.live && !l.line.isEmpty()) {
+            splitF2Line(l.line, pieces);
+            l.at.deletedOn = deleteDayOf(m_layouts, pieces);
+            l.repeat.deletedOn = l.at.deletedOn;
+        }
     const std::vector<ReceivedLine> before = lines;
     std::vector<bool> changed(lines.size(), false);
     // A line whose row is gone belongs to none until the replay gives it one.
@@ -307,6 +326,8 @@ void ImportLinePass::decideFitting()
     // followed by a later fitting in its file is.
     if (!fresh.at.live && withdrawalSentBefore && stampAt >= 0 && m_layouts[m_layout].writer == LayoutWriter::Unit)
         fresh.at.liveLaterInFile = true;
+    if (!fresh.at.live)
+        fresh.at.deletedOn = deleteDayOf(m_layouts, m_fields);
     fresh.at.valuesKey = fittingValuesKey();
     fresh.pieces = int(m_fields.size());
     // The line as the file holds it, without its leading and trailing

@@ -518,6 +518,34 @@ TEST_F(ElderlyFittingCasesTest, AWithdrawalSentAgainAloneLeavesTheLiveFittingUnt
     EXPECT_EQ(passOn(), "");
 }
 
+// A is fitted, withdrawn and fitted again with the very same values; the
+// new fitting is corrected, then corrected back and deleted on a later
+// day. Its withdrawal carries the values of the fitting withdrawn before
+// it, but the day its row was deleted is another: it withdraws the live
+// fitting, and the nation hears that once.
+TEST_F(ElderlyFittingCasesTest, AWithdrawalOfARowDeletedAnotherDayIsNotTheWithdrawnFittingsThoughItCarriesItsValues)
+{
+    fitAtUnit(kA, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("1")));
+    Clock::setFixed(at(13));
+    deleteAtUnit(kA);
+    fitAtUnit(kA, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("2")));
+    Clock::setFixed(at(14));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kSecond; });
+    importAtOffice(sendAtUnit(QStringLiteral("3")));
+    EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{kSecond})}));
+
+    Clock::setFixed(at(15));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kFirst; });
+    deleteAtUnit(kA);
+    importAtOffice(sendAtUnit(QStringLiteral("4")));
+    const QString byUnit = QStringLiteral("nurse1");
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, byUnit), withdrawnRow(Fitting{kFirst}, byUnit)}));
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kFirst})}));
+    EXPECT_EQ(passOn(), "");
+}
+
 class ElderlyToldLineOnANewRowTest : public ElderlyFittingCasesTest, public ::testing::WithParamInterface<bool> {};
 
 // A's fitting goes to the nation; the unit empties its export folder,

@@ -76,6 +76,12 @@ ReplayLine sentOn(ReplayLine l, int day)
     l.sentBefore = QStringLiteral("202612%1").arg(day, 2, 10, QLatin1Char('0'));
     return l;
 }
+// A withdrawal of a row the unit deleted on a day of December 2026.
+ReplayLine deletedOn(ReplayLine l, int day)
+{
+    l.deletedOn = QStringLiteral("%1/12/2569").arg(day);
+    return l;
+}
 // A row an earlier build stored, `place`-th among the elder's rows.
 ReplayLine storedRow(bool isLive, const char* key, qint64 place, const QString& v)
 {
@@ -280,6 +286,18 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
           sentOn(withdrawn("A", 4, version(12), 4), 12), sentOn(withdrawnBeforeLive("A", 5, version(12), 5), 12),
           sentOn(live("A", 5, version(12), 5, 2), 12)},
          "0 1 2 3 4 5", "W(0 1) L(2)", "3>1 4>1 5>2"},
+        // A row is deleted once: the day the line says tells a withdrawal
+        // sent again from the withdrawal of a fitting corrected back to the
+        // values of the one withdrawn before it.
+        {"a withdrawal with a withdrawn fitting's values, of a row deleted another day: the live fitting's, corrected "
+         "back before it was deleted",
+         {live("P", 1, version(12)), deletedOn(withdrawnBeforeLive("Q", 2, version(13)), 13), live("Q", 2, version(13), -1, 2),
+          live("R", 3, version(14)), deletedOn(withdrawn("Q", 4, version(15)), 15)},
+         "0 1 2 3 4", "W(0 1) W(2 3 4)", ""},
+        {"the same, of a row deleted the day the withdrawn fitting's was: that one's, sent again",
+         {live("P", 1, version(12)), deletedOn(withdrawnBeforeLive("Q", 2, version(13)), 13), live("Q", 2, version(13), -1, 2),
+          live("R", 3, version(14)), deletedOn(withdrawn("Q", 4, version(15)), 13)},
+         "0 1 2 3 4", "W(0 1) L(2 3)", "4>1"},
         {"the same, the later withdrawal of a row sent another day: a fitting whose live line never came",
          {live("A", 1, version(12)), sentOn(withdrawn("A", 2, version(13), 1), 12), live("A", 2, version(13), 1, 2),
           sentOn(withdrawn("A", 3, version(13), 2), 13), sentOn(withdrawn("A2", 4, version(13), 3), 11)},
