@@ -1073,9 +1073,9 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // same values taken for one row sent twice (606077, 608462), and a
 // withdrawal sent again alone, with the live fitting's values, taken for
 // its withdrawal (609061, 611192), and the first of two withdrawals
-// before a re-fit taken for the live fitting's (611834), and a withdrawal
-// sent again after everything was sent anew taken for the live fitting's,
-// until that fitting's row came live again (611033), and the withdrawal of
+// before a re-fit taken for the live fitting's (609457, 611834), and a
+// withdrawal sent again after everything was sent anew taken for the live
+// fitting's, until that fitting's row came live again (611033), and the withdrawal of
 // a fitting corrected back to the values of the one withdrawn before it
 // taken for that one's (610630). Seeds name
 // histories of this generator: where it changes, these are histories like
@@ -1085,6 +1085,6 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
     QString summary;
     const QList<quint64> seeds{500024, 501535, 502371, 502477, 600686, 600968, 602192, 602359,
                                602985, 603737, 603858, 606077, 606552, 608462, 608585, 609061, 611192,
-                               610630, 611033, 611834};
+                               609457, 610630, 611033, 611834};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }
