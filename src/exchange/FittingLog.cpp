@@ -45,8 +45,8 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
         m_read = std::make_unique<Db::NativeStatement>(
             m_db, QStringLiteral("SELECT Counter, FittingRow, Held, Arrival, Place, Version, Period, Live, LiveLater, "
                                  "ValuesKey, Pieces, Line IS NOT NULL, RepeatArrival, RepeatPlace, RepeatVersion, RepeatPeriod, "
-                                 "RepeatLiveLater, Nation, Office, SentBefore, RepeatSentBefore, SentAgain FROM FittingReceived WHERE PID = ? "
-                                 "ORDER BY Counter"));
+                                 "RepeatLiveLater, Nation, Office, SentBefore, RepeatSentBefore, SentAgain, "
+                                 "CASE WHEN Live = 0 THEN Line END FROM FittingReceived WHERE PID = ? ORDER BY Counter"));
     std::vector<ReceivedLine> out;
     Db::NativeStatement& st = *m_read;
     st.bindText(1, pid);
@@ -86,6 +86,10 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
                                               : ReplayLine::Send::First;
             if (l.repeated)
                 l.repeat.sentBefore = textOrNull(st, 20);
+            // A withdrawal's text is read with it: the replay asks the day
+            // its row was deleted.
+            if (l.hasLine && !l.at.live)
+                l.line = textOrNull(st, 22);
             out.push_back(std::move(l));
         }
     } catch (...) {

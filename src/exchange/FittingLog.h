@@ -36,7 +36,8 @@ class FittingLog {
 public:
     explicit FittingLog(const QSqlDatabase& db);
 
-    // The lines received of an elder, in the order received.
+    // The lines received of an elder, in the order received; a
+    // withdrawal's text with it.
     std::vector<ReceivedLine> linesOf(const QString& pid);
     // Stores a new line; sets its counter.
     void insert(const QString& pid, ReceivedLine& line);

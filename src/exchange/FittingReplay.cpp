@@ -158,24 +158,43 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         return int(r.fittings.size() - 1);
     };
     // Whether a withdrawal of a row sent before is followed in its file by
-    // a live line sent for the first time.
+    // a live line sent for the first time, with no other withdrawal between
+    // them: the unit writes its rows in the order it made them, so of
+    // several withdrawals only the last before the new fitting is the
+    // live one's.
     const auto refitLater = [&](size_t line) {
         const ReplayLine& w = lines[line];
         if (w.arrival == 0 || w.sentBefore.isEmpty() || !w.liveLaterInFile)
             return false;
+        const auto between = [&](const ReplayLine& o) {
+            return std::any_of(lines.begin(), lines.end(), [&](const ReplayLine& m) {
+                return m.arrival == w.arrival && !m.live && m.place > w.place && m.place < o.place;
+            });
+        };
         return std::any_of(lines.begin(), lines.end(), [&](const ReplayLine& o) {
-            return o.arrival == w.arrival && o.live && o.place > w.place && o.sentBefore.isEmpty() && !o.sameRowSentAgain;
+            return o.arrival == w.arrival && o.live && o.place > w.place && o.sentBefore.isEmpty() && !o.sameRowSentAgain
+                && !between(o);
         });
     };
+    // Whether a withdrawal the fitting took says its row was deleted on
+    // another day than the line says.
+    const auto deletedOtherDay = [&](int f, size_t line) {
+        const QString& day = lines[line].deletedOn;
+        for (size_t k = 0; k < lines.size() && !day.isEmpty(); ++k)
+            if (r.fittingOf[k] == f && !lines[k].live && !lines[k].deletedOn.isEmpty() && lines[k].deletedOn != day)
+                return true;
+        return false;
+    };
     // A withdrawn fitting whose last line this withdrawal repeats, that no
-    // earlier line of the withdrawal's file took: of several, the one that
-    // went last on the day the withdrawal's row was sent before.
+    // earlier line of the withdrawal's file took and none of whose
+    // withdrawals was of a row deleted another day: of several, the one
+    // that went last on the day the withdrawal's row was sent before.
     const auto withdrawnLike = [&](size_t line) {
         const FileKey file = fileOf(lines[line]);
         int latest = -1;
         for (int f = int(r.fittings.size()) - 1; f >= 0; --f)
             if ((!r.fittings[size_t(f)].live || lastOf(f).withdrawnByOffice) && lastOf(f).valuesKey == lines[line].valuesKey
-                && (lines[line].arrival == 0 || lastFile[size_t(f)] != file)) {
+                && (lines[line].arrival == 0 || lastFile[size_t(f)] != file) && !deletedOtherDay(f, line)) {
                 if (!lines[line].sentBefore.isEmpty() && sentOn[size_t(f)] == lines[line].sentBefore)
                     return f;
                 if (latest < 0)
@@ -208,6 +227,15 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
             }
         return latest;
     };
+    // Of the rows an earlier build stored that the office withdrew and no
+    // line of the unit's took since, the latest but the live fitting.
+    const auto officeWithdrawnAwaiting = [&](size_t line, int live) {
+        for (int f = int(r.fittings.size()) - 1; f >= 0; --f)
+            if (f != live && r.fittings[size_t(f)].lines.size() == 1 && lastOf(f).ownFitting && lastOf(f).withdrawnByOffice
+                && lastFile[size_t(f)] != fileOf(lines[line]))
+                return f;
+        return -1;
+    };
     // The last withdrawal that took the live fitting though it carried the
     // values of a withdrawn one as well, sent before on a day that fitting
     // went too (a withdrawal sent again can be either), while nothing live
@@ -218,6 +246,17 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         int like = -1;    // the withdrawn fitting it may repeat
         QString fittingSentOn; // the day the fitting it withdrew went last before it
     } doubtful;
+    // The doubtful withdrawal, and the lines since that repeat it, go to
+    // the withdrawn fitting it may repeat.
+    const auto giveBack = [&] {
+        r.fittings[size_t(doubtful.fitting)].lines.pop_back();
+        for (size_t k : r.order)
+            if (k == doubtful.line
+                || (r.fittingOf[k] == doubtful.fitting && r.repeats[k] && r.repeatOf[k] == doubtful.line)) {
+                r.repeats[k] = false;
+                join(doubtful.like, k);
+            }
+    };
     for (size_t line : r.order) {
         const ReplayLine& l = lines[line];
         if (l.ownFitting) {
@@ -228,6 +267,21 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
             continue;
         }
         if (l.live) {
+            // A live line of a row sent before, on the day the fitting the
+            // doubtful withdrawal took went last, with its values, while
+            // nothing is live: that row was never deleted, so the fitting
+            // is live still and the withdrawal was the withdrawn fitting's,
+            // sent again.
+            if (live < 0 && doubtful.fitting >= 0 && !l.sentBefore.isEmpty() && l.sentBefore == doubtful.fittingSentOn) {
+                const std::vector<size_t>& took = r.fittings[size_t(doubtful.fitting)].lines;
+                const bool tookLast = took.size() >= 2 && took.back() == doubtful.line;
+                if (tookLast && lines[took[took.size() - 2]].live
+                    && lines[took[took.size() - 2]].valuesKey == l.valuesKey) {
+                    giveBack();
+                    r.fittings[size_t(doubtful.fitting)].live = true;
+                    live = doubtful.fitting;
+                }
+            }
             // A row the office withdrew, of an earlier build that kept no
             // lines, stands live as the unit may hold it; a row sent for the
             // first time is a fitting the unit made after it, never its
@@ -278,6 +332,17 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
             r.fittings[size_t(like)].live = false;
             continue;
         }
+        // One that stands for an earlier fitting and repeats none: the
+        // unit's withdrawal, still to come, of a row an earlier build stored
+        // that the office withdrew (its values corrected before the delete).
+        if (!ofLive && l.liveLaterInFile) {
+            const int waiting = officeWithdrawnAwaiting(line, live);
+            if (waiting >= 0) {
+                join(waiting, line);
+                r.fittings[size_t(waiting)].live = false;
+                continue;
+            }
+        }
         if (live >= 0) {
             const QString wentBefore = sentOn[size_t(live)];
             join(live, line);
@@ -294,14 +359,7 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         // corrected before it was deleted): the doubtful one was the
         // withdrawn fitting's, sent again.
         if (doubtful.fitting >= 0 && !l.sentBefore.isEmpty() && l.sentBefore == doubtful.fittingSentOn) {
-            ReplayFitting& took = r.fittings[size_t(doubtful.fitting)];
-            took.lines.pop_back();
-            for (size_t k : r.order)
-                if (k == doubtful.line
-                    || (r.fittingOf[k] == doubtful.fitting && r.repeats[k] && r.repeatOf[k] == doubtful.line)) {
-                    r.repeats[k] = false;
-                    join(doubtful.like, k);
-                }
+            giveBack();
             join(doubtful.fitting, line);
             doubtful = {};
             continue;

@@ -25,8 +25,9 @@ struct ReplayLine {
     bool live = false;
     QString valuesKey;     // a digest of its values, the marks aside
     // Whether a later line of the elder in the same file stands for a
-    // later fitting (a withdrawal, or a live fitting sent again): this
-    // withdrawal is then an earlier fitting's, sent again.
+    // later fitting (a withdrawal, or a live fitting sent again), or
+    // whether the line says its withdrawal went before (its send count):
+    // this withdrawal is then an earlier fitting's, sent again.
     bool liveLaterInFile = false;
     // The day its row was sent before (yyyyMMdd; empty: never): a unit's
     // line carries it. A withdrawal sent again carries the day its
@@ -43,6 +44,10 @@ struct ReplayLine {
     // tells nothing.
     enum class Send { Unknown, First, Again };
     Send send = Send::Unknown;
+    // Of a unit's withdrawal: the day its row was deleted, as the line
+    // says (empty: not known). A row is deleted once, so a withdrawal of
+    // another day is another row's.
+    QString deletedOn;
     // A row an earlier build stored, which kept no lines: a fitting of its
     // own, whatever stands around it.
     bool ownFitting = false;

@@ -56,6 +56,18 @@ private:
     quint64 m_hash = 14695981039346656037ULL;
 };
 
+// The day a unit's line says its row was deleted (empty: not known, or a
+// layout that carries none).
+QString deleteDayOf(const QVector<ImportLayout>& layouts, const QVector<QString>& fields)
+{
+    for (const ImportLayout& layout : layouts)
+        if (layout.writer == LayoutWriter::Unit && layout.minFields == fields.size())
+            for (const UnstoredField& u : layout.unstored)
+                if (u.name == QLatin1String("DeleteDate"))
+                    return fields.value(u.field).trimmed();
+    return {};
+}
+
 } // namespace
 
 // The replay of one elder's lines: what was replayed, and which received
@@ -260,6 +272,13 @@ void ImportLinePass::decideFitting()
     std::vector<ReceivedLine> lines;
     if (!m_personRows.empty())
         lines = m_fittingLog->linesOf(pid);
+    QVector<QString> pieces;
+    for (ReceivedLine& l : lines)
+        if (!l.at.live && !l.line.isEmpty()) {
+            splitF2Line(l.line, pieces);
+            l.at.deletedOn = deleteDayOf(m_layouts, pieces);
+            l.repeat.deletedOn = l.at.deletedOn;
+        }
     const std::vector<ReceivedLine> before = lines;
     std::vector<bool> changed(lines.size(), false);
     // A line whose row is gone belongs to none until the replay gives it one.
@@ -326,6 +345,14 @@ void ImportLinePass::decideFitting()
         fresh.at.send = ReplayLine::Send::Again;
     else if (!fresh.at.live && counted && sends == 0 && editor != u"0")
         fresh.at.send = ReplayLine::Send::First;
+    // The unit's delete sets its row's send count back to none, so a
+    // withdrawal of the unit's stamped lines that carries a count went
+    // before: a day sent again, an earlier fitting's withdrawal, as one
+    // followed by a later fitting in its file is.
+    if (fresh.at.send == ReplayLine::Send::Again && stampAt >= 0 && m_layouts[m_layout].writer == LayoutWriter::Unit)
+        fresh.at.liveLaterInFile = true;
+    if (!fresh.at.live)
+        fresh.at.deletedOn = deleteDayOf(m_layouts, m_fields);
     fresh.at.valuesKey = fittingValuesKey();
     fresh.pieces = int(m_fields.size());
     fresh.at.firstSend = fresh.at.sentBefore.isEmpty() && emptySendDayIsFirstSend(fresh.pieces);
@@ -624,8 +651,9 @@ void ImportLinePass::setNation(qint64 row, const QString& nation)
 
 // Where the fitting's row holds the values of the line the nation was
 // told last of it, live as it was, the row is passed on again: a late line
-// the import took between them reopened it, and the nation holds it as it
-// is. A row the office corrected, or one it reopened itself, stays waiting.
+// the import took between them reopened it, or the fitting took a row of
+// its own, and the nation holds it as it is. A row the office corrected,
+// or one it reopened itself, stays waiting.
 void ImportLinePass::passOnAsTold(const Replayed& r, std::vector<ReceivedLine>& lines, size_t f, qint64 row,
                                   const QString& mark)
 {
@@ -645,7 +673,8 @@ void ImportLinePass::passOnAsTold(const Replayed& r, std::vector<ReceivedLine>& 
     if (!m_passOnAsTold)
         m_passOnAsTold = std::make_unique<Db::NativeStatement>(
             m_target, QStringLiteral("UPDATE GeneralHistoryInsert SET FlagEdit = CASE WHEN [Insert] = '9' THEN %1 ELSE %2 "
-                                     "END WHERE rowid = ? AND FlagEdit = %3 AND OfficeEditDate IS NULL AND NationalHeld = %4")
+                                     "END WHERE rowid = ? AND coalesce(FlagEdit, '') IN ('', %3) AND OfficeEditDate IS NULL "
+                                     "AND NationalHeld = %4")
                           .arg(StoredMarks::sql(StoredMarks::FlagEdit::done()), StoredMarks::sql(StoredMarks::FlagEdit::sent()),
                                StoredMarks::sql(StoredMarks::FlagEdit::pending()),
                                StoredMarks::sql(StoredMarks::NationalHeld::live())));
@@ -1100,6 +1129,10 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         if (!wasRow && mark.isEmpty())
             continue;
         setNation(row, mark);
+        // A row made for a fitting whose last line is the one the nation
+        // was told holds what the nation holds: passed on as told.
+        if (!wasRow)
+            passOnAsTold(r, lines, f, row, mark);
     }
 }
 

@@ -487,6 +487,98 @@ TEST_F(ElderlyFittingCasesTest, AWithdrawalCarryingAnUnreceivedCorrectionWithdra
     EXPECT_EQ(passOn(), "");
 }
 
+// A is fitted, then withdrawn and fitted again with the very same values,
+// and the nation holds the new fitting. The unit corrects and deletes it,
+// and before its next run sends the past day again: that file carries only
+// the first fitting's withdrawal, whose send count says it went before.
+// The new fitting stays live and the nation hears nothing, until the next
+// run's withdrawal withdraws it; the nation hears that once.
+TEST_F(ElderlyFittingCasesTest, AWithdrawalSentAgainAloneLeavesTheLiveFittingUntilItsOwnWithdrawalComes)
+{
+    fitAtUnit(kA, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("1")));
+    Clock::setFixed(at(13));
+    deleteAtUnit(kA);
+    fitAtUnit(kA, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("2")));
+    EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{kFirst})}));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kSecond; });
+    deleteAtUnit(kA);
+
+    Clock::setFixed(at(14));
+    importAtOffice(sendAtUnit(QStringLiteral("3"), QDate(2026, 12, 13)));
+    const QString byUnit = QStringLiteral("nurse1");
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, byUnit), liveRow(Fitting{kFirst})}));
+    EXPECT_EQ(passOn(), "");
+
+    Clock::setFixed(at(15));
+    importAtOffice(sendAtUnit(QStringLiteral("4")));
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, byUnit), withdrawnRow(Fitting{kSecond}, byUnit)}));
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kSecond})}));
+    EXPECT_EQ(passOn(), "");
+}
+
+// A is fitted, withdrawn and fitted again with the very same values; the
+// new fitting is corrected, then corrected back and deleted on a later
+// day. Its withdrawal carries the values of the fitting withdrawn before
+// it, but the day its row was deleted is another: it withdraws the live
+// fitting, and the nation hears that once.
+TEST_F(ElderlyFittingCasesTest, AWithdrawalOfARowDeletedAnotherDayIsNotTheWithdrawnFittingsThoughItCarriesItsValues)
+{
+    fitAtUnit(kA, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("1")));
+    Clock::setFixed(at(13));
+    deleteAtUnit(kA);
+    fitAtUnit(kA, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("2")));
+    Clock::setFixed(at(14));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kSecond; });
+    importAtOffice(sendAtUnit(QStringLiteral("3")));
+    EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{kSecond})}));
+
+    Clock::setFixed(at(15));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kFirst; });
+    deleteAtUnit(kA);
+    importAtOffice(sendAtUnit(QStringLiteral("4")));
+    const QString byUnit = QStringLiteral("nurse1");
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, byUnit), withdrawnRow(Fitting{kFirst}, byUnit)}));
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kFirst})}));
+    EXPECT_EQ(passOn(), "");
+}
+
+class ElderlyToldLineOnANewRowTest : public ElderlyFittingCasesTest, public ::testing::WithParamInterface<bool> {};
+
+// A's fitting goes to the nation; the unit empties its export folder,
+// withdraws the fitting, then sends the day again: the withdrawal's file is
+// set aside as "_1", which the names place before the fitting's own file.
+// Whichever of the two later files comes first, the office ends with the
+// same rows, and the line the nation holds, now a row of its own, is not
+// passed on again.
+TEST_P(ElderlyToldLineOnANewRowTest, TheNationHearsNothingMoreOfTheLineItHolds)
+{
+    const bool dayAgainFirst = GetParam();
+    fitAndPassOn(kA, kFirst);
+    for (const QString& name : QDir(path(QStringLiteral("ExportDenture"))).entryList(QDir::Files))
+        QFile::remove(path(QStringLiteral("ExportDenture/") + name));
+    Clock::setFixed(at(12, 11));
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("2"));
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("3"), QDate(2026, 12, 12));
+    ASSERT_TRUE(asNamedNow(withdrawal).name.endsWith(QStringLiteral("_1F2")));
+
+    for (const Mailed& file : dayAgainFirst ? QList<Mailed>{dayAgain, asNamedNow(withdrawal)}
+                                            : QList<Mailed>{asNamedNow(withdrawal), dayAgain})
+        importAtOffice(file);
+    const QString byUnit = QStringLiteral("nurse1");
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, byUnit), liveRow(Fitting{kFirst})}));
+    EXPECT_EQ(passOn(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, ElderlyToldLineOnANewRowTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "DayAgainFirst" : "AsSent");
+                         });
+
 // The unit withdraws A's fitting one day and fits A anew the next, with
 // other days; the new fitting's file comes first and the office, taking
 // it for the fitting's correction, corrects it. When the withdrawal comes,

@@ -1082,7 +1082,14 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // (609223), and a withdrawal sent again alone on the day a re-entry with
 // its values went, taken for the re-entry's until a later line showed
 // otherwise (610521), and a withdrawal sent for the first time with a
-// withdrawn fitting's values taken for that fitting's (609992).
+// withdrawn fitting's values taken for that fitting's (609992), and a
+// withdrawal sent again alone, with the live fitting's values, taken for
+// its withdrawal (609061, 611192), and the first of two withdrawals
+// before a re-fit taken for the live fitting's (609457, 611834), and a
+// withdrawal sent again after everything was sent anew taken for the live
+// fitting's, until that fitting's row came live again (611033), and the
+// withdrawal of a fitting corrected back to the values of the one
+// withdrawn before it taken for that one's (610630).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1091,6 +1098,6 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
     const QList<quint64> seeds{500024, 501535, 502371, 502477, 600686, 600968, 602192, 602359,
                                602985, 603737, 603858, 606077, 606552, 608462, 608585, 608992,
                                606789, 608802, 609566, 609393, 610453, 609223, 609992, 610336,
-                               610521};
+                               610521, 609061, 611192, 609457, 610630, 611033, 611834};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }

@@ -94,6 +94,12 @@ ReplayLine countedFirst(ReplayLine l)
     l.send = ReplayLine::Send::First;
     return l;
 }
+// A withdrawal of a row the unit deleted on a day of December 2026.
+ReplayLine deletedOn(ReplayLine l, int day)
+{
+    l.deletedOn = QStringLiteral("%1/12/2569").arg(day);
+    return l;
+}
 // A row an earlier build stored, `place`-th among the elder's rows.
 ReplayLine storedRow(bool isLive, const char* key, qint64 place, const QString& v)
 {
@@ -296,6 +302,24 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
          {live("A", 1, version(12)), sentOn(withdrawn("A", 2, version(13), 1), 12), live("A", 2, version(13), 1, 2),
           countedSent(sentOn(withdrawn("A", 3, version(13), 2), 13))},
          "0 1 2 3", "W(0 1) L(2)", "3>1"},
+        {"a withdrawal sent again alone on the day the live fitting went, then that fitting's row sent live again: "
+         "the withdrawal was the earlier fitting's",
+         {live("A0", 1, version(12), 1), sentOn(withdrawn("A", 2, version(12), 2), 12), live("A", 3, version(12), 3),
+          sentOn(withdrawn("A", 4, version(12), 4), 12), sentOn(withdrawnBeforeLive("A", 5, version(12), 5), 12),
+          sentOn(live("A", 5, version(12), 5, 2), 12)},
+         "0 1 2 3 4 5", "W(0 1) L(2)", "3>1 4>1 5>2"},
+        // A row is deleted once: the day the line says tells a withdrawal
+        // sent again from the withdrawal of a fitting corrected back to the
+        // values of the one withdrawn before it.
+        {"a withdrawal with a withdrawn fitting's values, of a row deleted another day: the live fitting's, corrected "
+         "back before it was deleted",
+         {live("P", 1, version(12)), deletedOn(withdrawnBeforeLive("Q", 2, version(13)), 13), live("Q", 2, version(13), -1, 2),
+          live("R", 3, version(14)), deletedOn(withdrawn("Q", 4, version(15)), 15)},
+         "0 1 2 3 4", "W(0 1) W(2 3 4)", ""},
+        {"the same, of a row deleted the day the withdrawn fitting's was: that one's, sent again",
+         {live("P", 1, version(12)), deletedOn(withdrawnBeforeLive("Q", 2, version(13)), 13), live("Q", 2, version(13), -1, 2),
+          live("R", 3, version(14)), deletedOn(withdrawn("Q", 4, version(15)), 13)},
+         "0 1 2 3 4", "W(0 1) L(2 3)", "4>1"},
         {"the same, the later withdrawal of a row sent another day: a fitting whose live line never came",
          {live("A", 1, version(12)), sentOn(withdrawn("A", 2, version(13), 1), 12), live("A", 2, version(13), 1, 2),
           sentOn(withdrawn("A", 3, version(13), 2), 13), sentOn(withdrawn("A2", 4, version(13), 3), 11)},
@@ -403,6 +427,19 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
           }(),
           sentOn(live("A2", 1, version(15)), 12)},
          "0 1", "L(0 1)", ""},
+        // Of two withdrawals before a new fitting in one file, the last is
+        // the live fitting's; the first, with values the office never
+        // received, is the unit's withdrawal of the row the office withdrew.
+        {"everything sent anew after the office withdrew an earlier build's row and the unit re-fitted: each "
+         "withdrawal its own fitting's",
+         {[] {
+              ReplayLine row = storedRow(true, "A", 1, earlierBuildVersion(12));
+              row.withdrawnByOffice = true;
+              return row;
+          }(),
+          storedRow(true, "B", 2, earlierBuildVersion(13)), sentOn(withdrawnBeforeLive("A2", 1, version(14), 3, 2), 13),
+          sentOn(withdrawn("B", 1, version(14), 3, 3), 13), live("C", 1, version(14), 3, 5)},
+         "0 1 2 3 4", "W(0 2) W(1 3) L(4)", ""},
         {"an earlier build's live row repeated",
          {storedRow(true, "A", 1, earlierBuildVersion(12)), live("A", 1, version(13))},
          "0 1", "L(0)", "1>0"},
