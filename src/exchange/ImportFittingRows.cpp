@@ -944,6 +944,9 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         countRefusal(m_out, ImportReason::Duplicate);
         note(r.guessed ? ImportReason::Unordered : ImportReason::Duplicate);
     }
+    // Rows built again from their fitting's lines: the rewrite leaves them
+    // waiting to be passed on, whatever the nation holds of them.
+    std::set<qint64> rebuiltRows;
     for (size_t f = 0; f < rp.fittings.size(); ++f) {
         const size_t last = rp.fittings[f].last();
         const size_t lastEntry = r.entryOf[last];
@@ -971,6 +974,7 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
                         && r.entryOf[k] != fresh)
                         writeFittingFrom(lines[r.entryOf[k]], held);
                 rebuilt = true;
+                rebuiltRows.insert(row);
             }
         }
         const bool sameLine = !rebuilt && held && before != heldBefore.end() && before->second == lastEntry;
@@ -1118,6 +1122,11 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         // holds what the nation holds: passed on as it was.
         if (wasRow && marked && waitingBefore.count(row) && before != heldBefore.end()
             && before->second != r.entryOf[rp.fittings[f].last()])
+            passOnAsTold(r, lines, f, row, mark);
+        // So does a row built again from its fitting's lines back to the line
+        // the nation was told (a late line took the row's earlier lines to a
+        // fitting of their own): the rewrite tells the nation nothing new.
+        else if (wasRow && marked && rebuiltRows.count(row))
             passOnAsTold(r, lines, f, row, mark);
         // A row that kept its fitting keeps what the nation holds of it.
         const bool keptFitting = wasRow && before != heldBefore.end() && lines[before->second].row == row;

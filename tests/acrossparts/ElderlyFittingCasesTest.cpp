@@ -877,3 +877,35 @@ TEST_F(ElderlyFittingCasesTest, ALateFileThatPartsARowsLinesLeavesTheRowToTheFit
     EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kFirst}), told(kA, true, Fitting{kFirst})}));
     EXPECT_EQ(passOn(), "");
 }
+
+// A is fitted and corrected the same day (the first run set aside "_1");
+// the office takes both and the nation the corrected fitting. The unit
+// deletes A and sends the withdrawal with period 1 typed, set aside "_3"
+// by B's next run: its period puts it before the correction, so A's row
+// parts into a withdrawn first fitting and the corrected one, which is
+// built again from its own line, the line the nation holds. The nation
+// hears nothing: the withdrawn fitting is not the one it holds.
+TEST_F(ElderlyFittingCasesTest, ARowBuiltAgainAtTheLineTheNationHoldsIsNotPassedOnAgain)
+{
+    Clock::setFixed(at(12, 9));
+    fitAtUnit(kA, kFirst);
+    const Mailed fitted = sendAtUnit(QStringLiteral("1"));
+    Clock::setFixed(at(12, 10));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kSecond; });
+    const Mailed corrected = sendAtUnit(QStringLiteral("2"));
+    importAtOffice(asNamedNow(fitted));
+    importAtOffice(corrected);
+    EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{kSecond})}));
+
+    Clock::setFixed(at(12, 11));
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("1"));
+    fitAtUnit(kB, kThird);
+    sendAtUnit(QStringLiteral("4"));
+    const Mailed late = asNamedNow(withdrawal);
+    ASSERT_TRUE(late.name.endsWith(QStringLiteral("_3F2"))) << late.name.toStdString();
+    importAtOffice(late);
+    EXPECT_EQ(officeRows(kA),
+              rows({withdrawnRow(Fitting{kSecond}, QStringLiteral("nurse1")), liveRow(Fitting{kSecond})}));
+    EXPECT_EQ(passOn(), "");
+}

@@ -1098,6 +1098,7 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
     const QList<quint64> seeds{500024, 501535, 502371, 502477, 600686, 600968, 602192, 602359,
                                602985, 603737, 603858, 606077, 606552, 608462, 608585, 608992,
                                606789, 608802, 609566, 609393, 610453, 609223, 609992, 610336,
-                               610521, 609061, 611192, 609457, 610630, 611033, 611834};
+                               610521, 609061, 611192, 609457, 610630, 611033, 611834, 613814,
+                               613817};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }
