@@ -185,22 +185,30 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
                 return true;
         return false;
     };
-    // A withdrawn fitting whose last line this withdrawal repeats, that no
-    // earlier line of the withdrawal's file took and none of whose
-    // withdrawals was of a row deleted another day: of several, the one
-    // that went last on the day the withdrawal's row was sent before.
-    const auto withdrawnLike = [&](size_t line) {
-        const FileKey file = fileOf(lines[line]);
+    // Of the fittings a withdrawal may stand for (latest first): the one
+    // that went last on the day the withdrawal's row was sent before, else
+    // the latest.
+    const auto latestOf = [&](size_t line, const auto& mayBe) {
         int latest = -1;
         for (int f = int(r.fittings.size()) - 1; f >= 0; --f)
-            if ((!r.fittings[size_t(f)].live || lastOf(f).withdrawnByOffice) && lastOf(f).valuesKey == lines[line].valuesKey
-                && (lines[line].arrival == 0 || lastFile[size_t(f)] != file) && !deletedOtherDay(f, line)) {
+            if (mayBe(f)) {
                 if (!lines[line].sentBefore.isEmpty() && sentOn[size_t(f)] == lines[line].sentBefore)
                     return f;
                 if (latest < 0)
                     latest = f;
             }
         return latest;
+    };
+    // A withdrawn fitting whose last line this withdrawal repeats, that no
+    // earlier line of the withdrawal's file took and none of whose
+    // withdrawals was of a row deleted another day.
+    const auto withdrawnLike = [&](size_t line) {
+        const FileKey file = fileOf(lines[line]);
+        return latestOf(line, [&](int f) {
+            return (!r.fittings[size_t(f)].live || lastOf(f).withdrawnByOffice)
+                && lastOf(f).valuesKey == lines[line].valuesKey
+                && (lines[line].arrival == 0 || lastFile[size_t(f)] != file) && !deletedOtherDay(f, line);
+        });
     };
     // A line sent for the first time is no line of a row an earlier build
     // stored from an earlier day's file and the office withdrew: the unit's
@@ -211,30 +219,18 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         return l.arrival != 0 && l.sentBefore.isEmpty() && held.ownFitting && held.withdrawnByOffice
             && compareReplayFiles(held, l) < 0;
     };
-    // A fitting the office withdrew that no line of the unit has withdrawn
-    // and that is not the live one (an earlier build's row beside a later
-    // fitting), no earlier line of the withdrawal's file took: of several,
-    // the one that went on the day the withdrawal's row was sent before.
-    const auto withdrawnByOfficeOnly = [&](size_t line) {
+    // A fitting the office withdrew that the unit's withdrawal has not
+    // reached yet, not the live one, that no earlier line of the
+    // withdrawal's file took: live at the unit still (an earlier build's
+    // row beside a later fitting), or an earlier build's row that a re-fit
+    // sent for the first time ended.
+    const auto officeWithdrawnAwaiting = [&](size_t line) {
         const FileKey file = fileOf(lines[line]);
-        int latest = -1;
-        for (int f = int(r.fittings.size()) - 1; f >= 0; --f)
-            if (f != live && r.fittings[size_t(f)].live && lastOf(f).withdrawnByOffice && lastFile[size_t(f)] != file) {
-                if (!lines[line].sentBefore.isEmpty() && sentOn[size_t(f)] == lines[line].sentBefore)
-                    return f;
-                if (latest < 0)
-                    latest = f;
-            }
-        return latest;
-    };
-    // Of the rows an earlier build stored that the office withdrew and no
-    // line of the unit's took since, the latest but the live fitting.
-    const auto officeWithdrawnAwaiting = [&](size_t line, int live) {
-        for (int f = int(r.fittings.size()) - 1; f >= 0; --f)
-            if (f != live && r.fittings[size_t(f)].lines.size() == 1 && lastOf(f).ownFitting && lastOf(f).withdrawnByOffice
-                && lastFile[size_t(f)] != fileOf(lines[line]))
-                return f;
-        return -1;
+        return latestOf(line, [&](int f) {
+            const auto& fitting = r.fittings[size_t(f)];
+            return f != live && lastOf(f).withdrawnByOffice && lastFile[size_t(f)] != file
+                && (fitting.live || (fitting.lines.size() == 1 && lastOf(f).ownFitting));
+        });
     };
     // The last withdrawal that took the live fitting though it carried the
     // values of a withdrawn one as well, sent before on a day that fitting
@@ -313,12 +309,6 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         const bool refit = refitLater(line);
         if (live >= 0 && refit)
             ofLive = true;
-        // An earlier fitting's withdrawal sent again that repeats no
-        // withdrawn fitting: where the office withdrew a fitting the unit
-        // still holds live, it is the unit's withdrawal of that one, with
-        // the values the unit gave it since.
-        if (like < 0 && !ofLive && l.liveLaterInFile && !refit)
-            like = withdrawnByOfficeOnly(line);
         // A withdrawal sent again repeats the withdrawn fitting that carries
         // its values; one sent for the first time, alone in its file,
         // withdraws the live fitting, whatever values it carries.
@@ -332,11 +322,12 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
             r.fittings[size_t(like)].live = false;
             continue;
         }
-        // One that stands for an earlier fitting and repeats none: the
-        // unit's withdrawal, still to come, of a row an earlier build stored
-        // that the office withdrew (its values corrected before the delete).
+        // One that stands for an earlier fitting (sent again, or before a
+        // later fitting in its file) and repeats none: the unit's
+        // withdrawal of a fitting the office withdrew, with the values the
+        // unit gave it since.
         if (!ofLive && l.liveLaterInFile) {
-            const int waiting = officeWithdrawnAwaiting(line, live);
+            const int waiting = officeWithdrawnAwaiting(line);
             if (waiting >= 0) {
                 join(waiting, line);
                 r.fittings[size_t(waiting)].live = false;
