@@ -108,6 +108,14 @@ ReplayLine storedRow(bool isLive, const char* key, qint64 place, const QString& 
     return l;
 }
 
+// The same, withdrawn by the office.
+ReplayLine officeWithdrawnRow(const char* key, qint64 place, const QString& v)
+{
+    ReplayLine l = storedRow(true, key, place, v);
+    l.withdrawnByOffice = true;
+    return l;
+}
+
 QString joined(const std::vector<size_t>& indexes)
 {
     QStringList out;
@@ -362,11 +370,7 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
          {storedRow(true, "A", 1, earlierBuildVersion(12)), live("B", 1, version(14)), withdrawn("A", 2, version(13))},
          "0 2 1", "W(0 2) L(1)", ""},
         {"an earlier build's row the office withdrew, then everything sent anew: the unit's withdrawal is its",
-         {[] {
-              ReplayLine row = storedRow(true, "A", 1, earlierBuildVersion(14));
-              row.withdrawnByOffice = true;
-              return row;
-          }(),
+         {officeWithdrawnRow("A", 1, earlierBuildVersion(14)),
           storedRow(true, "A", 2, earlierBuildVersion(14)), withdrawnBeforeLive("A", 1, version(15)),
           live("A", 1, version(15), -1, 2)},
          "0 1 2 3", "W(0 2) L(1)", "3>1"},
@@ -375,36 +379,20 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
         // fitting the unit made after it, whatever values it carries, and a
         // row sent before may be its correction.
         {"an earlier build's row the office withdrew, then a re-fit with its values sent for the first time",
-         {[] {
-              ReplayLine row = storedRow(true, "A", 1, earlierBuildVersion(14));
-              row.withdrawnByOffice = true;
-              return row;
-          }(),
+         {officeWithdrawnRow("A", 1, earlierBuildVersion(14)),
           firstSent(live("A", 1, version(15)))},
          "0 1", "W(0) L(1)", ""},
         {"an earlier build's row the office withdrew, then a re-fit sent for the first time and its correction",
-         {[] {
-              ReplayLine row = storedRow(true, "A", 1, earlierBuildVersion(14));
-              row.withdrawnByOffice = true;
-              return row;
-          }(),
+         {officeWithdrawnRow("A", 1, earlierBuildVersion(14)),
           firstSent(live("B", 1, version(15))), sentOn(live("B2", 2, version(16)), 15)},
          "0 1 2", "W(0) L(1 2)", ""},
         {"an earlier build's row the office withdrew, the unit's correction of it, then a re-fit",
-         {[] {
-              ReplayLine row = storedRow(true, "A", 1, earlierBuildVersion(14));
-              row.withdrawnByOffice = true;
-              return row;
-          }(),
+         {officeWithdrawnRow("A", 1, earlierBuildVersion(14)),
           sentOn(live("A2", 1, version(15)), 14), firstSent(live("A", 2, version(16)))},
          "0 1 2", "W(0 1) L(2)", ""},
         {"an earlier build's row the office withdrew, the unit's withdrawal of it sent again with the values the unit "
          "gave it since, which the live row holds: still its",
-         {[] {
-              ReplayLine row = storedRow(true, "A", 1, earlierBuildVersion(13));
-              row.withdrawnByOffice = true;
-              return row;
-          }(),
+         {officeWithdrawnRow("A", 1, earlierBuildVersion(13)),
           storedRow(true, "A2", 2, earlierBuildVersion(13)), sentOn(withdrawnBeforeLive("A2", 1, version(14)), 13),
           sentOn(live("A2", 1, version(14), -1, 2), 13)},
          "0 1 2 3", "W(0 2) L(1)", "3>1"},
@@ -412,19 +400,11 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
         // withdrawal, which may have come before lines were kept.
         {"an earlier build's row the office withdrew, then a fitting sent for the first time a later day with its "
          "values: a fitting of its own",
-         {[] {
-              ReplayLine row = storedRow(true, "A", 1, earlierBuildVersion(12));
-              row.withdrawnByOffice = true;
-              return row;
-          }(),
+         {officeWithdrawnRow("A", 1, earlierBuildVersion(12)),
           live("A", 1, version(15))},
          "0 1", "L(0) L(1)", ""},
         {"the same, the line of a row sent before: the unit's correction of the row",
-         {[] {
-              ReplayLine row = storedRow(true, "A", 1, earlierBuildVersion(12));
-              row.withdrawnByOffice = true;
-              return row;
-          }(),
+         {officeWithdrawnRow("A", 1, earlierBuildVersion(12)),
           sentOn(live("A2", 1, version(15)), 12)},
          "0 1", "L(0 1)", ""},
         // Of two withdrawals before a new fitting in one file, the last is
@@ -432,11 +412,7 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
         // received, is the unit's withdrawal of the row the office withdrew.
         {"everything sent anew after the office withdrew an earlier build's row and the unit re-fitted: each "
          "withdrawal its own fitting's",
-         {[] {
-              ReplayLine row = storedRow(true, "A", 1, earlierBuildVersion(12));
-              row.withdrawnByOffice = true;
-              return row;
-          }(),
+         {officeWithdrawnRow("A", 1, earlierBuildVersion(12)),
           storedRow(true, "B", 2, earlierBuildVersion(13)), sentOn(withdrawnBeforeLive("A2", 1, version(14), 3, 2), 13),
           sentOn(withdrawn("B", 1, version(14), 3, 3), 13), live("C", 1, version(14), 3, 5)},
          "0 1 2 3 4", "W(0 2) W(1 3) L(4)", ""},
