@@ -66,35 +66,57 @@ qint64 ExportRunFile::writeRows(const RowSelection& rows, const FileKind& kind, 
     Db::exec(m_db, QStringLiteral("DELETE FROM temp.ExportRows"));
     Db::NativeStatement remember(m_db, QStringLiteral("INSERT INTO temp.ExportRows (rid) VALUES (?)"));
 
-    QString columns = QStringLiteral("SELECT rowid");
+    QString kindColumns;
     for (const QString& c : kind.columns())
-        columns += QStringLiteral(", [") + c + QLatin1Char(']');
-    QStringList selects;
-    if (rows.first.isEmpty()) {
-        selects << columns + QStringLiteral(" FROM ") + rows.from() + QStringLiteral(" ORDER BY rowid");
-    } else {
-        const QString where = rows.where.isEmpty() ? QStringLiteral("1") : rows.where;
-        const QString table = rows.table + (rows.wholeTable ? QStringLiteral(" NOT INDEXED") : QString());
-        selects << columns + QStringLiteral(" FROM %1 WHERE (%2) AND (%3) ORDER BY rowid").arg(table, rows.first, where)
-                << columns + QStringLiteral(" FROM %1 WHERE NOT (%2) AND (%3) ORDER BY rowid").arg(table, rows.first, where);
-    }
+        kindColumns += QStringLiteral(", [") + c + QLatin1Char(']');
+    const QString columns = QStringLiteral("SELECT rowid") + kindColumns;
 
     const RecordLineBuilder builder(kind, exportDay, stamp);
     qint64 n = 0;
-    for (const QString& select : selects) {
-        // Tens of thousands of rows: read straight from SQLite.
-        Db::NativeStatement row(m_db, select);
-        for (int i = 0; i < rows.params.size(); ++i)
-            row.bindText(i + 1, rows.params.at(i).toString());
-        while (row.step()) {
-            ++n;
-            m_writer.writeRecord(builder, row, 1);
+    const auto write = [&](const Db::NativeStatement& row, bool rememberRow) {
+        ++n;
+        m_writer.writeRecord(builder, row, 1);
+        if (rememberRow) {
             remember.bindInt(1, row.columnInt(0));
             remember.step();
             remember.reset();
-            if (n % 100 == 0 && every100)
-                every100(n);
         }
+        if (n % 100 == 0 && every100)
+            every100(n);
+    };
+    const auto bindParams = [&](Db::NativeStatement& statement) {
+        for (int i = 0; i < rows.params.size(); ++i)
+            statement.bindText(i + 1, rows.params.at(i).toString());
+    };
+
+    if (rows.first.isEmpty()) {
+        // Tens of thousands of rows: read straight from SQLite.
+        Db::NativeStatement row(m_db, columns + QStringLiteral(" FROM ") + rows.from() + QStringLiteral(" ORDER BY rowid"));
+        bindParams(row);
+        while (row.step())
+            write(row, true);
+        return n;
+    }
+
+    // One pass over the table takes the selection's row numbers; each part
+    // is then read through them. A second pass would read the whole table
+    // again for the few rows a send usually takes.
+    RowSelection selected = rows;
+    if (selected.where.isEmpty())
+        selected.where = QStringLiteral("1");
+    {
+        Db::NativeStatement take(m_db, QStringLiteral("INSERT INTO temp.ExportRows (rid) SELECT rowid FROM ")
+                                           + selected.from());
+        bindParams(take);
+        take.step();
+    }
+    const QString through = QStringLiteral("SELECT ExportRows.rid") + kindColumns + QStringLiteral(" FROM temp.ExportRows CROSS JOIN ") + rows.table
+        + QStringLiteral(" ON ") + rows.table + QStringLiteral(".rowid = ExportRows.rid WHERE ");
+    const QString isFirst = QStringLiteral("coalesce((") + rows.first + QStringLiteral("), 0)");
+    for (const QString& part : {isFirst, QStringLiteral("NOT ") + isFirst}) {
+        Db::NativeStatement row(m_db, through + part + QStringLiteral(" ORDER BY ExportRows.rid"));
+        while (row.step())
+            write(row, false);
     }
     return n;
 }
