@@ -399,6 +399,7 @@ void ImportLinePass::decideFitting()
                 // A kept copy is only ever the same unit row sent again.
                 r.lines.push_back(lines[i].repeat);
                 r.lines.back().sameRowSentAgain = true;
+                r.lines.back().copyOf = qint64(r.lines.size() - 2);
                 r.entryOf.push_back(i);
                 r.isRepeat.push_back(true);
                 r.marks.push_back(0);
