@@ -169,7 +169,7 @@ bool onlyLetGo(const ReceivedLine& was, const ReceivedLine& now)
                 && was.repeat.version == now.repeat.version && was.repeat.period == now.repeat.period
                 && was.repeat.liveLaterInFile == now.repeat.liveLaterInFile
                 && was.repeat.sentBefore == now.repeat.sentBefore))
-        && was.nation == now.nation && was.office == now.office;
+        && was.nation == now.nation && was.office == now.office && was.at.valuesKey == now.at.valuesKey;
 }
 
 } // namespace
@@ -219,7 +219,7 @@ void FittingLog::update(const QString& pid, const ReceivedLine& line)
         m_update = std::make_unique<Db::NativeStatement>(
             m_db, QStringLiteral("UPDATE FittingReceived SET FittingRow = ?, Held = ?, LiveLater = ?, RepeatArrival = ?, "
                                  "RepeatPlace = ?, RepeatVersion = ?, RepeatPeriod = ?, RepeatLiveLater = ?, Nation = ?, "
-                                 "Office = ?, RepeatSentBefore = ? WHERE PID = ? AND Counter = ?"));
+                                 "Office = ?, RepeatSentBefore = ?, ValuesKey = ? WHERE PID = ? AND Counter = ?"));
     Db::NativeStatement& st = *m_update;
     st.bindInt(1, line.row);
     st.bindInt(2, line.held ? 1 : 0);
@@ -237,8 +237,9 @@ void FittingLog::update(const QString& pid, const ReceivedLine& line)
     bindTextOrNull(st, 9, line.nation);
     st.bindInt(10, line.office ? 1 : 0);
     bindTextOrNull(st, 11, line.repeated ? line.repeat.sentBefore : QString());
-    st.bindText(12, pid);
-    st.bindInt(13, line.counter);
+    bindTextOrNull(st, 12, line.at.valuesKey);
+    st.bindText(13, pid);
+    st.bindInt(14, line.counter);
     st.step();
     st.reset();
 }

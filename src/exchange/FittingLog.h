@@ -43,7 +43,8 @@ public:
     void insert(const QString& pid, ReceivedLine& line);
     // Stores what changed of the elder's first count lines (changed: per
     // line; before: the lines as linesOf gave them): a line's row, held, its later repeat,
-    // whether a live line follows in its file, the nation's mark. A row's
+    // whether a live line follows in its file, the nation's mark, the values
+    // an earlier build's row stands for. A row's
     // held line is its latest line stored as held, so that a line that only
     // gave its row up to a line stored after it needs no write.
     void write(const QString& pid, std::vector<ReceivedLine>& lines, size_t count, const std::vector<bool>& changed,

@@ -264,11 +264,15 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         }
         if (l.live) {
             // A live line of a row sent before, on the day the fitting the
-            // doubtful withdrawal took went last, with its values, while
+            // doubtful withdrawal took went last, or the same unit row sent
+            // again as a line of that fitting, with its values, while
             // nothing is live: that row was never deleted, so the fitting
             // is live still and the withdrawal was the withdrawn fitting's,
             // sent again.
-            if (live < 0 && doubtful.fitting >= 0 && !l.sentBefore.isEmpty() && l.sentBefore == doubtful.fittingSentOn) {
+            const bool sentThatDay = !l.sentBefore.isEmpty() && l.sentBefore == doubtful.fittingSentOn;
+            const bool copyOfTaken = doubtful.fitting >= 0 && l.copyOf >= 0 && size_t(l.copyOf) < lines.size()
+                && r.fittingOf[size_t(l.copyOf)] == doubtful.fitting;
+            if (live < 0 && doubtful.fitting >= 0 && (sentThatDay || copyOfTaken)) {
                 const std::vector<size_t>& took = r.fittings[size_t(doubtful.fitting)].lines;
                 const bool tookLast = took.size() >= 2 && took.back() == doubtful.line;
                 if (tookLast && lines[took[took.size() - 2]].live

@@ -58,6 +58,9 @@ struct ReplayLine {
     // of the elder (its send day was that line's): that line's fitting's,
     // never the live one's.
     bool sameRowSentAgain = false;
+    // Of such a line: the line it is a copy of (an index into the lines
+    // replayed; -1: none known).
+    qint64 copyOf = -1;
 };
 
 struct ReplayFitting {

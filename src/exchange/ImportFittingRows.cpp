@@ -290,30 +290,6 @@ void ImportLinePass::decideFitting()
             lines[i].held = false;
             changed[i] = true;
         }
-    // A row no line stands for was stored by an earlier build: it is a line
-    // of its own, of its version, before every line received since. The
-    // office's withdrawal is no line of the unit's.
-    for (const HeldRow& row : m_personRows) {
-        if (std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row.rowid && l.held; }))
-            continue;
-        ReceivedLine own;
-        own.row = row.rowid;
-        own.held = true;
-        own.at.place = row.rowid;
-        own.at.version = row.version;
-        own.at.live = row.live || row.withdrawn;
-        own.at.valuesKey = rowValuesKey(row);
-        // The office's correction put its values in the columns it changed:
-        // a line that holds the row's values in every other column holds
-        // the unit's values of the row.
-        if (row.corrected && sameOutsideOfficeColumns(row))
-            own.at.valuesKey = fittingValuesKey();
-        own.at.ownFitting = true;
-        m_fittingLog->insert(pid, own);
-        lines.push_back(own);
-        changed.push_back(false);
-    }
-
     ReceivedLine fresh;
     fresh.at.arrival = arrival();
     fresh.at.place = m_lineNumber;
@@ -361,6 +337,44 @@ void ImportLinePass::decideFitting()
     const QStringView kept = trimmedBlanks(m_raw);
     fresh.line = kept.size() == m_raw.size() ? m_raw : kept.toString();
     fresh.hasLine = true;
+    // The office's correction put its values in the columns it changed: of
+    // a row an earlier build stored, the first of the unit's lines to come
+    // that holds its values in every other column holds the unit's values
+    // of it, whatever came before. A line sent for the first time is a
+    // later fitting's, whatever it holds.
+    const auto holdsUnitsValuesOf = [&](const HeldRow& row) {
+        return row.corrected && !fresh.at.firstSend && sameOutsideOfficeColumns(row);
+    };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        ReceivedLine& own = lines[i];
+        if (own.hasLine || !own.held || own.at.valuesKey == fresh.at.valuesKey)
+            continue;
+        const auto row = std::find_if(m_personRows.begin(), m_personRows.end(),
+                                      [&](const HeldRow& h) { return h.rowid == own.row; });
+        if (row == m_personRows.end() || !holdsUnitsValuesOf(*row) || own.at.valuesKey != rowValuesKey(*row))
+            continue;
+        own.at.valuesKey = fresh.at.valuesKey;
+        changed[i] = true;
+    }
+    // A row no line stands for was stored by an earlier build: it is a line
+    // of its own, of its version, before every line received since. The
+    // office's withdrawal is no line of the unit's.
+    for (const HeldRow& row : m_personRows) {
+        if (std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row.rowid && l.held; }))
+            continue;
+        ReceivedLine own;
+        own.row = row.rowid;
+        own.held = true;
+        own.at.place = row.rowid;
+        own.at.version = row.version;
+        own.at.live = row.live || row.withdrawn;
+        own.at.valuesKey = holdsUnitsValuesOf(row) ? fresh.at.valuesKey : rowValuesKey(row);
+        own.at.ownFitting = true;
+        m_fittingLog->insert(pid, own);
+        lines.push_back(own);
+        changed.push_back(false);
+    }
+
     // A unit holds one live fitting: a second live line of the elder in one
     // file is no line a unit writes, and the first stands.
     if (fresh.at.live && std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) {
@@ -399,6 +413,7 @@ void ImportLinePass::decideFitting()
                 // A kept copy is only ever the same unit row sent again.
                 r.lines.push_back(lines[i].repeat);
                 r.lines.back().sameRowSentAgain = true;
+                r.lines.back().copyOf = qint64(r.lines.size() - 2);
                 r.entryOf.push_back(i);
                 r.isRepeat.push_back(true);
                 r.marks.push_back(0);

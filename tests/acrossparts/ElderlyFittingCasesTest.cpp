@@ -661,6 +661,33 @@ TEST_F(ElderlyFittingCasesTest, AWithdrawalSentAgainIsOfTheEarlierBuildsRowTheOf
     EXPECT_EQ(officeRows(kA), withdrawn);
 }
 
+// The same withdrawal sent again, mailed after the unit's next fitting of
+// A: whichever line of the unit's comes first, the row holds the unit's
+// values of it where that line holds them outside the columns the office
+// changed; the new fitting's line does not, so the withdrawal that comes
+// after it is still the earlier build's row's.
+TEST_F(ElderlyFittingCasesTest, AWithdrawalSentAgainAfterTheNextFittingsFileIsOfTheEarlierBuildsRowTheOfficeCorrected)
+{
+    fitAtUnit(kA, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("1")));
+    const QString byOffice = QStringLiteral("ความดันโลหิตสูง");
+    correctAtOffice(kA, byOffice);
+    Clock::setFixed(at(13));
+    deleteAtUnit(kA);
+    importAtOffice(sendAtUnit(QStringLiteral("2")));
+    // The office's folder as an earlier build that kept no lines left it.
+    asOffice();
+    Db::exec(controlDb(), QStringLiteral("DELETE FROM FittingReceived"));
+
+    Clock::setFixed(at(14));
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("3"), QDate(2026, 12, 13));
+    Clock::setFixed(at(15));
+    fitAtUnit(kA, kSecond);
+    importAtOffice(sendAtUnit(QStringLiteral("4")));
+    importAtOffice(dayAgain);
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{byOffice}, QStringLiteral("nurse1")), liveRow(Fitting{kSecond})}));
+}
+
 // B is fitted, withdrawn and fitted again with the very same values; the
 // unit sends everything anew twice, so the withdrawals come again and
 // again, and at last re-fits B with other values. However the files come,

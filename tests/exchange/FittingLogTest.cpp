@@ -143,3 +143,30 @@ TEST_F(FittingLogTest, WhereALineStandsReadsBackAsStored)
     EXPECT_EQ(all[1].at.send, ReplayLine::Send::Unknown);
     EXPECT_EQ(all[2].at.send, ReplayLine::Send::First);
 }
+
+// A row an earlier build stored stands for the unit's values of it once a
+// line shows them (the office corrected some of its columns): those values
+// are written, also where the same replay gives the row to a later line.
+TEST_F(FittingLogTest, TheValuesAnEarlierBuildsRowStandsForAreWrittenWhateverElseChanged)
+{
+    FittingLog log(controlDb());
+    ReceivedLine own = lineOfRow(7, true, "office's");
+    own.hasLine = false;
+    own.line.clear();
+    own.at.ownFitting = true;
+    log.insert(kPid, own);
+    ReceivedLine later = lineOfRow(7, false, "later");
+    log.insert(kPid, later);
+    for (const bool letGo : {false, true}) {
+        SCOPED_TRACE(letGo ? "its row given to the later line" : "its row kept");
+        const std::vector<ReceivedLine> before = log.linesOf(kPid);
+        std::vector<ReceivedLine> lines = before;
+        lines[0].at.valuesKey = letGo ? QStringLiteral("unit's, later") : QStringLiteral("unit's");
+        lines[0].held = !letGo;
+        lines[1].held = letGo;
+        log.write(kPid, lines, lines.size(), {true, true}, before);
+        const std::vector<ReceivedLine> back = log.linesOf(kPid);
+        EXPECT_EQ(back[0].at.valuesKey.toStdString(), lines[0].at.valuesKey.toStdString());
+        EXPECT_EQ(heldOf(back), letGo ? "1:7:0 2:7:1" : "1:7:1 2:7:0");
+    }
+}

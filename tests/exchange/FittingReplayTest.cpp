@@ -316,6 +316,24 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
           sentOn(withdrawn("A", 4, version(12), 4), 12), sentOn(withdrawnBeforeLive("A", 5, version(12), 5), 12),
           sentOn(live("A", 5, version(12), 5, 2), 12)},
          "0 1 2 3 4 5", "W(0 1) L(2)", "3>1 4>1 5>2"},
+        // The office kept the live fitting's copies as one, the latest from
+        // the day's name, so the copy that went between them (a past day
+        // sent again) is gone; a withdrawal of the withdrawn fitting sent
+        // again, in a file mailed late between the two, carries the values
+        // and the send day of both fittings.
+        {"a withdrawal sent again between two copies of the live re-entry's row, kept as one: the later copy "
+         "shows the re-entry live still",
+         {firstSent(live("A", 1, version(13, 1), 1)), countedFirst(sentOn(withdrawn("A", 2, version(13), 2), 13)),
+          firstSent(live("A", 2, version(13), 2, 2)),
+          [] {
+              ReplayLine copy = sentOn(live("A", 4, version(16), 5, 3), 16);
+              copy.sameRowSentAgain = true;
+              copy.copyOf = 2;
+              return copy;
+          }(),
+          countedSent(sentOn(withdrawnBeforeLive("A", 4, version(16), 5, 2), 16)),
+          sentOn(withdrawn("A", 5, version(16, 2), 4), 13)},
+         "0 1 2 5 4 3", "W(0 1) L(2)", "3>2 4>1 5>1"},
         // A row is deleted once: the day the line says tells a withdrawal
         // sent again from the withdrawal of a fitting corrected back to the
         // values of the one withdrawn before it.
