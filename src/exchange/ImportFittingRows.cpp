@@ -149,6 +149,26 @@ QString ImportLinePass::rowValuesKey(const HeldRow& row) const
     return d.text();
 }
 
+// The row's columns, where its look-up found the line's likeness to it
+// and kept none: only a row no line stands for needs them.
+void ImportLinePass::readHeldValues(HeldRow& row)
+{
+    const int columns = m_layouts[m_layout].columns.size();
+    if (row.values.size() == columns)
+        return;
+    Db::NativeStatement& lookup = lookupStatement();
+    bindLookup(lookup);
+    try {
+        while (lookup.step())
+            if (lookup.columnInt(0) == row.rowid)
+                row.values.read(lookup, HeldRow::kFacts, columns);
+    } catch (...) {
+        lookup.reset();
+        throw;
+    }
+    lookup.reset();
+}
+
 // Whether the line holds what the row holds in every column but those the
 // office's correction changed (a row the office corrected, its values
 // read): the row is then of the line's values as the unit sent them.
@@ -189,12 +209,11 @@ qint64 ImportLinePass::arrival()
 
 qint64 ImportLinePass::lastInsertedRow()
 {
+    // Asked of the connection, not by running the statement: a new row of
+    // every line asks.
     if (!m_lastInsert)
         m_lastInsert = std::make_unique<Db::NativeStatement>(m_target, QStringLiteral("SELECT last_insert_rowid()"));
-    m_lastInsert->step();
-    const qint64 row = m_lastInsert->columnInt(0);
-    m_lastInsert->reset();
-    return row;
+    return m_lastInsert->lastInsertRowid();
 }
 
 // Another unit's or programme year's line is refused against the person
@@ -293,9 +312,10 @@ void ImportLinePass::decideFitting()
     // A row no line stands for was stored by an earlier build: it is a line
     // of its own, of its version, before every line received since. The
     // office's withdrawal is no line of the unit's.
-    for (const HeldRow& row : m_personRows) {
+    for (HeldRow& row : m_personRows) {
         if (std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row.rowid && l.held; }))
             continue;
+        readHeldValues(row);
         ReceivedLine own;
         own.row = row.rowid;
         own.held = true;
@@ -318,26 +338,19 @@ void ImportLinePass::decideFitting()
     fresh.at.arrival = arrival();
     fresh.at.place = m_lineNumber;
     fresh.at.version = m_fileVersion;
-    const int stampAt = m_layouts[m_layout].unstored.isEmpty() ? -1 : [&] {
-        for (const UnstoredField& u : m_layouts[m_layout].unstored)
-            if (u.check == FieldCheck::ExportStamp)
-                return u.field;
-        return -1;
-    }();
+    const Places& places = m_places[size_t(m_layout)];
+    const int stampAt = places.stampField;
     fresh.at.period = stampAt >= 0 && stampAt < m_fields.size() ? stampPeriod(m_fields[stampAt]) : -1;
     fresh.at.live = lineIsLive();
     fresh.at.liveLaterInFile = !fresh.at.live && m_lastLiveLine.value(pid, 0) > m_lineNumber;
-    QStringView count;
-    QStringView editor;
-    for (int i = 0; i < m_layouts[m_layout].columns.size(); ++i) {
-        const ImportColumn& column = m_layouts[m_layout].columns[i];
-        if (column.column == QLatin1String("ExportDate"))
-            fresh.at.sentBefore = importValueText(m_values[size_t(i)]).left(10).remove(u'-');
-        else if (column.column == QLatin1String("ExportFlag") && column.field < m_fields.size())
-            count = QStringView(m_fields[column.field]).trimmed();
-        else if (column.column == QLatin1String("EditPerson") && column.field < m_fields.size())
-            editor = QStringView(m_fields[column.field]).trimmed();
-    }
+    const auto fieldOf = [&](int column) {
+        const int field = column >= 0 ? m_layouts[m_layout].columns[column].field : -1;
+        return field >= 0 && field < m_fields.size() ? QStringView(m_fields[field]).trimmed() : QStringView();
+    };
+    if (places.sentDay >= 0)
+        fresh.at.sentBefore = importValueText(m_values[size_t(places.sentDay)]).left(10).remove(u'-');
+    const QStringView count = fieldOf(places.sendCount);
+    const QStringView editor = fieldOf(places.editor);
     // The count as the line wrote it: an empty one tells nothing.
     bool counted = false;
     const int sends = count.toInt(&counted);
