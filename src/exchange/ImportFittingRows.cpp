@@ -5,6 +5,7 @@
 #include "exchange/ImportF2File.h"
 #include "exchange/ImportFileName.h"
 #include "exchange/ImportLinePass.h"
+#include "exchange/LiveLinesReplay.h"
 #include "shell/StoredMarks.h"
 
 #include <QSet>
@@ -417,7 +418,9 @@ void ImportLinePass::decideFitting()
                 r.marks.push_back(0);
             }
         }
-        r.replay = replayFittings(r.lines);
+        // Lines all live need only their files' order.
+        std::optional<FittingReplay> live = replayLiveLines(r.lines);
+        r.replay = live ? std::move(*live) : replayFittings(r.lines);
         return r;
     };
     const auto replay = [&] { return replayOf(lines); };
