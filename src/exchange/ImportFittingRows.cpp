@@ -199,12 +199,8 @@ bool ImportLinePass::sameOutsideOfficeColumns(const HeldRow& row) const
 // The import's place among the imports that brought F2 lines.
 qint64 ImportLinePass::arrival()
 {
-    if (m_arrival == 0) {
-        Db::NativeStatement last(m_target, QStringLiteral("SELECT max(ifnull(max(Arrival), 0), ifnull(max(RepeatArrival), 0)) "
-                                                          "FROM FittingReceived"));
-        last.step();
-        m_arrival = last.columnInt(0) + 1;
-    }
+    if (m_arrival == 0)
+        m_arrival = m_fittingLog->nextArrival();
     return m_arrival;
 }
 
@@ -1230,7 +1226,10 @@ void ImportLinePass::readLiveLines(QIODevice& device)
         if (pid.isEmpty())
             return;
         // A withdrawal, or a live fitting sent before, stands for a fitting
-        // the unit holds after the ones it wrote before it.
+        // the unit holds after the ones it wrote before it. Most lines are
+        // live ones of persons without a withdrawal.
+        if (live && (!sentBefore || withdrawn.isEmpty()))
+            return;
         const QByteArray key = pid.toByteArray();
         if (!live)
             withdrawn.insert(key);
