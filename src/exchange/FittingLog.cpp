@@ -66,7 +66,7 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
             l.pieces = int(st.columnInt(10));
             l.hasLine = st.columnInt(11) != 0;
             l.at.ownFitting = !l.hasLine;
-            l.repeated = !st.columnValue(12).isNull();
+            l.repeated = st.columnType(12) != Db::NativeStatement::Type::Null;
             if (l.repeated) {
                 l.repeat = l.at;
                 l.repeat.ownFitting = false;
@@ -80,10 +80,9 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
             l.office = st.columnInt(18) != 0;
             l.at.sentBefore = textOrNull(st, 19);
             l.at.firstSend = l.hasLine && l.at.sentBefore.isEmpty() && emptySendDayIsFirstSend(l.pieces);
-            const QVariant again = st.columnValue(21);
-            l.at.send = again.isNull()        ? ReplayLine::Send::Unknown
-                      : again.toInt() != 0    ? ReplayLine::Send::Again
-                                              : ReplayLine::Send::First;
+            l.at.send = st.columnType(21) == Db::NativeStatement::Type::Null ? ReplayLine::Send::Unknown
+                      : st.columnInt(21) != 0                                ? ReplayLine::Send::Again
+                                                                              : ReplayLine::Send::First;
             if (l.repeated)
                 l.repeat.sentBefore = textOrNull(st, 20);
             // A withdrawal's text is read with it: the replay asks the day
@@ -107,11 +106,8 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
 
 void FittingLog::insert(const QString& pid, ReceivedLine& line)
 {
-    if (m_next == 0) {
-        Db::NativeStatement last(m_db, QStringLiteral("SELECT ifnull(max(Counter), 0) FROM FittingReceived"));
-        last.step();
-        m_next = last.columnInt(0) + 1;
-    }
+    if (m_next == 0)
+        readEnds();
     if (!m_insert)
         m_insert = std::make_unique<Db::NativeStatement>(
             m_db, QStringLiteral("INSERT INTO FittingReceived (PID, Counter, FittingRow, Held, Arrival, Place, Version, "
@@ -140,6 +136,22 @@ void FittingLog::insert(const QString& pid, ReceivedLine& line)
         st.bindInt(15, line.at.send == ReplayLine::Send::Again ? 1 : 0);
     st.step();
     st.reset();
+}
+
+void FittingLog::readEnds()
+{
+    Db::NativeStatement last(m_db, QStringLiteral("SELECT ifnull(max(Counter), 0), max(ifnull(max(Arrival), 0), "
+                                                  "ifnull(max(RepeatArrival), 0)) FROM FittingReceived"));
+    last.step();
+    m_next = last.columnInt(0) + 1;
+    m_nextArrival = last.columnInt(1) + 1;
+}
+
+qint64 FittingLog::nextArrival()
+{
+    if (m_nextArrival == 0)
+        readEnds();
+    return m_nextArrival;
 }
 
 const QString& FittingLog::text(const QString& pid, ReceivedLine& line)

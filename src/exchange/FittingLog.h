@@ -41,6 +41,9 @@ public:
     std::vector<ReceivedLine> linesOf(const QString& pid);
     // Stores a new line; sets its counter.
     void insert(const QString& pid, ReceivedLine& line);
+    // The arrival of an import that brings lines now: after every import
+    // whose lines are kept, copies too.
+    qint64 nextArrival();
     // Stores what changed of the elder's first count lines (changed: per
     // line; before: the lines as linesOf gave them): a line's row, held, its later repeat,
     // whether a live line follows in its file, the nation's mark, the values
@@ -61,7 +64,10 @@ private:
     std::unique_ptr<Db::NativeStatement> m_insert;
     std::unique_ptr<Db::NativeStatement> m_update;
     std::unique_ptr<Db::NativeStatement> m_text;
+    // Where the table ends, read once: each is a look at every line kept.
+    void readEnds();
     qint64 m_next = 0;
+    qint64 m_nextArrival = 0;
 };
 
 } // namespace exchange

@@ -138,7 +138,7 @@ void HeldRowBatch::read(const Comparer& compare)
             if (m_everyRow) {
                 HeldRow& row = m_everyRows[i].emplace_back();
                 row.readFacts(m_lookup);
-                row.settle(m_lookup, m_columns, HeldRow::Likeness::Unknown);
+                row.settle(m_lookup, m_columns, compare(int(i), row, m_lookup));
                 continue;
             }
             const qint64 rowid = m_lookup.columnInt(0);
@@ -160,9 +160,10 @@ void HeldRowBatch::read(const Comparer& compare)
     m_lookup.reset();
 }
 
-const std::vector<HeldRow>& HeldRowBatch::rowsOf(int asked) const
+void HeldRowBatch::takeRowsOf(int asked, std::vector<HeldRow>& into)
 {
-    return m_everyRows[size_t(asked)];
+    into.clear();
+    into.swap(m_everyRows[size_t(asked)]);
 }
 
 const HeldRow* HeldRowBatch::rowOf(int asked) const

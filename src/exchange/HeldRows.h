@@ -79,7 +79,7 @@ public:
 
     // sql: the look-up's columns, then the key column, of the rows whose
     // key is one of the kKeys parameters (Null: none). everyRow: every row
-    // of a key is kept (a person of several records), its columns with it.
+    // of a key is kept (a person of several records).
     HeldRowBatch(const QSqlDatabase& db, const QString& sql, int columns, bool everyRow = false);
 
     static bool canAsk(QStringView key);
@@ -101,8 +101,10 @@ public:
     // The row a line of the key asked at that place decides about (null:
     // none held).
     const HeldRow* rowOf(int asked) const;
-    // Every row of the key asked at that place (everyRow), in no order.
-    const std::vector<HeldRow>& rowsOf(int asked) const;
+    // Every row of the key asked at that place (everyRow), in no order,
+    // handed over: the batch keeps none of them. Each row's likeness is
+    // the line's, where found; its columns are kept where it is unknown.
+    void takeRowsOf(int asked, std::vector<HeldRow>& into);
 
     Db::NativeStatement& statement() { return m_lookup; }
 

@@ -5,6 +5,7 @@
 #include "exchange/ImportF2File.h"
 #include "exchange/ImportFileName.h"
 #include "exchange/ImportLinePass.h"
+#include "exchange/LiveLinesReplay.h"
 #include "shell/StoredMarks.h"
 
 #include <QSet>
@@ -149,6 +150,26 @@ QString ImportLinePass::rowValuesKey(const HeldRow& row) const
     return d.text();
 }
 
+// The row's columns, where its look-up found the line's likeness to it
+// and kept none: only a row no line stands for needs them.
+void ImportLinePass::readHeldValues(HeldRow& row)
+{
+    const int columns = m_layouts[m_layout].columns.size();
+    if (row.values.size() == columns)
+        return;
+    Db::NativeStatement& lookup = lookupStatement();
+    bindLookup(lookup);
+    try {
+        while (lookup.step())
+            if (lookup.columnInt(0) == row.rowid)
+                row.values.read(lookup, HeldRow::kFacts, columns);
+    } catch (...) {
+        lookup.reset();
+        throw;
+    }
+    lookup.reset();
+}
+
 // Whether the line holds what the row holds in every column but those the
 // office's correction changed (a row the office corrected, its values
 // read): the row is then of the line's values as the unit sent them.
@@ -178,23 +199,18 @@ bool ImportLinePass::sameOutsideOfficeColumns(const HeldRow& row) const
 // The import's place among the imports that brought F2 lines.
 qint64 ImportLinePass::arrival()
 {
-    if (m_arrival == 0) {
-        Db::NativeStatement last(m_target, QStringLiteral("SELECT max(ifnull(max(Arrival), 0), ifnull(max(RepeatArrival), 0)) "
-                                                          "FROM FittingReceived"));
-        last.step();
-        m_arrival = last.columnInt(0) + 1;
-    }
+    if (m_arrival == 0)
+        m_arrival = m_fittingLog->nextArrival();
     return m_arrival;
 }
 
 qint64 ImportLinePass::lastInsertedRow()
 {
+    // Asked of the connection, not by running the statement: a new row of
+    // every line asks.
     if (!m_lastInsert)
         m_lastInsert = std::make_unique<Db::NativeStatement>(m_target, QStringLiteral("SELECT last_insert_rowid()"));
-    m_lastInsert->step();
-    const qint64 row = m_lastInsert->columnInt(0);
-    m_lastInsert->reset();
-    return row;
+    return m_lastInsert->lastInsertRowid();
 }
 
 // Another unit's or programme year's line is refused against the person
@@ -294,26 +310,19 @@ void ImportLinePass::decideFitting()
     fresh.at.arrival = arrival();
     fresh.at.place = m_lineNumber;
     fresh.at.version = m_fileVersion;
-    const int stampAt = m_layouts[m_layout].unstored.isEmpty() ? -1 : [&] {
-        for (const UnstoredField& u : m_layouts[m_layout].unstored)
-            if (u.check == FieldCheck::ExportStamp)
-                return u.field;
-        return -1;
-    }();
+    const Places& places = m_places[size_t(m_layout)];
+    const int stampAt = places.stampField;
     fresh.at.period = stampAt >= 0 && stampAt < m_fields.size() ? stampPeriod(m_fields[stampAt]) : -1;
     fresh.at.live = lineIsLive();
     fresh.at.liveLaterInFile = !fresh.at.live && m_lastLiveLine.value(pid, 0) > m_lineNumber;
-    QStringView count;
-    QStringView editor;
-    for (int i = 0; i < m_layouts[m_layout].columns.size(); ++i) {
-        const ImportColumn& column = m_layouts[m_layout].columns[i];
-        if (column.column == QLatin1String("ExportDate"))
-            fresh.at.sentBefore = importValueText(m_values[size_t(i)]).left(10).remove(u'-');
-        else if (column.column == QLatin1String("ExportFlag") && column.field < m_fields.size())
-            count = QStringView(m_fields[column.field]).trimmed();
-        else if (column.column == QLatin1String("EditPerson") && column.field < m_fields.size())
-            editor = QStringView(m_fields[column.field]).trimmed();
-    }
+    const auto fieldOf = [&](int column) {
+        const int field = column >= 0 ? m_layouts[m_layout].columns[column].field : -1;
+        return field >= 0 && field < m_fields.size() ? QStringView(m_fields[field]).trimmed() : QStringView();
+    };
+    if (places.sentDay >= 0)
+        fresh.at.sentBefore = importValueText(m_values[size_t(places.sentDay)]).left(10).remove(u'-');
+    const QStringView count = fieldOf(places.sendCount);
+    const QStringView editor = fieldOf(places.editor);
     // The count as the line wrote it: an empty one tells nothing.
     bool counted = false;
     const int sends = count.toInt(&counted);
@@ -342,8 +351,11 @@ void ImportLinePass::decideFitting()
     // that holds its values in every other column holds the unit's values
     // of it, whatever came before. A line sent for the first time is a
     // later fitting's, whatever it holds.
-    const auto holdsUnitsValuesOf = [&](const HeldRow& row) {
-        return row.corrected && !fresh.at.firstSend && sameOutsideOfficeColumns(row);
+    const auto holdsUnitsValuesOf = [&](HeldRow& row) {
+        if (!row.corrected || fresh.at.firstSend)
+            return false;
+        readHeldValues(row);
+        return sameOutsideOfficeColumns(row);
     };
     for (size_t i = 0; i < lines.size(); ++i) {
         ReceivedLine& own = lines[i];
@@ -359,9 +371,10 @@ void ImportLinePass::decideFitting()
     // A row no line stands for was stored by an earlier build: it is a line
     // of its own, of its version, before every line received since. The
     // office's withdrawal is no line of the unit's.
-    for (const HeldRow& row : m_personRows) {
+    for (HeldRow& row : m_personRows) {
         if (std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row.rowid && l.held; }))
             continue;
+        readHeldValues(row);
         ReceivedLine own;
         own.row = row.rowid;
         own.held = true;
@@ -419,7 +432,9 @@ void ImportLinePass::decideFitting()
                 r.marks.push_back(0);
             }
         }
-        r.replay = replayFittings(r.lines);
+        // Lines all live need only their files' order.
+        std::optional<FittingReplay> live = replayLiveLines(r.lines);
+        r.replay = live ? std::move(*live) : replayFittings(r.lines);
         return r;
     };
     const auto replay = [&] { return replayOf(lines); };
@@ -1229,7 +1244,10 @@ void ImportLinePass::readLiveLines(QIODevice& device)
         if (pid.isEmpty())
             return;
         // A withdrawal, or a live fitting sent before, stands for a fitting
-        // the unit holds after the ones it wrote before it.
+        // the unit holds after the ones it wrote before it. Most lines are
+        // live ones of persons without a withdrawal.
+        if (live && (!sentBefore || withdrawn.isEmpty()))
+            return;
         const QByteArray key = pid.toByteArray();
         if (!live)
             withdrawn.insert(key);

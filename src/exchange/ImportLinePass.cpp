@@ -193,6 +193,12 @@ ImportLinePass::ImportLinePass(const ImportReader& reader, const QSqlDatabase& t
         p.grade = columnAt(layout, m_info.gradeColumn);
         p.yearDay = columnAt(layout, m_info.dayColumn);
         p.live = columnAt(layout, m_info.liveColumn);
+        p.sentDay = columnAt(layout, QStringLiteral("ExportDate"));
+        p.sendCount = columnAt(layout, QStringLiteral("ExportFlag"));
+        p.editor = columnAt(layout, QStringLiteral("EditPerson"));
+        for (const UnstoredField& u : layout.unstored)
+            if (u.check == FieldCheck::ExportStamp && p.stampField < 0)
+                p.stampField = u.field;
         for (const ImportColumn& c : layout.columns)
             m_defaults[size_t(l)].push_back(defaults.value(c.column.toLower()));
     }
@@ -420,7 +426,7 @@ bool ImportLinePass::lookUp(int asked)
     if (asked < 0)
         return lookUpAlone();
     if (m_severalRecords) {
-        m_personRows = batch()->rowsOf(asked);
+        batch()->takeRowsOf(asked, m_personRows);
         return true;
     }
     m_heldRow = batch()->rowOf(asked);

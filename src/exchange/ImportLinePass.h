@@ -61,6 +61,12 @@ private:
         int unit = -1;
         int yearDay = -1;
         int live = -1;
+        // Of a kept line: its send day and count, its editor, and the
+        // field of its export stamp.
+        int sentDay = -1;
+        int sendCount = -1;
+        int editor = -1;
+        int stampField = -1;
     };
 
     // A line cut and checked, waiting for its turn.
@@ -116,6 +122,7 @@ private:
     bool lineOfRowsUnit(const HeldRow& row) const;
     QString fittingValuesKey() const;
     QString rowValuesKey(const HeldRow& row) const;
+    void readHeldValues(HeldRow& row);
     bool sameOutsideOfficeColumns(const HeldRow& row) const;
     qint64 arrival();
     bool isRecordMark(const QString& column) const;

@@ -262,6 +262,11 @@ bool NativeStatement::inTransaction() const
     return sqlite3_get_autocommit(m_db) == 0;
 }
 
+qint64 NativeStatement::lastInsertRowid() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
 int NativeStatement::columnCount() const
 {
     return sqlite3_column_count(m_stmt);

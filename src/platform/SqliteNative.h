@@ -92,6 +92,9 @@ public:
     // (a full disk, a trigger's RAISE(ROLLBACK)): nothing after it may be
     // stored as part of that transaction.
     bool inTransaction() const;
+    // The rowid of the row the connection's last INSERT added, whichever
+    // statement ran it: asked without a statement of its own.
+    qint64 lastInsertRowid() const;
 
     int columnCount() const;
     QString columnName(int column) const;

@@ -505,3 +505,37 @@ TEST_F(ImportHeldRecordsTest, WhenAFilesFirstLineOfARecordRepeatsTheHeldRowASeco
         EXPECT_EQ(held(), before);
     }
 }
+
+// A fitting row no kept line stands for (stored by an earlier build) is a
+// line of its own, its values digested from the row as held: the line
+// that brings the same values again repeats it, whether the row's columns
+// were compared with the line's as the row was read or not.
+TEST_F(ImportHeldRecordsTest, AFittingRowWithoutKeptLinesIsDigestedFromItsHeldValues)
+{
+    const ImportF2File f2;
+    QStringList fitting = f2UnitFields(QStringLiteral("3100000000002"));
+    // Sent before: a line sent for the first time never stands for the
+    // unit's values of a row the office corrected.
+    fitting[38] = QStringLiteral("8/5/2554");
+    for (const bool corrected : {false, true}) {
+        SCOPED_TRACE(corrected ? "a row the office corrected" : "a unit's row");
+        Db::exec(controlDb(), QStringLiteral("DELETE FROM GeneralHistoryInsert"));
+        Db::exec(controlDb(), QStringLiteral("DELETE FROM FittingReceived"));
+        ASSERT_EQ(importF(f2, QStringLiteral("F2"), {fitting}).added, 1);
+        // As an earlier build left it: the row, and no line kept of it.
+        Db::exec(controlDb(), QStringLiteral("DELETE FROM FittingReceived"));
+        if (corrected)
+            Db::exec(controlDb(), QStringLiteral("UPDATE GeneralHistoryInsert SET OfficeEditDate = '2011-05-08', "
+                                                 "OfficeEditFields = 'Disease', Disease = 'office'"));
+
+        const ImportOutcome again = importF(f2, QStringLiteral("F2"), {fitting});
+        EXPECT_EQ(again.added, 0);
+        const auto kept = Db::rows(controlDb(), QStringLiteral("SELECT Line IS NULL, ValuesKey FROM FittingReceived "
+                                                               "ORDER BY Counter"));
+        ASSERT_EQ(kept.size(), 2);
+        EXPECT_TRUE(kept[0].value(0).toBool()); // the row's own line
+        EXPECT_FALSE(kept[1].value(0).toBool());
+        EXPECT_EQ(kept[0].value(1).toString(), kept[1].value(1).toString());
+        EXPECT_EQ(Db::rows(controlDb(), QStringLiteral("SELECT rowid FROM GeneralHistoryInsert")).size(), 1);
+    }
+}
