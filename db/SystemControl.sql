@@ -139,6 +139,8 @@ CREATE INDEX GeneralHistoryInsert_Undecided ON GeneralHistoryInsert (NationalHel
 -- Nation: what the nation held of the fitting while its row held this line.
 -- Office: its row held this line when the office corrected the row.
 -- SentBefore: the day (yyyyMMdd) the line says its row was sent before.
+-- SentAnew: the line carries a send count of 0 beside the editor "0" that
+-- sending everything anew writes.
 -- PID is compared as written: a citizen ID is digits.
 CREATE TABLE FittingReceived (
   PID TEXT NOT NULL,
@@ -164,6 +166,8 @@ CREATE TABLE FittingReceived (
   SentBefore TEXT,
   RepeatSentBefore TEXT,
   SentAgain INTEGER,
+  SentAnew INTEGER,
+  RepeatSentAnew INTEGER,
   PRIMARY KEY (PID, Counter)
 ) WITHOUT ROWID;
 

@@ -46,7 +46,8 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
             m_db, QStringLiteral("SELECT Counter, FittingRow, Held, Arrival, Place, Version, Period, Live, LiveLater, "
                                  "ValuesKey, Pieces, Line IS NOT NULL, RepeatArrival, RepeatPlace, RepeatVersion, RepeatPeriod, "
                                  "RepeatLiveLater, Nation, Office, SentBefore, RepeatSentBefore, SentAgain, "
-                                 "CASE WHEN Live = 0 THEN Line END FROM FittingReceived WHERE PID = ? ORDER BY Counter"));
+                                 "CASE WHEN Live = 0 THEN Line END, SentAnew, RepeatSentAnew FROM FittingReceived "
+                                 "WHERE PID = ? ORDER BY Counter"));
     std::vector<ReceivedLine> out;
     Db::NativeStatement& st = *m_read;
     st.bindText(1, pid);
@@ -83,8 +84,11 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
             l.at.send = st.columnType(21) == Db::NativeStatement::Type::Null ? ReplayLine::Send::Unknown
                       : st.columnInt(21) != 0                                ? ReplayLine::Send::Again
                                                                               : ReplayLine::Send::First;
-            if (l.repeated)
+            l.at.sentAnew = st.columnInt(23) != 0;
+            if (l.repeated) {
                 l.repeat.sentBefore = textOrNull(st, 20);
+                l.repeat.sentAnew = st.columnInt(24) != 0;
+            }
             // A withdrawal's text is read with it: the replay asks the day
             // its row was deleted.
             if (l.hasLine && !l.at.live)
@@ -111,8 +115,8 @@ void FittingLog::insert(const QString& pid, ReceivedLine& line)
     if (!m_insert)
         m_insert = std::make_unique<Db::NativeStatement>(
             m_db, QStringLiteral("INSERT INTO FittingReceived (PID, Counter, FittingRow, Held, Arrival, Place, Version, "
-                                 "Period, Live, LiveLater, ValuesKey, Pieces, Line, SentBefore, SentAgain) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                 "Period, Live, LiveLater, ValuesKey, Pieces, Line, SentBefore, SentAgain, SentAnew) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     Db::NativeStatement& st = *m_insert;
     line.counter = m_next++;
     line.storedHeld = line.held;
@@ -134,6 +138,7 @@ void FittingLog::insert(const QString& pid, ReceivedLine& line)
         st.bindNull(15);
     else
         st.bindInt(15, line.at.send == ReplayLine::Send::Again ? 1 : 0);
+    st.bindInt(16, line.at.sentAnew ? 1 : 0);
     st.step();
     st.reset();
 }
@@ -180,7 +185,7 @@ bool onlyLetGo(const ReceivedLine& was, const ReceivedLine& now)
             || (was.repeat.arrival == now.repeat.arrival && was.repeat.place == now.repeat.place
                 && was.repeat.version == now.repeat.version && was.repeat.period == now.repeat.period
                 && was.repeat.liveLaterInFile == now.repeat.liveLaterInFile
-                && was.repeat.sentBefore == now.repeat.sentBefore))
+                && was.repeat.sentBefore == now.repeat.sentBefore && was.repeat.sentAnew == now.repeat.sentAnew))
         && was.nation == now.nation && was.office == now.office && was.at.valuesKey == now.at.valuesKey;
 }
 
@@ -231,7 +236,7 @@ void FittingLog::update(const QString& pid, const ReceivedLine& line)
         m_update = std::make_unique<Db::NativeStatement>(
             m_db, QStringLiteral("UPDATE FittingReceived SET FittingRow = ?, Held = ?, LiveLater = ?, RepeatArrival = ?, "
                                  "RepeatPlace = ?, RepeatVersion = ?, RepeatPeriod = ?, RepeatLiveLater = ?, Nation = ?, "
-                                 "Office = ?, RepeatSentBefore = ?, ValuesKey = ? WHERE PID = ? AND Counter = ?"));
+                                 "Office = ?, RepeatSentBefore = ?, RepeatSentAnew = ?, ValuesKey = ? WHERE PID = ? AND Counter = ?"));
     Db::NativeStatement& st = *m_update;
     st.bindInt(1, line.row);
     st.bindInt(2, line.held ? 1 : 0);
@@ -249,9 +254,10 @@ void FittingLog::update(const QString& pid, const ReceivedLine& line)
     bindTextOrNull(st, 9, line.nation);
     st.bindInt(10, line.office ? 1 : 0);
     bindTextOrNull(st, 11, line.repeated ? line.repeat.sentBefore : QString());
-    bindTextOrNull(st, 12, line.at.valuesKey);
-    st.bindText(13, pid);
-    st.bindInt(14, line.counter);
+    st.bindInt(12, line.repeated && line.repeat.sentAnew ? 1 : 0);
+    bindTextOrNull(st, 13, line.at.valuesKey);
+    st.bindText(14, pid);
+    st.bindInt(15, line.counter);
     st.step();
     st.reset();
 }

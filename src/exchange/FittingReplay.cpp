@@ -138,9 +138,14 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
     // Per fitting: the file that carried it last. A unit's file carries
     // each of its rows once, so no two lines of one file are one fitting's.
     std::vector<FileKey> lastFile;
+    // Per fitting: the place in the order of files of the latest line it
+    // took, a repeat too.
+    std::vector<size_t> lastAt;
+    const auto fileRank = [&](size_t line) { return rank[fileOf(lines[line])]; };
     const auto join = [&](int f, size_t line) {
         sentOn[size_t(f)] = lines[line].version.left(8);
         lastFile[size_t(f)] = fileOf(lines[line]);
+        lastAt[size_t(f)] = fileRank(line);
         r.fittingOf[line] = f;
         const ReplayLine& before = lastOf(f);
         if (before.live == lines[line].live && before.valuesKey == lines[line].valuesKey) {
@@ -154,6 +159,7 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         r.fittings.push_back({{line}, lines[line].live});
         sentOn.push_back(lines[line].version.left(8));
         lastFile.push_back(fileOf(lines[line]));
+        lastAt.push_back(fileRank(line));
         r.fittingOf[line] = int(r.fittings.size() - 1);
         return int(r.fittings.size() - 1);
     };
@@ -253,6 +259,13 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
                 join(doubtful.like, k);
             }
     };
+    // Everything was sent anew after the files before this place in the
+    // order of files, plus one (0: not shown). A live line with the marks
+    // sending everything anew leaves is its row's first send since: every
+    // file after it that holds a line of the elder holds that row too (a
+    // run sends every row whose count went back, a day sent again the live
+    // ones of the day), so every earlier file of the elder went before.
+    size_t sentAnewAt = 0;
     for (size_t line : r.order) {
         const ReplayLine& l = lines[line];
         if (l.ownFitting) {
@@ -289,6 +302,8 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
             const bool refit = live >= 0 && l.firstSend && lines[r.fittings[size_t(live)].lines.front()].withdrawnByOffice;
             if (refit)
                 r.fittings[size_t(live)].live = false;
+            if (l.sentAnew)
+                sentAnewAt = std::max(sentAnewAt, fileRank(line) + 1);
             if (live >= 0 && !refit && !firstSendBeside(live, line))
                 join(live, line);
             else
@@ -321,6 +336,13 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
             ofLive = false;
         if (like >= 0 && live >= 0 && sendKnown && l.send == ReplayLine::Send::First && !l.liveLaterInFile)
             ofLive = true;
+        // The unit's first run after everything was sent anew sends each
+        // withdrawal it had sent once more: one with those marks that
+        // carries the values of a fitting withdrawn before that, of which no
+        // copy has come since, is that copy. Had the live fitting been
+        // deleted too, the run would carry a second withdrawal.
+        if (like >= 0 && ofLive && !refit && l.sentAnew && !lastOf(like).live && lastAt[size_t(like)] + 1 < sentAnewAt)
+            ofLive = false;
         if (like >= 0 && !ofLive) {
             join(like, line);
             r.fittings[size_t(like)].live = false;

@@ -44,6 +44,12 @@ struct ReplayLine {
     // tells nothing.
     enum class Send { Unknown, First, Again };
     Send send = Send::Unknown;
+    // A unit's line whose send count is 0 beside the editor "0" that
+    // sending everything anew writes on every row (a correction writes its
+    // own editor, a delete keeps the row's). A live line that carries them
+    // is its row's first send since everything was sent anew; the unit's
+    // next run sends every withdrawal it had sent once more.
+    bool sentAnew = false;
     // Of a unit's withdrawal: the day its row was deleted, as the line
     // says (empty: not known). A row is deleted once, so a withdrawal of
     // another day is another row's.

@@ -330,6 +330,7 @@ void ImportLinePass::decideFitting()
         fresh.at.send = ReplayLine::Send::Again;
     else if (!fresh.at.live && counted && sends == 0 && editor != u"0")
         fresh.at.send = ReplayLine::Send::First;
+    fresh.at.sentAnew = counted && sends == 0 && editor == u"0";
     // The unit's delete sets its row's send count back to none, so a
     // withdrawal of the unit's stamped lines that carries a count went
     // before: a day sent again, an earlier fitting's withdrawal, as one

@@ -133,6 +133,8 @@ const QStringList& officeEditStatements()
         QStringLiteral("ALTER TABLE FittingReceived ADD COLUMN SentBefore TEXT"),
         QStringLiteral("ALTER TABLE FittingReceived ADD COLUMN RepeatSentBefore TEXT"),
         QStringLiteral("ALTER TABLE FittingReceived ADD COLUMN SentAgain INTEGER"),
+        QStringLiteral("ALTER TABLE FittingReceived ADD COLUMN SentAnew INTEGER"),
+        QStringLiteral("ALTER TABLE FittingReceived ADD COLUMN RepeatSentAnew INTEGER"),
     };
     return statements;
 }

@@ -810,6 +810,40 @@ TEST_F(ElderlyFittingCasesTest, ACopyThatLeavesTwoFilesToArrivalIsListedAsAGuess
         << copy.refusedNotes.join(QLatin1Char('\n')).toStdString();
 }
 
+// One day's files: A withdrawn and fitted again with the very same values
+// ("_1"), the day sent again ("_2"); everything sent anew and the day sent
+// again ("_3"), its live line the row's first send since; the next run
+// (the day's name) sends the withdrawal it had sent once more, alone. That
+// withdrawal is the withdrawn fitting's copy: had the re-entry been deleted
+// too, the run would carry a second withdrawal. The re-entry deleted later
+// is withdrawn.
+TEST_F(ElderlyFittingCasesTest, TheRunAfterEverythingWasSentAnewRepeatsTheWithdrawalItSentBefore)
+{
+    Clock::setFixed(at(12));
+    fitAtUnit(kA, kFirst);
+    const Mailed fitted = sendAtUnit(QStringLiteral("1"));
+    Clock::setFixed(at(13, 9));
+    deleteAtUnit(kA);
+    fitAtUnit(kA, kFirst);
+    const QDate day(2026, 12, 13);
+    std::vector<Mailed> files{sendAtUnit(QStringLiteral("2")), sendAtUnit(QStringLiteral("3"), day)};
+    asUnit();
+    ExportResets::resetElderlyExportMarks(controlDb());
+    files.push_back(sendAtUnit(QStringLiteral("4"), day));
+    files.push_back(sendAtUnit(QStringLiteral("5")));
+
+    importAtOffice(fitted);
+    for (const Mailed& file : files)
+        importAtOffice(asNamedNow(file));
+    const QString byUnit = QStringLiteral("nurse1");
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, byUnit), liveRow(Fitting{kFirst})}));
+
+    Clock::setFixed(at(14));
+    deleteAtUnit(kA);
+    importAtOffice(sendAtUnit(QStringLiteral("6")));
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, byUnit), withdrawnRow(Fitting{kFirst}, byUnit)}));
+}
+
 // B is fitted, withdrawn and fitted again with the very same values (file
 // 2), then withdrawn again and everything sent anew, its run typed period 2
 // too (file 3): the two withdrawals of file 3 are two rows of one file,

@@ -94,6 +94,13 @@ ReplayLine countedFirst(ReplayLine l)
     l.send = ReplayLine::Send::First;
     return l;
 }
+// A unit's line with the marks sending everything anew leaves: a send
+// count of 0 beside the editor "0".
+ReplayLine anew(ReplayLine l)
+{
+    l.sentAnew = true;
+    return l;
+}
 // A withdrawal of a row the unit deleted on a day of December 2026.
 ReplayLine deletedOn(ReplayLine l, int day)
 {
@@ -295,6 +302,33 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
         {"a withdrawal of the live re-entry, with the values of the fitting withdrawn before it",
          {live("A", 1, version(12)), withdrawn("A", 2, version(13)), live("A", 3, version(14)),
           withdrawn("A", 4, version(15))},
+         "0 1 2 3", "W(0 1) W(2 3)", ""},
+        // One day's files: a re-entry with equal values ("_1"), everything
+        // sent anew and the day sent again ("_2"), the next run (the day's
+        // name). The run sends every withdrawal it had sent once more.
+        {"everything sent anew, shown by the re-entry's row sent again: the next run's withdrawal with its values is "
+         "the withdrawn fitting's copy",
+         {live("A", 1, version(12), 1), sentOn(withdrawnBeforeLive("A", 2, version(13, 1), 2), 12),
+          live("A", 2, version(13, 1), 2, 2), anew(sentOn(live("A", 3, version(13, 2), 3), 13)),
+          anew(sentOn(withdrawn("A", 4, version(13), 4), 13))},
+         "0 1 2 3 4", "W(0 1) L(2)", "3>2 4>1"},
+        {"the same, then the re-entry deleted: a later withdrawal with those marks is the live fitting's, the copy "
+         "having come",
+         {live("A", 1, version(12), 1), sentOn(withdrawnBeforeLive("A", 2, version(13, 1), 2), 12),
+          live("A", 2, version(13, 1), 2, 2), anew(sentOn(live("A", 3, version(13, 2), 3), 13)),
+          anew(sentOn(withdrawn("A", 4, version(13), 4), 13)), anew(sentOn(withdrawn("A", 5, version(14), 1), 13))},
+         "0 1 2 3 4 5", "W(0 1) W(2 5)", "3>2 4>1"},
+        {"the same, everything sent anew once more and the day sent again: the next run's withdrawal is the "
+         "withdrawn fitting's copy again",
+         {live("A", 1, version(12), 1), sentOn(withdrawnBeforeLive("A", 2, version(13, 1), 2), 12),
+          live("A", 2, version(13, 1), 2, 2), anew(sentOn(live("A", 3, version(13, 2), 3), 13)),
+          anew(sentOn(withdrawn("A", 4, version(13), 4), 13)), anew(sentOn(live("A", 5, version(14, 1), 1), 13)),
+          anew(sentOn(withdrawn("A", 6, version(14), 2), 13))},
+         "0 1 2 3 4 5 6", "W(0 1) L(2)", "3>2 4>1 5>2 6>1"},
+        {"a withdrawal with those marks, no line showing everything was sent anew since the withdrawn fitting's "
+         "last line: the live fitting's",
+         {live("A", 1, version(12), 1), sentOn(withdrawnBeforeLive("A", 2, version(13, 1), 2), 12),
+          live("A", 2, version(13, 1), 2, 2), anew(sentOn(withdrawn("A", 3, version(13), 3), 13))},
          "0 1 2 3", "W(0 1) W(2 3)", ""},
         {"a withdrawal sent again alone on the day the live re-entry went again: the days it went tell",
          {live("A", 1, version(12)), sentOn(withdrawnBeforeLive("A", 2, version(13)), 12),
