@@ -1029,6 +1029,9 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
     // The office's correction goes with the line its row held when it was
     // made: where that line is now another row's fitting, the correction
     // moves there, and the row it leaves takes its own last line whole.
+    // What the nation was told of that row carried the correction, so the
+    // row no longer holds it.
+    std::set<qint64> correctionLeft;
     for (size_t k = 0; k < r.lines.size(); ++k) {
         const size_t e = r.entryOf[k];
         if (r.isRepeat[k] || !lines[e].office || rp.fittingOf[k] < 0)
@@ -1038,6 +1041,7 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         if (from == 0 || to == 0 || from == to || !rowOf(from))
             continue;
         moveOfficeCorrection(from, to, rowOf(from)->withdrawn);
+        correctionLeft.insert(from);
         for (size_t f = 0; f < rp.fittings.size(); ++f)
             if (keeps[f] == from) {
                 HeldRow plain = *rowOf(from);
@@ -1117,16 +1121,17 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
                 toldFromOther = true;
         }
         const auto before = heldBefore.find(row);
+        const bool asTold = wasRow && marked && !correctionLeft.count(row);
         // A row that comes back to the values of the line the nation was
         // told last of its fitting (a late line came between them and went)
         // holds what the nation holds: passed on as it was.
-        if (wasRow && marked && waitingBefore.count(row) && before != heldBefore.end()
+        if (asTold && waitingBefore.count(row) && before != heldBefore.end()
             && before->second != r.entryOf[rp.fittings[f].last()])
             passOnAsTold(r, lines, f, row, mark);
         // So does a row built again from its fitting's lines back to the line
         // the nation was told (a late line took the row's earlier lines to a
         // fitting of their own): the rewrite tells the nation nothing new.
-        else if (wasRow && marked && rebuiltRows.count(row))
+        else if (asTold && rebuiltRows.count(row))
             passOnAsTold(r, lines, f, row, mark);
         // A row that kept its fitting keeps what the nation holds of it.
         const bool keptFitting = wasRow && before != heldBefore.end() && lines[before->second].row == row;
