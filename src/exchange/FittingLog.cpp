@@ -7,6 +7,11 @@
 namespace exchange {
 namespace {
 
+// SentAgain of a withdrawal: null not known, 0 its first send, 1 sent
+// before, 2 not sent since everything was sent anew; of a live line: 0 its
+// row changed since everything was last sent anew, null not known.
+constexpr int kSentAfterReset = 2;
+
 void bindTextOrNull(Db::NativeStatement& st, int index, const QString& text)
 {
     if (text.isNull())
@@ -81,7 +86,9 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
             l.at.sentBefore = textOrNull(st, 19);
             l.at.firstSend = l.hasLine && l.at.sentBefore.isEmpty() && emptySendDayIsFirstSend(l.pieces);
             const QVariant again = st.columnValue(21);
-            l.at.send = again.isNull()        ? ReplayLine::Send::Unknown
+            l.at.changedSinceReset = l.at.live && !again.isNull() && again.toInt() == 0;
+            l.at.send = again.isNull() || l.at.live ? ReplayLine::Send::Unknown
+                      : again.toInt() == kSentAfterReset ? ReplayLine::Send::AfterReset
                       : again.toInt() != 0    ? ReplayLine::Send::Again
                                               : ReplayLine::Send::First;
             if (l.repeated)
@@ -134,10 +141,23 @@ void FittingLog::insert(const QString& pid, ReceivedLine& line)
     st.bindInt(12, line.pieces);
     bindTextOrNull(st, 13, line.hasLine ? line.line : QString());
     bindTextOrNull(st, 14, line.at.sentBefore);
-    if (line.at.send == ReplayLine::Send::Unknown)
-        st.bindNull(15);
-    else
-        st.bindInt(15, line.at.send == ReplayLine::Send::Again ? 1 : 0);
+    switch (line.at.send) {
+    case ReplayLine::Send::Unknown:
+        if (line.at.live && line.at.changedSinceReset)
+            st.bindInt(15, 0);
+        else
+            st.bindNull(15);
+        break;
+    case ReplayLine::Send::First:
+        st.bindInt(15, 0);
+        break;
+    case ReplayLine::Send::Again:
+        st.bindInt(15, 1);
+        break;
+    case ReplayLine::Send::AfterReset:
+        st.bindInt(15, kSentAfterReset);
+        break;
+    }
     st.step();
     st.reset();
 }

@@ -40,10 +40,15 @@ struct ReplayLine {
     // Of a withdrawal, what the send count its line carries says: a unit's
     // delete sets it back to 0 and each send counts, so one that carries
     // more went before. Sending everything anew sets every count back and
-    // writes "0" as each row's editor: a count of 0 beside that editor
-    // tells nothing.
-    enum class Send { Unknown, First, Again };
+    // writes "0" as each row's editor, which a delete leaves: a count of 0
+    // beside that editor says the withdrawal has not gone since the later
+    // of its delete and a reset after the row's last change (AfterReset).
+    enum class Send { Unknown, First, Again, AfterReset };
     Send send = Send::Unknown;
+    // Of a unit's live line: its editor is not "0" (a name, or none on a
+    // row never corrected), so its row was made or changed since
+    // everything was last sent anew (false: not known).
+    bool changedSinceReset = false;
     // Of a unit's withdrawal: the day its row was deleted, as the line
     // says (empty: not known). A row is deleted once, so a withdrawal of
     // another day is another row's.

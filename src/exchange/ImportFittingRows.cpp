@@ -329,28 +329,35 @@ void ImportLinePass::decideFitting()
     fresh.at.liveLaterInFile = !fresh.at.live && m_lastLiveLine.value(pid, 0) > m_lineNumber;
     QStringView count;
     QStringView editor;
+    bool editorKnown = false;
     for (int i = 0; i < m_layouts[m_layout].columns.size(); ++i) {
         const ImportColumn& column = m_layouts[m_layout].columns[i];
         if (column.column == QLatin1String("ExportDate"))
             fresh.at.sentBefore = importValueText(m_values[size_t(i)]).left(10).remove(u'-');
         else if (column.column == QLatin1String("ExportFlag") && column.field < m_fields.size())
             count = QStringView(m_fields[column.field]).trimmed();
-        else if (column.column == QLatin1String("EditPerson") && column.field < m_fields.size())
+        else if (column.column == QLatin1String("EditPerson") && column.field < m_fields.size()) {
             editor = QStringView(m_fields[column.field]).trimmed();
+            editorKnown = true;
+        }
     }
     // The count as the line wrote it: an empty one tells nothing.
     bool counted = false;
     const int sends = count.toInt(&counted);
     if (!fresh.at.live && counted && sends > 0)
         fresh.at.send = ReplayLine::Send::Again;
-    else if (!fresh.at.live && counted && sends == 0 && editor != u"0")
-        fresh.at.send = ReplayLine::Send::First;
+    else if (!fresh.at.live && counted && sends == 0)
+        fresh.at.send = editor != u"0" ? ReplayLine::Send::First : ReplayLine::Send::AfterReset;
     // The unit's delete sets its row's send count back to none, so a
     // withdrawal of the unit's stamped lines that carries a count went
     // before: a day sent again, an earlier fitting's withdrawal, as one
     // followed by a later fitting in its file is.
     if (fresh.at.send == ReplayLine::Send::Again && stampAt >= 0 && m_layouts[m_layout].writer == LayoutWriter::Unit)
         fresh.at.liveLaterInFile = true;
+    // A unit's live line names who corrected its row last (none: never
+    // corrected), or "0" where everything was sent anew since.
+    if (fresh.at.live && stampAt >= 0 && m_layouts[m_layout].writer == LayoutWriter::Unit && editorKnown)
+        fresh.at.changedSinceReset = editor != u"0";
     if (!fresh.at.live)
         fresh.at.deletedOn = deleteDayOf(m_layouts, m_fields);
     fresh.at.valuesKey = fittingValuesKey();

@@ -1091,7 +1091,10 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // withdrawal of a fitting corrected back to the values of the one
 // withdrawn before it taken for that one's (610630), and a row passed on as
 // the nation was told it after the office's correction, which the nation
-// heard with it, went to another fitting (615710).
+// heard with it, went to another fitting (615710), and a withdrawal sent
+// after everything was sent anew, alone, taken for the live re-entry's with
+// its values though the withdrawn fitting's withdrawal never went again
+// since the live fitting last changed (615972, 616304).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1101,6 +1104,6 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                602985, 603737, 603858, 606077, 606552, 608462, 608585, 608992,
                                606789, 608802, 609566, 609393, 610453, 609223, 609992, 610336,
                                610521, 609061, 611192, 609457, 610630, 611033, 611834, 613814,
-                               613817, 615710};
+                               613817, 615710, 615972, 616304};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }
