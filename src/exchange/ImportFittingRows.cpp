@@ -341,22 +341,25 @@ void ImportLinePass::decideFitting()
             editorKnown = true;
         }
     }
+    const bool unitStamped = stampAt >= 0 && m_layouts[m_layout].writer == LayoutWriter::Unit;
     // The count as the line wrote it: an empty one tells nothing.
     bool counted = false;
     const int sends = count.toInt(&counted);
     if (!fresh.at.live && counted && sends > 0)
         fresh.at.send = ReplayLine::Send::Again;
-    else if (!fresh.at.live && counted && sends == 0)
-        fresh.at.send = editor != u"0" ? ReplayLine::Send::First : ReplayLine::Send::AfterReset;
+    else if (!fresh.at.live && counted && sends == 0 && editor != u"0")
+        fresh.at.send = ReplayLine::Send::First;
+    else if (!fresh.at.live && counted && sends == 0 && unitStamped)
+        fresh.at.send = ReplayLine::Send::AfterReset;
     // The unit's delete sets its row's send count back to none, so a
     // withdrawal of the unit's stamped lines that carries a count went
     // before: a day sent again, an earlier fitting's withdrawal, as one
     // followed by a later fitting in its file is.
-    if (fresh.at.send == ReplayLine::Send::Again && stampAt >= 0 && m_layouts[m_layout].writer == LayoutWriter::Unit)
+    if (fresh.at.send == ReplayLine::Send::Again && unitStamped)
         fresh.at.liveLaterInFile = true;
     // A unit's live line names who corrected its row last (none: never
     // corrected), or "0" where everything was sent anew since.
-    if (fresh.at.live && stampAt >= 0 && m_layouts[m_layout].writer == LayoutWriter::Unit && editorKnown)
+    if (fresh.at.live && unitStamped && editorKnown)
         fresh.at.changedSinceReset = editor != u"0";
     if (!fresh.at.live)
         fresh.at.deletedOn = deleteDayOf(m_layouts, m_fields);
