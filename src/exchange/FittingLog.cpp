@@ -7,6 +7,11 @@
 namespace exchange {
 namespace {
 
+// SentAgain of a withdrawal: null not known, 0 its first send, 1 sent
+// before, 2 not sent since everything was sent anew; of a live line: 0 its
+// row changed since everything was last sent anew, null not known.
+constexpr int kSentAfterReset = 2;
+
 void bindTextOrNull(Db::NativeStatement& st, int index, const QString& text)
 {
     if (text.isNull())
@@ -81,9 +86,13 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
             l.office = st.columnInt(18) != 0;
             l.at.sentBefore = textOrNull(st, 19);
             l.at.firstSend = l.hasLine && l.at.sentBefore.isEmpty() && emptySendDayIsFirstSend(l.pieces);
-            l.at.send = st.columnType(21) == Db::NativeStatement::Type::Null ? ReplayLine::Send::Unknown
-                      : st.columnInt(21) != 0                                ? ReplayLine::Send::Again
-                                                                              : ReplayLine::Send::First;
+            const bool countKnown = st.columnType(21) != Db::NativeStatement::Type::Null;
+            const qint64 again = st.columnInt(21);
+            l.at.changedSinceReset = l.at.live && countKnown && again == 0;
+            l.at.send = !countKnown || l.at.live ? ReplayLine::Send::Unknown
+                      : again == kSentAfterReset ? ReplayLine::Send::AfterReset
+                      : again != 0               ? ReplayLine::Send::Again
+                                                 : ReplayLine::Send::First;
             l.at.sentAnew = st.columnInt(23) != 0;
             if (l.repeated) {
                 l.repeat.sentBefore = textOrNull(st, 20);
@@ -134,10 +143,23 @@ void FittingLog::insert(const QString& pid, ReceivedLine& line)
     st.bindInt(12, line.pieces);
     bindTextOrNull(st, 13, line.hasLine ? line.line : QString());
     bindTextOrNull(st, 14, line.at.sentBefore);
-    if (line.at.send == ReplayLine::Send::Unknown)
-        st.bindNull(15);
-    else
-        st.bindInt(15, line.at.send == ReplayLine::Send::Again ? 1 : 0);
+    switch (line.at.send) {
+    case ReplayLine::Send::Unknown:
+        if (line.at.live && line.at.changedSinceReset)
+            st.bindInt(15, 0);
+        else
+            st.bindNull(15);
+        break;
+    case ReplayLine::Send::First:
+        st.bindInt(15, 0);
+        break;
+    case ReplayLine::Send::Again:
+        st.bindInt(15, 1);
+        break;
+    case ReplayLine::Send::AfterReset:
+        st.bindInt(15, kSentAfterReset);
+        break;
+    }
     st.bindInt(16, line.at.sentAnew ? 1 : 0);
     st.step();
     st.reset();

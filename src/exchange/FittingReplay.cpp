@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace exchange {
@@ -216,6 +217,23 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
                 && (lines[line].arrival == 0 || lastFile[size_t(f)] != file) && !deletedOtherDay(f, line);
         });
     };
+    // Whether the withdrawn fitting took its withdrawal sent again (after
+    // everything was sent anew, a day sent again, a kept copy) later than
+    // the last line of the live fitting that shows its row changed since
+    // everything was last sent anew (where none shows it, at any place).
+    const auto resetSentSince = [&](int withdrawn, int liveFitting) {
+        std::optional<size_t> changed;
+        for (size_t k = 0; k < lines.size(); ++k)
+            if (r.fittingOf[k] == liveFitting && lines[k].live && lines[k].changedSinceReset && !lines[k].sameRowSentAgain
+                && (!changed || r.rank[k] > *changed))
+                changed = r.rank[k];
+        for (size_t k = 0; k < lines.size(); ++k)
+            if (r.fittingOf[k] == withdrawn && !lines[k].live && (!changed || r.rank[k] > *changed)
+                && (lines[k].sameRowSentAgain || lines[k].send == ReplayLine::Send::AfterReset
+                    || lines[k].send == ReplayLine::Send::Again))
+                return true;
+        return false;
+    };
     // A line sent for the first time is no line of a row an earlier build
     // stored from an earlier day's file and the office withdrew: the unit's
     // withdrawal of that row may have come before lines were kept.
@@ -333,6 +351,16 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         // withdraws the live fitting, whatever values it carries.
         const bool sendKnown = l.arrival != 0 && !l.sameRowSentAgain;
         if (like >= 0 && sendKnown && l.send == ReplayLine::Send::Again)
+            ofLive = false;
+        // One that went after everything was sent anew, not sent since: had
+        // it been the live fitting's, that reset came after the live
+        // fitting's last change, so after the withdrawn fitting with its
+        // values was deleted, and the first run after the reset sent that
+        // withdrawal again the same way. Where the withdrawn fitting took no
+        // such line after a line that shows the live fitting changed since
+        // a reset, this is that line.
+        if (like >= 0 && live >= 0 && sendKnown && l.send == ReplayLine::Send::AfterReset
+            && !r.fittings[size_t(like)].live && !resetSentSince(like, live))
             ofLive = false;
         if (like >= 0 && live >= 0 && sendKnown && l.send == ReplayLine::Send::First && !l.liveLaterInFile)
             ofLive = true;

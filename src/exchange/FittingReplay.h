@@ -40,9 +40,10 @@ struct ReplayLine {
     // Of a withdrawal, what the send count its line carries says: a unit's
     // delete sets it back to 0 and each send counts, so one that carries
     // more went before. Sending everything anew sets every count back and
-    // writes "0" as each row's editor: a count of 0 beside that editor
-    // tells nothing.
-    enum class Send { Unknown, First, Again };
+    // writes "0" as each row's editor, which a delete leaves: a count of 0
+    // beside that editor says the withdrawal has not gone since the later
+    // of its delete and a reset after the row's last change (AfterReset).
+    enum class Send { Unknown, First, Again, AfterReset };
     Send send = Send::Unknown;
     // A unit's line whose send count is 0 beside the editor "0" that
     // sending everything anew writes on every row (a correction writes its
@@ -50,6 +51,10 @@ struct ReplayLine {
     // is its row's first send since everything was sent anew; the unit's
     // next run sends every withdrawal it had sent once more.
     bool sentAnew = false;
+    // Of a unit's live line: its editor is not "0" (a name, or none on a
+    // row never corrected), so its row was made or changed since
+    // everything was last sent anew (false: not known).
+    bool changedSinceReset = false;
     // Of a unit's withdrawal: the day its row was deleted, as the line
     // says (empty: not known). A row is deleted once, so a withdrawal of
     // another day is another row's.

@@ -323,6 +323,8 @@ void ImportLinePass::decideFitting()
         fresh.at.sentBefore = importValueText(m_values[size_t(places.sentDay)]).left(10).remove(u'-');
     const QStringView count = fieldOf(places.sendCount);
     const QStringView editor = fieldOf(places.editor);
+    const bool editorKnown = places.editor >= 0 && m_layouts[m_layout].columns[places.editor].field < m_fields.size();
+    const bool unitStamped = stampAt >= 0 && m_layouts[m_layout].writer == LayoutWriter::Unit;
     // The count as the line wrote it: an empty one tells nothing.
     bool counted = false;
     const int sends = count.toInt(&counted);
@@ -330,13 +332,19 @@ void ImportLinePass::decideFitting()
         fresh.at.send = ReplayLine::Send::Again;
     else if (!fresh.at.live && counted && sends == 0 && editor != u"0")
         fresh.at.send = ReplayLine::Send::First;
+    else if (!fresh.at.live && counted && sends == 0 && unitStamped)
+        fresh.at.send = ReplayLine::Send::AfterReset;
     fresh.at.sentAnew = counted && sends == 0 && editor == u"0";
     // The unit's delete sets its row's send count back to none, so a
     // withdrawal of the unit's stamped lines that carries a count went
     // before: a day sent again, an earlier fitting's withdrawal, as one
     // followed by a later fitting in its file is.
-    if (fresh.at.send == ReplayLine::Send::Again && stampAt >= 0 && m_layouts[m_layout].writer == LayoutWriter::Unit)
+    if (fresh.at.send == ReplayLine::Send::Again && unitStamped)
         fresh.at.liveLaterInFile = true;
+    // A unit's live line names who corrected its row last (none: never
+    // corrected), or "0" where everything was sent anew since.
+    if (fresh.at.live && unitStamped && editorKnown)
+        fresh.at.changedSinceReset = editor != u"0";
     if (!fresh.at.live)
         fresh.at.deletedOn = deleteDayOf(m_layouts, m_fields);
     fresh.at.valuesKey = fittingValuesKey();
@@ -1060,6 +1068,9 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
     // The office's correction goes with the line its row held when it was
     // made: where that line is now another row's fitting, the correction
     // moves there, and the row it leaves takes its own last line whole.
+    // What the nation was told of that row carried the correction, so the
+    // row no longer holds it.
+    std::set<qint64> correctionLeft;
     for (size_t k = 0; k < r.lines.size(); ++k) {
         const size_t e = r.entryOf[k];
         if (r.isRepeat[k] || !lines[e].office || rp.fittingOf[k] < 0)
@@ -1069,6 +1080,7 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         if (from == 0 || to == 0 || from == to || !rowOf(from))
             continue;
         moveOfficeCorrection(from, to, rowOf(from)->withdrawn);
+        correctionLeft.insert(from);
         for (size_t f = 0; f < rp.fittings.size(); ++f)
             if (keeps[f] == from) {
                 HeldRow plain = *rowOf(from);
@@ -1148,16 +1160,17 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
                 toldFromOther = true;
         }
         const auto before = heldBefore.find(row);
+        const bool asTold = wasRow && marked && !correctionLeft.count(row);
         // A row that comes back to the values of the line the nation was
         // told last of its fitting (a late line came between them and went)
         // holds what the nation holds: passed on as it was.
-        if (wasRow && marked && waitingBefore.count(row) && before != heldBefore.end()
+        if (asTold && waitingBefore.count(row) && before != heldBefore.end()
             && before->second != r.entryOf[rp.fittings[f].last()])
             passOnAsTold(r, lines, f, row, mark);
         // So does a row built again from its fitting's lines back to the line
         // the nation was told (a late line took the row's earlier lines to a
         // fitting of their own): the rewrite tells the nation nothing new.
-        else if (wasRow && marked && rebuiltRows.count(row))
+        else if (asTold && rebuiltRows.count(row))
             passOnAsTold(r, lines, f, row, mark);
         // A row that kept its fitting keeps what the nation holds of it.
         const bool keptFitting = wasRow && before != heldBefore.end() && lines[before->second].row == row;

@@ -970,3 +970,43 @@ TEST_F(ElderlyFittingCasesTest, ARowBuiltAgainAtTheLineTheNationHoldsIsNotPassed
               rows({withdrawnRow(Fitting{kSecond}, QStringLiteral("nurse1")), liveRow(Fitting{kSecond})}));
     EXPECT_EQ(passOn(), "");
 }
+
+// The office corrects A's disease; the unit's correction of the dentist
+// comes next and the nation hears the row as it stands, the office's
+// disease with the unit's dentist. The unit's withdrawal, sent with period
+// 1 typed, comes late and stands before that correction: the first fitting,
+// whose line the office corrected, is withdrawn and keeps the office's
+// correction, and the corrected fitting is the unit's own. The nation holds
+// it with the office's disease, which it no longer carries: it hears the
+// fitting again as the office holds it now, once.
+TEST_F(ElderlyFittingCasesTest, ACorrectionThatLeavesTheRowTheNationWasToldOfPassesTheRowOnAgain)
+{
+    Clock::setFixed(at(12, 9));
+    fitAtUnit(kA, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("1")));
+    const QString byOffice = QStringLiteral("ความดันโลหิตสูง");
+    correctAtOffice(kA, byOffice);
+    Clock::setFixed(at(12, 10));
+    const auto otherDentist = [](DentureCase& c) {
+        c.dentistInsertName = QStringLiteral("ทพญ.วันดี");
+        c.dentistInsertCode = QStringLiteral("65432");
+    };
+    correctAtUnit(kA, otherDentist);
+    importAtOffice(sendAtUnit(QStringLiteral("2")));
+    const QString dentist = QStringLiteral("ทพญ.วันดี");
+    EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{byOffice, dentist})}));
+
+    Clock::setFixed(at(12, 11));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kThird; });
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("1"));
+    fitAtUnit(kB, kFirst);
+    sendAtUnit(QStringLiteral("4"));
+    const Mailed late = asNamedNow(withdrawal);
+    ASSERT_TRUE(late.name.endsWith(QStringLiteral("_3F2"))) << late.name.toStdString();
+    importAtOffice(late);
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{byOffice, dentist}, QStringLiteral("nurse1")),
+                                    liveRow(Fitting{kFirst, dentist})}));
+    EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{kFirst, dentist})}));
+    EXPECT_EQ(passOn(), "");
+}

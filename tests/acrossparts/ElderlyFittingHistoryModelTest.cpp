@@ -1093,7 +1093,14 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // again, mailed late between two copies of the live re-entry's row kept as
 // one, taken for the re-entry's (615222, 616058), and a withdrawal sent
 // again of an earlier build's row the office corrected, mailed after the
-// unit's next fitting, taken for that one's (616245).
+// unit's next fitting, taken for that one's (616245), and the run after
+// everything was sent anew repeating a withdrawal it sent before, taken for
+// the live re-entry's (615262, 617218, 617738, 613828, 613844), and a row
+// passed on as the nation was told it after the office's correction, which
+// the nation heard with it, went to another fitting (615710), and a
+// withdrawal sent after everything was sent anew, alone, taken for the live
+// re-entry's with its values though the withdrawn fitting's withdrawal never
+// went again since the live fitting last changed (615972, 616304).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1104,6 +1111,6 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                606789, 608802, 609566, 609393, 610453, 609223, 609992, 610336,
                                610521, 609061, 611192, 609457, 610630, 611033, 611834, 613814,
                                613817, 615222, 616058, 616245, 615262, 617218, 617738, 613828,
-                               613844};
+                               613844, 615710, 615972, 616304};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }

@@ -132,16 +132,35 @@ TEST_F(FittingLogTest, WhereALineStandsReadsBackAsStored)
     EXPECT_EQ(at.valuesKey, QStringLiteral("A"));
     EXPECT_EQ(at.sentBefore, QStringLiteral("20261211"));
     EXPECT_EQ(at.send, ReplayLine::Send::Again);
-    // A count that tells nothing stays so; one of a first send reads back.
+    // A count that tells nothing stays so; one of a first send, and one
+    // not sent since everything was sent anew, read back; so does a live
+    // line's editor that shows its row changed since.
     ReceivedLine anew = lineOfRow(8, true, "B");
+    anew.at.live = false;
     log.insert(kPid, anew);
     ReceivedLine first = lineOfRow(9, true, "C");
+    first.at.live = false;
     first.at.send = ReplayLine::Send::First;
     log.insert(kPid, first);
+    ReceivedLine afterReset = lineOfRow(10, true, "D");
+    afterReset.at.live = false;
+    afterReset.at.send = ReplayLine::Send::AfterReset;
+    log.insert(kPid, afterReset);
+    ReceivedLine changed = lineOfRow(11, true, "E");
+    changed.at.changedSinceReset = true;
+    log.insert(kPid, changed);
+    ReceivedLine unknown = lineOfRow(12, true, "F");
+    log.insert(kPid, unknown);
     const std::vector<ReceivedLine> all = log.linesOf(kPid);
-    ASSERT_EQ(all.size(), 3u);
+    ASSERT_EQ(all.size(), 6u);
     EXPECT_EQ(all[1].at.send, ReplayLine::Send::Unknown);
     EXPECT_EQ(all[2].at.send, ReplayLine::Send::First);
+    EXPECT_EQ(all[3].at.send, ReplayLine::Send::AfterReset);
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_FALSE(all[i].at.changedSinceReset) << i;
+    EXPECT_TRUE(all[4].at.changedSinceReset);
+    EXPECT_EQ(all[4].at.send, ReplayLine::Send::Unknown);
+    EXPECT_FALSE(all[5].at.changedSinceReset);
 }
 
 // A row an earlier build stored stands for the unit's values of it once a

@@ -101,6 +101,20 @@ ReplayLine anew(ReplayLine l)
     l.sentAnew = true;
     return l;
 }
+// A withdrawal whose count of 0 beside the editor "0" shows everything was
+// sent anew after its delete.
+ReplayLine sentAfterReset(ReplayLine l)
+{
+    l.send = ReplayLine::Send::AfterReset;
+    return l;
+}
+// A unit's live line whose editor shows its row changed since everything
+// was last sent anew.
+ReplayLine changedSinceReset(ReplayLine l)
+{
+    l.changedSinceReset = true;
+    return l;
+}
 // A withdrawal of a row the unit deleted on a day of December 2026.
 ReplayLine deletedOn(ReplayLine l, int day)
 {
@@ -390,6 +404,47 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
          {live("A", 1, version(12)), withdrawn("A", 2, version(13)), live("A", 3, version(14)),
           live("A2", 4, version(15)), withdrawn("A", 5, version(16), -1, 1), withdrawn("A", 5, version(16), -1, 2)},
          "0 1 2 3 4 5", "W(0 1) W(2 3 5)", "4>1"},
+        // A withdrawal that went after everything was sent anew, not sent
+        // since: had it been the live fitting's, the reset came after that
+        // fitting's last change, and the first run after it sent the
+        // withdrawn fitting's withdrawal again the same way.
+        {"a withdrawal sent after everything was sent anew, alone, on the day the live re-entry with its values went "
+         "too, changed since no such withdrawal of the withdrawn fitting: the withdrawn fitting's",
+         {live("A", 1, version(13), 1), sentOn(live("A", 2, version(14), 2), 13),
+          sentAfterReset(sentOn(withdrawnBeforeLive("A", 3, version(17, 1), 3), 14)),
+          changedSinceReset(live("A", 3, version(17, 1), 3, 2)), sentOn(live("A", 4, version(17), 3), 17),
+          sentAfterReset(sentOn(withdrawn("A", 5, version(18, 1), 5), 17))},
+         "0 1 2 3 4 5", "W(0 2) L(3)", "1>0 4>3 5>2"},
+        {"the same, second in its file after the first fitting's, then the live fitting corrected: it stays live",
+         {live("A", 1, version(12), 1), sentOn(withdrawnBeforeLive("A", 2, version(13, 1), 2), 12),
+          live("A", 2, version(13, 1), 2, 2), sentOn(live("B", 3, version(13), 3), 13),
+          sentOn(withdrawnBeforeLive("C", 4, version(13, 3), 4), 13), changedSinceReset(live("C", 4, version(13, 3), 4, 2)),
+          sentOn(live("C", 5, version(13), 5), 13),
+          sentAfterReset(sentOn(withdrawnBeforeLive("A", 6, version(15, 1), 4), 13)),
+          sentAfterReset(sentOn(withdrawn("C", 6, version(15, 1), 4, 2), 13)), sentOn(live("D", 7, version(15), 7), 13)},
+         "0 1 2 3 4 5 6 7 8 9", "W(0 1) W(2 3 4) L(5 9)", "6>5 7>1 8>4"},
+        {"the same, the withdrawn fitting's withdrawal sent after everything was sent anew in a file after the live "
+         "fitting's change: the live fitting's, then a re-fit",
+         {live("A", 1, version(12, 1), 1), sentOn(withdrawnBeforeLive("A", 2, version(12, 2), 2), 12),
+          changedSinceReset(live("A", 2, version(12, 2), 2, 2)),
+          sentAfterReset(sentOn(withdrawn("A", 3, version(12, 7), 7), 12)),
+          sentAfterReset(sentOn(withdrawn("A", 4, version(12), 8), 12)), live("A", 4, version(12), 8, 2)},
+         "0 1 2 3 4 5", "W(0 1) W(2 4) L(5)", "3>1"},
+        {"the same, nothing showing when the live fitting last changed, the withdrawn fitting's withdrawal sent "
+         "again: the live fitting's",
+         {live("A", 1, version(12)), sentOn(withdrawn("A", 2, version(13)), 12),
+          countedSent(sentOn(withdrawn("A", 3, version(14)), 12)), live("A", 4, version(15)),
+          sentAfterReset(sentOn(withdrawn("A", 5, version(16)), 15))},
+         "0 1 2 3 4", "W(0 1) W(3 4)", "2>1"},
+        {"the same, not sent again: the withdrawn fitting's",
+         {live("A", 1, version(12)), sentOn(withdrawn("A", 2, version(13)), 12), live("A", 3, version(14)),
+          sentAfterReset(sentOn(withdrawn("A", 4, version(15)), 14))},
+         "0 1 2 3", "W(0 1) L(2)", "3>1"},
+        {"the same, after everything was sent anew with the withdrawn twin before it in its file: the live fitting's",
+         {live("A", 1, version(12)), sentOn(withdrawn("A", 2, version(13)), 12), changedSinceReset(live("A", 3, version(14))),
+          sentAfterReset(sentOn(withdrawnBeforeLive("A", 4, version(15)), 13)),
+          sentAfterReset(sentOn(withdrawn("A", 4, version(15), -1, 2), 14))},
+         "0 1 2 3 4", "W(0 1) W(2 4)", "3>1"},
         {"a withdrawal sent again alone, of the first of two withdrawn fittings with its values: the day its row "
          "went tells which",
          {live("A", 1, version(12)), sentOn(withdrawn("A", 2, version(13)), 12), live("A", 3, version(14)),
