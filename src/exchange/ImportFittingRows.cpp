@@ -231,7 +231,8 @@ bool ImportLinePass::refusedAgainstPerson()
 }
 
 // Whether the replay rests on arrival where it matters: two of the
-// elder's files nothing orders, the other way ending otherwise, told once:
+// elder's files nothing orders (or only names against their periods), the
+// other way ending otherwise, told once:
 // when the line at hand (the last replayed) is of one of them, or when it
 // first makes the other way end otherwise.
 bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayLine>& earlier,
@@ -244,7 +245,8 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
     std::set<qint64> unordered; // imports arrival placed against another
     for (auto a = fileLine.begin(); a != fileLine.end(); ++a)
         for (auto b = std::next(a); b != fileLine.end(); ++b)
-            if (compareReplayFiles(r.lines[a->second], r.lines[b->second]) == 0) {
+            if (compareReplayFiles(r.lines[a->second], r.lines[b->second]) == 0
+                || namesAgainstPeriods(r.lines[a->second], r.lines[b->second])) {
                 for (const qint64 arrival : {a->first.first, b->first.first})
                     if (arrival != 0)
                         unordered.insert(arrival);

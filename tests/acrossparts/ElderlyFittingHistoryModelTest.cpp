@@ -1089,7 +1089,9 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // withdrawal sent again after everything was sent anew taken for the live
 // fitting's, until that fitting's row came live again (611033), and the
 // withdrawal of a fitting corrected back to the values of the one
-// withdrawn before it taken for that one's (610630).
+// withdrawn before it taken for that one's (610630), and a file whose copy
+// set aside as "_1" came first, placed by the names against periods that
+// said the other way, unlisted (616703, 617592).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1099,6 +1101,6 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                602985, 603737, 603858, 606077, 606552, 608462, 608585, 608992,
                                606789, 608802, 609566, 609393, 610453, 609223, 609992, 610336,
                                610521, 609061, 611192, 609457, 610630, 611033, 611834, 613814,
-                               613817};
+                               613817, 616703, 617592};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }
