@@ -803,9 +803,12 @@ size_t ImportLinePass::sentAgainOf(const Replayed& r, const std::vector<Received
         if (r.entryOf[k] == e && rp.rank[k] > rp.rank[copy])
             copy = k;
     // A file holds each of the unit's rows once: a copy in the file of the
-    // copy it follows is another row of the same values.
+    // copy it follows is another row of the same values. A row is deleted
+    // once and each send counts: a withdrawal whose count shows it goes for
+    // the first time is no copy of one sent before.
     const QString& sent = lines[fresh].at.sentBefore;
-    const bool sentAgain = lines[e].hasLine && rp.rank[freshLine] > rp.rank[copy] && !sent.isEmpty()
+    const bool firstWithdrawal = !lines[fresh].at.live && lines[fresh].at.send == ReplayLine::Send::First;
+    const bool sentAgain = lines[e].hasLine && !firstWithdrawal && rp.rank[freshLine] > rp.rank[copy] && !sent.isEmpty()
         && sent == QStringView(r.lines[copy].version).left(8) && r.lines[copy].arrival != lines[fresh].at.arrival;
     return sentAgain ? e : lines.size();
 }

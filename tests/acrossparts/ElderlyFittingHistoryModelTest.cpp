@@ -1091,7 +1091,9 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // withdrawal of a fitting corrected back to the values of the one
 // withdrawn before it taken for that one's (610630), and a file whose copy
 // set aside as "_1" came first, placed by the names against periods that
-// said the other way, unlisted (616703, 617592).
+// said the other way, unlisted (616703, 617592), and a withdrawal sent for
+// the first time kept as a copy of another row's withdrawal sent before
+// with its values, then lost to a later copy (613881).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1101,6 +1103,6 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                602985, 603737, 603858, 606077, 606552, 608462, 608585, 608992,
                                606789, 608802, 609566, 609393, 610453, 609223, 609992, 610336,
                                610521, 609061, 611192, 609457, 610630, 611033, 611834, 613814,
-                               613817, 616703, 617592};
+                               613817, 616703, 617592, 613881};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }
