@@ -3,6 +3,7 @@
 #include "exchange/ImportFileName.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -55,6 +56,16 @@ std::vector<FileKey> orderFiles(const std::vector<ReplayLine>& lines, qint64 fir
             cmp[i][j] = c;
             cmp[j][i] = -c;
         }
+    // The file placed first is also placed before a file that only the
+    // names put ahead of it against the periods: that order is no proof.
+    if (firstAmongUnordered != 0)
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = 0; j < n; ++j)
+                if (files[i].first.arrival == firstAmongUnordered && cmp[i][j] > 0
+                    && namesAgainstPeriods(lines[files[i].second], lines[files[j].second])) {
+                    cmp[i][j] = 0;
+                    cmp[j][i] = 0;
+                }
     const auto before = [&](size_t i, size_t j) {
         const bool iFirst = files[i].first.arrival == firstAmongUnordered && firstAmongUnordered != 0;
         const bool jFirst = files[j].first.arrival == firstAmongUnordered && firstAmongUnordered != 0;
@@ -91,6 +102,15 @@ std::vector<FileKey> orderFiles(const std::vector<ReplayLine>& lines, qint64 fir
 }
 
 } // namespace
+
+bool namesAgainstPeriods(const ReplayLine& a, const ReplayLine& b)
+{
+    if (a.ownFitting || b.ownFitting || a.period < 0 || b.period < 0 || a.period == b.period
+        || !sameRunDay(a.version, b.version))
+        return false;
+    const int byVersion = compareFittingVersions(a.version, b.version);
+    return std::abs(byVersion) == 2 && sign(byVersion) != sign(a.period - b.period);
+}
 
 int compareReplayFiles(const ReplayLine& a, const ReplayLine& b)
 {

@@ -95,9 +95,17 @@ struct FittingReplay {
 // <0 the file of a stands before b's, >0 after, 0 the files cannot tell.
 int compareReplayFiles(const ReplayLine& a, const ReplayLine& b);
 
+// Whether only the day's name as written against its first set-aside
+// file orders the two files, and their periods say the other way (a folder
+// emptied between runs numbers a later run "_1"; a period typed lower puts
+// a later run first): the names order them, but that rests on no proof, and
+// the office is told where the other way ends otherwise.
+bool namesAgainstPeriods(const ReplayLine& a, const ReplayLine& b);
+
 // Replays the lines: arrival decides only between files nothing else orders.
 // firstAmongUnordered: the arrival whose file is placed before every file
-// it cannot be ordered against, as if it had come first (0: none).
+// it cannot be ordered against, or that only names against periods place
+// before it, as if it had come first (0: none).
 FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered = 0);
 
 // Whether two replays leave the same fittings: each fitting's liveness and

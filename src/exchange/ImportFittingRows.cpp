@@ -247,7 +247,8 @@ bool ImportLinePass::refusedAgainstPerson()
 }
 
 // Whether the replay rests on arrival where it matters: two of the
-// elder's files nothing orders, the other way ending otherwise, told once:
+// elder's files nothing orders (or only names against their periods), the
+// other way ending otherwise, told once:
 // when the line at hand (the last replayed) is of one of them, or when it
 // first makes the other way end otherwise.
 bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayLine>& earlier,
@@ -260,7 +261,8 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
     std::set<qint64> unordered; // imports arrival placed against another
     for (auto a = fileLine.begin(); a != fileLine.end(); ++a)
         for (auto b = std::next(a); b != fileLine.end(); ++b)
-            if (compareReplayFiles(r.lines[a->second], r.lines[b->second]) == 0) {
+            if (compareReplayFiles(r.lines[a->second], r.lines[b->second]) == 0
+                || namesAgainstPeriods(r.lines[a->second], r.lines[b->second])) {
                 for (const qint64 arrival : {a->first.first, b->first.first})
                     if (arrival != 0)
                         unordered.insert(arrival);
@@ -840,9 +842,12 @@ size_t ImportLinePass::sentAgainOf(const Replayed& r, const std::vector<Received
         if (r.entryOf[k] == e && rp.rank[k] > rp.rank[copy])
             copy = k;
     // A file holds each of the unit's rows once: a copy in the file of the
-    // copy it follows is another row of the same values.
+    // copy it follows is another row of the same values. A row is deleted
+    // once and each send counts: a withdrawal whose count shows it goes for
+    // the first time is no copy of one sent before.
     const QString& sent = lines[fresh].at.sentBefore;
-    const bool sentAgain = lines[e].hasLine && rp.rank[freshLine] > rp.rank[copy] && !sent.isEmpty()
+    const bool firstWithdrawal = !lines[fresh].at.live && lines[fresh].at.send == ReplayLine::Send::First;
+    const bool sentAgain = lines[e].hasLine && !firstWithdrawal && rp.rank[freshLine] > rp.rank[copy] && !sent.isEmpty()
         && sent == QStringView(r.lines[copy].version).left(8) && r.lines[copy].arrival != lines[fresh].at.arrival;
     return sentAgain ? e : lines.size();
 }

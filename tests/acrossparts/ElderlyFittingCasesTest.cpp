@@ -546,6 +546,49 @@ TEST_F(ElderlyFittingCasesTest, AWithdrawalOfARowDeletedAnotherDayIsNotTheWithdr
     EXPECT_EQ(passOn(), "");
 }
 
+class ElderlyFirstWithdrawalTest : public ElderlyFittingCasesTest, public ::testing::WithParamInterface<bool> {};
+
+// A is fitted, withdrawn and fitted again with the very same values, the
+// day sent again (the first withdrawal goes again, its count showing it
+// went before), then the second fitting withdrawn and a third fitted, the
+// day sent again once more, and the third withdrawn in a run whose period
+// is typed as the one before, all on one day. The second withdrawal's
+// count shows it goes for the first time: it is no copy of the first one,
+// though it carries its values and the same send day, also where it comes
+// before the file that tells the two apart. The typed period puts the last
+// withdrawal before the day sent again once more, whose live line stands
+// last: either order ends so.
+TEST_P(ElderlyFirstWithdrawalTest, IsNoCopyOfAWithdrawalSentBeforeWithItsValues)
+{
+    const bool refitLast = GetParam();
+    Clock::setFixed(at(13, 9));
+    fitAtUnit(kA, kFirst);
+    const Mailed fitted = sendAtUnit(QStringLiteral("1"));
+    deleteAtUnit(kA);
+    fitAtUnit(kA, kFirst);
+    const Mailed refitted = sendAtUnit(QStringLiteral("2"));
+    deleteAtUnit(kA);
+    fitAtUnit(kA, kFirst);
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("3"), QDate(2026, 12, 13));
+    const Mailed second = sendAtUnit(QStringLiteral("4"));
+    const Mailed dayAgainLater = sendAtUnit(QStringLiteral("5"), QDate(2026, 12, 13));
+    deleteAtUnit(kA);
+    const Mailed typed = sendAtUnit(QStringLiteral("4"));
+
+    const QList<Mailed> files = refitLast ? QList<Mailed>{fitted, dayAgain, second, dayAgainLater, refitted, typed}
+                                          : QList<Mailed>{fitted, refitted, dayAgain, second, dayAgainLater, typed};
+    for (const Mailed& file : files)
+        importAtOffice(asNamedNow(file));
+    const QString byUnit = QStringLiteral("nurse1");
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, byUnit), withdrawnRow(Fitting{kFirst}, byUnit),
+                                    withdrawnRow(Fitting{kFirst}, byUnit), liveRow(Fitting{kFirst})}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, ElderlyFirstWithdrawalTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "RefitLast" : "AsSent");
+                         });
+
 class ElderlyToldLineOnANewRowTest : public ElderlyFittingCasesTest, public ::testing::WithParamInterface<bool> {};
 
 // A's fitting goes to the nation; the unit empties its export folder,

@@ -1100,7 +1100,12 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // the nation heard with it, went to another fitting (615710), and a
 // withdrawal sent after everything was sent anew, alone, taken for the live
 // re-entry's with its values though the withdrawn fitting's withdrawal never
-// went again since the live fitting last changed (615972, 616304).
+// went again since the live fitting last changed (615972, 616304), and a
+// file whose copy set aside as "_1" came first, placed by the names against
+// periods that said the other way, unlisted (616703, 617592), and a
+// withdrawal sent for the first time kept as a copy of another row's
+// withdrawal sent before with its values, then lost to a later copy
+// (613881).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1111,6 +1116,6 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                606789, 608802, 609566, 609393, 610453, 609223, 609992, 610336,
                                610521, 609061, 611192, 609457, 610630, 611033, 611834, 613814,
                                613817, 615222, 616058, 616245, 615262, 617218, 617738, 613828,
-                               613844, 615710, 615972, 616304};
+                               613844, 615710, 615972, 616304, 616703, 617592, 613881};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }

@@ -205,6 +205,35 @@ TEST(FittingReplayTest, FilesAreOrderedByDayThenSetAsidePlaceThenPeriodNumberOnO
     }
 }
 
+// A folder emptied between runs numbers a later run "_1"; a period typed
+// lower puts a later run first: where the day's name as written and its
+// first set-aside file are ordered by the names against their periods, the
+// files do not prove the order.
+TEST(FittingReplayTest, NamesThatOrderFilesAgainstTheirPeriodsAreTold)
+{
+    struct Row {
+        const char* what;
+        FileAt a;
+        FileAt b;
+        bool against;
+    };
+    const Row rows[] = {
+        {"the day's name after its first set-aside file, the periods saying before", {version(12), 1}, {version(12, 1), 2}, true},
+        {"the same, the periods agreeing", {version(12), 3}, {version(12, 1), 2}, false},
+        {"no periods", {version(12)}, {version(12, 1)}, false},
+        {"periods equal", {version(12), 2}, {version(12, 1), 2}, false},
+        {"two set-aside places of one name, periods typed over", {version(12, 1), 9}, {version(12, 2), 3}, false},
+        {"the day's name against its second set-aside file: the periods order them", {version(12), 1}, {version(12, 2), 2}, false},
+        {"another name's first set-aside file", {version(12), 1}, {version(12, 1, kOtherStem), 2}, false},
+        {"files of two days", {version(13), 1}, {version(12, 1), 2}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(namesAgainstPeriods(at(row.a), at(row.b)), row.against);
+        EXPECT_EQ(namesAgainstPeriods(at(row.b), at(row.a)), row.against);
+    }
+}
+
 TEST(FittingReplayTest, LinesAreReplayedInTheFilesOrderThenByArrivalThenByTheirPlaceInTheFile)
 {
     struct Row {
@@ -233,6 +262,9 @@ TEST(FittingReplayTest, LinesAreReplayedInTheFilesOrderThenByArrivalThenByTheirP
         {"a file placed first among those it cannot be ordered against, never before an earlier day",
          {live("C", 1, version(13)), live("B", 2, version(13)), live("A", 3, version(12))},
          "2 1 0", 2},
+        {"the day's name placed first goes before its first set-aside file whose period is later",
+         {live("A", 1, version(12), 1), withdrawn("A", 2, version(12, 1), 2)},
+         "0 1", 1},
         {"an earlier build's rows in their own order, before a later day's file",
          {live("C", 1, version(13)), storedRow(false, "A", 1, earlierBuildVersion(11)),
           storedRow(true, "B", 2, earlierBuildVersion(11))},
@@ -558,6 +590,9 @@ TEST(FittingReplayTest, WhetherAnOrderRestingOnArrivalChangesTheFittingsIsTold)
          false},
         {"two corrections of one day's name: the live fitting ends with other values",
          {live("A", 1, version(12)), live("A2", 2, version(13)), live("A3", 3, version(13))},
+         false},
+        {"the day's name after its first set-aside file against their periods: the other way ends otherwise",
+         {withdrawn("A", 1, version(12, 1), 2), live("A", 3, version(12), 1)},
          false},
         {"a file sent twice: the same fittings",
          {live("A", 1, version(12)), live("A", 2, version(13)), live("A", 3, version(13))},
