@@ -84,6 +84,7 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
             }
             l.nation = textOrNull(st, 17);
             l.office = st.columnInt(18) != 0;
+            l.officeTold = st.columnInt(18) == 2;
             l.at.sentBefore = textOrNull(st, 19);
             l.at.firstSend = l.hasLine && l.at.sentBefore.isEmpty() && emptySendDayIsFirstSend(l.pieces);
             const bool countKnown = st.columnType(21) != Db::NativeStatement::Type::Null;
@@ -208,7 +209,7 @@ bool onlyLetGo(const ReceivedLine& was, const ReceivedLine& now)
                 && was.repeat.version == now.repeat.version && was.repeat.period == now.repeat.period
                 && was.repeat.liveLaterInFile == now.repeat.liveLaterInFile
                 && was.repeat.sentBefore == now.repeat.sentBefore && was.repeat.sentAnew == now.repeat.sentAnew))
-        && was.nation == now.nation && was.office == now.office && was.at.valuesKey == now.at.valuesKey;
+        && was.nation == now.nation && was.office == now.office && was.officeTold == now.officeTold && was.at.valuesKey == now.at.valuesKey;
 }
 
 } // namespace
@@ -274,7 +275,7 @@ void FittingLog::update(const QString& pid, const ReceivedLine& line)
             st.bindNull(i);
     }
     bindTextOrNull(st, 9, line.nation);
-    st.bindInt(10, line.office ? 1 : 0);
+    st.bindInt(10, line.office ? (line.officeTold ? 2 : 1) : 0);
     bindTextOrNull(st, 11, line.repeated ? line.repeat.sentBefore : QString());
     st.bindInt(12, line.repeated && line.repeat.sentAnew ? 1 : 0);
     bindTextOrNull(st, 13, line.at.valuesKey);

@@ -30,6 +30,10 @@ struct ReceivedLine {
     QString line;        // as received, read when asked for (FittingLog::text)
     QString nation;      // what the nation held of its fitting while its row held it
     bool office = false; // its row held it when the office corrected the row
+    // The nation was told its row with the office's correction in it (the
+    // row stood passed on, corrected, when the nation's mark was taken):
+    // stored as Office 2.
+    bool officeTold = false;
 };
 
 class FittingLog {

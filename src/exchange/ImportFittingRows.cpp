@@ -537,6 +537,15 @@ QString ImportLinePass::captureNation(std::vector<ReceivedLine>& lines, std::vec
     // told; a row whose line changed since (a withdrawal the office had
     // made already) does not tell it again.
     const bool asSent = flag == FlagEdit::sent() || flag == FlagEdit::done();
+    // A corrected row that stands passed on was told with the office's
+    // correction; a live one waiting holds a correction not told yet. A row
+    // an import withdrew waits for the withdrawal, not for the correction.
+    if (corrected && (asSent || heldRow.live))
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].row == row && lines[i].held && lines[i].office && lines[i].officeTold != asSent) {
+                lines[i].officeTold = asSent;
+                changed[i] = true;
+            }
     const bool anyMark =
         std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row && !l.nation.isEmpty(); });
     if (waiting)
@@ -693,8 +702,9 @@ void ImportLinePass::setNation(qint64 row, const QString& nation)
 // Where the fitting's row holds the values of the line the nation was
 // told last of it, live as it was, the row is passed on again: a late line
 // the import took between them reopened it, or the fitting took a row of
-// its own, and the nation holds it as it is. A row the office corrected,
-// or one it reopened itself, stays waiting.
+// its own, and the nation holds it as it is. A row the office corrected
+// stays waiting, unless the nation was told it with that correction; so
+// does one the office reopened itself.
 void ImportLinePass::passOnAsTold(const Replayed& r, std::vector<ReceivedLine>& lines, size_t f, qint64 row,
                                   const QString& mark)
 {
@@ -714,12 +724,13 @@ void ImportLinePass::passOnAsTold(const Replayed& r, std::vector<ReceivedLine>& 
     if (!m_passOnAsTold)
         m_passOnAsTold = std::make_unique<Db::NativeStatement>(
             m_target, QStringLiteral("UPDATE GeneralHistoryInsert SET FlagEdit = CASE WHEN [Insert] = '9' THEN %1 ELSE %2 "
-                                     "END WHERE rowid = ? AND coalesce(FlagEdit, '') IN ('', %3) AND OfficeEditDate IS NULL "
-                                     "AND NationalHeld = %4")
+                                     "END WHERE rowid = ?1 AND coalesce(FlagEdit, '') IN ('', %3) "
+                                     "AND (OfficeEditDate IS NULL OR ?2) AND NationalHeld = %4")
                           .arg(StoredMarks::sql(StoredMarks::FlagEdit::done()), StoredMarks::sql(StoredMarks::FlagEdit::sent()),
                                StoredMarks::sql(StoredMarks::FlagEdit::pending()),
                                StoredMarks::sql(StoredMarks::NationalHeld::live())));
     m_passOnAsTold->bindInt(1, row);
+    m_passOnAsTold->bindInt(2, lines[r.entryOf[told]].officeTold ? 1 : 0);
     m_passOnAsTold->step();
     m_passOnAsTold->reset();
 }
@@ -1188,8 +1199,9 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
             continue;
         setNation(row, mark);
         // A row made for a fitting whose last line is the one the nation
-        // was told holds what the nation holds: passed on as told.
-        if (!wasRow)
+        // was told holds what the nation holds: passed on as told; so does
+        // a row the told line came to from another row.
+        if (!wasRow || toldFromOther)
             passOnAsTold(r, lines, f, row, mark);
     }
 }

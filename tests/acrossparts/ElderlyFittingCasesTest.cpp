@@ -817,6 +817,34 @@ TEST_P(ElderlyRowBackAsToldTest, ARowBackAtTheLineTheNationWasToldIsNotPassedOnA
     EXPECT_EQ(passOn(), "");
 }
 
+// The same with the office's correction of A's disease made before the
+// nation heard A: the nation holds the corrected row, so a row back at the
+// line it was told is passed on as it was, the correction kept, whichever
+// file comes first.
+TEST_P(ElderlyRowBackAsToldTest, ARowTheOfficeCorrectedBeforeTheNationHeardItIsNotPassedOnAgain)
+{
+    const bool correctionFirst = GetParam();
+    fitAtUnit(kA, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("1")));
+    const QString byOffice = QStringLiteral("ความดันโลหิตสูง");
+    correctAtOffice(kA, byOffice);
+    EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{byOffice})}));
+    Clock::setFixed(at(12, 11));
+    asUnit();
+    ExportResets::resetElderlyExportMarks(controlDb());
+    const Mailed anew = sendAtUnit(QStringLiteral("3"));
+    correctAtUnit(kA, [](DentureCase& c) {
+        c.dentistInsertName = QStringLiteral("ทพญ.วันดี");
+        c.dentistInsertCode = QStringLiteral("65432");
+    });
+    const Mailed corrected = sendAtUnit(QStringLiteral("2"));
+
+    importAtOffice(correctionFirst ? corrected : anew);
+    importAtOffice(correctionFirst ? anew : corrected);
+    EXPECT_EQ(officeRows(kA), rows({liveRow(Fitting{byOffice})}));
+    EXPECT_EQ(passOn(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Arrivals, ElderlyRowBackAsToldTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "CorrectionFirst" : "AsSent");
