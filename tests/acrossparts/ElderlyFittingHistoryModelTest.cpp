@@ -1117,6 +1117,6 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                610521, 609061, 611192, 609457, 610630, 611033, 611834, 613814,
                                613817, 615222, 616058, 616245, 615262, 617218, 617738, 613828,
                                613844, 615710, 615972, 616304, 616703, 617592, 613881,
-                               621719};
+                               621719, 619912};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }
