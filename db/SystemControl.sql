@@ -168,6 +168,7 @@ CREATE TABLE FittingReceived (
   SentAgain INTEGER,
   SentAnew INTEGER,
   RepeatSentAnew INTEGER,
+  RepeatSentAgain INTEGER,
   PRIMARY KEY (PID, Counter)
 ) WITHOUT ROWID;
 

@@ -7,10 +7,50 @@
 namespace exchange {
 namespace {
 
-// SentAgain of a withdrawal: null not known, 0 its first send, 1 sent
-// before, 2 not sent since everything was sent anew; of a live line: 0 its
-// row changed since everything was last sent anew, null not known.
+// SentAgain of a withdrawal (RepeatSentAgain of its kept copy): null not
+// known, 0 its first send, 1 sent before, 2 not sent since everything was
+// sent anew; of a live line: 0 its row changed since everything was last
+// sent anew, null not known.
 constexpr int kSentAfterReset = 2;
+
+// What a line's send count said, as SentAgain (and RepeatSentAgain) keep it:
+// false where the column is left null.
+bool sentAgainCode(const ReplayLine& l, qint64& code)
+{
+    switch (l.send) {
+    case ReplayLine::Send::Unknown:
+        code = 0;
+        return l.live && l.changedSinceReset;
+    case ReplayLine::Send::First:
+        code = 0;
+        return true;
+    case ReplayLine::Send::Again:
+        code = 1;
+        return true;
+    case ReplayLine::Send::AfterReset:
+        code = kSentAfterReset;
+        return true;
+    }
+    return false;
+}
+
+void readSentAgain(ReplayLine& l, bool known, qint64 code)
+{
+    l.changedSinceReset = l.live && known && code == 0;
+    l.send = !known || l.live          ? ReplayLine::Send::Unknown
+           : code == kSentAfterReset ? ReplayLine::Send::AfterReset
+           : code != 0               ? ReplayLine::Send::Again
+                                     : ReplayLine::Send::First;
+}
+
+void bindSentAgain(Db::NativeStatement& st, int index, const ReplayLine* l)
+{
+    qint64 code = 0;
+    if (l && sentAgainCode(*l, code))
+        st.bindInt(index, code);
+    else
+        st.bindNull(index);
+}
 
 void bindTextOrNull(Db::NativeStatement& st, int index, const QString& text)
 {
@@ -51,7 +91,7 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
             m_db, QStringLiteral("SELECT Counter, FittingRow, Held, Arrival, Place, Version, Period, Live, LiveLater, "
                                  "ValuesKey, Pieces, Line IS NOT NULL, RepeatArrival, RepeatPlace, RepeatVersion, RepeatPeriod, "
                                  "RepeatLiveLater, Nation, Office, SentBefore, RepeatSentBefore, SentAgain, "
-                                 "CASE WHEN Live = 0 THEN Line END, SentAnew, RepeatSentAnew FROM FittingReceived "
+                                 "CASE WHEN Live = 0 THEN Line END, SentAnew, RepeatSentAnew, RepeatSentAgain FROM FittingReceived "
                                  "WHERE PID = ? ORDER BY Counter"));
     std::vector<ReceivedLine> out;
     Db::NativeStatement& st = *m_read;
@@ -87,17 +127,14 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
             l.officeTold = st.columnInt(18) == 2;
             l.at.sentBefore = textOrNull(st, 19);
             l.at.firstSend = l.hasLine && l.at.sentBefore.isEmpty() && emptySendDayIsFirstSend(l.pieces);
-            const bool countKnown = st.columnType(21) != Db::NativeStatement::Type::Null;
-            const qint64 again = st.columnInt(21);
-            l.at.changedSinceReset = l.at.live && countKnown && again == 0;
-            l.at.send = !countKnown || l.at.live ? ReplayLine::Send::Unknown
-                      : again == kSentAfterReset ? ReplayLine::Send::AfterReset
-                      : again != 0               ? ReplayLine::Send::Again
-                                                 : ReplayLine::Send::First;
+            readSentAgain(l.at, st.columnType(21) != Db::NativeStatement::Type::Null, st.columnInt(21));
             l.at.sentAnew = st.columnInt(23) != 0;
             if (l.repeated) {
                 l.repeat.sentBefore = textOrNull(st, 20);
                 l.repeat.sentAnew = st.columnInt(24) != 0;
+                // A copy parted into a line of its own later keeps what its
+                // send count said.
+                readSentAgain(l.repeat, st.columnType(25) != Db::NativeStatement::Type::Null, st.columnInt(25));
             }
             // A withdrawal's text is read with it: the replay asks the day
             // its row was deleted.
@@ -144,23 +181,7 @@ void FittingLog::insert(const QString& pid, ReceivedLine& line)
     st.bindInt(12, line.pieces);
     bindTextOrNull(st, 13, line.hasLine ? line.line : QString());
     bindTextOrNull(st, 14, line.at.sentBefore);
-    switch (line.at.send) {
-    case ReplayLine::Send::Unknown:
-        if (line.at.live && line.at.changedSinceReset)
-            st.bindInt(15, 0);
-        else
-            st.bindNull(15);
-        break;
-    case ReplayLine::Send::First:
-        st.bindInt(15, 0);
-        break;
-    case ReplayLine::Send::Again:
-        st.bindInt(15, 1);
-        break;
-    case ReplayLine::Send::AfterReset:
-        st.bindInt(15, kSentAfterReset);
-        break;
-    }
+    bindSentAgain(st, 15, &line.at);
     st.bindInt(16, line.at.sentAnew ? 1 : 0);
     st.step();
     st.reset();
@@ -208,8 +229,10 @@ bool onlyLetGo(const ReceivedLine& was, const ReceivedLine& now)
             || (was.repeat.arrival == now.repeat.arrival && was.repeat.place == now.repeat.place
                 && was.repeat.version == now.repeat.version && was.repeat.period == now.repeat.period
                 && was.repeat.liveLaterInFile == now.repeat.liveLaterInFile
-                && was.repeat.sentBefore == now.repeat.sentBefore && was.repeat.sentAnew == now.repeat.sentAnew))
-        && was.nation == now.nation && was.office == now.office && was.officeTold == now.officeTold && was.at.valuesKey == now.at.valuesKey;
+                && was.repeat.sentBefore == now.repeat.sentBefore && was.repeat.sentAnew == now.repeat.sentAnew
+                && was.repeat.send == now.repeat.send && was.repeat.changedSinceReset == now.repeat.changedSinceReset))
+        && was.nation == now.nation && was.office == now.office && was.officeTold == now.officeTold
+        && was.at.valuesKey == now.at.valuesKey;
 }
 
 } // namespace
@@ -259,7 +282,8 @@ void FittingLog::update(const QString& pid, const ReceivedLine& line)
         m_update = std::make_unique<Db::NativeStatement>(
             m_db, QStringLiteral("UPDATE FittingReceived SET FittingRow = ?, Held = ?, LiveLater = ?, RepeatArrival = ?, "
                                  "RepeatPlace = ?, RepeatVersion = ?, RepeatPeriod = ?, RepeatLiveLater = ?, Nation = ?, "
-                                 "Office = ?, RepeatSentBefore = ?, RepeatSentAnew = ?, ValuesKey = ? WHERE PID = ? AND Counter = ?"));
+                                 "Office = ?, RepeatSentBefore = ?, RepeatSentAnew = ?, RepeatSentAgain = ?, ValuesKey = ? WHERE PID = ? "
+                                 "AND Counter = ?"));
     Db::NativeStatement& st = *m_update;
     st.bindInt(1, line.row);
     st.bindInt(2, line.held ? 1 : 0);
@@ -278,9 +302,10 @@ void FittingLog::update(const QString& pid, const ReceivedLine& line)
     st.bindInt(10, line.office ? (line.officeTold ? 2 : 1) : 0);
     bindTextOrNull(st, 11, line.repeated ? line.repeat.sentBefore : QString());
     st.bindInt(12, line.repeated && line.repeat.sentAnew ? 1 : 0);
-    bindTextOrNull(st, 13, line.at.valuesKey);
-    st.bindText(14, pid);
-    st.bindInt(15, line.counter);
+    bindSentAgain(st, 13, line.repeated ? &line.repeat : nullptr);
+    bindTextOrNull(st, 14, line.at.valuesKey);
+    st.bindText(15, pid);
+    st.bindInt(16, line.counter);
     st.step();
     st.reset();
 }

@@ -228,11 +228,13 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
     };
     // A withdrawn fitting whose last line this withdrawal repeats, that no
     // earlier line of the withdrawal's file took and none of whose
-    // withdrawals was of a row deleted another day.
+    // withdrawals was of a row deleted another day. A row the office
+    // withdrew counts while the unit holds another live fitting; the live
+    // fitting itself is withdrawn by the withdrawal, never repeated.
     const auto withdrawnLike = [&](size_t line) {
         const FileKey file = fileOf(lines[line]);
         return latestOf(line, [&](int f) {
-            return (!r.fittings[size_t(f)].live || lastOf(f).withdrawnByOffice)
+            return f != live && (!r.fittings[size_t(f)].live || lastOf(f).withdrawnByOffice)
                 && lastOf(f).valuesKey == lines[line].valuesKey
                 && (lines[line].arrival == 0 || lastFile[size_t(f)] != file) && !deletedOtherDay(f, line);
         });

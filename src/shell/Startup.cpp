@@ -135,6 +135,7 @@ const QStringList& officeEditStatements()
         QStringLiteral("ALTER TABLE FittingReceived ADD COLUMN SentAgain INTEGER"),
         QStringLiteral("ALTER TABLE FittingReceived ADD COLUMN SentAnew INTEGER"),
         QStringLiteral("ALTER TABLE FittingReceived ADD COLUMN RepeatSentAnew INTEGER"),
+        QStringLiteral("ALTER TABLE FittingReceived ADD COLUMN RepeatSentAgain INTEGER"),
     };
     return statements;
 }

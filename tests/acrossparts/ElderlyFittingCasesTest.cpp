@@ -915,6 +915,55 @@ TEST_F(ElderlyFittingCasesTest, TheRunAfterEverythingWasSentAnewRepeatsTheWithdr
     EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, byUnit), withdrawnRow(Fitting{kFirst}, byUnit)}));
 }
 
+// B is fitted; everything is sent anew twice on the first day. Next day B is
+// withdrawn and fitted again with the very same values twice over runs and
+// days sent again; everything is sent anew and the day sent again
+// three times, the last typed with the period of the one before; the next
+// run sends both withdrawals once more. That run's file coming before the
+// last day sent again, the office keeps one of its withdrawals as a copy
+// of a withdrawal before it, which the later file parts into a line of its
+// own: the copy keeps what its send count said (not sent since everything
+// was sent anew), so it stays a withdrawn fitting's and B stays live.
+TEST_F(ElderlyFittingCasesTest, AKeptCopyPartedIntoALineOfItsOwnKeepsWhatItsSendCountSaid)
+{
+    Clock::setFixed(at(12, 9));
+    fitAtUnit(kB, kFirst);
+    const QDate first(2026, 12, 12);
+    std::vector<Mailed> files{sendAtUnit(QStringLiteral("1"))};
+    asUnit();
+    ExportResets::resetElderlyExportMarks(controlDb());
+    files.push_back(sendAtUnit(QStringLiteral("2")));
+    asUnit();
+    ExportResets::resetElderlyExportMarks(controlDb());
+    files.push_back(sendAtUnit(QStringLiteral("3"), first));
+    Clock::setFixed(at(13, 9));
+    const QDate second(2026, 12, 13);
+    deleteAtUnit(kB);
+    fitAtUnit(kB, kFirst);
+    // Never sent: the delete removes it.
+    asUnit();
+    EXPECT_FALSE(DentureRecords().remove(kB.pid, DentureRecords::current()).sent);
+    fitAtUnit(kB, kFirst);
+    files.push_back(sendAtUnit(QStringLiteral("4")));
+    deleteAtUnit(kB);
+    fitAtUnit(kB, kFirst);
+    files.push_back(sendAtUnit(QStringLiteral("5"), second));
+    files.push_back(sendAtUnit(QStringLiteral("4")));
+    Clock::setFixed(at(13, 10));
+    asUnit();
+    ExportResets::resetElderlyExportMarks(controlDb());
+    for (const char* period : {"8", "9", "9"})
+        files.push_back(sendAtUnit(QLatin1String(period), second));
+    files.push_back(sendAtUnit(QStringLiteral("11")));
+
+    std::swap(files[files.size() - 2], files.back());
+    for (const Mailed& file : files)
+        importAtOffice(asNamedNow(file));
+    const QString byUnit = QStringLiteral("nurse1");
+    EXPECT_EQ(officeRows(kB), rows({withdrawnRow(Fitting{kFirst}, byUnit), withdrawnRow(Fitting{kFirst}, byUnit),
+                                    liveRow(Fitting{kFirst})}));
+}
+
 // B is fitted, withdrawn and fitted again with the very same values (file
 // 2), then withdrawn again and everything sent anew, its run typed period 2
 // too (file 3): the two withdrawals of file 3 are two rows of one file,

@@ -1107,7 +1107,11 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // withdrawal sent before with its values, then lost to a later copy
 // (613881), and a row the office corrected before the nation heard it,
 // withdrawn by a line and taken back to the told line by a late one, sent
-// to the nation again (619606).
+// to the nation again (619606), and a day sent again after the office
+// withdrew the live fitting, whose withdrawal of the earlier fitting was
+// taken for a repeat of the live one's (621719), and a kept copy of a
+// withdrawal parted into a line of its own without its send count
+// (619912).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1119,6 +1123,6 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                610521, 609061, 611192, 609457, 610630, 611033, 611834, 613814,
                                613817, 615222, 616058, 616245, 615262, 617218, 617738, 613828,
                                613844, 615710, 615972, 616304, 616703, 617592, 613881,
-                               619606};
+                               619606, 621719, 619912};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }

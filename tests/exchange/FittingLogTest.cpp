@@ -163,6 +163,59 @@ TEST_F(FittingLogTest, WhereALineStandsReadsBackAsStored)
     EXPECT_FALSE(all[5].at.changedSinceReset);
 }
 
+// A kept copy of a line (the same unit row sent again) reads back with what
+// its own send count said: a later replay may part it into a line of its
+// own, which the replay then tells apart by it.
+TEST_F(FittingLogTest, AKeptCopyReadsBackWithItsOwnSendCount)
+{
+    struct Row {
+        const char* what;
+        bool live;
+        ReplayLine::Send send;
+        bool changedSinceReset;
+    };
+    const Row rows[] = {
+        {"a withdrawal sent again", false, ReplayLine::Send::Again, false},
+        {"a withdrawal not sent since everything was sent anew", false, ReplayLine::Send::AfterReset, false},
+        {"a withdrawal sent for the first time", false, ReplayLine::Send::First, false},
+        {"a withdrawal whose count tells nothing", false, ReplayLine::Send::Unknown, false},
+        {"a live line changed since everything was sent anew", true, ReplayLine::Send::Unknown, true},
+        {"a live line that tells nothing of it", true, ReplayLine::Send::Unknown, false},
+    };
+    FittingLog log(controlDb());
+    qint64 row = 7;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ReceivedLine original = lineOfRow(++row, true, "A");
+        original.at.live = r.live;
+        // The original says the other thing, so that the copy cannot read
+        // back as the original's.
+        original.at.send = r.live ? ReplayLine::Send::Unknown : ReplayLine::Send::First;
+        original.at.changedSinceReset = r.live && !r.changedSinceReset;
+        if (!r.live && r.send == ReplayLine::Send::First)
+            original.at.send = ReplayLine::Send::Again;
+        log.insert(kPid, original);
+        const std::vector<ReceivedLine> before = log.linesOf(kPid);
+        std::vector<ReceivedLine> lines = before;
+        ReceivedLine& kept = lines.back();
+        kept.repeated = true;
+        kept.repeat = kept.at;
+        kept.repeat.arrival = 2;
+        kept.repeat.sentBefore = QStringLiteral("20261212");
+        kept.repeat.send = r.send;
+        kept.repeat.changedSinceReset = r.changedSinceReset;
+        std::vector<bool> changed(lines.size(), false);
+        changed.back() = true;
+        log.write(kPid, lines, lines.size(), changed, before);
+        const ReceivedLine back = log.linesOf(kPid).back();
+        ASSERT_TRUE(back.repeated);
+        EXPECT_EQ(back.repeat.send, r.send);
+        EXPECT_EQ(back.repeat.changedSinceReset, r.changedSinceReset);
+        EXPECT_EQ(back.at.send, original.at.send);
+        EXPECT_EQ(back.at.changedSinceReset, original.at.changedSinceReset);
+    }
+}
+
 // A row an earlier build stored stands for the unit's values of it once a
 // line shows them (the office corrected some of its columns): those values
 // are written, also where the same replay gives the row to a later line.

@@ -517,6 +517,18 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
         // earlier build kept no line of it: a row never sent before is a
         // fitting the unit made after it, whatever values it carries, and a
         // row sent before may be its correction.
+        // The unit still holds live the row the office withdrew: a day sent
+        // again carries the earlier fitting's withdrawal before it, with the
+        // same values, and the live row's correction after it.
+        {"an earlier build's withdrawn row and its live row the office withdrew, both of one values, then the day sent "
+         "again: the withdrawal before the live row is the withdrawn row's",
+         {storedRow(false, "A", 1, earlierBuildVersion(12)), officeWithdrawnRow("A", 2, earlierBuildVersion(12)),
+          deletedOn(countedSent(sentOn(withdrawnBeforeLive("A", 1, version(12), 2, 1), 12)), 12),
+          sentOn(live("A2", 1, version(12), 2, 2), 12),
+          deletedOn(sentOn(withdrawnBeforeLive("A2", 2, version(13, 1), 4, 1), 12), 13),
+          firstSent(live("B", 2, version(13, 1), 4, 2)),
+          deletedOn(countedSent(sentOn(withdrawnBeforeLive("A2", 3, version(13), 8, 1), 13)), 13)},
+         "0 1 2 3 4 5 6", "W(0) W(1 3 4) L(5)", "2>0 6>4"},
         {"an earlier build's row the office withdrew, then a re-fit with its values sent for the first time",
          {officeWithdrawnRow("A", 1, earlierBuildVersion(14)),
           firstSent(live("A", 1, version(15)))},
