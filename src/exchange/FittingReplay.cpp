@@ -73,6 +73,53 @@ std::vector<FileKey> orderFiles(const std::vector<ReplayLine>& lines, qint64 fir
             return iFirst;
         return files[i].first < files[j].first;
     };
+    // Of the files left that no file outside their circle must precede,
+    // the one of the earliest run day and the lowest period; arrival
+    // between files whose periods tell nothing.
+    const auto circleBreak = [&](const std::vector<bool>& done, size_t fallback) {
+        // reach[i][j]: the files left put i before j, directly or through others.
+        std::vector<std::vector<bool>> reach(n, std::vector<bool>(n, false));
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = 0; j < n; ++j)
+                reach[i][j] = !done[i] && !done[j] && cmp[i][j] < 0;
+        for (size_t k = 0; k < n; ++k)
+            for (size_t i = 0; i < n; ++i)
+                if (reach[i][k])
+                    for (size_t j = 0; j < n; ++j)
+                        if (reach[k][j])
+                            reach[i][j] = true;
+        const auto inFirstCircle = [&](size_t i) {
+            for (size_t j = 0; j < n; ++j)
+                if (reach[j][i] && !reach[i][j])
+                    return false;
+            return true;
+        };
+        size_t best = n;
+        for (size_t i = 0; i < n; ++i) {
+            if (done[i] || !inFirstCircle(i))
+                continue;
+            if (best == n) {
+                best = i;
+                continue;
+            }
+            const ReplayLine& a = lines[files[i].second];
+            const ReplayLine& b = lines[files[best].second];
+            const int day = QStringView(a.version).left(8).compare(QStringView(b.version).left(8));
+            if (day != 0) {
+                if (day < 0)
+                    best = i;
+                continue;
+            }
+            if (a.period >= 0 && b.period >= 0 && a.period != b.period) {
+                if (a.period < b.period)
+                    best = i;
+                continue;
+            }
+            if (before(i, best))
+                best = i;
+        }
+        return best == n ? fallback : best;
+    };
     std::vector<bool> done(n, false);
     std::vector<FileKey> out;
     out.reserve(n);
@@ -91,10 +138,13 @@ std::vector<FileKey> orderFiles(const std::vector<ReplayLine>& lines, qint64 fir
             if (free && (pick == n || before(i, pick)))
                 pick = i;
         }
-        // Evidence that contradicts itself (a period typed over against
-        // the names): arrival breaks the circle.
+        // Evidence that contradicts itself (set-aside places against the
+        // periods that order the day's name as written): the periods the
+        // unit numbered its runs with break the circle, arrival only where
+        // they tell nothing, so the order never hangs on arrival where the
+        // files carry one.
         if (pick == n)
-            pick = fallback;
+            pick = circleBreak(done, fallback);
         done[pick] = true;
         out.push_back(files[pick].first);
     }

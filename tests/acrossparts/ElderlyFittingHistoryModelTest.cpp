@@ -1105,7 +1105,8 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // periods that said the other way, unlisted (616703, 617592), and a
 // withdrawal sent for the first time kept as a copy of another row's
 // withdrawal sent before with its values, then lost to a later copy
-// (613881).
+// (613881), and set-aside places and periods that went round ordered by
+// arrival (619844).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1116,6 +1117,6 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                606789, 608802, 609566, 609393, 610453, 609223, 609992, 610336,
                                610521, 609061, 611192, 609457, 610630, 611033, 611834, 613814,
                                613817, 615222, 616058, 616245, 615262, 617218, 617738, 613828,
-                               613844, 615710, 615972, 616304, 616703, 617592, 613881};
+                               613844, 615710, 615972, 616304, 616703, 617592, 613881, 619844};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }

@@ -265,6 +265,15 @@ TEST(FittingReplayTest, LinesAreReplayedInTheFilesOrderThenByArrivalThenByTheirP
         {"the day's name placed first goes before its first set-aside file whose period is later",
          {live("A", 1, version(12), 1), withdrawn("A", 2, version(12, 1), 2)},
          "0 1", 1},
+        // "_2" before "_3" by the names, the day's name between them by
+        // periods: the names and periods go round (a folder emptied
+        // between runs). The periods break the circle, whatever came first.
+        {"set-aside places and periods in a circle: by period, the day's name brought first",
+         {live("A", 3, version(13, 3), 4), live("B", 1, version(13), 5), live("C", 2, version(13, 2), 7)},
+         "0 1 2"},
+        {"set-aside places and periods in a circle: by period, the later set-aside file brought first",
+         {live("A", 2, version(13, 3), 4), live("B", 3, version(13), 5), live("C", 1, version(13, 2), 7)},
+         "0 1 2"},
         {"an earlier build's rows in their own order, before a later day's file",
          {live("C", 1, version(13)), storedRow(false, "A", 1, earlierBuildVersion(11)),
           storedRow(true, "B", 2, earlierBuildVersion(11))},
