@@ -212,8 +212,14 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
     // Per fitting: the place in the order of files of the latest line it
     // took, a repeat too.
     std::vector<size_t> lastAt;
+    // Per fitting: the latest day its lines say its row was sent before. A
+    // unit's send marks its row with the run's day (a day sent again with
+    // the day it sends again), never an earlier one, so every later line of
+    // the row says that day or a later one.
+    std::vector<QString> sentSince;
     const auto fileRank = [&](size_t line) { return rank[fileOf(lines[line])]; };
     const auto join = [&](int f, size_t line) {
+        sentSince[size_t(f)] = std::max(sentSince[size_t(f)], lines[line].sentBefore);
         sentOn[size_t(f)] = lines[line].version.left(8);
         lastFile[size_t(f)] = fileOf(lines[line]);
         lastAt[size_t(f)] = fileRank(line);
@@ -228,6 +234,7 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
     };
     const auto begin = [&](size_t line) {
         r.fittings.push_back({{line}, lines[line].live});
+        sentSince.push_back(lines[line].sentBefore);
         sentOn.push_back(lines[line].version.left(8));
         lastFile.push_back(fileOf(lines[line]));
         lastAt.push_back(fileRank(line));
@@ -440,6 +447,11 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         // copy has come since, is that copy. Had the live fitting been
         // deleted too, the run would carry a second withdrawal.
         if (like >= 0 && ofLive && !refit && l.sentAnew && !lastOf(like).live && lastAt[size_t(like)] + 1 < sentAnewAt)
+            ofLive = false;
+        // A withdrawal whose row was sent before on a day earlier than
+        // the live fitting's row was sent is another row's: the withdrawn
+        // fitting's with its values, sent again.
+        if (like >= 0 && ofLive && !l.sentBefore.isEmpty() && l.sentBefore < sentSince[size_t(live)])
             ofLive = false;
         if (like >= 0 && !ofLive) {
             join(like, line);

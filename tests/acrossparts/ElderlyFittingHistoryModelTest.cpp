@@ -1106,7 +1106,9 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // withdrawal sent for the first time kept as a copy of another row's
 // withdrawal sent before with its values, then lost to a later copy
 // (613881), and set-aside places and periods that went round ordered by
-// arrival (619844).
+// arrival (619844), and a withdrawal sent again after everything was sent
+// anew, of a row last sent a day before the live re-entry's row went,
+// taken for the re-entry's where the file sent again came first (621407).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1117,6 +1119,7 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                606789, 608802, 609566, 609393, 610453, 609223, 609992, 610336,
                                610521, 609061, 611192, 609457, 610630, 611033, 611834, 613814,
                                613817, 615222, 616058, 616245, 615262, 617218, 617738, 613828,
-                               613844, 615710, 615972, 616304, 616703, 617592, 613881, 619844};
+                               613844, 615710, 615972, 616304, 616703, 617592, 613881, 619844,
+                               621407};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }
