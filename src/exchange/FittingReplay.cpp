@@ -73,6 +73,53 @@ std::vector<FileKey> orderFiles(const std::vector<ReplayLine>& lines, qint64 fir
             return iFirst;
         return files[i].first < files[j].first;
     };
+    // Of the files left that no file outside their circle must precede,
+    // the one of the earliest run day and the lowest period; arrival
+    // between files whose periods tell nothing.
+    const auto circleBreak = [&](const std::vector<bool>& done, size_t fallback) {
+        // reach[i][j]: the files left put i before j, directly or through others.
+        std::vector<std::vector<bool>> reach(n, std::vector<bool>(n, false));
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = 0; j < n; ++j)
+                reach[i][j] = !done[i] && !done[j] && cmp[i][j] < 0;
+        for (size_t k = 0; k < n; ++k)
+            for (size_t i = 0; i < n; ++i)
+                if (reach[i][k])
+                    for (size_t j = 0; j < n; ++j)
+                        if (reach[k][j])
+                            reach[i][j] = true;
+        const auto inFirstCircle = [&](size_t i) {
+            for (size_t j = 0; j < n; ++j)
+                if (reach[j][i] && !reach[i][j])
+                    return false;
+            return true;
+        };
+        size_t best = n;
+        for (size_t i = 0; i < n; ++i) {
+            if (done[i] || !inFirstCircle(i))
+                continue;
+            if (best == n) {
+                best = i;
+                continue;
+            }
+            const ReplayLine& a = lines[files[i].second];
+            const ReplayLine& b = lines[files[best].second];
+            const int day = QStringView(a.version).left(8).compare(QStringView(b.version).left(8));
+            if (day != 0) {
+                if (day < 0)
+                    best = i;
+                continue;
+            }
+            if (a.period >= 0 && b.period >= 0 && a.period != b.period) {
+                if (a.period < b.period)
+                    best = i;
+                continue;
+            }
+            if (before(i, best))
+                best = i;
+        }
+        return best == n ? fallback : best;
+    };
     std::vector<bool> done(n, false);
     std::vector<FileKey> out;
     out.reserve(n);
@@ -91,10 +138,13 @@ std::vector<FileKey> orderFiles(const std::vector<ReplayLine>& lines, qint64 fir
             if (free && (pick == n || before(i, pick)))
                 pick = i;
         }
-        // Evidence that contradicts itself (a period typed over against
-        // the names): arrival breaks the circle.
+        // Evidence that contradicts itself (set-aside places against the
+        // periods that order the day's name as written): the periods the
+        // unit numbered its runs with break the circle, arrival only where
+        // they tell nothing, so the order never hangs on arrival where the
+        // files carry one.
         if (pick == n)
-            pick = fallback;
+            pick = circleBreak(done, fallback);
         done[pick] = true;
         out.push_back(files[pick].first);
     }
@@ -162,8 +212,14 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
     // Per fitting: the place in the order of files of the latest line it
     // took, a repeat too.
     std::vector<size_t> lastAt;
+    // Per fitting: the latest day its lines say its row was sent before. A
+    // unit's send marks its row with the run's day (a day sent again with
+    // the day it sends again), never an earlier one, so every later line of
+    // the row says that day or a later one.
+    std::vector<QString> sentSince;
     const auto fileRank = [&](size_t line) { return rank[fileOf(lines[line])]; };
     const auto join = [&](int f, size_t line) {
+        sentSince[size_t(f)] = std::max(sentSince[size_t(f)], lines[line].sentBefore);
         sentOn[size_t(f)] = lines[line].version.left(8);
         lastFile[size_t(f)] = fileOf(lines[line]);
         lastAt[size_t(f)] = fileRank(line);
@@ -178,6 +234,7 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
     };
     const auto begin = [&](size_t line) {
         r.fittings.push_back({{line}, lines[line].live});
+        sentSince.push_back(lines[line].sentBefore);
         sentOn.push_back(lines[line].version.left(8));
         lastFile.push_back(fileOf(lines[line]));
         lastAt.push_back(fileRank(line));
@@ -392,6 +449,11 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         // copy has come since, is that copy. Had the live fitting been
         // deleted too, the run would carry a second withdrawal.
         if (like >= 0 && ofLive && !refit && l.sentAnew && !lastOf(like).live && lastAt[size_t(like)] + 1 < sentAnewAt)
+            ofLive = false;
+        // A withdrawal whose row was sent before on a day earlier than
+        // the live fitting's row was sent is another row's: the withdrawn
+        // fitting's with its values, sent again.
+        if (like >= 0 && ofLive && !l.sentBefore.isEmpty() && l.sentBefore < sentSince[size_t(live)])
             ofLive = false;
         if (like >= 0 && !ofLive) {
             join(like, line);

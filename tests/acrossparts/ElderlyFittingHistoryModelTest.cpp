@@ -1111,7 +1111,10 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // withdrew the live fitting, whose withdrawal of the earlier fitting was
 // taken for a repeat of the live one's (621719), and a kept copy of a
 // withdrawal parted into a line of its own without its send count
-// (619912).
+// (619912), and set-aside places and periods that went round ordered by
+// arrival (619844), and a withdrawal sent again after everything was sent
+// anew, of a row last sent a day before the live re-entry's row went,
+// taken for the re-entry's where the file sent again came first (621407).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1123,6 +1126,6 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                610521, 609061, 611192, 609457, 610630, 611033, 611834, 613814,
                                613817, 615222, 616058, 616245, 615262, 617218, 617738, 613828,
                                613844, 615710, 615972, 616304, 616703, 617592, 613881,
-                               619606, 621719, 619912};
+                               619606, 621719, 619912, 619844, 621407};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }

@@ -265,6 +265,15 @@ TEST(FittingReplayTest, LinesAreReplayedInTheFilesOrderThenByArrivalThenByTheirP
         {"the day's name placed first goes before its first set-aside file whose period is later",
          {live("A", 1, version(12), 1), withdrawn("A", 2, version(12, 1), 2)},
          "0 1", 1},
+        // "_2" before "_3" by the names, the day's name between them by
+        // periods: the names and periods go round (a folder emptied
+        // between runs). The periods break the circle, whatever came first.
+        {"set-aside places and periods in a circle: by period, the day's name brought first",
+         {live("A", 3, version(13, 3), 4), live("B", 1, version(13), 5), live("C", 2, version(13, 2), 7)},
+         "0 1 2"},
+        {"set-aside places and periods in a circle: by period, the later set-aside file brought first",
+         {live("A", 2, version(13, 3), 4), live("B", 3, version(13), 5), live("C", 1, version(13, 2), 7)},
+         "0 1 2"},
         {"an earlier build's rows in their own order, before a later day's file",
          {live("C", 1, version(13)), storedRow(false, "A", 1, earlierBuildVersion(11)),
           storedRow(true, "B", 2, earlierBuildVersion(11))},
@@ -567,6 +576,19 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
           storedRow(true, "B", 2, earlierBuildVersion(13)), sentOn(withdrawnBeforeLive("A2", 1, version(14), 3, 2), 13),
           sentOn(withdrawn("B", 1, version(14), 3, 3), 13), live("C", 1, version(14), 3, 5)},
          "0 1 2 3 4", "W(0 2) W(1 3) L(4)", ""},
+        // The run after everything was sent anew sends the withdrawal of a
+        // row last sent on the 13th, and a re-fit with its values; the day
+        // sent again of the 14th, its period typed lower, goes first. The
+        // re-fit's row went on the 14th, so a withdrawal of a row last sent
+        // on the 13th is not its.
+        {"a withdrawal of a row sent before on a day earlier than the live fitting's row went repeats the "
+         "withdrawn fitting",
+         {firstSent(live("A", 1, version(13), 1)), anew(sentAfterReset(sentOn(withdrawn("A", 2, version(13), 2), 13))),
+          countedSent(sentOn(withdrawnBeforeLive("A", 3, version(14), 4, 2), 14)),
+          sentOn(live("A", 3, version(14), 4, 4), 14),
+          anew(sentAfterReset(sentOn(withdrawn("A", 4, version(14, 3), 5, 2), 13))),
+          anew(firstSent(live("A", 4, version(14, 3), 5, 3)))},
+         "0 1 2 3 4 5", "W(0 1) L(3)", "2>1 4>1 5>3"},
         {"an earlier build's live row repeated",
          {storedRow(true, "A", 1, earlierBuildVersion(12)), live("A", 1, version(13))},
          "0 1", "L(0)", "1>0"},
