@@ -822,6 +822,40 @@ INSTANTIATE_TEST_SUITE_P(Arrivals, ElderlyRowBackAsToldTest, ::testing::Bool(),
                              return std::string(info.param ? "CorrectionFirst" : "AsSent");
                          });
 
+// The nation holds A's first fitting, then its correction of the 14th. The
+// unit sends the 14th again (period 5), corrects the disease and runs with
+// period 4 typed: the day's two files come the other way round, and the
+// period puts the correction before the day sent again. A's row takes the
+// correction, then the values the nation holds again: it is passed on as it
+// was, and the nation hears nothing.
+TEST_F(ElderlyFittingCasesTest, ARowBackAtTheLineOfTheLastNationalRunIsNotPassedOnAgain)
+{
+    fitAtUnit(kA, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("1")));
+    EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{kFirst})}));
+
+    Clock::setFixed(at(14, 9));
+    const auto otherDentist = [](DentureCase& c) {
+        c.dentistInsertName = QStringLiteral("ทพญ.วันดี");
+        c.dentistInsertCode = QStringLiteral("65432");
+    };
+    correctAtUnit(kA, otherDentist);
+    importAtOffice(sendAtUnit(QStringLiteral("3")));
+    const Fitting toldLast{kFirst, QStringLiteral("ทพญ.วันดี")};
+    EXPECT_EQ(passOn(), lines({told(kA, true, toldLast)}));
+
+    Clock::setFixed(at(14, 10));
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("5"), QDate(2026, 12, 14));
+    Clock::setFixed(at(14, 11));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kSecond; });
+    const Mailed typedLower = sendAtUnit(QStringLiteral("4"));
+    Clock::setFixed(at(15));
+    importAtOffice(typedLower);
+    importAtOffice(dayAgain);
+    EXPECT_EQ(officeRows(kA), rows({liveRow(toldLast)}));
+    EXPECT_EQ(passOn(), "");
+}
+
 // One day's files: A corrected (set aside "_1"), everything sent anew
 // ("_2"), the day sent again with period 2 typed ("_3"), then A corrected
 // again, its run typed period 2 too (the day's name). The day's name stands
