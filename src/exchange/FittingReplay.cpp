@@ -379,8 +379,10 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         // withdrawal again the same way. Where the withdrawn fitting took no
         // such line after a line that shows the live fitting changed since
         // a reset, this is that line.
-        if (like >= 0 && live >= 0 && sendKnown && l.send == ReplayLine::Send::AfterReset
-            && !r.fittings[size_t(like)].live && !resetSentSince(like, live))
+        // A kept copy keeps no count of its own, but the marks sending
+        // everything anew leaves on it say the same of a withdrawal.
+        const bool afterReset = sendKnown ? l.send == ReplayLine::Send::AfterReset : l.sameRowSentAgain && l.sentAnew;
+        if (like >= 0 && live >= 0 && afterReset && !r.fittings[size_t(like)].live && !resetSentSince(like, live))
             ofLive = false;
         if (like >= 0 && live >= 0 && sendKnown && l.send == ReplayLine::Send::First && !l.liveLaterInFile)
             ofLive = true;
