@@ -541,12 +541,13 @@ QString ImportLinePass::captureNation(std::vector<ReceivedLine>& lines, std::vec
         std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row && !l.nation.isEmpty(); });
     if (waiting)
         *waiting = !asSent;
-    // A row passed on live as it stands holds what the nation holds: a mark
-    // on a line of other values was told before a later national run sent
-    // the row's line.
+    // A row the office did not correct, passed on live as it stands, holds
+    // what the nation holds: a mark on a line of other values was told
+    // before a later national run sent the row's line. (A line that differs
+    // only in the columns the office corrected leaves the row as it was.)
     const auto heldLine = std::find_if(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row && l.held; });
     const auto toldBefore = [&](const ReceivedLine& l) {
-        return asSent && held == NationalHeld::live() && heldLine != lines.end() && !l.held
+        return asSent && !corrected && held == NationalHeld::live() && heldLine != lines.end() && !l.held
             && (l.at.valuesKey != heldLine->at.valuesKey || l.at.live != heldLine->at.live);
     };
     const bool markedAsHeld = std::any_of(lines.begin(), lines.end(),
