@@ -380,8 +380,12 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         // such line after a line that shows the live fitting changed since
         // a reset, this is that line.
         // A kept copy keeps no count of its own, but the marks sending
-        // everything anew leaves on it say the same of a withdrawal.
-        const bool afterReset = sendKnown ? l.send == ReplayLine::Send::AfterReset : l.sameRowSentAgain && l.sentAnew;
+        // everything anew leaves on it say the same of a withdrawal, where
+        // the withdrawn fitting began with its live line (one whose live
+        // line stands after it may be the live fitting, placed by a guess).
+        const bool afterReset = sendKnown ? l.send == ReplayLine::Send::AfterReset
+                                          : l.sameRowSentAgain && l.sentAnew && like >= 0
+                && lines[r.fittings[size_t(like)].lines.front()].live;
         if (like >= 0 && live >= 0 && afterReset && !r.fittings[size_t(like)].live && !resetSentSince(like, live))
             ofLive = false;
         if (like >= 0 && live >= 0 && sendKnown && l.send == ReplayLine::Send::First && !l.liveLaterInFile)
