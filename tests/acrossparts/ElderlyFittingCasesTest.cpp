@@ -856,6 +856,38 @@ TEST_F(ElderlyFittingCasesTest, ARowBackAtTheLineOfTheLastNationalRunIsNotPassed
     EXPECT_EQ(passOn(), "");
 }
 
+// The nation holds A's fitting as the office corrected its disease. The
+// unit withdraws it and fits A again with the same values, withdraws that
+// too, and fits a third time with another disease. The third fitting's file
+// comes first: it differs from the row only in the office's column, so the
+// row stays as the nation holds it. The other two files then part the
+// fittings: the nation hears the corrected fitting withdrawn and the third.
+TEST_F(ElderlyFittingCasesTest, ALineThatDiffersOnlyInTheOfficesColumnLeavesWhatTheNationHoldsOnTheToldFitting)
+{
+    fitAtUnit(kA, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("1")));
+    const QString byOffice = QStringLiteral("ความดันโลหิตสูง");
+    correctAtOffice(kA, byOffice);
+    EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{byOffice})}));
+
+    Clock::setFixed(at(13, 9));
+    deleteAtUnit(kA);
+    fitAtUnit(kA, kFirst);
+    const Mailed again = sendAtUnit(QStringLiteral("3"));
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("4"));
+    fitAtUnit(kA, kFirst);
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kSecond; });
+    const Mailed third = sendAtUnit(QStringLiteral("5"));
+    importAtOffice(asNamedNow(third));
+    importAtOffice(asNamedNow(again));
+    importAtOffice(asNamedNow(withdrawal));
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{byOffice}, QStringLiteral("nurse1")),
+                                    withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")), liveRow(Fitting{kSecond})}));
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{byOffice}), told(kA, true, Fitting{kSecond})}));
+    EXPECT_EQ(passOn(), "");
+}
+
 // One day's files: A corrected (set aside "_1"), everything sent anew
 // ("_2"), the day sent again with period 2 typed ("_3"), then A corrected
 // again, its run typed period 2 too (the day's name). The day's name stands
