@@ -438,8 +438,15 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
         // withdrawal again the same way. Where the withdrawn fitting took no
         // such line after a line that shows the live fitting changed since
         // a reset, this is that line.
-        if (like >= 0 && live >= 0 && sendKnown && l.send == ReplayLine::Send::AfterReset
-            && !r.fittings[size_t(like)].live && !resetSentSince(like, live))
+        // A kept copy of an earlier build's lines keeps no count of its own,
+        // but the marks sending everything anew leaves on it say the same.
+        // Only a withdrawn fitting that began with its live line is asked:
+        // one that began with a withdrawal may be the live fitting placed
+        // by a guess, and an earlier build's row keeps no line to show
+        // whether its withdrawal came again.
+        const bool afterReset = like >= 0 && lines[r.fittings[size_t(like)].lines.front()].live
+            && (sendKnown ? l.send == ReplayLine::Send::AfterReset : l.sameRowSentAgain && l.sentAnew);
+        if (like >= 0 && live >= 0 && afterReset && !r.fittings[size_t(like)].live && !resetSentSince(like, live))
             ofLive = false;
         if (like >= 0 && live >= 0 && sendKnown && l.send == ReplayLine::Send::First && !l.liveLaterInFile)
             ofLive = true;

@@ -550,8 +550,17 @@ QString ImportLinePass::captureNation(std::vector<ReceivedLine>& lines, std::vec
         std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row && !l.nation.isEmpty(); });
     if (waiting)
         *waiting = !asSent;
-    const bool markedAsHeld =
-        std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row && l.nation == held; });
+    // A row the office did not correct, passed on live as it stands, holds
+    // what the nation holds: a mark on a line of other values was told
+    // before a later national run sent the row's line. (A line that differs
+    // only in the columns the office corrected leaves the row as it was.)
+    const auto heldLine = std::find_if(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row && l.held; });
+    const auto toldBefore = [&](const ReceivedLine& l) {
+        return asSent && !corrected && held == NationalHeld::live() && heldLine != lines.end() && !l.held
+            && (l.at.valuesKey != heldLine->at.valuesKey || l.at.live != heldLine->at.live);
+    };
+    const bool markedAsHeld = std::any_of(lines.begin(), lines.end(),
+                                          [&](const ReceivedLine& l) { return l.row == row && l.nation == held && !toldBefore(l); });
     if ((!asSent && anyMark) || markedAsHeld)
         return held;
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -850,6 +850,72 @@ INSTANTIATE_TEST_SUITE_P(Arrivals, ElderlyRowBackAsToldTest, ::testing::Bool(),
                              return std::string(info.param ? "CorrectionFirst" : "AsSent");
                          });
 
+// The nation holds A's first fitting, then its correction of the 14th. The
+// unit sends the 14th again (period 5), corrects the disease and runs with
+// period 4 typed: the day's two files come the other way round, and the
+// period puts the correction before the day sent again. A's row takes the
+// correction, then the values the nation holds again: it is passed on as it
+// was, and the nation hears nothing.
+TEST_F(ElderlyFittingCasesTest, ARowBackAtTheLineOfTheLastNationalRunIsNotPassedOnAgain)
+{
+    fitAtUnit(kA, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("1")));
+    EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{kFirst})}));
+
+    Clock::setFixed(at(14, 9));
+    const auto otherDentist = [](DentureCase& c) {
+        c.dentistInsertName = QStringLiteral("ทพญ.วันดี");
+        c.dentistInsertCode = QStringLiteral("65432");
+    };
+    correctAtUnit(kA, otherDentist);
+    importAtOffice(sendAtUnit(QStringLiteral("3")));
+    const Fitting toldLast{kFirst, QStringLiteral("ทพญ.วันดี")};
+    EXPECT_EQ(passOn(), lines({told(kA, true, toldLast)}));
+
+    Clock::setFixed(at(14, 10));
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("5"), QDate(2026, 12, 14));
+    Clock::setFixed(at(14, 11));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kSecond; });
+    const Mailed typedLower = sendAtUnit(QStringLiteral("4"));
+    Clock::setFixed(at(15));
+    importAtOffice(typedLower);
+    importAtOffice(dayAgain);
+    EXPECT_EQ(officeRows(kA), rows({liveRow(toldLast)}));
+    EXPECT_EQ(passOn(), "");
+}
+
+// The nation holds A's fitting as the office corrected its disease. The
+// unit withdraws it and fits A again with the same values, withdraws that
+// too, and fits a third time with another disease. The third fitting's file
+// comes first: it differs from the row only in the office's column, so the
+// row stays as the nation holds it. The other two files then part the
+// fittings: the nation hears the corrected fitting withdrawn and the third.
+TEST_F(ElderlyFittingCasesTest, ALineThatDiffersOnlyInTheOfficesColumnLeavesWhatTheNationHoldsOnTheToldFitting)
+{
+    fitAtUnit(kA, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("1")));
+    const QString byOffice = QStringLiteral("ความดันโลหิตสูง");
+    correctAtOffice(kA, byOffice);
+    EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{byOffice})}));
+
+    Clock::setFixed(at(13, 9));
+    deleteAtUnit(kA);
+    fitAtUnit(kA, kFirst);
+    const Mailed again = sendAtUnit(QStringLiteral("3"));
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("4"));
+    fitAtUnit(kA, kFirst);
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kSecond; });
+    const Mailed third = sendAtUnit(QStringLiteral("5"));
+    importAtOffice(asNamedNow(third));
+    importAtOffice(asNamedNow(again));
+    importAtOffice(asNamedNow(withdrawal));
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{byOffice}, QStringLiteral("nurse1")),
+                                    withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")), liveRow(Fitting{kSecond})}));
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{byOffice}), told(kA, true, Fitting{kSecond})}));
+    EXPECT_EQ(passOn(), "");
+}
+
 // One day's files: A corrected (set aside "_1"), everything sent anew
 // ("_2"), the day sent again with period 2 typed ("_3"), then A corrected
 // again, its run typed period 2 too (the day's name). The day's name stands

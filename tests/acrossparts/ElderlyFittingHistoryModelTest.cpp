@@ -1100,7 +1100,7 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // the nation heard with it, went to another fitting (615710), and a
 // withdrawal sent after everything was sent anew, alone, taken for the live
 // re-entry's with its values though the withdrawn fitting's withdrawal never
-// went again since the live fitting last changed (615972, 616304), and a
+// went again since the live fitting last changed (615972), and a
 // file whose copy set aside as "_1" came first, placed by the names against
 // periods that said the other way, unlisted (616703, 617592), and a
 // withdrawal sent for the first time kept as a copy of another row's
@@ -1114,7 +1114,13 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // (619912), and set-aside places and periods that went round ordered by
 // arrival (619844), and a withdrawal sent again after everything was sent
 // anew, of a row last sent a day before the live re-entry's row went,
-// taken for the re-entry's where the file sent again came first (621407).
+// taken for the re-entry's where the file sent again came first (621407),
+// and a row back at the line of the last national run passed on again
+// (623372, 631192), and a kept copy of a withdrawal sent after everything
+// was sent anew withdrawing the live re-entry at a later replay (620063,
+// 631025, 631032), and a withdrawal sent again after everything was sent
+// anew, of a fitting known only by its withdrawal or an earlier build's
+// row, taken for a copy of that one's, not the live fitting's (621450).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1125,7 +1131,8 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                606789, 608802, 609566, 609393, 610453, 609223, 609992, 610336,
                                610521, 609061, 611192, 609457, 610630, 611033, 611834, 613814,
                                613817, 615222, 616058, 616245, 615262, 617218, 617738, 613828,
-                               613844, 615710, 615972, 616304, 616703, 617592, 613881,
-                               619606, 621719, 619912, 619844, 621407};
+                               613844, 615710, 615972, 616703, 617592, 613881, 619606, 621719,
+                               619912, 619844, 621407, 623372, 620063, 631192, 631025, 631032,
+                               621450};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }

@@ -343,6 +343,31 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
               return copy;
           }()},
          "0 1 2 3", "W(0 1) L(2)", "3>1"},
+        // The copy came in the run after everything was sent anew, on the
+        // day the re-fit went first: its marks say it has not gone since the
+        // reset, which came after the re-fit's last change, so it is the
+        // withdrawn fitting's, sent again.
+        {"a withdrawal's kept copy of the same row sent again, the re-fit with its values sent the same day",
+         {live("A", 1, version(15), 1), sentOn(withdrawn("A2", 2, version(15), 2), 15),
+          firstSent(live("A2", 2, version(15), 2, 2)),
+          [] {
+              ReplayLine copy = anew(sentOn(withdrawn("A2", 3, version(15), 4), 15));
+              copy.sameRowSentAgain = true;
+              copy.copyOf = 1;
+              return copy;
+          }()},
+         "0 1 2 3", "W(0 1) L(2)", "3>1"},
+        // The names put the withdrawal's file before the live line's against
+        // their periods: the live line may be the withdrawn row's own.
+        {"the same, the withdrawn fitting's live line placed after its withdrawal",
+         {sentOn(withdrawn("A", 1, version(12, 1), 2), 12), firstSent(changedSinceReset(live("A", 2, version(12), 1))),
+          [] {
+              ReplayLine copy = anew(sentOn(withdrawn("A", 3, version(16), 6), 12));
+              copy.sameRowSentAgain = true;
+              copy.copyOf = 0;
+              return copy;
+          }()},
+         "0 1 2", "W(0) W(1 2)", ""},
         {"a withdrawal carrying a correction, in one day's first set-aside file after the re-fit's",
          {live("A", 1, version(12)), live("B", 2, version(13)), withdrawn("A2", 3, version(13, 1))},
          "0 2 1", "W(0 2) L(1)", ""},
