@@ -1065,12 +1065,20 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
             continue;
         keeps[f] = row;
         // Every line of the fitting now belongs to its row; the row holds
-        // the last.
+        // the last. A row the office withdrew stays as the office had it:
+        // it holds the line it held then, and a later line kept out of it
+        // is no line of the row's, so a replay that finds that line another
+        // fitting's gives it no claim on the row.
+        size_t heldEntry = lastEntry;
+        if (held && held->withdrawn && before != heldBefore.end())
+            for (size_t k = 0; k < r.lines.size(); ++k)
+                if (rp.fittingOf[k] == int(f) && !r.isRepeat[k] && r.entryOf[k] == before->second)
+                    heldEntry = before->second;
         for (size_t k = 0; k < r.lines.size(); ++k) {
             if (rp.fittingOf[k] != int(f) || r.isRepeat[k])
                 continue;
             const size_t e = r.entryOf[k];
-            const bool isHeld = e == lastEntry;
+            const bool isHeld = e == heldEntry;
             if (lines[e].row != row || lines[e].held != isHeld) {
                 lines[e].row = row;
                 lines[e].held = isHeld;
