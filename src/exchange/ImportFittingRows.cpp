@@ -867,8 +867,15 @@ size_t ImportLinePass::sentAgainOf(const Replayed& r, const std::vector<Received
     // the first time is no copy of one sent before.
     const QString& sent = lines[fresh].at.sentBefore;
     const bool firstWithdrawal = !lines[fresh].at.live && lines[fresh].at.send == ReplayLine::Send::First;
-    const bool sentAgain = lines[e].hasLine && !firstWithdrawal && rp.rank[freshLine] > rp.rank[copy] && !sent.isEmpty()
-        && sent == QStringView(r.lines[copy].version).left(8) && r.lines[copy].arrival != lines[fresh].at.arrival;
+    // A withdrawal's copy with the marks of everything sent anew says the
+    // reset came after its row's last change, which a later replay asks to
+    // tell which fitting the withdrawal repeats: a later copy without them
+    // takes no place of it, and is a line of its own.
+    const bool keepsResetCopy = !lines[fresh].at.live && r.isRepeat[copy] && r.lines[copy].sentAnew
+        && !lines[fresh].at.sentAnew;
+    const bool sentAgain = lines[e].hasLine && !firstWithdrawal && !keepsResetCopy && rp.rank[freshLine] > rp.rank[copy]
+        && !sent.isEmpty() && sent == QStringView(r.lines[copy].version).left(8)
+        && r.lines[copy].arrival != lines[fresh].at.arrival;
     return sentAgain ? e : lines.size();
 }
 
