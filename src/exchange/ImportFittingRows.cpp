@@ -713,12 +713,18 @@ void ImportLinePass::setNation(qint64 row, const QString& nation)
 // the import took between them reopened it, or the fitting took a row of
 // its own, and the nation holds it as it is. A row the office corrected
 // stays waiting, unless the nation was told it with that correction; so
-// does one the office reopened itself.
+// does one the office reopened itself. A withdrawn fitting whose
+// withdrawal the nation holds has nothing left to tell, whatever its row
+// took since: the rewrite that reopened the row is undone for good.
 void ImportLinePass::passOnAsTold(const Replayed& r, std::vector<ReceivedLine>& lines, size_t f, qint64 row,
                                   const QString& mark)
 {
     const FittingReplay& rp = r.replay;
     const ReplayFitting& fitting = rp.fittings[f];
+    if (!fitting.live && mark == StoredMarks::NationalHeld::withdrawn()) {
+        setNation(row, mark);
+        return;
+    }
     if (!fitting.live || mark != StoredMarks::NationalHeld::live())
         return;
     size_t told = r.lines.size();

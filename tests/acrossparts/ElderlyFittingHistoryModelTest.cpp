@@ -1125,7 +1125,9 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // of it, came before the unit's withdrawal (625413, 627236, 633231), and a
 // kept copy of a withdrawal sent after everything was sent anew lost to a
 // later copy sent again, though a late withdrawal placed before the live
-// line made it the live fitting's (630793).
+// line made it the live fitting's (630793), and a withdrawn row built
+// again for the fitting its told withdrawal went to, the nation holding
+// that withdrawal, left waiting to be passed on (629260).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1138,6 +1140,6 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                613817, 615222, 616058, 616245, 615262, 617218, 617738, 613828,
                                613844, 615710, 615972, 616703, 617592, 613881, 619606, 621719,
                                619912, 619844, 621407, 623372, 620063, 631192, 631025, 631032,
-                               621450, 625413, 627236, 633231, 630793};
+                               621450, 625413, 627236, 633231, 630793, 629260};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }
