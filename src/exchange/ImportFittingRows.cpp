@@ -1055,8 +1055,10 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
             }
         }
         const bool sameLine = !rebuilt && held && before != heldBefore.end() && before->second == lastEntry;
-        // A row that holds a line of the same values holds the last line.
-        const bool sameValues = !rebuilt && held && before != heldBefore.end() && !held->corrected
+        // A row that holds a line of the same values holds the last line,
+        // the office's correction with it: writing it again would change
+        // nothing but send the row to the nation once more.
+        const bool sameValues = !rebuilt && held && before != heldBefore.end()
             && lines[before->second].at.valuesKey == r.lines[last].valuesKey
             && lines[before->second].at.live == r.lines[last].live
             && sameMarks(lines[before->second], lines[lastEntry]);

@@ -1127,7 +1127,10 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // later copy sent again, though a late withdrawal placed before the live
 // line made it the live fitting's (630793), and a withdrawn row built
 // again for the fitting its told withdrawal went to, the nation holding
-// that withdrawal, left waiting to be passed on (629260).
+// that withdrawal, left waiting to be passed on (629260), and a row the
+// office corrected, passed on, rewritten with the values it held where a
+// late line came between its line and a later one of the same values, and
+// so passed on again (630853).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1140,6 +1143,6 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                613817, 615222, 616058, 616245, 615262, 617218, 617738, 613828,
                                613844, 615710, 615972, 616703, 617592, 613881, 619606, 621719,
                                619912, 619844, 621407, 623372, 620063, 631192, 631025, 631032,
-                               621450, 625413, 627236, 633231, 630793, 629260};
+                               621450, 625413, 627236, 633231, 630793, 629260, 630853};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }
