@@ -1122,7 +1122,10 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // anew, of a fitting known only by its withdrawal or an earlier build's
 // row, taken for a copy of that one's, not the live fitting's (621450), and
 // a row the office withdrew taken by a later fitting whose line, kept out
-// of it, came before the unit's withdrawal (625413, 627236, 633231).
+// of it, came before the unit's withdrawal (625413, 627236, 633231), and
+// a live row sent again, mailed after a later copy of the same row was
+// kept, taken for a line of its own that a withdrawal typed with a lower
+// period then parted from its fitting (628755).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1135,6 +1138,6 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                613817, 615222, 616058, 616245, 615262, 617218, 617738, 613828,
                                613844, 615710, 615972, 616703, 617592, 613881, 619606, 621719,
                                619912, 619844, 621407, 623372, 620063, 631192, 631025, 631032,
-                               621450, 625413, 627236, 633231};
+                               621450, 625413, 627236, 633231, 628755};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }
