@@ -504,6 +504,10 @@ void ImportLinePass::decideFitting()
             stored[e].repeat = lines[freshEntry].at;
             stored.pop_back();
             r.guessed = arrivalDecides(replayOf(stored), earlier, earlierMarks, hand);
+        } else if (!r.guessed && keptCopySpans(r, lines, freshEntry)) {
+            std::vector<ReceivedLine> stored = lines;
+            stored.pop_back();
+            r.guessed = arrivalDecides(replayOf(stored), earlier, earlierMarks, hand);
         }
     }
     reconcileFittings(r, lines, changed, freshEntry);
@@ -885,6 +889,55 @@ size_t ImportLinePass::sentAgainOf(const Replayed& r, const std::vector<Received
     return sentAgain ? e : lines.size();
 }
 
+// Whether the line at hand is the same unit row sent again that stands
+// between a line and the later copy of it kept already, within their
+// fitting: that copy came first, and had the line at hand come before it,
+// the copy would have taken its place. The kept copy spans its place, so
+// it adds nothing, and what is stored does not hang on which came first.
+bool ImportLinePass::keptCopySpans(const Replayed& r, const std::vector<ReceivedLine>& lines, size_t fresh) const
+{
+    const FittingReplay& rp = r.replay;
+    size_t freshLine = r.lines.size();
+    for (size_t k = 0; k < r.lines.size(); ++k)
+        if (r.entryOf[k] == fresh && !r.isRepeat[k])
+            freshLine = k;
+    if (freshLine == r.lines.size() || !rp.repeats[freshLine])
+        return false;
+    const size_t repeated = rp.repeatOf[freshLine];
+    const size_t e = r.entryOf[repeated];
+    if (!lines[e].hasLine || !lines[e].repeated)
+        return false;
+    size_t copy = r.lines.size();
+    for (size_t k = 0; k < r.lines.size(); ++k)
+        if (r.entryOf[k] == e && r.isRepeat[k])
+            copy = k;
+    const int fitting = rp.fittingOf[freshLine];
+    if (copy == r.lines.size() || rp.fittingOf[copy] != fitting || rp.rank[copy] < rp.rank[freshLine])
+        return false;
+    // Nothing of the fitting but repeats stands between the two.
+    for (size_t k = 0; k < r.lines.size(); ++k)
+        if (rp.fittingOf[k] == fitting && rp.rank[k] > rp.rank[freshLine] && rp.rank[k] <= rp.rank[copy]
+            && !rp.repeats[k])
+            return false;
+    // Each is the copy of the line before it: the line at hand says its
+    // row went the day of the line it repeats, the kept copy the day of
+    // the line at hand. Both live: the row stood live and unchanged from
+    // the one to the other. A withdrawal is not: which fitting's it is
+    // may rest on lines still to come, and it stays a line of its own.
+    const ReplayLine& at = lines[fresh].at;
+    const ReplayLine& kept = r.lines[copy];
+    const QString& sent = at.sentBefore;
+    if (!at.live || !kept.live || sent.isEmpty() || sent != QStringView(r.lines[repeated].version).left(8)
+        || r.lines[repeated].arrival == at.arrival || kept.arrival == at.arrival
+        || kept.sentBefore != QStringView(at.version).left(8))
+        return false;
+    // The kept copy says all the line at hand says of its row's sends: one
+    // that went after everything was sent anew tells what a later copy
+    // does not, and stays a line of its own.
+    return kept.send == at.send && kept.sentAnew == at.sentAnew && kept.changedSinceReset == at.changedSinceReset
+        && kept.deletedOn == at.deletedOn;
+}
+
 // The elder's rows as the replay derives them: each fitting keeps the row
 // that holds one of its lines (the latest such), or gets a row of its own;
 // a row takes its fitting's last line; a row no fitting keeps any more is
@@ -996,11 +1049,12 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
     if (rp.repeats[freshLine]) {
         // It changes nothing now. A copy of the same unit's row sent again
         // (the day it says its row went is the day of the copy it follows)
-        // stands in that copy's place; any other copy is kept as a line of
-        // its own, as a later replay may place the two apart (a fitting
-        // entered again with the same values). What is stored then never
-        // hangs on the order the files came in, and a file sent again adds
-        // nothing.
+        // stands in that copy's place, and a live one that came after a
+        // later live copy of the row, between it and its line, adds
+        // nothing; any other copy is kept as a line of its own, as a later
+        // replay may place the two apart (a fitting entered again with the
+        // same values). What is stored then never hangs on the order the
+        // files came in, and a file sent again adds nothing.
         const size_t repeated = rp.repeatOf[freshLine];
         ReceivedLine& e = lines[r.entryOf[repeated]];
         const bool sentAgain = sentAgainOf(r, lines, fresh) < lines.size();
@@ -1011,6 +1065,8 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
             e.repeated = true;
             e.repeat = lines[fresh].at;
             changed[r.entryOf[repeated]] = true;
+            storeFresh = false;
+        } else if (keptCopySpans(r, lines, fresh)) {
             storeFresh = false;
         } else {
             lines[fresh].row = e.row;

@@ -105,6 +105,7 @@ private:
     bool arrivalDecides(const Replayed& r, const std::vector<ReplayLine>& earlier, const std::vector<int>& earlierMarks,
                         qint64 hand) const;
     size_t sentAgainOf(const Replayed& r, const std::vector<ReceivedLine>& lines, size_t fresh) const;
+    bool keptCopySpans(const Replayed& r, const std::vector<ReceivedLine>& lines, size_t fresh) const;
     void reconcileFittings(const Replayed& r, std::vector<ReceivedLine>& lines, std::vector<bool>& changed,
                            size_t fresh);
     void decideFreshLine(const Replayed& r, const HeldRow* row, bool rebuilt);
