@@ -1130,7 +1130,10 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // that withdrawal, left waiting to be passed on (629260), and a row the
 // office corrected, passed on, rewritten with the values it held where a
 // late line came between its line and a later one of the same values, and
-// so passed on again (630853).
+// so passed on again (630853), and an earlier build's row that a withdrawal
+// was written over, built again back to its live line when a late file
+// gave that withdrawal to a withdrawn fitting, keeping who withdrew it
+// (634609).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1143,6 +1146,7 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                613817, 615222, 616058, 616245, 615262, 617218, 617738, 613828,
                                613844, 615710, 615972, 616703, 617592, 613881, 619606, 621719,
                                619912, 619844, 621407, 623372, 620063, 631192, 631025, 631032,
-                               621450, 625413, 627236, 633231, 630793, 629260, 630853};
+                               621450, 625413, 627236, 633231, 630793, 629260, 630853,
+                               634609};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }
