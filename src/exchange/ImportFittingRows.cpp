@@ -1129,7 +1129,18 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
             if (!held)
                 row = lastInsertedRow();
         } else if (!sameLine && !(held && held->withdrawn)) {
-            if (writeFittingFrom(lines[lastEntry], held) && !held)
+            // A row an earlier build stored keeps no text of itself: once a
+            // later line of its fitting was written over it, building it
+            // again back to it takes its latest kept repeat, which holds
+            // its values and its liveness, so that nothing of the line that
+            // left (who withdrew it) stays on the row.
+            ReceivedLine* from = &lines[lastEntry];
+            if (rebuilt && !from->hasLine)
+                for (size_t k : rp.order)
+                    if (rp.fittingOf[k] == int(f) && !r.isRepeat[k] && rp.repeats[k] && rp.repeatOf[k] == last
+                        && lines[r.entryOf[k]].hasLine)
+                        from = &lines[r.entryOf[k]];
+            if (writeFittingFrom(*from, held) && !held)
                 row = lastInsertedRow();
         }
         if (row == 0)
