@@ -423,7 +423,30 @@ void ImportLinePass::decideFitting()
         return;
     }
 
-    const auto replayOf = [this](const std::vector<ReceivedLine>& lines) {
+    // What the office did and the nation holds of a row is written on its
+    // line only once the row's fitting changes; until then the line the row
+    // holds carries it all the same, so that a guess weighed before then
+    // sees where those marks would go.
+    const auto marksOf = [this](const std::vector<ReceivedLine>& lines, size_t i) {
+        int marks = (lines[i].office ? 1 : 0) | (lines[i].nation.isEmpty() ? 0 : 2);
+        if (!lines[i].held || lines[i].row == 0)
+            return marks;
+        const auto row = std::find_if(m_personRows.begin(), m_personRows.end(),
+                                      [&](const HeldRow& h) { return h.rowid == lines[i].row; });
+        if (row == m_personRows.end())
+            return marks;
+        const auto rowMarked = [&](auto marked) {
+            return std::any_of(lines.begin(), lines.end(),
+                               [&](const ReceivedLine& l) { return l.row == row->rowid && marked(l); });
+        };
+        if (row->officeEdited && !rowMarked([](const ReceivedLine& l) { return l.office; }))
+            marks |= 1;
+        if (!row->nationHeld.isEmpty() && row->nationHeld != StoredMarks::NationalHeld::undecided()
+            && !rowMarked([](const ReceivedLine& l) { return !l.nation.isEmpty(); }))
+            marks |= 2;
+        return marks;
+    };
+    const auto replayOf = [this, &marksOf](const std::vector<ReceivedLine>& lines) {
         Replayed r;
         for (size_t i = 0; i < lines.size(); ++i) {
             r.lines.push_back(lines[i].at);
@@ -432,7 +455,7 @@ void ImportLinePass::decideFitting()
                                [&](const HeldRow& h) { return h.rowid == lines[i].row && h.withdrawn; });
             r.entryOf.push_back(i);
             r.isRepeat.push_back(false);
-            r.marks.push_back((lines[i].office ? 1 : 0) | (lines[i].nation.isEmpty() ? 0 : 2));
+            r.marks.push_back(marksOf(lines, i));
             if (lines[i].repeated) {
                 // A kept copy is only ever the same unit row sent again.
                 r.lines.push_back(lines[i].repeat);

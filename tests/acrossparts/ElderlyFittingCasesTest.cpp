@@ -947,6 +947,41 @@ TEST_F(ElderlyFittingCasesTest, ACopyThatLeavesTwoFilesToArrivalIsListedAsAGuess
         << copy.refusedNotes.join(QLatin1Char('\n')).toStdString();
 }
 
+// A fitted and sent (period 1), everything sent anew and sent again
+// (period 2); the office takes both and withdraws A. The unit empties its
+// folder, deletes A, fits A again with the very same values and sends it
+// with period 2 typed; the next run sets that file aside "_1". Its name
+// puts it before the first file, its period after: only arrival orders
+// the two. The other way gives the office's withdrawal to the fitting the
+// unit deleted, so the office is told, though the office's withdrawal is
+// written on the row's line only once the row's fitting changes.
+TEST_F(ElderlyFittingCasesTest, AGuessThatMovesOnlyTheOfficesWithdrawalIsListedBeforeTheWithdrawalIsWrittenOnALine)
+{
+    Clock::setFixed(at(14, 9));
+    fitAtUnit(kA, kFirst);
+    const Mailed fitted = sendAtUnit(QStringLiteral("1"));
+    asUnit();
+    ExportResets::resetElderlyExportMarks(controlDb());
+    const Mailed anew = sendAtUnit(QStringLiteral("2"));
+    importAtOffice(fitted);
+    importAtOffice(anew);
+    withdrawAtOffice(kA);
+
+    Clock::setFixed(at(14, 10));
+    for (const QString& name : QDir(path(QStringLiteral("ExportDenture"))).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::remove(path(QStringLiteral("ExportDenture/") + name)));
+    deleteAtUnit(kA);
+    fitAtUnit(kA, kFirst);
+    const Mailed refit = sendAtUnit(QStringLiteral("2"));
+    fitAtUnit(kB, kFirst);
+    sendAtUnit(QStringLiteral("3"));
+    const Mailed late = asNamedNow(refit);
+    ASSERT_TRUE(late.name.endsWith(QStringLiteral("_1F2"))) << late.name.toStdString();
+
+    const QString notes = importAtOffice(late).refusedNotes.join(QLatin1Char('\n'));
+    EXPECT_TRUE(notes.contains(kA.name + QStringLiteral(" (แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า"))) << notes.toStdString();
+}
+
 // One day's files: A withdrawn and fitted again with the very same values
 // ("_1"), the day sent again ("_2"); everything sent anew and the day sent
 // again ("_3"), its live line the row's first send since; the next run
