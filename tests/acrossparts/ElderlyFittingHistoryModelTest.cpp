@@ -1130,7 +1130,10 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // that withdrawal, left waiting to be passed on (629260), and a row the
 // office corrected, passed on, rewritten with the values it held where a
 // late line came between its line and a later one of the same values, and
-// so passed on again (630853).
+// so passed on again (630853), and a withdrawn row left at the version of
+// its withdrawal where that withdrawal's copy sent again on a later day
+// came first, so that, once the folder kept no lines, the row stood before
+// the live row of its day and a later withdrawal withdrew that one (634882).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1143,6 +1146,6 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                613817, 615222, 616058, 616245, 615262, 617218, 617738, 613828,
                                613844, 615710, 615972, 616703, 617592, 613881, 619606, 621719,
                                619912, 619844, 621407, 623372, 620063, 631192, 631025, 631032,
-                               621450, 625413, 627236, 633231, 630793, 629260, 630853};
+                               621450, 625413, 627236, 633231, 630793, 629260, 630853, 634882};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }
