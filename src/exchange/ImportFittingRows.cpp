@@ -1141,8 +1141,17 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
             && lines[before->second].at.valuesKey == r.lines[last].valuesKey
             && lines[before->second].at.live == r.lines[last].live
             && sameMarks(lines[before->second], lines[lastEntry]);
+        // The row holds the version its fitting was last sent with: a copy
+        // of its last line from a later file stands after that line,
+        // whichever of the two arrived first.
+        size_t lastSent = last;
+        for (size_t k = 0; k < r.lines.size(); ++k)
+            if (rp.fittingOf[k] == int(f) && rp.rank[k] > rp.rank[lastSent])
+                lastSent = k;
+        bool written = true;
         if (sameValues && !sameLine) {
-            moveRowVersion(row, r.lines[last].version);
+            moveRowVersion(row, r.lines[lastSent].version);
+            written = false;
             if (lastEntry == fresh && !r.isRepeat[last]) {
                 countRefusal(m_out, ImportReason::Duplicate);
                 note(r.guessed ? ImportReason::Unordered : ImportReason::Duplicate);
@@ -1163,9 +1172,14 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
                     if (rp.fittingOf[k] == int(f) && !r.isRepeat[k] && rp.repeats[k] && rp.repeatOf[k] == last
                         && lines[r.entryOf[k]].hasLine)
                         from = &lines[r.entryOf[k]];
-            if (writeFittingFrom(*from, held) && !held)
+            written = writeFittingFrom(*from, held);
+            if (written && !held)
                 row = lastInsertedRow();
+        } else {
+            written = false;
         }
+        if (written && row != 0 && lastSent != last)
+            moveRowVersion(row, r.lines[lastSent].version);
         if (row == 0)
             continue;
         keeps[f] = row;

@@ -1231,3 +1231,38 @@ TEST_F(ElderlyFittingCasesTest, ACorrectionThatLeavesTheRowTheNationWasToldOfPas
     EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{kFirst, dentist})}));
     EXPECT_EQ(passOn(), "");
 }
+
+class ElderlyLastSentVersionTest : public ElderlyFittingCasesTest, public ::testing::WithParamInterface<bool> {};
+
+// B fitted and sent on the 12th, deleted and sent that day again; on the
+// 13th the unit sends the 12th again, the withdrawal with it. The
+// withdrawn row holds the version of the 13th's file, the last that carried
+// its fitting, whichever of the two withdrawals came first: a folder that
+// keeps no lines orders the row by that version alone.
+TEST_P(ElderlyLastSentVersionTest, AWithdrawnRowHoldsTheVersionOfTheLastFileThatCarriedIt)
+{
+    const bool copyFirst = GetParam();
+    Clock::setFixed(at(12, 9));
+    fitAtUnit(kB, kFirst);
+    const Mailed fitted = sendAtUnit(QStringLiteral("1"));
+    Clock::setFixed(at(12, 10));
+    deleteAtUnit(kB);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("2"));
+    Clock::setFixed(at(13));
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("3"), QDate(2026, 12, 12));
+
+    importAtOffice(asNamedNow(fitted));
+    importAtOffice(copyFirst ? dayAgain : asNamedNow(withdrawal));
+    importAtOffice(copyFirst ? asNamedNow(withdrawal) : dayAgain);
+    EXPECT_EQ(officeRows(kB), rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1"))}));
+    asOffice();
+    const QString version =
+        Db::scalar(controlDb(), QStringLiteral("SELECT ImportVersion FROM GeneralHistoryInsert WHERE PID = ?"), {kB.pid})
+            ->toString();
+    EXPECT_TRUE(version.startsWith(QStringLiteral("20261213-"))) << version.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, ElderlyLastSentVersionTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "CopyFirst" : "AsSent");
+                         });

@@ -1135,7 +1135,11 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // withdrawal typed with a lower period then parted from its fitting
 // (628755), and an earlier build's row that a withdrawal was written over,
 // built again back to its live line when a late file gave that withdrawal
-// to a withdrawn fitting, keeping who withdrew it (634609).
+// to a withdrawn fitting, keeping who withdrew it (634609), and a withdrawn
+// row left at the version of its withdrawal where that withdrawal's copy
+// sent again on a later day came first, so that, once the folder kept no
+// lines, the row stood before the live row of its day and a later
+// withdrawal withdrew that one (634882).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1149,6 +1153,6 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                613844, 615710, 615972, 616703, 617592, 613881, 619606, 621719,
                                619912, 619844, 621407, 623372, 620063, 631192, 631025, 631032,
                                621450, 625413, 627236, 633231, 630793, 629260, 630853,
-                               628755, 634609};
+                               628755, 634609, 634882};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }
