@@ -875,6 +875,17 @@ bool ImportLinePass::writeFittingFrom(ReceivedLine& line, const HeldRow* row)
     return true;
 }
 
+// Where a kept line stands in the replay as a line, not as a kept copy
+// (r.lines.size(): nowhere).
+size_t ImportLinePass::replayedLineOf(const Replayed& r, size_t entry)
+{
+    size_t at = r.lines.size();
+    for (size_t k = 0; k < r.lines.size(); ++k)
+        if (r.entryOf[k] == entry && !r.isRepeat[k])
+            at = k;
+    return at;
+}
+
 // Of the line at hand that repeats its fitting's line just before it: the
 // line whose latest copy it becomes, where it is the same unit row sent
 // again (the day it says its row went is the day of the copy it follows).
@@ -882,10 +893,7 @@ bool ImportLinePass::writeFittingFrom(ReceivedLine& line, const HeldRow* row)
 size_t ImportLinePass::sentAgainOf(const Replayed& r, const std::vector<ReceivedLine>& lines, size_t fresh) const
 {
     const FittingReplay& rp = r.replay;
-    size_t freshLine = r.lines.size();
-    for (size_t k = 0; k < r.lines.size(); ++k)
-        if (r.entryOf[k] == fresh && !r.isRepeat[k])
-            freshLine = k;
+    const size_t freshLine = replayedLineOf(r, fresh);
     if (freshLine == r.lines.size() || !rp.repeats[freshLine])
         return lines.size();
     const size_t repeated = rp.repeatOf[freshLine];
@@ -920,10 +928,7 @@ size_t ImportLinePass::sentAgainOf(const Replayed& r, const std::vector<Received
 bool ImportLinePass::keptCopySpans(const Replayed& r, const std::vector<ReceivedLine>& lines, size_t fresh) const
 {
     const FittingReplay& rp = r.replay;
-    size_t freshLine = r.lines.size();
-    for (size_t k = 0; k < r.lines.size(); ++k)
-        if (r.entryOf[k] == fresh && !r.isRepeat[k])
-            freshLine = k;
+    const size_t freshLine = replayedLineOf(r, fresh);
     if (freshLine == r.lines.size() || !rp.repeats[freshLine])
         return false;
     const size_t repeated = rp.repeatOf[freshLine];

@@ -106,6 +106,7 @@ private:
                         qint64 hand) const;
     size_t sentAgainOf(const Replayed& r, const std::vector<ReceivedLine>& lines, size_t fresh) const;
     bool keptCopySpans(const Replayed& r, const std::vector<ReceivedLine>& lines, size_t fresh) const;
+    static size_t replayedLineOf(const Replayed& r, size_t entry);
     void reconcileFittings(const Replayed& r, std::vector<ReceivedLine>& lines, std::vector<bool>& changed,
                            size_t fresh);
     void decideFreshLine(const Replayed& r, const HeldRow* row, bool rebuilt);

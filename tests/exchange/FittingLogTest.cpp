@@ -188,8 +188,8 @@ TEST_F(FittingLogTest, AKeptCopyReadsBackWithItsOwnSendCount)
         SCOPED_TRACE(r.what);
         ReceivedLine original = lineOfRow(++row, true, "A");
         original.at.live = r.live;
-        // The original says the other thing, so that the copy cannot read
-        // back as the original's.
+        // The first line says the other thing, so that its kept copy cannot
+        // read back with the first line's send marks.
         original.at.send = r.live ? ReplayLine::Send::Unknown : ReplayLine::Send::First;
         original.at.changedSinceReset = r.live && !r.changedSinceReset;
         if (!r.live && r.send == ReplayLine::Send::First)
