@@ -248,6 +248,10 @@ protected:
         QList<SentFile> unmailed;
         QMap<int, SentFile> mailed; // run -> as first mailed
         QMap<int, DentureCase> deleted; // elder -> the values of its last deleted fitting
+        // Run -> the name its file has in the export folder now: a later run
+        // of the same name sets the earlier file aside as "_n". Two runs may
+        // write the same bytes, so a file is found by its run, not its bytes.
+        QMap<int, QString> nameOf;
         const DentureRecords unit;
         const auto say = [&](const QString& what) { h.steps << now.toString(QStringLiteral("d/M HH:mm ")) + what; };
         const auto exportFlags = [&] {
@@ -273,7 +277,14 @@ protected:
             o.exportDate = Clock::today();
             o.chosenDate = day;
             const QMap<qint64, QString> before = exportFlags();
+            const QStringList entriesBefore = exported.entryList(QDir::Files);
             const QString name = run.runUnitF2(o).fileName;
+            if (!name.isEmpty() && entriesBefore.contains(name))
+                for (QString& earlier : nameOf)
+                    if (earlier == name)
+                        for (const QString& entry : exported.entryList(QDir::Files))
+                            if (!entriesBefore.contains(entry))
+                                earlier = entry;
             const QString how = day ? QStringLiteral("day %1 sent again").arg(day->toString(QStringLiteral("d/M")))
                                     : QStringLiteral("F2 run");
             if (name.isEmpty()) {
@@ -282,6 +293,7 @@ protected:
             }
             ++runs;
             lastPeriod = period;
+            nameOf[runs] = name;
             SentFile file;
             file.bytes = readAll(exported.filePath(name));
             file.run = runs;
@@ -305,7 +317,10 @@ protected:
                     .arg(period)
                     .arg(shown.join(QStringLiteral("; "))));
         };
-        const auto nameNow = [&](const QByteArray& bytes, const QString& fallback) {
+        const auto nameNow = [&](int run, const QByteArray& bytes, const QString& fallback) {
+            const QString own = nameOf.value(run);
+            if (!own.isEmpty() && readAll(exported.filePath(own)) == bytes)
+                return own;
             for (const QString& entry : exported.entryList(QDir::Files))
                 if (readAll(exported.filePath(entry)) == bytes)
                     return entry;
@@ -314,7 +329,7 @@ protected:
         const auto mail = [&] {
             QStringList names;
             for (SentFile f : unmailed) {
-                f.name = nameNow(f.bytes, QString());
+                f.name = nameNow(f.run, f.bytes, QString());
                 f.fill();
                 h.files.append(f);
                 mailed.insert(f.run, f);
@@ -476,7 +491,7 @@ protected:
                 if (mailed.isEmpty())
                     break;
                 SentFile again = mailed.value(mailed.keys().at(pick(int(mailed.size()))));
-                again.name = pick(2) ? nameNow(again.bytes, again.name) : again.name;
+                again.name = pick(2) ? nameNow(again.run, again.bytes, again.name) : again.name;
                 again.how = QStringLiteral("run #%1 mailed again").arg(again.run);
                 again.at = now;
                 again.fill();
@@ -489,6 +504,7 @@ protected:
                     mail();
                 for (const QString& entry : exported.entryList(QDir::Files))
                     QFile::remove(exported.filePath(entry));
+                nameOf.clear();
                 say(QStringLiteral("unit empties its export folder"));
                 break;
             case Step::OfficeCorrects:
