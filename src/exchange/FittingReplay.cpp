@@ -506,8 +506,24 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
     return r;
 }
 
+std::vector<size_t> markSeats(const std::vector<ReplayLine>& lines, const FittingReplay& a, const FittingReplay& b,
+                              const std::vector<int>& marks)
+{
+    std::vector<size_t> seats(marks.size());
+    for (size_t k = 0; k < marks.size(); ++k) {
+        seats[k] = k;
+        if (marks[k] == 0 || k >= a.repeats.size() || k >= b.repeats.size() || a.repeats[k] || !b.repeats[k])
+            continue;
+        const size_t held = b.repeatOf[k];
+        if (held < marks.size() && marks[held] == 0 && lines[held].live == lines[k].live
+            && lines[held].valuesKey == lines[k].valuesKey)
+            seats[k] = held;
+    }
+    return seats;
+}
+
 bool sameFittings(const std::vector<ReplayLine>& lines, const FittingReplay& a, const FittingReplay& b,
-                  const std::vector<int>& marks)
+                  const std::vector<int>& marks, const std::vector<size_t>& seatsInB)
 {
     struct End {
         bool live;
@@ -519,17 +535,19 @@ bool sameFittings(const std::vector<ReplayLine>& lines, const FittingReplay& a, 
         }
         bool operator==(const End& o) const { return live == o.live && values == o.values && marked == o.marked; }
     };
-    const auto ends = [&](const FittingReplay& r) {
+    const auto ends = [&](const FittingReplay& r, const std::vector<size_t>& seats) {
         std::vector<End> out;
         for (const ReplayFitting& f : r.fittings)
             out.push_back({f.live, lines[f.last()].valuesKey, {}});
-        for (size_t k = 0; k < marks.size() && k < r.fittingOf.size(); ++k)
-            if (marks[k] != 0 && r.fittingOf[k] >= 0)
-                out[size_t(r.fittingOf[k])].marked.emplace_back(k, marks[k]);
+        for (size_t k = 0; k < marks.size(); ++k) {
+            const size_t at = k < seats.size() ? seats[k] : k;
+            if (marks[k] != 0 && at < r.fittingOf.size() && r.fittingOf[at] >= 0)
+                out[size_t(r.fittingOf[at])].marked.emplace_back(k, marks[k]);
+        }
         std::sort(out.begin(), out.end());
         return out;
     };
-    return ends(a) == ends(b);
+    return ends(a, {}) == ends(b, seatsInB);
 }
 
 int stampPeriod(QStringView stamp)

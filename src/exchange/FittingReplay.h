@@ -112,8 +112,19 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
 // last line's values, whatever order they began in.
 // marks (per line, 0: none) are what the office did and the nation was
 // told on a line: where given, each must stay with the same fitting.
+// seatsInB (per line, where given): the line a mark sits on in b, where b
+// would have left its row holding another line.
 bool sameFittings(const std::vector<ReplayLine>& lines, const FittingReplay& a, const FittingReplay& b,
-                  const std::vector<int>& marks = {});
+                  const std::vector<int>& marks = {}, const std::vector<size_t>& seatsInB = {});
+
+// Where each mark would sit had the lines been replayed in b's order, not
+// a's: a mark on a line that b finds repeating the line before it in its
+// fitting goes to that line, which b leaves its row holding. Which of two
+// copies a row holds, where a's order put another line between them,
+// rests on their files' order, and what the office did and the nation was
+// told was written on the copy the row held.
+std::vector<size_t> markSeats(const std::vector<ReplayLine>& lines, const FittingReplay& a, const FittingReplay& b,
+                              const std::vector<int>& marks);
 
 // The period number of an F2 line's export stamp: what follows its run
 // day (8 digits); -1 where that is no number.

@@ -271,12 +271,18 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
         return false;
     // A guess is told once: when the line it placed came, or when a later
     // line first made the other way end otherwise.
+    // The marks were written on the lines the rows held as the files came:
+    // the other way, a row may have held another copy of its line.
     const FittingReplay earlierReplay = replayFittings(earlier);
-    for (const qint64 first : unordered)
-        if (!sameFittings(r.lines, r.replay, replayFittings(r.lines, first), r.marks)
-            && (first == hand
-                || sameFittings(earlier, earlierReplay, replayFittings(earlier, first), earlierMarks)))
+    const bool samePrefix = r.lines.size() == earlier.size() + 1 && earlierMarks.size() == earlier.size();
+    for (const qint64 first : unordered) {
+        const FittingReplay otherEarlier = replayFittings(earlier, first);
+        const std::vector<size_t> seats =
+            samePrefix ? markSeats(earlier, earlierReplay, otherEarlier, earlierMarks) : std::vector<size_t>{};
+        if (!sameFittings(r.lines, r.replay, replayFittings(r.lines, first), r.marks, seats)
+            && (first == hand || sameFittings(earlier, earlierReplay, otherEarlier, earlierMarks, seats)))
             return true;
+    }
     return false;
 }
 

@@ -1155,7 +1155,10 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // row left at the version of its withdrawal where that withdrawal's copy
 // sent again on a later day came first, so that, once the folder kept no
 // lines, the row stood before the live row of its day and a later
-// withdrawal withdrew that one (634882).
+// withdrawal withdrew that one (634882), and the office's withdrawal
+// written on the later of two copies a row held, where only arrival had
+// put a correction between them, left unlisted when a late withdrawal
+// parted the copies (635225).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1169,6 +1172,6 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                613844, 615710, 615972, 616703, 617592, 613881, 619606, 621719,
                                619912, 619844, 621407, 623372, 620063, 631192, 631025, 631032,
                                621450, 625413, 627236, 633231, 630793, 629260, 630853,
-                               628755, 634609, 634882};
+                               628755, 634609, 634882, 635225};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }

@@ -663,6 +663,46 @@ TEST(FittingReplayTest, WhetherAnOrderRestingOnArrivalChangesTheFittingsIsTold)
     }
 }
 
+// Two copies of one line (the day's name as written, periods 4 and 5) with
+// a correction set aside as "_4", period 4, that only arrival places
+// against the first copy. Come after it, the correction stands between the
+// copies and the row holds the later one, which takes what the office did;
+// come first, the later copy repeats the earlier, which the row holds. A
+// withdrawal of period 4 that arrives last then parts the copies: the
+// mark's fitting rests on arrival all the same.
+TEST(FittingReplayTest, AMarkOnTheCopyARowHeldGoesToTheCopyTheOtherOrderLeavesItHolding)
+{
+    const std::vector<ReplayLine> copies{live("V", 1, version(13), 4), live("X", 2, version(13, 4), 4),
+                                         live("V", 3, version(13), 5)};
+    const FittingReplay asCame = replayFittings(copies);
+    const FittingReplay correctionFirst = replayFittings(copies, 2);
+    ASSERT_FALSE(asCame.repeats[2]);
+    ASSERT_TRUE(correctionFirst.repeats[2]);
+    struct Row {
+        const char* what;
+        std::vector<int> marks;
+        std::vector<size_t> seats;
+    };
+    const Row rows[] = {
+        {"the later copy the row held: the earlier copy", {0, 0, 1}, {0, 1, 0}},
+        {"a line that repeats nothing either way stays", {0, 1, 0}, {0, 1, 2}},
+        {"a copy marked itself keeps its own mark", {2, 0, 1}, {0, 1, 2}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(markSeats(copies, asCame, correctionFirst, row.marks), row.seats);
+    }
+
+    std::vector<ReplayLine> parted = copies;
+    parted.push_back(withdrawn("V", 4, version(13), 4));
+    const std::vector<int> marks{0, 0, 1, 0};
+    const FittingReplay a = replayFittings(parted);
+    const FittingReplay b = replayFittings(parted, 2);
+    EXPECT_EQ(a.fittingOf, (std::vector<int>{0, 0, 1, 0}));
+    EXPECT_TRUE(sameFittings(parted, a, b, marks));
+    EXPECT_FALSE(sameFittings(parted, a, b, marks, markSeats(copies, asCame, correctionFirst, {0, 0, 1})));
+}
+
 TEST(FittingReplayTest, ThePeriodNumberIsWhatFollowsTheStampsRunDay)
 {
     struct Row {
