@@ -292,13 +292,39 @@ inline Arrival sendingOrder(const History& h)
     return a;
 }
 
+// How two files' versions ("yyyyMMdd-HHmm-nnnn-stem") order them, read
+// here rather than by the import, so that a fault in the import's reading
+// shows: the run day; the run's time where both carry one; of one name,
+// the set-aside places ("9999": the name as written, which stands after its
+// first set-aside file "0001" and against no other).
+inline int versionOrder(const QString& a, const QString& b)
+{
+    const QStringList x = a.split(QLatin1Char('-'));
+    const QStringList y = b.split(QLatin1Char('-'));
+    if (x.size() != 4 || y.size() != 4)
+        return 0;
+    if (x[0] != y[0])
+        return x[0] < y[0] ? -1 : 1;
+    if (x[1] != QLatin1String("0000") && y[1] != QLatin1String("0000") && x[1] != y[1])
+        return x[1] < y[1] ? -1 : 1;
+    if (x[3] != y[3] || x[2] == y[2])
+        return 0;
+    const QString plain = QStringLiteral("9999");
+    const QString first = QStringLiteral("0001");
+    if (x[2] != plain && y[2] != plain)
+        return x[2] < y[2] ? -1 : 1;
+    if ((x[2] == plain && y[2] == first) || (x[2] == first && y[2] == plain))
+        return x[2] == plain ? 1 : -1;
+    return 0;
+}
+
 // How the import orders two of an elder's files by what they carry: the
 // files' versions, then, for files of one day the names cannot order, the
 // period numbers of their export stamps where they differ. <0, >0, or 0
 // where only arrival can order them.
 inline int evidenceOrder(const SentFile& a, const SentFile& b)
 {
-    const int byVersion = exchange::compareFittingVersions(a.version, b.version);
+    const int byVersion = versionOrder(a.version, b.version);
     if (byVersion != 0)
         return byVersion;
     if (a.stampDay == b.stampDay && a.period != b.period)
