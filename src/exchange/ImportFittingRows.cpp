@@ -1387,32 +1387,49 @@ void ImportLinePass::readLiveLines(QIODevice& device)
         const QByteArrayView trimmed = line.trimmed();
         const char* const begin = trimmed.data();
         const char* const end = begin + trimmed.size();
-        const int fields = int(std::count(begin, end, '@')) + 1;
+        // Where each '@' stands, found in one look at the line: their
+        // number picks the layout, and the fields read are cut at them.
+        constexpr int kPlaces = 128;
+        const char* separators[kPlaces];
+        int count = 0;
+        for (const char* p = begin; p != end;) {
+            const void* found = std::memchr(p, '@', size_t(end - p));
+            if (!found)
+                break;
+            const char* separator = static_cast<const char*>(found);
+            if (count < kPlaces)
+                separators[count] = separator;
+            ++count;
+            p = separator + 1;
+        }
+        const int fields = count + 1;
         const auto at = liveField.constFind(fields);
         if (at == liveField.constEnd())
             return;
         const int sentAt = sentField.value(fields, -1);
-        const int last = std::max({*at, sentAt, m_pidField});
-        QByteArrayView pid;
-        bool live = false;
-        bool sentBefore = false;
-        const char* from = begin;
-        for (int field = 0; field <= last; ++field) {
-            const void* found = std::memchr(from, '@', size_t(end - from));
-            const char* stop = found ? static_cast<const char*>(found) : end;
-            if (field == m_pidField || field == *at || field == sentAt) {
-                const QByteArrayView value = QByteArrayView(from, stop - from).trimmed();
-                if (field == m_pidField)
-                    pid = value;
-                if (field == *at)
-                    live = value == "1";
-                if (field == sentAt)
-                    sentBefore = !value.isEmpty();
-            }
-            if (stop == end)
-                break;
-            from = stop + 1;
-        }
+        const auto separatorAt = [&](int i) {
+            if (i < kPlaces)
+                return separators[i];
+            const char* p = separators[kPlaces - 1];
+            for (int k = kPlaces - 1; k < i; ++k)
+                p = static_cast<const char*>(std::memchr(p + 1, '@', size_t(end - p - 1)));
+            return p;
+        };
+        // A field of the line, trimmed (one past its last: none).
+        const auto fieldAt = [&](int field, bool& held) {
+            held = field >= 0 && field <= count;
+            if (!held)
+                return QByteArrayView();
+            const char* from = field == 0 ? begin : separatorAt(field - 1) + 1;
+            const char* stop = field < count ? separatorAt(field) : end;
+            return QByteArrayView(from, stop - from).trimmed();
+        };
+        bool held = false;
+        const QByteArrayView pid = fieldAt(m_pidField, held);
+        const QByteArrayView liveValue = fieldAt(*at, held);
+        const bool live = held && liveValue == "1";
+        const QByteArrayView sentValue = fieldAt(sentAt, held);
+        const bool sentBefore = held && !sentValue.isEmpty();
         if (pid.isEmpty())
             return;
         // A withdrawal, or a live fitting sent before, stands for a fitting
