@@ -275,6 +275,11 @@ void NativeStatement::reset()
     sqlite3_clear_bindings(m_stmt);
 }
 
+void NativeStatement::resetKeepingBindings()
+{
+    sqlite3_reset(m_stmt);
+}
+
 qint64 NativeStatement::columnInt(int column) const
 {
     return sqlite3_column_int64(m_stmt, column);
