@@ -11,9 +11,14 @@
 #include <QSet>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <map>
 #include <set>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace exchange {
 namespace {
@@ -29,15 +34,23 @@ public:
     {
         // Trimmed as QStringView::trimmed() trims, without the call: every
         // line's every value passes here.
-        qsizetype begin = 0;
-        qsizetype end = text.size();
-        while (begin < end && text[begin].isSpace())
+        const char16_t* begin = text.utf16();
+        const char16_t* end = begin + text.size();
+        while (begin < end && QChar::isSpace(*begin))
             ++begin;
-        while (end > begin && text[end - 1].isSpace())
+        while (end > begin && QChar::isSpace(end[-1]))
             --end;
-        for (qsizetype i = begin; i < end; ++i)
-            mix(text[i].unicode());
-        mix(u'\x1f');
+        // Four units a step: the same digest, fewer turns of the loop.
+        quint64 h = m_hash;
+        for (; end - begin >= 4; begin += 4) {
+            h = (h ^ begin[0]) * kPrime;
+            h = (h ^ begin[1]) * kPrime;
+            h = (h ^ begin[2]) * kPrime;
+            h = (h ^ begin[3]) * kPrime;
+        }
+        for (; begin != end; ++begin)
+            h = (h ^ *begin) * kPrime;
+        m_hash = (h ^ u'\x1f') * kPrime;
     }
     QString text() const
     {
@@ -49,11 +62,7 @@ public:
     }
 
 private:
-    void mix(char16_t unit)
-    {
-        m_hash ^= unit;
-        m_hash *= 1099511628211ULL;
-    }
+    static constexpr quint64 kPrime = 1099511628211ULL;
     quint64 m_hash = 14695981039346656037ULL;
 };
 
@@ -1392,15 +1401,26 @@ void ImportLinePass::readLiveLines(QIODevice& device)
         constexpr int kPlaces = 128;
         const char* separators[kPlaces];
         int count = 0;
-        for (const char* p = begin; p != end;) {
-            const void* found = std::memchr(p, '@', size_t(end - p));
-            if (!found)
-                break;
-            const char* separator = static_cast<const char*>(found);
+        const char* p = begin;
+#if defined(__SSE2__)
+        // Sixteen bytes a step: a line is a few hundred.
+        const __m128i atSign = _mm_set1_epi8('@');
+        for (; end - p >= 16; p += 16) {
+            unsigned mask = unsigned(_mm_movemask_epi8(
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), atSign)));
+            for (; mask != 0; mask &= mask - 1) {
+                if (count < kPlaces)
+                    separators[count] = p + std::countr_zero(mask);
+                ++count;
+            }
+        }
+#endif
+        for (; p != end; ++p) {
+            if (*p != '@')
+                continue;
             if (count < kPlaces)
-                separators[count] = separator;
+                separators[count] = p;
             ++count;
-            p = separator + 1;
         }
         const int fields = count + 1;
         const auto at = liveField.constFind(fields);
