@@ -184,7 +184,8 @@ void FittingLog::insert(const QString& pid, ReceivedLine& line)
     bindSentAgain(st, 15, &line.at);
     st.bindInt(16, line.at.sentAnew ? 1 : 0);
     st.step();
-    st.reset();
+    // Every parameter is bound again by the next line.
+    st.resetKeepingBindings();
 }
 
 void FittingLog::readEnds()

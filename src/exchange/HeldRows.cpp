@@ -90,16 +90,20 @@ bool HeldRowBatch::canAsk(QStringView key)
 void HeldRowBatch::clear()
 {
     m_keys.clear();
+    m_asked.clear();
 }
 
 int HeldRowBatch::ask(QStringView key)
 {
     if (m_keys.size() >= size_t(kKeys))
         return -1;
-    for (const QString& k : m_keys)
-        if (k == key)
-            return -1;
-    m_keys.push_back(key.toString());
+    // Each key once: a file's run asks as many keys as a batch holds.
+    QString k = key.toString();
+    const qsizetype before = m_asked.size();
+    m_asked.insert(k);
+    if (m_asked.size() == before)
+        return -1;
+    m_keys.push_back(std::move(k));
     return int(m_keys.size()) - 1;
 }
 

@@ -112,6 +112,7 @@ private:
     Db::NativeStatement m_lookup;
     const int m_columns;
     std::vector<QString> m_keys;
+    QSet<QString> m_asked; // m_keys, to find a key asked again
     // One row per key asked, in the order asked; m_held says which hold one.
     std::vector<HeldRow> m_rows;
     std::vector<char> m_held;

@@ -84,16 +84,34 @@ ImportLayout layout(int pieces, bool withInsert, int flagDelete, int deletePerso
 
 void splitF2Line(QStringView line, QVector<QString>& pieces)
 {
-    pieces.clear();
     const QStringView s = trimmedBlanks(line);
+    qsizetype n = 0;
+    // The strings already in the list are reused: a file's lines allocate
+    // nothing once the first has been cut. A string kept elsewhere is
+    // shared, so it is copied before it is written.
+    const auto put = [&](QStringView piece) {
+        if (n == pieces.size())
+            pieces.append(QString());
+        QString& slot = pieces[n++];
+        if (piece.isEmpty()) {
+            slot = piece.toString();
+            return;
+        }
+        // A field of a file's column mostly keeps its length line to line.
+        if (slot.size() != piece.size())
+            slot.resize(piece.size());
+        std::copy(piece.begin(), piece.end(), slot.data());
+    };
+    const char16_t* const text = s.utf16();
     qsizetype start = 0;
     for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s.at(i) == u'@') {
-            pieces.append(s.sliced(start, i - start).toString());
+        if (text[i] == u'@') {
+            put(s.sliced(start, i - start));
             start = i + 1;
         }
     }
-    pieces.append(s.sliced(start).toString());
+    put(s.sliced(start));
+    pieces.resize(n);
 }
 
 const ImportReaderInfo& ImportF2File::info() const

@@ -11,9 +11,14 @@
 #include <QSet>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <map>
 #include <set>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace exchange {
 namespace {
@@ -29,15 +34,23 @@ public:
     {
         // Trimmed as QStringView::trimmed() trims, without the call: every
         // line's every value passes here.
-        qsizetype begin = 0;
-        qsizetype end = text.size();
-        while (begin < end && text[begin].isSpace())
+        const char16_t* begin = text.utf16();
+        const char16_t* end = begin + text.size();
+        while (begin < end && QChar::isSpace(*begin))
             ++begin;
-        while (end > begin && text[end - 1].isSpace())
+        while (end > begin && QChar::isSpace(end[-1]))
             --end;
-        for (qsizetype i = begin; i < end; ++i)
-            mix(text[i].unicode());
-        mix(u'\x1f');
+        // Four units a step: the same digest, fewer turns of the loop.
+        quint64 h = m_hash;
+        for (; end - begin >= 4; begin += 4) {
+            h = (h ^ begin[0]) * kPrime;
+            h = (h ^ begin[1]) * kPrime;
+            h = (h ^ begin[2]) * kPrime;
+            h = (h ^ begin[3]) * kPrime;
+        }
+        for (; begin != end; ++begin)
+            h = (h ^ *begin) * kPrime;
+        m_hash = (h ^ u'\x1f') * kPrime;
     }
     QString text() const
     {
@@ -49,11 +62,7 @@ public:
     }
 
 private:
-    void mix(char16_t unit)
-    {
-        m_hash ^= unit;
-        m_hash *= 1099511628211ULL;
-    }
+    static constexpr quint64 kPrime = 1099511628211ULL;
     quint64 m_hash = 14695981039346656037ULL;
 };
 
@@ -1393,32 +1402,60 @@ void ImportLinePass::readLiveLines(QIODevice& device)
         const QByteArrayView trimmed = line.trimmed();
         const char* const begin = trimmed.data();
         const char* const end = begin + trimmed.size();
-        const int fields = int(std::count(begin, end, '@')) + 1;
+        // Where each '@' stands, found in one look at the line: their
+        // number picks the layout, and the fields read are cut at them.
+        constexpr int kPlaces = 128;
+        const char* separators[kPlaces];
+        int count = 0;
+        const char* p = begin;
+#if defined(__SSE2__)
+        // Sixteen bytes a step: a line is a few hundred.
+        const __m128i atSign = _mm_set1_epi8('@');
+        for (; end - p >= 16; p += 16) {
+            unsigned mask = unsigned(_mm_movemask_epi8(
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), atSign)));
+            for (; mask != 0; mask &= mask - 1) {
+                if (count < kPlaces)
+                    separators[count] = p + std::countr_zero(mask);
+                ++count;
+            }
+        }
+#endif
+        for (; p != end; ++p) {
+            if (*p != '@')
+                continue;
+            if (count < kPlaces)
+                separators[count] = p;
+            ++count;
+        }
+        const int fields = count + 1;
         const auto at = liveField.constFind(fields);
         if (at == liveField.constEnd())
             return;
         const int sentAt = sentField.value(fields, -1);
-        const int last = std::max({*at, sentAt, m_pidField});
-        QByteArrayView pid;
-        bool live = false;
-        bool sentBefore = false;
-        const char* from = begin;
-        for (int field = 0; field <= last; ++field) {
-            const void* found = std::memchr(from, '@', size_t(end - from));
-            const char* stop = found ? static_cast<const char*>(found) : end;
-            if (field == m_pidField || field == *at || field == sentAt) {
-                const QByteArrayView value = QByteArrayView(from, stop - from).trimmed();
-                if (field == m_pidField)
-                    pid = value;
-                if (field == *at)
-                    live = value == "1";
-                if (field == sentAt)
-                    sentBefore = !value.isEmpty();
-            }
-            if (stop == end)
-                break;
-            from = stop + 1;
-        }
+        const auto separatorAt = [&](int i) {
+            if (i < kPlaces)
+                return separators[i];
+            const char* p = separators[kPlaces - 1];
+            for (int k = kPlaces - 1; k < i; ++k)
+                p = static_cast<const char*>(std::memchr(p + 1, '@', size_t(end - p - 1)));
+            return p;
+        };
+        // A field of the line, trimmed (one past its last: none).
+        const auto fieldAt = [&](int field, bool& held) {
+            held = field >= 0 && field <= count;
+            if (!held)
+                return QByteArrayView();
+            const char* from = field == 0 ? begin : separatorAt(field - 1) + 1;
+            const char* stop = field < count ? separatorAt(field) : end;
+            return QByteArrayView(from, stop - from).trimmed();
+        };
+        bool held = false;
+        const QByteArrayView pid = fieldAt(m_pidField, held);
+        const QByteArrayView liveValue = fieldAt(*at, held);
+        const bool live = held && liveValue == "1";
+        const QByteArrayView sentValue = fieldAt(sentAt, held);
+        const bool sentBefore = held && !sentValue.isEmpty();
         if (pid.isEmpty())
             return;
         // A withdrawal, or a live fitting sent before, stands for a fitting

@@ -697,7 +697,8 @@ void ImportLinePass::write(const ImportVerdict& verdict)
         noteRefused();
         return;
     }
-    st.reset();
+    // Every parameter is bound again by the next line.
+    st.resetKeepingBindings();
     if (m_held && m_rewrite)
         m_rowsOfThisFile.mark(m_heldRow->rowid);
     countWritten(verdict, kept);

@@ -82,8 +82,11 @@ void decodeInto(const char* data, qsizetype size, QString& out)
 {
     out.resize(size);
     QChar* to = out.data();
+    // The table looked up once a line, not once a byte: every byte of
+    // every imported file passes here.
+    const std::array<char16_t, 256>& t = table();
     for (qsizetype i = 0; i < size; ++i)
-        to[i] = toUnicode(static_cast<unsigned char>(data[i]));
+        to[i] = QChar(t[static_cast<unsigned char>(data[i])]);
 }
 
 QByteArray encode(const QString& text)

@@ -192,41 +192,64 @@ void NativeStatement::bindNull(int index)
 
 void NativeStatement::bindText(int index, QStringView text)
 {
-    if (index < 1 || index > parameterCount()) {
-        check(SQLITE_RANGE, "bind");
-        return;
-    }
-    if (m_text.size() < size_t(index))
+    // The buffers stand one per parameter once the first text is bound:
+    // an index among them needs no asking of the statement.
+    if (index < 1 || m_text.size() < size_t(index)) {
+        if (index < 1 || index > parameterCount()) {
+            check(SQLITE_RANGE, "bind");
+            return;
+        }
         m_text.resize(size_t(parameterCount()));
+    }
     QByteArray& buffer = m_text[size_t(index - 1)];
     // UTF-8 by hand into the kept buffer (toUtf8() would allocate anew).
-    buffer.resize(text.size() * 3);
+    // Every value of every imported line passes here: runs of plain ASCII
+    // (digits, days, codes) go four units at a time.
+    // The buffer only grows: the length bound is the text's own.
+    if (buffer.size() < text.size() * 3)
+        buffer.resize(text.size() * 3);
     char* out = buffer.data();
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = text[i].unicode();
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[i + 1].unicode() >= 0xDC00
-            && text[i + 1].unicode() <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1].unicode() - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD; // a lone half of a pair
+    const char16_t* in = text.utf16();
+    const char16_t* const end = in + text.size();
+    while (in != end) {
+        while (end - in >= 4) {
+            quint64 four;
+            std::memcpy(&four, in, sizeof four);
+            if (four & 0xFF80FF80FF80FF80ULL)
+                break;
+            out[0] = char(in[0]);
+            out[1] = char(in[1]);
+            out[2] = char(in[2]);
+            out[3] = char(in[3]);
+            out += 4;
+            in += 4;
         }
+        if (in == end)
+            break;
+        char32_t c = *in++;
         if (c < 0x80) {
             *out++ = char(c);
-        } else if (c < 0x800) {
+            continue;
+        }
+        if (c < 0x800) {
             *out++ = char(0xC0 | (c >> 6));
             *out++ = char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            *out++ = char(0xE0 | (c >> 12));
-            *out++ = char(0x80 | ((c >> 6) & 0x3F));
-            *out++ = char(0x80 | (c & 0x3F));
-        } else {
-            *out++ = char(0xF0 | (c >> 18));
-            *out++ = char(0x80 | ((c >> 12) & 0x3F));
-            *out++ = char(0x80 | ((c >> 6) & 0x3F));
-            *out++ = char(0x80 | (c & 0x3F));
+            continue;
         }
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c <= 0xDBFF && in != end && *in >= 0xDC00 && *in <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (*in++ - 0xDC00);
+                *out++ = char(0xF0 | (c >> 18));
+                *out++ = char(0x80 | ((c >> 12) & 0x3F));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+                continue;
+            }
+            c = 0xFFFD; // a lone half of a pair
+        }
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
     }
     const int bytes = int(out - buffer.constData());
     // An empty text still binds '' (never Null): the pointer is never null.
@@ -250,6 +273,11 @@ void NativeStatement::reset()
 {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
+}
+
+void NativeStatement::resetKeepingBindings()
+{
+    sqlite3_reset(m_stmt);
 }
 
 qint64 NativeStatement::columnInt(int column) const

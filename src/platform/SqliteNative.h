@@ -87,6 +87,10 @@ public:
     bool step();
     // Ready for the next run; bound values are cleared.
     void reset();
+    // Ready for the next run, the values bound kept: for a statement whose
+    // every parameter is bound again before each run, clearing them costs
+    // a write per parameter for nothing.
+    void resetKeepingBindings();
     qint64 columnInt(int column) const;
     // False once a failure has rolled the connection's transaction back
     // (a full disk, a trigger's RAISE(ROLLBACK)): nothing after it may be

@@ -1,6 +1,7 @@
 #include "exchange/ImportConverters.h"
 #include "exchange/ImportCutters.h"
 #include "exchange/ImportD1File.h"
+#include "exchange/ImportF2File.h"
 #include "exchange/ImportLineReader.h"
 #include "exchange/UnitFileImport.h"
 #include "exchange/ImportLineCheck.h"
@@ -72,6 +73,32 @@ TEST(ImportCutters, D1CuttingEmptiesBlankFieldsAndSqueezesNinesAfterThem)
     };
     for (const auto& [line, fields] : cases)
         EXPECT_EQ(cut(&cutD1Fields, line), fields) << line.toStdString();
+}
+
+TEST(ImportCutters, F2CuttingSplitsAtEveryAtIntoTheSameListLineAfterLine)
+{
+    // One list for every line, as a file's lines are cut: what a line
+    // leaves in it never shows in the next, and a field kept from an
+    // earlier line keeps its value.
+    const std::pair<QString, QStringList> cases[] = {
+        {"  นายสมชาย@M@72@3/5/2554@ ", {"นายสมชาย", "M", "72", "3/5/2554", ""}},
+        {"ab@cd@", {"ab", "cd", ""}},                  // shorter, fields of the same length
+        {"@@x@", {"", "", "x", ""}},
+        {"abc", {"abc"}},
+        {"นายสมศรี@F@7@", {"นายสมศรี", "F", "7", ""}}, // longer again
+        {"", {""}},
+    };
+    QVector<QString> fields;
+    QString kept;
+    for (const auto& [line, expected] : cases) {
+        const QString before = kept;
+        splitF2Line(line, fields);
+        EXPECT_EQ(QStringList(fields.begin(), fields.end()), expected) << line.toStdString();
+        EXPECT_EQ(kept, before);
+        for (const QString& f : fields)
+            EXPECT_FALSE(f.isNull()); // an empty field is an empty text, as a line's own
+        kept = fields.front();
+    }
 }
 
 TEST(ImportConverters, EachColumnTypeTakesItsFieldOrRefusesIt)

@@ -224,6 +224,10 @@ TEST_F(DatabaseTest, NativeStatementBindsTextAsUtf8AndKnowsItsTransaction)
         QString(300, QChar(u'ฟ')),  // grows the kept buffer
         QStringLiteral("a"),        // then a short one in it
         QStringLiteral("x\U0001F600y"), // a pair of halves: one character
+        // Plain runs of every length beside other characters: the runs go
+        // several at a time.
+        QStringLiteral("2011051001@ทพ. หนึ่ง@1234567@Müller@ab\U0001F600abcd"),
+        QStringLiteral("abcdefghé"),
     };
     {
         Db::Transaction tx(db);
@@ -237,10 +241,14 @@ TEST_F(DatabaseTest, NativeStatementBindsTextAsUtf8AndKnowsItsTransaction)
             insert.reset();
         }
         // A lone half of a pair cannot be stored: the replacement character.
-        insert.bindText(1, QString(QChar(0xD800)) + QStringLiteral("a"));
-        insert.bindInt(2, n);
-        insert.step();
-        insert.reset();
+        for (const QString& lone : {QString(QChar(0xD800)) + QStringLiteral("a"),
+                                    QStringLiteral("abcd") + QChar(0xDC00) + QStringLiteral("efgh"),
+                                    QStringLiteral("abcd") + QChar(0xD83D)}) {
+            insert.bindText(1, lone);
+            insert.bindInt(2, n++);
+            insert.step();
+            insert.reset();
+        }
         tx.commit();
         EXPECT_FALSE(insert.inTransaction());
     }
@@ -250,8 +258,9 @@ TEST_F(DatabaseTest, NativeStatementBindsTextAsUtf8AndKnowsItsTransaction)
         ++n;
     }
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT typeof(A) FROM T WHERE B = 0"))->toString(), "text");
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT A FROM T WHERE B = ?"), {n})->toString(),
-              QStringLiteral("\uFFFDa"));
+    for (const QString& replaced : {QStringLiteral("\uFFFDa"), QStringLiteral("abcd\uFFFDefgh"),
+                                    QStringLiteral("abcd\uFFFD")})
+        EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT A FROM T WHERE B = ?"), {n++})->toString(), replaced);
 }
 
 TEST_F(DatabaseTest, AMappedFileReplacedByRenameIsReadAfreshOnlyByTheNextConnection)
