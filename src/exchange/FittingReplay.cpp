@@ -510,14 +510,30 @@ std::vector<size_t> markSeats(const std::vector<ReplayLine>& lines, const Fittin
                               const std::vector<int>& marks)
 {
     std::vector<size_t> seats(marks.size());
+    const auto heldIn = [](const FittingReplay& r, size_t line) {
+        return line < r.fittingOf.size() && r.fittingOf[line] >= 0
+            && r.fittings[size_t(r.fittingOf[line])].last() == line;
+    };
     for (size_t k = 0; k < marks.size(); ++k) {
         seats[k] = k;
-        if (marks[k] == 0 || k >= a.repeats.size() || k >= b.repeats.size() || a.repeats[k] || !b.repeats[k])
+        if (marks[k] == 0 || k >= a.repeats.size() || k >= b.repeats.size() || a.repeats[k])
             continue;
-        const size_t held = b.repeatOf[k];
-        if (held < marks.size() && marks[held] == 0 && lines[held].live == lines[k].live
-            && lines[held].valuesKey == lines[k].valuesKey)
-            seats[k] = held;
+        if (b.repeats[k]) {
+            const size_t held = b.repeatOf[k];
+            if (held < marks.size() && marks[held] == 0 && lines[held].live == lines[k].live
+                && lines[held].valuesKey == lines[k].valuesKey)
+                seats[k] = held;
+            continue;
+        }
+        // The other way round: a found a later copy repeating the line its
+        // row held, b parts the copy from it and leaves no row holding the
+        // line, but one holding the copy: that row takes the marks.
+        if (heldIn(b, k))
+            continue;
+        for (size_t j : b.order)
+            if (j < marks.size() && j < a.repeats.size() && a.repeats[j] && a.repeatOf[j] == k && marks[j] == 0
+                && heldIn(b, j))
+                seats[k] = j;
     }
     return seats;
 }

@@ -703,6 +703,50 @@ TEST(FittingReplayTest, AMarkOnTheCopyARowHeldGoesToTheCopyTheOtherOrderLeavesIt
     EXPECT_FALSE(sameFittings(parted, a, b, marks, markSeats(copies, asCame, correctionFirst, {0, 0, 1})));
 }
 
+// The other way round: a row held a line that a later copy repeated, and
+// the other order parts the copy from it, leaving the row holding the copy.
+// A withdrawal and a live line of the day's name as written, period 1,
+// that only arrival orders, and the same live row sent again set aside as
+// "_2", period 2. Withdrawal first, the live line starts a fitting the copy
+// repeats, and the row holds the live line; live line first, the withdrawal
+// ends its fitting and the copy starts one whose row holds the copy.
+TEST(FittingReplayTest, AMarkOnALineTheOtherOrderPartsFromItsCopyGoesToTheCopyTheRowThenHolds)
+{
+    const std::vector<ReplayLine> lines{countedFirst(sentOn(withdrawn("V", 1, version(12), 1), 12)),
+                                        sentOn(live("V", 2, version(12, 2), 2), 12),
+                                        firstSent(live("V", 3, version(12), 1))};
+    const FittingReplay withdrawalFirst = replayFittings(lines);
+    const FittingReplay liveFirst = replayFittings(lines, 3);
+    ASSERT_EQ(withdrawalFirst.fittingOf, (std::vector<int>{0, 1, 1}));
+    ASSERT_TRUE(withdrawalFirst.repeats[1]);
+    ASSERT_EQ(liveFirst.fittingOf, (std::vector<int>{0, 1, 0}));
+    struct Row {
+        const char* what;
+        std::vector<int> marks;
+        std::vector<size_t> seats;
+        bool same; // with the marks so seated
+    };
+    const Row rows[] = {
+        {"the live line the row held: the copy", {0, 0, 2}, {0, 1, 1}, true},
+        {"a copy marked itself keeps its own mark", {0, 1, 2}, {0, 1, 2}, false},
+        {"a line no copy repeats stays", {2, 0, 0}, {0, 1, 2}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::vector<size_t> seats = markSeats(lines, withdrawalFirst, liveFirst, row.marks);
+        EXPECT_EQ(seats, row.seats);
+        EXPECT_EQ(sameFittings(lines, withdrawalFirst, liveFirst, row.marks, seats), row.same);
+    }
+    EXPECT_FALSE(sameFittings(lines, withdrawalFirst, liveFirst, {0, 0, 2}));
+
+    // Within one fitting: the row that held the earlier copy holds the
+    // later one where a correction stands between them.
+    const std::vector<ReplayLine> copies{live("V", 1, version(13), 4), live("X", 2, version(13, 4), 4),
+                                         live("V", 3, version(13), 5)};
+    EXPECT_EQ(markSeats(copies, replayFittings(copies, 2), replayFittings(copies), {1, 0, 0}),
+              (std::vector<size_t>{2, 1, 2}));
+}
+
 TEST(FittingReplayTest, ThePeriodNumberIsWhatFollowsTheStampsRunDay)
 {
     struct Row {
