@@ -1158,7 +1158,9 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // withdrawal withdrew that one (634882), and the office's withdrawal
 // written on the later of two copies a row held, where only arrival had
 // put a correction between them, left unlisted when a late withdrawal
-// parted the copies (635225).
+// parted the copies (635225), and a live copy of one day's row sent again
+// lost to a later copy of that day, so that a late file of the day placed
+// between the two found the row's fitting without it (646462).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1172,6 +1174,6 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                613844, 615710, 615972, 616703, 617592, 613881, 619606, 621719,
                                619912, 619844, 621407, 623372, 620063, 631192, 631025, 631032,
                                621450, 625413, 627236, 633231, 630793, 629260, 630853,
-                               628755, 634609, 634882, 635225};
+                               628755, 634609, 634882, 635225, 646462};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }
