@@ -78,6 +78,33 @@ QString deleteDayOf(const QVector<ImportLayout>& layouts, const QVector<QString>
     return {};
 }
 
+// A kept copy as a line of its own, of no row until a replay gives it one
+// (the line's text read already).
+ReceivedLine ownLineOfCopy(const ReceivedLine& line)
+{
+    ReceivedLine own = line;
+    own.at = line.repeat;
+    own.repeated = false;
+    own.row = 0;
+    own.held = false;
+    own.nation.clear();
+    own.office = false;
+    return own;
+}
+
+// Whether the live copy a line keeps stays a line of its own when a later
+// copy of that run day takes its place: any file of the day says its row
+// went that day, so a later file of the day can still come between the
+// two and part the later copy from the line, and the copy before it then
+// stands for the line's fitting. A copy of another day says the day the
+// copy before it went, and the copies of the days a day is sent again stay
+// one.
+bool keepsCopyBeside(const ReceivedLine& line, const ReplayLine& later)
+{
+    return line.hasLine && line.repeated && line.repeat.live && later.live && line.repeat.version.size() >= 8
+        && QStringView(line.repeat.version).left(8) == QStringView(later.version).left(8);
+}
+
 } // namespace
 
 // The replay of one elder's lines: what was replayed, and which received
@@ -500,13 +527,7 @@ void ImportLinePass::decideFitting()
             if (!lines[e].hasLine || r.replay.fittingOf[k - 1] == r.replay.fittingOf[k])
                 continue;
             m_fittingLog->text(pid, lines[e]);
-            ReceivedLine own = lines[e];
-            own.at = own.repeat;
-            own.repeated = false;
-            own.row = 0;
-            own.held = false;
-            own.nation.clear();
-            own.office = false;
+            ReceivedLine own = ownLineOfCopy(lines[e]);
             m_fittingLog->insert(pid, own);
             lines[e].repeated = false;
             changed[e] = true;
@@ -534,10 +555,14 @@ void ImportLinePass::decideFitting()
         r.guessed = arrivalDecides(r, earlier, earlierMarks, hand);
         // The same unit row sent again is kept as its line's latest copy,
         // in the place of the copy before it: what later replays see. The
-        // copy it replaces may have ordered files that now rest on arrival.
+        // copy it replaces (one of another day: a live copy of its own day
+        // stays a line of its own) may have ordered files that now rest on
+        // arrival.
         const size_t e = sentAgainOf(r, lines, freshEntry);
         if (!r.guessed && e < lines.size()) {
             std::vector<ReceivedLine> stored = lines;
+            if (keepsCopyBeside(lines[e], lines[freshEntry].at))
+                stored.insert(stored.end() - 1, ownLineOfCopy(lines[e]));
             stored[e].repeated = true;
             stored[e].repeat = lines[freshEntry].at;
             stored.pop_back();
@@ -967,12 +992,15 @@ bool ImportLinePass::keptCopySpans(const Replayed& r, const std::vector<Received
     // the line at hand. Both live: the row stood live and unchanged from
     // the one to the other. A withdrawal is not: which fitting's it is
     // may rest on lines still to come, and it stays a line of its own.
+    // A copy of the kept copy's own day stays a line of its own, as it
+    // would had it come first (keepsCopyBeside).
     const ReplayLine& at = lines[fresh].at;
     const ReplayLine& kept = r.lines[copy];
     const QString& sent = at.sentBefore;
     if (!at.live || !kept.live || sent.isEmpty() || sent != QStringView(r.lines[repeated].version).left(8)
         || r.lines[repeated].arrival == at.arrival || kept.arrival == at.arrival
-        || kept.sentBefore != QStringView(at.version).left(8))
+        || kept.sentBefore != QStringView(at.version).left(8)
+        || QStringView(kept.version).left(8) == QStringView(at.version).left(8))
         return false;
     // The kept copy says all the line at hand says of its row's sends: one
     // that went after everything was sent anew tells what a later copy
@@ -1092,8 +1120,9 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
     if (rp.repeats[freshLine]) {
         // It changes nothing now. A copy of the same unit's row sent again
         // (the day it says its row went is the day of the copy it follows)
-        // stands in that copy's place, and a live one that came after a
-        // later live copy of the row, between it and its line, adds
+        // stands in that copy's place (a live copy of its own day it
+        // replaces stays a line of its own), and a live one that came after
+        // a later live copy of another day, between it and its line, adds
         // nothing; any other copy is kept as a line of its own, as a later
         // replay may place the two apart (a fitting entered again with the
         // same values). What is stored then never hangs on the order the
@@ -1105,6 +1134,11 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         for (size_t k = 0; k < r.lines.size() && latest; ++k)
             latest = k == freshLine || rp.fittingOf[k] != freshFitting || rp.rank[k] < rp.rank[freshLine];
         if (sentAgain) {
+            if (keepsCopyBeside(e, lines[fresh].at)) {
+                m_fittingLog->text(pid, e);
+                ReceivedLine own = ownLineOfCopy(e);
+                m_fittingLog->insert(pid, own);
+            }
             e.repeated = true;
             e.repeat = lines[fresh].at;
             changed[r.entryOf[repeated]] = true;

@@ -920,11 +920,15 @@ TEST_F(ElderlyFittingCasesTest, ALineThatDiffersOnlyInTheOfficesColumnLeavesWhat
 // ("_2"), the day sent again with period 2 typed ("_3"), then A corrected
 // again, its run typed period 2 too (the day's name). The day's name stands
 // after "_1" and before the anew file by its period, which stands before
-// the day sent again; once that file came, the anew file is only its copy,
-// and the day's name and the day sent again rest on arrival. The file that
-// makes the copy names A as a guess where the other way ends otherwise.
-TEST_F(ElderlyFittingCasesTest, ACopyThatLeavesTwoFilesToArrivalIsListedAsAGuess)
+// the day sent again. The day sent again makes a copy of the anew file's
+// line, of the same day: the anew file's line is kept all the same, so the
+// anew file still orders the day's name before the day sent again, and
+// whichever of the two comes first, nothing rests on arrival.
+class ElderlyCopyOfTheSameDayTest : public ElderlyFittingCasesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ElderlyCopyOfTheSameDayTest, ACopyOfTheSameDayLeavesTheFilesItOrderedOrdered)
 {
+    const bool dayAgainFirst = GetParam();
     Clock::setFixed(at(12));
     fitAtUnit(kA, kFirst);
     const Mailed fitted = sendAtUnit(QStringLiteral("1"));
@@ -940,12 +944,20 @@ TEST_F(ElderlyFittingCasesTest, ACopyThatLeavesTwoFilesToArrivalIsListedAsAGuess
     const Mailed last = sendAtUnit(QStringLiteral("2"));
 
     importAtOffice(fitted);
-    for (const Mailed& file : {corrected, anew, last})
+    for (const Mailed& file : {corrected, anew})
         importAtOffice(asNamedNow(file));
-    const ImportOutcome copy = importAtOffice(asNamedNow(dayAgain));
-    EXPECT_TRUE(copy.refusedNotes.join(QLatin1Char('\n')).contains(QStringLiteral("แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า")))
-        << copy.refusedNotes.join(QLatin1Char('\n')).toStdString();
+    QStringList notes;
+    for (const Mailed& file : dayAgainFirst ? QList<Mailed>{dayAgain, last} : QList<Mailed>{last, dayAgain})
+        notes << importAtOffice(asNamedNow(file)).refusedNotes;
+    EXPECT_FALSE(notes.join(QLatin1Char('\n')).contains(QStringLiteral("แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า")))
+        << notes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(officeRows(kA), rows({liveRow(Fitting{kSecond})}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Arrival, ElderlyCopyOfTheSameDayTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("DayAgainFirst") : std::string("DayNameFirst");
+                         });
 
 // A fitted and sent (period 1), everything sent anew and sent again
 // (period 2); the office takes both and withdraws A. The unit empties its

@@ -1161,7 +1161,9 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // parted the copies (635225), and the nation's mark on a live line whose
 // copy sent again repeated it, left on that line where the other order
 // parts the copy from it, so a late withdrawal that made that order end
-// otherwise went unlisted (650014).
+// otherwise went unlisted (650014), and a live copy of one day's row sent
+// again lost to a later copy of that day, so that a late file of the day
+// placed between the two found the row's fitting without it (646462).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1175,6 +1177,6 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                613844, 615710, 615972, 616703, 617592, 613881, 619606, 621719,
                                619912, 619844, 621407, 623372, 620063, 631192, 631025, 631032,
                                621450, 625413, 627236, 633231, 630793, 629260, 630853,
-                               628755, 634609, 634882, 635225, 650014};
+                               628755, 634609, 634882, 635225, 650014, 646462};
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }
