@@ -119,7 +119,9 @@ bool sameFittings(const std::vector<ReplayLine>& lines, const FittingReplay& a, 
 
 // Where each mark would sit had the lines been replayed in b's order, not
 // a's: a mark on a line that b finds repeating the line before it in its
-// fitting goes to that line, which b leaves its row holding. Which of two
+// fitting goes to that line, which b leaves its row holding; a mark on a
+// line whose later copy a found repeating it, where b parts the two and
+// leaves a row holding the copy, goes to the copy. Which of two
 // copies a row holds, where a's order put another line between them,
 // rests on their files' order, and what the office did and the nation was
 // told was written on the copy the row held.
