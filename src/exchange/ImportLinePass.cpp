@@ -199,8 +199,10 @@ ImportLinePass::ImportLinePass(const ImportReader& reader, const QSqlDatabase& t
         for (const UnstoredField& u : layout.unstored)
             if (u.check == FieldCheck::ExportStamp && p.stampField < 0)
                 p.stampField = u.field;
-        for (const ImportColumn& c : layout.columns)
+        for (const ImportColumn& c : layout.columns) {
             m_defaults[size_t(l)].push_back(defaults.value(c.column.toLower()));
+            p.keptKey.push_back(m_info.keyColumns.contains(c.column, Qt::CaseInsensitive) ? 1 : 0);
+        }
     }
     // The citizen ID's field (the first key column's), the same in every layout.
     m_pidField = m_layouts.isEmpty() || m_places[0].key.empty() ? 0 : m_layouts[0].columns[m_places[0].key[0]].field;
@@ -663,9 +665,12 @@ void ImportLinePass::write(const ImportVerdict& verdict)
     Db::NativeStatement& st = writeStatement(newExamination);
     const ImportLayout& layout = m_layouts[m_layout];
     const auto& defaults = m_defaults[size_t(m_layout)];
+    const std::vector<char>& keptKey = m_places[size_t(m_layout)].keptKey;
     int index = 1;
     for (int i = 0; i < layout.columns.size(); ++i) {
         const ImportColumn& c = layout.columns[i];
+        if (m_held && keptKey[size_t(i)])
+            continue; // a rewrite keeps the key it was found by
         if (merge && i < m_heldRow->values.size() && m_officeFields.contains(c.column, Qt::CaseInsensitive)) {
             // The office's value stays.
             m_heldRow->values.bind(st, index, i);

@@ -55,6 +55,8 @@ private:
     // Where the columns the steps read stand in each layout (-1: none).
     struct Places {
         std::vector<int> key;
+        // Per column: 1 where it is one of the key columns a rewrite keeps.
+        std::vector<char> keptKey;
         int pid = -1;
         int day = -1;
         int grade = -1;

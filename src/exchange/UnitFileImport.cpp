@@ -323,9 +323,13 @@ QString UnitFileImport::insertSql(const ImportReaderInfo& info, const ImportLayo
 QString UnitFileImport::rewriteSql(const ImportReaderInfo& info, const ImportLayout& layout, bool newExamination)
 {
     QStringList sets;
+    // The row was found by its key, so the key stays as it is: setting it
+    // anyway would make SQLite take the row out of the key's index and put
+    // it back, one of the dearest parts of a rewrite.
     for (const ImportColumn& c : layout.columns)
-        sets << (c.onlyWhenNotEmpty ? QStringLiteral("%1 = COALESCE(?, %1)") : QStringLiteral("%1 = ?"))
-                    .arg(bracket(c.column));
+        if (!info.keyColumns.contains(c.column, Qt::CaseInsensitive))
+            sets << (c.onlyWhenNotEmpty ? QStringLiteral("%1 = COALESCE(?, %1)") : QStringLiteral("%1 = ?"))
+                        .arg(bracket(c.column));
     if (!info.yearColumn.isEmpty())
         sets << bracket(info.yearColumn) + QStringLiteral(" = ?");
     sets << bracket(info.versionColumn) + QStringLiteral(" = ?");
