@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -30,15 +31,16 @@ constexpr char kMarkColumn = 1;
 // one elder's few lines.
 class ValuesDigest {
 public:
-    void add(QStringView text)
+    // Inlined: it runs for every value of every line.
+    Q_ALWAYS_INLINE void add(QStringView text)
     {
         // Trimmed as QStringView::trimmed() trims, without the call: every
         // line's every value passes here.
         const char16_t* begin = text.utf16();
         const char16_t* end = begin + text.size();
-        while (begin < end && QChar::isSpace(*begin))
+        while (begin < end && blank(*begin))
             ++begin;
-        while (end > begin && QChar::isSpace(end[-1]))
+        while (end > begin && blank(end[-1]))
             --end;
         // Four units a step: the same digest, fewer turns of the loop.
         quint64 h = m_hash;
@@ -48,20 +50,59 @@ public:
             h = (h ^ begin[2]) * kPrime;
             h = (h ^ begin[3]) * kPrime;
         }
-        for (; begin != end; ++begin)
+        switch (end - begin) {
+        case 3:
+            h = (h ^ *begin++) * kPrime;
+            [[fallthrough]];
+        case 2:
+            h = (h ^ *begin++) * kPrime;
+            [[fallthrough]];
+        case 1:
             h = (h ^ *begin) * kPrime;
+            break;
+        default:
+            break;
+        }
+        m_hash = (h ^ u'\x1f') * kPrime;
+    }
+    // A whole number as its decimal digits, as QString::number writes them,
+    // without making that text.
+    void add(qint64 n)
+    {
+        char16_t digits[20];
+        char16_t* at = std::end(digits);
+        quint64 rest = n < 0 ? 0 - quint64(n) : quint64(n);
+        do {
+            *--at = char16_t(u'0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        quint64 h = m_hash;
+        if (n < 0)
+            h = (h ^ u'-') * kPrime;
+        for (; at != std::end(digits); ++at)
+            h = (h ^ *at) * kPrime;
         m_hash = (h ^ u'\x1f') * kPrime;
     }
     QString text() const
     {
-        QString out(16, QLatin1Char('0'));
+        QString out(16, Qt::Uninitialized);
+        char16_t* to = reinterpret_cast<char16_t*>(out.data());
         quint64 h = m_hash;
         for (qsizetype i = 15; i >= 0; --i, h >>= 4)
-            out[i] = QLatin1Char("0123456789abcdef"[h & 15]);
+            to[i] = char16_t("0123456789abcdef"[h & 15]);
         return out;
     }
 
 private:
+    // As QChar::isSpace, which calls out of line for every unit past Latin-1:
+    // the Thai block, most values' letters, holds no blank.
+    static bool blank(char16_t c)
+    {
+        if (c > u' ' && (c < 0x7f || (c >= 0x0e00 && c <= 0x0e7f)))
+            return false;
+        return QChar::isSpace(c);
+    }
+
     static constexpr quint64 kPrime = 1099511628211ULL;
     quint64 m_hash = 14695981039346656037ULL;
 };
@@ -168,7 +209,7 @@ QString ImportLinePass::fittingValuesKey() const
         if (v.kind == ImportValue::Kind::Text)
             d.add(v.text);
         else if (v.kind == ImportValue::Kind::Integer)
-            d.add(QString::number(v.number));
+            d.add(v.number);
         else
             d.add(QStringView());
     }

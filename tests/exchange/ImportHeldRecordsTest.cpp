@@ -506,6 +506,49 @@ TEST_F(ImportHeldRecordsTest, WhenAFilesFirstLineOfARecordRepeatsTheHeldRowASeco
     }
 }
 
+// The digest of a kept line's values is stored with the line and compared
+// with every later line of the elder, so older folders hold it: it stays
+// the same from build to build. Blanks around a value (a no-break space
+// too) are no part of it; any other change of a value is.
+TEST_F(ImportHeldRecordsTest, AKeptLinesValuesDigestStaysAsOlderFoldersHoldIt)
+{
+    const ImportF2File f2;
+    const QString stored = QStringLiteral("dc3e61a3bae68b70");
+    const struct {
+        const char* what;
+        int field;
+        QString value;
+        bool same;
+    } cases[] = {
+        {"as sent", 0, {}, true},
+        {"blanks around a Thai name", 1, QStringLiteral("  นายสมชาย ใจดี "), true},
+        {"a no-break space after a Thai value", 6, QStringLiteral("เบาหวาน\u00a0"), true},
+        {"blanks around a short value", 2, QStringLiteral("M "), true},
+        {"blanks around a number", 8, QStringLiteral(" 4  "), true},
+        {"a Thai value changed", 6, QStringLiteral("ความดัน"), false},
+        {"a number changed", 3, QStringLiteral("73"), false},
+        {"a blank within a value", 8, QStringLiteral("4 4"), false},
+        {"a short value changed", 2, QStringLiteral("F"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Db::exec(controlDb(), QStringLiteral("DELETE FROM GeneralHistoryInsert"));
+        Db::exec(controlDb(), QStringLiteral("DELETE FROM FittingReceived"));
+        QStringList fitting = f2UnitFields(QStringLiteral("3100000000002"));
+        if (c.field > 0)
+            fitting[c.field] = c.value;
+        const ImportOutcome out = importF(f2, QStringLiteral("F2"), {fitting});
+        ASSERT_EQ(out.added, 1) << out.summary.toStdString();
+        const auto kept = Db::rows(controlDb(), QStringLiteral("SELECT ValuesKey FROM FittingReceived"));
+        ASSERT_EQ(kept.size(), 1);
+        const QString key = kept[0].value(0).toString();
+        if (c.same)
+            EXPECT_EQ(key, stored);
+        else
+            EXPECT_NE(key, stored);
+    }
+}
+
 // A fitting row no kept line stands for (stored by an earlier build) is a
 // line of its own, its values digested from the row as held: the line
 // that brings the same values again repeats it, whether the row's columns
