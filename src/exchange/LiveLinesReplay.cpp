@@ -3,41 +3,83 @@
 #include <algorithm>
 
 namespace exchange {
+namespace {
 
-std::optional<FittingReplay> replayLiveLines(const std::vector<ReplayLine>& lines)
+// A few indexes: on the stack for the handful of lines an elder has, so
+// that the replay of most elders asks for no memory of its own.
+template <typename T, size_t N>
+class Scratch {
+public:
+    explicit Scratch(size_t n)
+    {
+        if (n > N) {
+            m_more.resize(n);
+            m_data = m_more.data();
+        }
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    T& operator[](size_t i) { return m_data[i]; }
+
+private:
+    T m_fixed[N];
+    std::vector<T> m_more;
+    T* m_data = m_fixed;
+};
+
+} // namespace
+
+bool replayLiveLines(const std::vector<ReplayLine>& lines, FittingReplay& r)
 {
     if (lines.empty())
-        return std::nullopt;
+        return false;
     for (const ReplayLine& l : lines)
         if (!l.live || l.ownFitting || l.withdrawnByOffice || l.arrival == 0)
-            return std::nullopt;
+            return false;
+    const size_t n = lines.size();
     // A line of each file (an import), in the files' order: each two must
     // be ordered by their versions or periods.
-    std::vector<size_t> files;
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (std::none_of(files.begin(), files.end(), [&](size_t f) { return lines[f].arrival == lines[i].arrival; }))
-            files.push_back(i);
-    for (size_t i = 1; i < files.size(); ++i)
-        for (size_t j = i; j > 0 && compareReplayFiles(lines[files[j]], lines[files[j - 1]]) < 0; --j)
-            std::swap(files[j], files[j - 1]);
-    for (size_t i = 0; i < files.size(); ++i)
-        for (size_t j = i + 1; j < files.size(); ++j)
-            if (compareReplayFiles(lines[files[i]], lines[files[j]]) >= 0)
-                return std::nullopt;
-    const auto fileRank = [&](size_t line) {
-        size_t k = 0;
-        while (lines[files[k]].arrival != lines[line].arrival)
-            ++k;
-        return k;
-    };
-    FittingReplay r;
-    const size_t n = lines.size();
-    r.order.resize(n);
-    std::vector<size_t> rankOfFile(n);
+    Scratch<size_t, 16> files(n);
+    size_t fileCount = 0;
     for (size_t i = 0; i < n; ++i) {
-        r.order[i] = i;
-        rankOfFile[i] = fileRank(i);
+        bool known = false;
+        for (size_t f = 0; f < fileCount && !known; ++f)
+            known = lines[files[f]].arrival == lines[i].arrival;
+        if (!known)
+            files[fileCount++] = i;
     }
+    // Each two files compared once: the comparison says the other way round
+    // of two files as the opposite (it is antisymmetric), and reading a
+    // file's version is most of a replay of live lines.
+    Scratch<signed char, 64> order(fileCount * fileCount);
+    for (size_t i = 0; i < fileCount; ++i)
+        for (size_t j = i + 1; j < fileCount; ++j) {
+            const int c = compareReplayFiles(lines[files[i]], lines[files[j]]);
+            order[i * fileCount + j] = static_cast<signed char>(c);
+            order[j * fileCount + i] = static_cast<signed char>(-c);
+        }
+    // By the files' places as found (sorted holds those places).
+    Scratch<size_t, 16> sorted(fileCount);
+    for (size_t i = 0; i < fileCount; ++i)
+        sorted[i] = i;
+    const auto cmp = [&](size_t a, size_t b) { return int(order[a * fileCount + b]); };
+    for (size_t i = 1; i < fileCount; ++i)
+        for (size_t j = i; j > 0 && cmp(sorted[j], sorted[j - 1]) < 0; --j)
+            std::swap(sorted[j], sorted[j - 1]);
+    for (size_t i = 0; i < fileCount; ++i)
+        for (size_t j = i + 1; j < fileCount; ++j)
+            if (cmp(sorted[i], sorted[j]) >= 0)
+                return false;
+    Scratch<size_t, 16> rankOfFile(n);
+    for (size_t i = 0; i < n; ++i) {
+        size_t k = 0;
+        while (lines[files[sorted[k]]].arrival != lines[i].arrival)
+            ++k;
+        rankOfFile[i] = k;
+    }
+    r.order.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        r.order[i] = i;
     const auto before = [&](size_t a, size_t b) {
         return rankOfFile[a] != rankOfFile[b] ? rankOfFile[a] < rankOfFile[b] : lines[a].place < lines[b].place;
     };
@@ -45,7 +87,7 @@ std::optional<FittingReplay> replayLiveLines(const std::vector<ReplayLine>& line
     // Two lines of one place in one file: their order is no order.
     for (size_t i = 1; i < n; ++i)
         if (!before(r.order[i - 1], r.order[i]))
-            return std::nullopt;
+            return false;
     r.rank.assign(n, 0);
     for (size_t i = 0; i < n; ++i)
         r.rank[r.order[i]] = i;
@@ -54,8 +96,10 @@ std::optional<FittingReplay> replayLiveLines(const std::vector<ReplayLine>& line
     r.fittingOf.assign(n, 0);
     r.repeats.assign(n, false);
     r.repeatOf.assign(n, 0);
-    r.fittings.push_back({{r.order.front()}, true});
+    r.fittings.resize(1);
     ReplayFitting& fitting = r.fittings.front();
+    fitting.lines.assign(1, r.order.front());
+    fitting.live = true;
     for (size_t i = 1; i < n; ++i) {
         const size_t line = r.order[i];
         if (lines[fitting.last()].valuesKey == lines[line].valuesKey) {
@@ -65,6 +109,14 @@ std::optional<FittingReplay> replayLiveLines(const std::vector<ReplayLine>& line
             fitting.lines.push_back(line);
         }
     }
+    return true;
+}
+
+std::optional<FittingReplay> replayLiveLines(const std::vector<ReplayLine>& lines)
+{
+    FittingReplay r;
+    if (!replayLiveLines(lines, r))
+        return std::nullopt;
     return r;
 }
 

@@ -15,5 +15,8 @@ namespace exchange {
 // the files cannot be ordered by what they carry (arrival would decide):
 // those are replayed in full.
 std::optional<FittingReplay> replayLiveLines(const std::vector<ReplayLine>& lines);
+// The same into a replay whose memory the next elder's replay takes over
+// (false: none; out is then to be replayed in full).
+bool replayLiveLines(const std::vector<ReplayLine>& lines, FittingReplay& out);
 
 } // namespace exchange

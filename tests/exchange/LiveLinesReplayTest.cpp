@@ -118,3 +118,37 @@ TEST(LiveLinesReplay, LeavesEveryOtherElderToTheFullReplay)
         EXPECT_FALSE(replayLiveLines(c.lines).has_value());
     }
 }
+
+// The import replays elder after elder into one replay: whatever the
+// elder before left in it (more lines, several fittings, a withdrawal), it
+// ends as the full replay of the elder at hand.
+TEST(LiveLinesReplay, AReplayReusedFromElderToElderHoldsOnlyTheElderAtHand)
+{
+    const std::vector<ReplayLine> manyFittings{live("a", 1, version(3)), withdrawal(live("a", 2, version(4))),
+                                               live("b", 3, version(5)), withdrawal(live("b", 4, version(6))),
+                                               live("c", 5, version(7))};
+    const struct {
+        const char* what;
+        std::vector<ReplayLine> lines;
+    } elders[] = {
+        {"three corrections out of order",
+         {live("c", 1, version(9)), live("a", 2, version(3)), live("b", 3, version(6)), live("b", 4, version(7))}},
+        {"a correction the next day", {live("a", 1, version(3)), live("b", 2, version(4))}},
+        {"the same values again", {live("a", 1, version(3)), live("a", 2, version(4))}},
+        {"the later day's file came first", {live("b", 1, version(4)), live("a", 2, version(3))}},
+        {"one line", {live("a", 1, version(3))}},
+    };
+    for (const bool afterFull : {true, false}) {
+        FittingReplay reused = replayFittings(manyFittings);
+        ASSERT_EQ(reused.fittings.size(), 3u);
+        for (const auto& e : elders) {
+            SCOPED_TRACE(e.what);
+            if (afterFull)
+                reused = replayFittings(manyFittings);
+            ASSERT_TRUE(replayLiveLines(e.lines, reused));
+            const FittingReplay full = replayFittings(e.lines);
+            expectSameReplay(full, reused);
+            EXPECT_EQ(reused.repeatOf.size(), full.repeatOf.size());
+        }
+    }
+}
