@@ -161,6 +161,11 @@ struct ImportLinePass::Replayed {
     bool guessed = false;
 };
 
+void ImportLinePass::DeleteReplayed::operator()(Replayed* r) const
+{
+    delete r;
+}
+
 bool ImportLinePass::isRecordMark(const QString& column) const
 {
     return m_info.recordMarks.contains(column, Qt::CaseInsensitive)
@@ -529,8 +534,13 @@ void ImportLinePass::decideFitting()
             marks |= 2;
         return marks;
     };
-    const auto replayOf = [this, &marksOf](const std::vector<ReceivedLine>& lines) {
-        Replayed r;
+    // Into a replay kept from elder to elder: its vectors keep their memory.
+    const auto replayInto = [this, &marksOf](const std::vector<ReceivedLine>& lines, Replayed& r) {
+        r.lines.clear();
+        r.entryOf.clear();
+        r.isRepeat.clear();
+        r.marks.clear();
+        r.guessed = false;
         for (size_t i = 0; i < lines.size(); ++i) {
             r.lines.push_back(lines[i].at);
             r.lines.back().withdrawnByOffice = lines[i].at.ownFitting
@@ -550,12 +560,19 @@ void ImportLinePass::decideFitting()
             }
         }
         // Lines all live need only their files' order.
-        std::optional<FittingReplay> live = replayLiveLines(r.lines);
-        r.replay = live ? std::move(*live) : replayFittings(r.lines);
+        if (!replayLiveLines(r.lines, r.replay))
+            r.replay = replayFittings(r.lines);
+    };
+    const auto replayOf = [&replayInto](const std::vector<ReceivedLine>& lines) {
+        Replayed r;
+        replayInto(lines, r);
         return r;
     };
-    const auto replay = [&] { return replayOf(lines); };
-    Replayed r = replay();
+    if (!m_replayed)
+        m_replayed.reset(new Replayed);
+    Replayed& r = *m_replayed;
+    const auto replay = [&] { replayInto(lines, r); };
+    replay();
     // A later copy of a line that the replay takes for another fitting
     // than the line's (a fitting entered again with the same values) is a
     // line of its own from then on.
@@ -578,7 +595,7 @@ void ImportLinePass::decideFitting()
             parted = true;
         }
         if (parted)
-            r = replay();
+            replay();
     }
     // Where two of the elder's files could not be ordered, arrival decided:
     // a guess, where the other way ends otherwise. A later file can make

@@ -193,6 +193,12 @@ private:
     std::unique_ptr<Db::NativeStatement> m_dropRow;
     std::unique_ptr<Db::NativeStatement> m_copyRow;
     std::unique_ptr<Db::NativeStatement> m_setLive;
+    // The replay of the elder at hand, kept so the next elder's reuses its
+    // memory (deleted where a replay is whole).
+    struct DeleteReplayed {
+        void operator()(Replayed* r) const;
+    };
+    std::unique_ptr<Replayed, DeleteReplayed> m_replayed;
     qint64 m_arrival = 0;
     QHash<QString, qint64> m_lastLiveLine; // per person: the file's last live line
     // Writes that follow from what a line showed of other lines, not the
