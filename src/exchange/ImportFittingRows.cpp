@@ -146,6 +146,76 @@ bool keepsCopyBeside(const ReceivedLine& line, const ReplayLine& later)
         && QStringView(line.repeat.version).left(8) == QStringView(later.version).left(8);
 }
 
+// What is noted of each of an elder's few rows, looked up by rowid as a
+// std::map is (find, end, count, insert, []), but held in place and
+// searched in turn: an elder has a handful of rows, and a tree's nodes
+// cost more than the search. A found entry stays valid until the next
+// entry is added.
+template <typename V, size_t N = 8>
+class RowNotes {
+public:
+    using Entry = std::pair<qint64, V>;
+    Entry* find(qint64 row)
+    {
+        for (size_t i = 0; i < m_fixedCount; ++i)
+            if (m_fixed[i].first == row)
+                return &m_fixed[i];
+        for (Entry& e : m_more)
+            if (e.first == row)
+                return &e;
+        return nullptr;
+    }
+    const Entry* find(qint64 row) const { return const_cast<RowNotes*>(this)->find(row); }
+    static constexpr Entry* end() { return nullptr; }
+    size_t count(qint64 row) const { return find(row) ? 1 : 0; }
+    V& operator[](qint64 row)
+    {
+        if (Entry* e = find(row))
+            return e->second;
+        if (m_fixedCount < N) {
+            m_fixed[m_fixedCount] = Entry(row, V());
+            return m_fixed[m_fixedCount++].second;
+        }
+        m_more.emplace_back(row, V());
+        return m_more.back().second;
+    }
+    void insert(qint64 row) { (*this)[row]; }
+
+private:
+    Entry m_fixed[N];
+    size_t m_fixedCount = 0;
+    std::vector<Entry> m_more;
+};
+
+// One value per line or fitting of an elder: in place for the usual
+// handful, so that deciding an elder asks for no memory for them.
+template <typename T, size_t N = 16>
+class PerEntry {
+public:
+    PerEntry(size_t n, T value)
+        : m_size(n)
+    {
+        if (n > N) {
+            m_more.assign(n, value);
+            m_data = m_more.data();
+        } else {
+            std::fill_n(m_fixed, n, value);
+        }
+    }
+    PerEntry(const PerEntry&) = delete;
+    PerEntry& operator=(const PerEntry&) = delete;
+    T& operator[](size_t i) { return m_data[i]; }
+    size_t size() const { return m_size; }
+    T* begin() { return m_data; }
+    T* end() { return m_data + m_size; }
+
+private:
+    T m_fixed[N];
+    std::vector<T> m_more;
+    T* m_data = m_fixed;
+    size_t m_size;
+};
+
 } // namespace
 
 // The replay of one elder's lines: what was replayed, and which received
@@ -631,7 +701,7 @@ void ImportLinePass::decideFitting()
             r.guessed = arrivalDecides(replayOf(stored), earlier, earlierMarks, hand);
         }
     }
-    reconcileFittings(r, lines, changed, freshEntry);
+    reconcileFittings(r, lines, changed, freshEntry, pid);
     // The line at hand was stored as it stands.
     m_fittingLog->write(pid, lines, freshEntry, changed, before);
 }
@@ -1073,10 +1143,9 @@ bool ImportLinePass::keptCopySpans(const Replayed& r, const std::vector<Received
 // one fitting with another and goes. The office's corrections and
 // withdrawal stay with the row, so with the line it held.
 void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLine>& lines, std::vector<bool>& changed,
-                                       size_t fresh)
+                                       size_t fresh, const QString& pid)
 {
     const FittingReplay& rp = r.replay;
-    const QString pid = lineKey();
     const auto rowOf = [this](qint64 id) -> const HeldRow* {
         for (const HeldRow& h : m_personRows)
             if (h.rowid == id)
@@ -1084,10 +1153,10 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         return nullptr;
     };
     // Each line's row, and each row's held line, as they were.
-    std::vector<qint64> rowBefore;
-    for (const ReceivedLine& l : lines)
-        rowBefore.push_back(l.row);
-    std::map<qint64, size_t> heldBefore;
+    PerEntry<qint64> rowBefore(lines.size(), 0);
+    for (size_t i = 0; i < lines.size(); ++i)
+        rowBefore[i] = lines[i].row;
+    RowNotes<size_t> heldBefore;
     for (size_t i = 0; i < lines.size(); ++i)
         if (lines[i].held && lines[i].row != 0 && i != fresh)
             heldBefore[lines[i].row] = i;
@@ -1095,8 +1164,8 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
     // lines are all its own, then a row it holds the line of, then a row
     // that holds any line of it, so that a late line that parts a row's
     // lines takes no row from the fitting that began it.
-    std::vector<qint64> keeps(rp.fittings.size(), 0);
-    std::set<qint64> kept;
+    PerEntry<qint64> keeps(rp.fittings.size(), 0);
+    RowNotes<char> kept;
     const auto onlyOf = [&](qint64 row, int f) {
         for (size_t k = 0; k < r.lines.size(); ++k)
             if (!r.isRepeat[k] && lines[r.entryOf[k]].row == row && rp.fittingOf[k] != f)
@@ -1148,10 +1217,10 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
     // What the nation holds of each row is marked on the line it held
     // before any row changes: of a row that keeps its fitting and line it
     // stays on the row.
-    std::map<qint64, QString> nationOf;
+    RowNotes<QString> nationOf;
     // Rows that waited to be passed on before this line: the nation holds
     // the line marked as told, not the one the row held.
-    std::set<qint64> waitingBefore;
+    RowNotes<char> waitingBefore;
     for (const HeldRow& h : m_personRows) {
         const auto before = heldBefore.find(h.rowid);
         int f = -1;
@@ -1214,7 +1283,7 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
     }
     // Rows built again from their fitting's lines: the rewrite leaves them
     // waiting to be passed on, whatever the nation holds of them.
-    std::set<qint64> rebuiltRows;
+    RowNotes<char> rebuiltRows;
     for (size_t f = 0; f < rp.fittings.size(); ++f) {
         const size_t last = rp.fittings[f].last();
         const size_t lastEntry = r.entryOf[last];
@@ -1334,7 +1403,7 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
     // moves there, and the row it leaves takes its own last line whole.
     // What the nation was told of that row carried the correction, so the
     // row no longer holds it.
-    std::set<qint64> correctionLeft;
+    RowNotes<char> correctionLeft;
     for (size_t k = 0; k < r.lines.size(); ++k) {
         const size_t e = r.entryOf[k];
         if (r.isRepeat[k] || !lines[e].office || rp.fittingOf[k] < 0)

@@ -110,7 +110,7 @@ private:
     bool keptCopySpans(const Replayed& r, const std::vector<ReceivedLine>& lines, size_t fresh) const;
     static size_t replayedLineOf(const Replayed& r, size_t entry);
     void reconcileFittings(const Replayed& r, std::vector<ReceivedLine>& lines, std::vector<bool>& changed,
-                           size_t fresh);
+                           size_t fresh, const QString& pid);
     void decideFreshLine(const Replayed& r, const HeldRow* row, bool rebuilt);
     bool writeFittingFrom(ReceivedLine& line, const HeldRow* row);
     qint64 lastInsertedRow();
