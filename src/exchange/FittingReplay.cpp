@@ -566,13 +566,35 @@ bool sameFittings(const std::vector<ReplayLine>& lines, const FittingReplay& a, 
     return ends(a, {}) == ends(b, seatsInB);
 }
 
+int fieldNumber(QStringView text, bool* ok)
+{
+    // Up to nine digits cannot overflow, and toInt reads them the same.
+    if (!text.isEmpty() && text.size() <= 9) {
+        int n = 0;
+        bool digits = true;
+        for (const QChar c : text) {
+            if (c < u'0' || c > u'9') {
+                digits = false;
+                break;
+            }
+            n = n * 10 + (c.unicode() - u'0');
+        }
+        if (digits) {
+            *ok = true;
+            return n;
+        }
+    }
+    return text.toInt(ok);
+}
+
 int stampPeriod(QStringView stamp)
 {
-    const QStringView rest = stamp.trimmed().mid(8);
-    if (stamp.trimmed().size() < 8 || rest.isEmpty())
+    const QStringView trimmed = stamp.trimmed();
+    const QStringView rest = trimmed.mid(8);
+    if (trimmed.size() < 8 || rest.isEmpty())
         return -1;
     bool ok = false;
-    const int n = rest.toInt(&ok);
+    const int n = fieldNumber(rest, &ok);
     return ok && n >= 0 ? n : -1;
 }
 

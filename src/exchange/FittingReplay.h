@@ -128,6 +128,10 @@ bool sameFittings(const std::vector<ReplayLine>& lines, const FittingReplay& a, 
 std::vector<size_t> markSeats(const std::vector<ReplayLine>& lines, const FittingReplay& a, const FittingReplay& b,
                               const std::vector<int>& marks);
 
+// A field's whole number as QStringView::toInt reads it (ok: whether it
+// is one), without its general reading where the field is only digits.
+int fieldNumber(QStringView text, bool* ok);
+
 // The period number of an F2 line's export stamp: what follows its run
 // day (8 digits); -1 where that is no number.
 int stampPeriod(QStringView stamp);

@@ -266,10 +266,14 @@ bool ImportLinePass::lineOfRowsUnit(const HeldRow& row) const
     const int at = m_places[size_t(m_layout)].unit;
     if (at < 0 || row.unit.isEmpty() || row.unit.endsWith(u'X', Qt::CaseInsensitive))
         return true;
-    QString lineUnit = textAt(at).trimmed();
+    // A text value is read where it stands, not copied: every line asks.
+    const ImportValue& v = m_values[size_t(at)];
+    const QString number = v.kind == ImportValue::Kind::Integer ? QString::number(v.number) : QString();
+    QStringView lineUnit = v.kind == ImportValue::Kind::Text ? v.text.trimmed() : QStringView(number);
     if (lineUnit.isEmpty())
         lineUnit = m_unitCode;
-    return lineUnit.compare(row.unit, Qt::CaseInsensitive) == 0;
+    // The same case, as units mostly write it, needs no folding.
+    return lineUnit == row.unit || lineUnit.compare(row.unit, Qt::CaseInsensitive) == 0;
 }
 
 // A digest of what the line says of the fitting, the marks aside.
@@ -487,7 +491,7 @@ void ImportLinePass::decideFitting()
     const bool unitStamped = stampAt >= 0 && m_layouts[m_layout].writer == LayoutWriter::Unit;
     // The count as the line wrote it: an empty one tells nothing.
     bool counted = false;
-    const int sends = count.toInt(&counted);
+    const int sends = fieldNumber(count, &counted);
     if (!fresh.at.live && counted && sends > 0)
         fresh.at.send = ReplayLine::Send::Again;
     else if (!fresh.at.live && counted && sends == 0 && editor != u"0")
@@ -568,7 +572,7 @@ void ImportLinePass::decideFitting()
         note(ImportReason::SameFile);
         return;
     }
-    lines.push_back(fresh);
+    lines.push_back(std::move(fresh));
     changed.push_back(false);
     size_t freshEntry = lines.size() - 1;
     // An elder the office holds nothing of: the line is a fitting of its

@@ -754,11 +754,32 @@ TEST(FittingReplayTest, ThePeriodNumberIsWhatFollowsTheStampsRunDay)
         int period;
     };
     const Row rows[] = {
-        {"202612122", 2}, {"2026121215", 15}, {" 202612123 ", 3}, {"20261212", -1},
-        {"20261212x", -1}, {"", -1},          {"2026121", -1},
+        {"202612122", 2},   {"2026121215", 15},          {" 202612123 ", 3}, {"20261212", -1},
+        {"20261212x", -1},  {"", -1},                    {"2026121", -1},    {"20261212007", 7},
+        {"20261212-3", -1}, {"202612122147483648", -1}, {"202612122147483647", 2147483647},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.stamp);
         EXPECT_EQ(stampPeriod(QString::fromLatin1(row.stamp)), row.period);
+    }
+}
+
+// A field's whole number reads as toInt reads it, whatever the field holds:
+// digits only, or anything toInt takes or refuses.
+TEST(FittingReplayTest, AFieldsWholeNumberIsReadAsToIntReadsIt)
+{
+    const QString fields[] = {QStringLiteral("0"),          QStringLiteral("7"),          QStringLiteral("007"),
+                              QStringLiteral("123456789"),  QStringLiteral("1234567890"), QStringLiteral("2147483647"),
+                              QStringLiteral("2147483648"), QStringLiteral("99999999999"), QStringLiteral(""),
+                              QStringLiteral(" 3"),         QStringLiteral("3 "),         QStringLiteral("+3"),
+                              QStringLiteral("-3"),         QStringLiteral("3a"),         QStringLiteral("x"),
+                              QStringLiteral("๑๒"),         QStringLiteral("1.0"),        QStringLiteral("0x1")};
+    for (const QString& f : fields) {
+        SCOPED_TRACE(f.toStdString());
+        bool ok = false;
+        bool expectedOk = false;
+        const int n = fieldNumber(f, &ok);
+        EXPECT_EQ(n, QStringView(f).toInt(&expectedOk));
+        EXPECT_EQ(ok, expectedOk);
     }
 }
