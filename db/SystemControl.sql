@@ -141,10 +141,13 @@ CREATE INDEX GeneralHistoryInsert_Undecided ON GeneralHistoryInsert (NationalHel
 -- SentBefore: the day (yyyyMMdd) the line says its row was sent before.
 -- SentAnew: the line carries a send count of 0 beside the editor "0" that
 -- sending everything anew writes.
--- PID is compared as written: a citizen ID is digits.
+-- PID is compared as written: a citizen ID is digits. Counter is one count
+-- over the whole table, so it is the rowid: a line is found, and a new one
+-- added, by its counter alone; the elder's lines by the PID index, which
+-- keeps them in counter order.
 CREATE TABLE FittingReceived (
   PID TEXT NOT NULL,
-  Counter INTEGER NOT NULL,
+  Counter INTEGER NOT NULL PRIMARY KEY,
   FittingRow INTEGER,
   Held INTEGER,
   Arrival INTEGER,
@@ -168,9 +171,16 @@ CREATE TABLE FittingReceived (
   SentAgain INTEGER,
   SentAnew INTEGER,
   RepeatSentAnew INTEGER,
-  RepeatSentAgain INTEGER,
-  PRIMARY KEY (PID, Counter)
-) WITHOUT ROWID;
+  RepeatSentAgain INTEGER
+);
+CREATE INDEX FittingReceived_PID ON FittingReceived (PID);
+-- The latest import whose F2 lines FittingReceived keeps: the highest
+-- Arrival or RepeatArrival it ever stored, so that an import need not read
+-- every kept line to number itself. One row; none where no build kept it
+-- yet (then the lines are read).
+CREATE TABLE FittingArrival (
+  Arrival INTEGER NOT NULL
+);
 
 -- Elderly tooth charts, one row per citizen ID (the saves and the import look
 -- the ID up before they add). Not the pupil table of the same name in

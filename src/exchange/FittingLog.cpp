@@ -1,6 +1,7 @@
 #include "exchange/FittingLog.h"
 
 #include "exchange/ImportF2File.h"
+#include "platform/Database.h"
 
 #include <algorithm>
 
@@ -186,15 +187,52 @@ void FittingLog::insert(const QString& pid, ReceivedLine& line)
     st.step();
     // Every parameter is bound again by the next line.
     st.resetKeepingBindings();
+    keepArrival(line.at.arrival);
 }
 
 void FittingLog::readEnds()
 {
-    Db::NativeStatement last(m_db, QStringLiteral("SELECT ifnull(max(Counter), 0), max(ifnull(max(Arrival), 0), "
-                                                  "ifnull(max(RepeatArrival), 0)) FROM FittingReceived"));
+    // Counter is the rowid: its highest is a look at the table's end.
+    Db::NativeStatement last(m_db, QStringLiteral("SELECT ifnull(max(Counter), 0) FROM FittingReceived"));
     last.step();
     m_next = last.columnInt(0) + 1;
-    m_nextArrival = last.columnInt(1) + 1;
+    m_arrivalKept = false;
+    try {
+        Db::NativeStatement kept(m_db, QStringLiteral("SELECT Arrival FROM FittingArrival"));
+        m_arrivalKeptHere = true;
+        if (kept.step()) {
+            m_lastArrival = kept.columnInt(0);
+            m_arrivalKept = true;
+        }
+    } catch (const Db::Error&) {
+        // A file the start could not give the table: the lines tell. Where
+        // it is there, it must not fall behind the lines.
+        if (Db::tableExists(m_db, QStringLiteral("FittingArrival")))
+            throw;
+        m_arrivalKeptHere = false;
+    }
+    if (!m_arrivalKept) {
+        Db::NativeStatement arrivals(m_db, QStringLiteral("SELECT max(ifnull(max(Arrival), 0), ifnull(max(RepeatArrival), 0)) "
+                                                          "FROM FittingReceived"));
+        arrivals.step();
+        m_lastArrival = arrivals.columnInt(0);
+    }
+    m_nextArrival = m_lastArrival + 1;
+}
+
+void FittingLog::keepArrival(qint64 arrival)
+{
+    if (m_next == 0)
+        readEnds();
+    if (!m_arrivalKeptHere || (m_arrivalKept && arrival <= m_lastArrival))
+        return;
+    // Once per import: its first line stored.
+    m_lastArrival = std::max(arrival, m_lastArrival);
+    Db::NativeStatement(m_db, QStringLiteral("DELETE FROM FittingArrival")).step();
+    Db::NativeStatement keep(m_db, QStringLiteral("INSERT INTO FittingArrival (Arrival) VALUES (?)"));
+    keep.bindInt(1, m_lastArrival);
+    keep.step();
+    m_arrivalKept = true;
 }
 
 qint64 FittingLog::nextArrival()
@@ -309,6 +347,8 @@ void FittingLog::update(const QString& pid, const ReceivedLine& line)
     st.bindInt(16, line.counter);
     st.step();
     st.reset();
+    if (line.repeated)
+        keepArrival(line.repeat.arrival);
 }
 
 } // namespace exchange

@@ -68,10 +68,16 @@ private:
     std::unique_ptr<Db::NativeStatement> m_insert;
     std::unique_ptr<Db::NativeStatement> m_update;
     std::unique_ptr<Db::NativeStatement> m_text;
-    // Where the table ends, read once: each is a look at every line kept.
+    // Where the table ends, read once: the last counter and the latest
+    // import's arrival.
     void readEnds();
+    // Keeps the latest arrival stored (FittingArrival), never lower.
+    void keepArrival(qint64 arrival);
     qint64 m_next = 0;
     qint64 m_nextArrival = 0;
+    qint64 m_lastArrival = 0;    // the highest arrival the table holds
+    bool m_arrivalKept = false;  // FittingArrival holds it
+    bool m_arrivalKeptHere = false; // the file has FittingArrival
 };
 
 } // namespace exchange

@@ -65,6 +65,14 @@ QString script(const QString& database)
     return QString::fromUtf8(file.readAll());
 }
 
+QString createStatement(const QString& script, const QString& name)
+{
+    for (const Statement& s : statementsOf(script))
+        if (s.kind == Statement::Create && s.name == name.toLower())
+            return s.sql;
+    return {};
+}
+
 QStringList createMissing(const QSqlDatabase& db, const QString& script)
 {
     QSet<QString> existing;

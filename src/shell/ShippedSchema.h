@@ -19,6 +19,10 @@ QString script(const QString& database);
 // failing statement is skipped. Returns the names created.
 QStringList createMissing(const QSqlDatabase& db, const QString& script);
 
+// The script's statement that creates the named table, view or index;
+// empty where it has none.
+QString createStatement(const QString& script, const QString& name);
+
 // Both program databases; a file that is missing or cannot be opened is
 // left alone.
 void createMissingInProgramDatabases();

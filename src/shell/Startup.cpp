@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStorageInfo>
 
 namespace Startup {
@@ -224,6 +225,73 @@ bool TrimPaddedElderlyMarks()
     }
 }
 
+bool RebuildKeptF2Lines()
+{
+    const QString repair = QStringLiteral("RebuildKeptF2Lines");
+    QSqlDatabase db;
+    try {
+        db = Db::connection(SystemControlConnection);
+        const QString table = QStringLiteral("FittingReceived");
+        // The earlier form has the citizen ID in its key; the table's own
+        // form has the counter alone, as its rowid.
+        if (!Db::exists(db, QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = 'PID' AND pk > 0"),
+                        {table}))
+            return false;
+        if (Db::tableExists(db, QStringLiteral("StartupRepair"))
+            && Db::exists(db, QStringLiteral("SELECT 1 FROM StartupRepair WHERE Name = ?"), {repair}))
+            return false;
+        const QString script = ShippedSchema::script(QStringLiteral("SystemControl"));
+        const QString create = ShippedSchema::createStatement(script, table);
+        const QString index = ShippedSchema::createStatement(script, QStringLiteral("FittingReceived_PID"));
+        if (create.isEmpty() || index.isEmpty())
+            return false;
+        const QString old = QStringLiteral("FittingReceived_Earlier");
+        const Db::LeanWhileAlive lean(db);
+        Db::Transaction tx(db, Db::Transaction::Begin::Immediate);
+        // Its indexes go with it: an earlier start may have given it the one
+        // the table's own form has.
+        QStringList indexes;
+        for (const auto& r : Db::rows(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                                         "tbl_name = ? AND sql IS NOT NULL"),
+                                      {table}))
+            indexes << r.value(0).toString();
+        for (const QString& name : indexes)
+            Db::exec(db, QStringLiteral("DROP INDEX [%1]").arg(name));
+        Db::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table, old));
+        Db::exec(db, create);
+        QSet<QString> now;
+        for (const auto& r : Db::rows(db, QStringLiteral("SELECT lower(name) FROM pragma_table_info(?)"), {table}))
+            now.insert(r.value(0).toString());
+        // Every column it has (the start may not have added the later ones
+        // yet; they stay Null); one the table's own form lacks would be lost.
+        QStringList columns;
+        for (const auto& r : Db::rows(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {old})) {
+            const QString column = r.value(0).toString();
+            if (!now.contains(column.toLower()))
+                return false;
+            columns << QStringLiteral("[%1]").arg(column);
+        }
+        const QString list = columns.join(QStringLiteral(", "));
+        // In counter order: the rows fill the new table from its end.
+        Db::exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY Counter").arg(table, list, old));
+        Db::exec(db, QStringLiteral("DROP TABLE %1").arg(old));
+        Db::exec(db, index);
+        tx.commit();
+        return true;
+    } catch (const Db::Error& e) {
+        // Rolled back whole: the earlier form stays, and the next start
+        // tries again; unless the lines cannot take the new form (counters
+        // an earlier build counted per elder, a counter not a number): then
+        // every start would copy them in vain.
+        const int constraint = 19;
+        const int mismatch = 20;
+        if ((e.code() & 0xff) == constraint || (e.code() & 0xff) == mismatch)
+            Db::tryExec(db, QStringLiteral("INSERT INTO StartupRepair (Name, RunDate) VALUES (?, ?)"),
+                        {repair, Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+        return false;
+    }
+}
+
 void UpgradeDatabase()
 {
     runIgnoringFailures(upgradeStatements());
@@ -381,6 +449,9 @@ QStringList Main(const FileFinisher& finishMore, const EarlierBuildWork& settleM
                         + QStringLiteral("\r\nโปรแกรมจะทำงานต่อด้วยฐานข้อมูลเดิมที่ยังไม่ได้บีบอัด ข้อมูลไม่สูญหาย");
     AddYearColumns();
     AddOfficeEditColumns();
+    // After its columns are added, before the shipped schema would give the
+    // earlier form the new form's index.
+    RebuildKeptF2Lines();
     runIgnoringFailures(replacedIndexStatements());
     QList<StagedFileLog::KeptFile> kept;
     QList<StagedFileLog::KeptFile> setAside;

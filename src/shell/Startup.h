@@ -39,6 +39,12 @@ const QStringList& officeEditStatements();
 // StartupRepair then records. True when this call trimmed; a failure
 // leaves marks and record as they were, for the next start.
 bool TrimPaddedElderlyMarks();
+// SystemControl: an earlier build kept the office's F2 lines
+// (FittingReceived) keyed by citizen ID and counter; they are moved, in
+// one transaction, to the table keyed by the counter alone, every row and
+// column as it was. True when this call moved them; a failure leaves the
+// table as it was (the import works on either) for the next start.
+bool RebuildKeptF2Lines();
 
 // Adds the default unit "12425" when its code is missing; true when added.
 bool AddDefaultUnit();

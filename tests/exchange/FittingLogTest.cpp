@@ -242,3 +242,58 @@ TEST_F(FittingLogTest, TheValuesAnEarlierBuildsRowStandsForAreWrittenWhateverEls
         EXPECT_EQ(heldOf(back), letGo ? "1:7:0 2:7:1" : "1:7:1 2:7:0");
     }
 }
+
+// An import numbers itself after every import whose lines are kept: one
+// that brought a line, and one that brought only a later copy of a line
+// kept before. Where the file keeps no record of the latest (an earlier
+// build's folder), the lines tell it.
+TEST_F(FittingLogTest, AnImportComesAfterEveryImportWhoseLinesOrCopiesAreKept)
+{
+    {
+        FittingLog first(controlDb());
+        EXPECT_EQ(first.nextArrival(), 1);
+        ReceivedLine line = lineOfRow(7, true, "A");
+        line.at.arrival = first.nextArrival();
+        first.insert(kPid, line);
+    }
+    {
+        FittingLog second(controlDb());
+        ASSERT_EQ(second.nextArrival(), 2);
+        // A line parted from its copy later keeps its earlier arrival.
+        ReceivedLine parted = lineOfRow(8, true, "B");
+        parted.at.arrival = 1;
+        second.insert(kPid, parted);
+    }
+    {
+        // Only a copy of the first line.
+        FittingLog third(controlDb());
+        ASSERT_EQ(third.nextArrival(), 2);
+        const std::vector<ReceivedLine> before = third.linesOf(kPid);
+        std::vector<ReceivedLine> lines = before;
+        lines.front().repeated = true;
+        lines.front().repeat = lines.front().at;
+        lines.front().repeat.arrival = third.nextArrival();
+        std::vector<bool> changed(lines.size(), false);
+        changed.front() = true;
+        third.write(kPid, lines, lines.size(), changed, before);
+    }
+    EXPECT_EQ(FittingLog(controlDb()).nextArrival(), 3);
+    Db::exec(controlDb(), QStringLiteral("DELETE FROM FittingArrival"));
+    {
+        // The lines tell; a line parted with an earlier arrival keeps the
+        // record at the latest.
+        FittingLog fourth(controlDb());
+        ASSERT_EQ(fourth.nextArrival(), 3);
+        ReceivedLine parted = lineOfRow(10, true, "D");
+        parted.at.arrival = 1;
+        fourth.insert(kPid, parted);
+    }
+    EXPECT_EQ(FittingLog(controlDb()).nextArrival(), 3);
+    Db::exec(controlDb(), QStringLiteral("DROP TABLE FittingArrival"));
+    FittingLog withoutRecord(controlDb());
+    EXPECT_EQ(withoutRecord.nextArrival(), 3);
+    ReceivedLine line = lineOfRow(9, true, "C");
+    line.at.arrival = 3;
+    withoutRecord.insert(kPid, line);
+    EXPECT_EQ(FittingLog(controlDb()).nextArrival(), 4);
+}
