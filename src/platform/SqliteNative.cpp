@@ -185,22 +185,45 @@ void NativeStatement::fail(int rc, const char* what) const
                 rc);
 }
 
+NativeStatement::Bound* NativeStatement::bound(int index)
+{
+    if (index < 1)
+        return nullptr;
+    if (m_bound.size() < size_t(index)) {
+        const int count = parameterCount();
+        if (index > count)
+            return nullptr;
+        m_bound.resize(size_t(count));
+        m_text.resize(size_t(count));
+    }
+    return &m_bound[size_t(index - 1)];
+}
+
 void NativeStatement::bindNull(int index)
 {
+    Bound* b = bound(index);
+    if (b && b->kind == Bound::Kind::Null)
+        return;
+    if (b)
+        b->kind = Bound::Kind::Unknown;
     check(sqlite3_bind_null(m_stmt, index), "bind");
+    if (b)
+        b->kind = Bound::Kind::Null;
 }
 
 void NativeStatement::bindText(int index, QStringView text)
 {
-    // The buffers stand one per parameter once the first text is bound:
-    // an index among them needs no asking of the statement.
-    if (index < 1 || m_text.size() < size_t(index)) {
-        if (index < 1 || index > parameterCount()) {
-            check(SQLITE_RANGE, "bind");
-            return;
-        }
-        m_text.resize(size_t(parameterCount()));
+    Bound* b = bound(index);
+    if (!b) {
+        check(SQLITE_RANGE, "bind");
+        return;
     }
+    // The same text again: SQLite still reads it from the buffer, which
+    // holds it unchanged.
+    if (b->kind == Bound::Kind::Text && b->text.size() == size_t(text.size())
+        && (text.isEmpty() || std::memcmp(b->text.data(), text.utf16(), size_t(text.size()) * sizeof(char16_t)) == 0))
+        return;
+    b->kind = Bound::Kind::Unknown;
     QByteArray& buffer = m_text[size_t(index - 1)];
     // UTF-8 by hand into the kept buffer (toUtf8() would allocate anew).
     // Every value of every imported line passes here: runs of plain ASCII
@@ -255,11 +278,22 @@ void NativeStatement::bindText(int index, QStringView text)
     // An empty text still binds '' (never Null): the pointer is never null.
     check(sqlite3_bind_text(m_stmt, index, buffer.constData() ? buffer.constData() : "", bytes, SQLITE_STATIC),
           "bind");
+    b->text.assign(text.utf16(), size_t(text.size()));
+    b->kind = Bound::Kind::Text;
 }
 
 void NativeStatement::bindInt(int index, qint64 value)
 {
+    Bound* b = bound(index);
+    if (b && b->kind == Bound::Kind::Integer && b->number == value)
+        return;
+    if (b)
+        b->kind = Bound::Kind::Unknown;
     check(sqlite3_bind_int64(m_stmt, index, value), "bind");
+    if (b) {
+        b->number = value;
+        b->kind = Bound::Kind::Integer;
+    }
 }
 
 bool NativeStatement::step()
@@ -273,6 +307,9 @@ void NativeStatement::reset()
 {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
+    // Every parameter is Null now.
+    for (Bound& b : m_bound)
+        b.kind = Bound::Kind::Null;
 }
 
 void NativeStatement::resetKeepingBindings()
