@@ -185,19 +185,31 @@ void NativeStatement::fail(int rc, const char* what) const
                 rc);
 }
 
-NativeStatement::Bound* NativeStatement::bound(int index)
+NativeStatement::Bound* NativeStatement::boundFirst(int index)
 {
-    if (index < 1)
+    // The records stand one per parameter once the first value is bound.
+    const int count = parameterCount();
+    if (index < 1 || index > count)
         return nullptr;
-    if (m_bound.size() < size_t(index)) {
-        const int count = parameterCount();
-        if (index > count)
-            return nullptr;
-        m_bound.resize(size_t(count));
-        m_text.resize(size_t(count));
-    }
+    m_bound.resize(size_t(count));
+    m_text.resize(size_t(count));
     return &m_bound[size_t(index - 1)];
 }
+
+namespace {
+
+// Most values are a few characters: compared here, without a call.
+bool sameUnits(const char16_t* a, const char16_t* b, size_t n)
+{
+    if (n > 16)
+        return std::memcmp(a, b, n * sizeof(char16_t)) == 0;
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+} // namespace
 
 void NativeStatement::bindNull(int index)
 {
@@ -221,7 +233,7 @@ void NativeStatement::bindText(int index, QStringView text)
     // The same text again: SQLite still reads it from the buffer, which
     // holds it unchanged.
     if (b->kind == Bound::Kind::Text && b->text.size() == size_t(text.size())
-        && (text.isEmpty() || std::memcmp(b->text.data(), text.utf16(), size_t(text.size()) * sizeof(char16_t)) == 0))
+        && sameUnits(b->text.data(), text.utf16(), size_t(text.size())))
         return;
     b->kind = Bound::Kind::Unknown;
     QByteArray& buffer = m_text[size_t(index - 1)];

@@ -151,8 +151,13 @@ private:
         std::u16string text; // the text as it was given
     };
     std::vector<Bound> m_bound;
-    // The parameter's record (null: no such parameter).
-    Bound* bound(int index);
+    // The parameter's record (null: no such parameter). Inline: every
+    // value bound asks.
+    Bound* bound(int index)
+    {
+        return index >= 1 && size_t(index) <= m_bound.size() ? &m_bound[size_t(index - 1)] : boundFirst(index);
+    }
+    Bound* boundFirst(int index);
 };
 
 } // namespace Db

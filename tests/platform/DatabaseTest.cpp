@@ -289,6 +289,10 @@ TEST_F(DatabaseTest, NativeStatementBindsEveryChangeOfAValueAgain)
         {Op::Text, QStringLiteral("abce"), 0, After::Keep, "text", QStringLiteral("abce")},
         {Op::Text, QStringLiteral("bbce"), 0, After::Keep, "text", QStringLiteral("bbce")},
         {Op::Text, QStringLiteral("bbc"), 0, After::Keep, "text", QStringLiteral("bbc")},
+        {Op::Text, QStringLiteral("ที่อยู่ 12 หมู่ 4 ถนนสุข"), 0, After::Keep, "text", QStringLiteral("ที่อยู่ 12 หมู่ 4 ถนนสุข")},
+        {Op::Text, QStringLiteral("ที่อยู่ 12 หมู่ 4 ถนนสุข"), 0, After::Keep, "text", QStringLiteral("ที่อยู่ 12 หมู่ 4 ถนนสุข")},
+        {Op::Text, QStringLiteral("ที่อยู่ 12 หมู่ 4 ถนนสุก"), 0, After::Keep, "text", QStringLiteral("ที่อยู่ 12 หมู่ 4 ถนนสุก")},
+        {Op::Text, QStringLiteral("ที่อยู่ 13 หมู่ 4 ถนนสุก"), 0, After::Keep, "text", QStringLiteral("ที่อยู่ 13 หมู่ 4 ถนนสุก")},
         // A number and its digits as text are other values.
         {Op::Int, QString(), 5, After::Keep, "integer", qint64(5)},
         {Op::Text, QStringLiteral("5"), 0, After::Keep, "text", QStringLiteral("5")},
