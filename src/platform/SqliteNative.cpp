@@ -247,23 +247,34 @@ void NativeStatement::bindText(int index, QStringView text)
     const char16_t* in = text.utf16();
     const char16_t* const end = in + text.size();
     while (in != end) {
-        while (end - in >= 4) {
-            quint64 four;
-            std::memcpy(&four, in, sizeof four);
-            if (four & 0xFF80FF80FF80FF80ULL)
-                break;
-            out[0] = char(in[0]);
-            out[1] = char(in[1]);
-            out[2] = char(in[2]);
-            out[3] = char(in[3]);
-            out += 4;
-            in += 4;
-        }
-        if (in == end)
-            break;
-        char32_t c = *in++;
+        char32_t c = *in;
         if (c < 0x80) {
+            // A run of plain ASCII: four units at a time while they last.
             *out++ = char(c);
+            ++in;
+            while (end - in >= 4) {
+                quint64 four;
+                std::memcpy(&four, in, sizeof four);
+                if (four & 0xFF80FF80FF80FF80ULL)
+                    break;
+                out[0] = char(in[0]);
+                out[1] = char(in[1]);
+                out[2] = char(in[2]);
+                out[3] = char(in[3]);
+                out += 4;
+                in += 4;
+            }
+            while (in != end && *in < 0x80)
+                *out++ = char(*in++);
+            continue;
+        }
+        ++in;
+        // Thai, and the rest of the first plane but the halves of pairs,
+        // first: a name or an address is mostly Thai.
+        if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
             continue;
         }
         if (c < 0x800) {
@@ -271,20 +282,18 @@ void NativeStatement::bindText(int index, QStringView text)
             *out++ = char(0x80 | (c & 0x3F));
             continue;
         }
-        if (c >= 0xD800 && c <= 0xDFFF) {
-            if (c <= 0xDBFF && in != end && *in >= 0xDC00 && *in <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (*in++ - 0xDC00);
-                *out++ = char(0xF0 | (c >> 18));
-                *out++ = char(0x80 | ((c >> 12) & 0x3F));
-                *out++ = char(0x80 | ((c >> 6) & 0x3F));
-                *out++ = char(0x80 | (c & 0x3F));
-                continue;
-            }
-            c = 0xFFFD; // a lone half of a pair
+        if (c <= 0xDBFF && in != end && *in >= 0xDC00 && *in <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (*in++ - 0xDC00);
+            *out++ = char(0xF0 | (c >> 18));
+            *out++ = char(0x80 | ((c >> 12) & 0x3F));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+            continue;
         }
-        *out++ = char(0xE0 | (c >> 12));
-        *out++ = char(0x80 | ((c >> 6) & 0x3F));
-        *out++ = char(0x80 | (c & 0x3F));
+        // A lone half of a pair: the replacement character U+FFFD.
+        *out++ = char(0xEF);
+        *out++ = char(0xBF);
+        *out++ = char(0xBD);
     }
     const int bytes = int(out - buffer.constData());
     // An empty text still binds '' (never Null): the pointer is never null.
