@@ -9,7 +9,48 @@ namespace {
 QString textOfColumn(const Db::NativeStatement& st, int column)
 {
     const Db::NativeStatement::Column c = st.column(column);
-    return c.type == Db::NativeStatement::Type::Text ? QString::fromUtf8(c.utf8) : st.columnValue(column).toString();
+    switch (c.type) {
+    case Db::NativeStatement::Type::Text:
+        return QString::fromUtf8(c.utf8);
+    case Db::NativeStatement::Type::Null:
+        // Most facts of a row are Null (no grade, never sent, never
+        // corrected): no value to build and convert.
+        return QString();
+    case Db::NativeStatement::Type::Integer:
+    case Db::NativeStatement::Type::Float:
+    case Db::NativeStatement::Type::Blob:
+        break;
+    }
+    return st.columnValue(column).toString();
+}
+
+} // namespace
+
+QString HeldFactTexts::text(const Db::NativeStatement& st, int column, bool trimmed)
+{
+    const Db::NativeStatement::Column c = st.column(column);
+    if (c.type != Db::NativeStatement::Type::Text) {
+        const QString t = c.type == Db::NativeStatement::Type::Null ? QString() : textOfColumn(st, column);
+        return trimmed ? t.trimmed() : t;
+    }
+    if (m_last.size() <= size_t(column))
+        m_last.resize(size_t(column) + 1);
+    Last& last = m_last[size_t(column)];
+    if (last.known && last.utf8 == c.utf8)
+        return last.text;
+    last.known = true;
+    last.utf8 = c.utf8.toByteArray();
+    last.text = trimmed ? QString::fromUtf8(c.utf8).trimmed() : QString::fromUtf8(c.utf8);
+    return last.text;
+}
+
+namespace {
+
+QString factText(const Db::NativeStatement& st, int column, bool trimmed, HeldFactTexts* texts)
+{
+    if (texts)
+        return texts->text(st, column, trimmed);
+    return trimmed ? textOfColumn(st, column).trimmed() : textOfColumn(st, column);
 }
 
 } // namespace
@@ -17,20 +58,20 @@ QString textOfColumn(const Db::NativeStatement& st, int column)
 // 0 rowid, 1 withdrawn, 2 grade, 3 corrected, 4 the office's columns,
 // 5 unit, 6 year, 7 version, 8 live, 9 the record's day, 10 what the nation
 // holds, 11 the send mark, 12 corrected by the office, then the layout's.
-void HeldRow::readFacts(const Db::NativeStatement& st)
+void HeldRow::readFacts(const Db::NativeStatement& st, HeldFactTexts* texts)
 {
     rowid = st.columnInt(0);
     live = st.columnInt(8) != 0;
     withdrawn = st.columnInt(1) != 0;
-    grade = textOfColumn(st, 2).trimmed();
+    grade = factText(st, 2, true, texts);
     corrected = st.columnInt(3) != 0;
-    officeFields = textOfColumn(st, 4);
-    unit = textOfColumn(st, 5).trimmed();
-    year = textOfColumn(st, 6).trimmed();
-    version = textOfColumn(st, 7);
-    day = textOfColumn(st, 9);
-    nationHeld = textOfColumn(st, 10);
-    editFlag = textOfColumn(st, 11);
+    officeFields = factText(st, 4, false, texts);
+    unit = factText(st, 5, true, texts);
+    year = factText(st, 6, true, texts);
+    version = factText(st, 7, false, texts);
+    day = factText(st, 9, false, texts);
+    nationHeld = factText(st, 10, false, texts);
+    editFlag = factText(st, 11, false, texts);
     officeEdited = st.columnInt(12) != 0;
 }
 
@@ -141,7 +182,7 @@ void HeldRowBatch::read(const Comparer& compare)
             const size_t i = size_t(*at);
             if (m_everyRow) {
                 HeldRow& row = m_everyRows[i].emplace_back();
-                row.readFacts(m_lookup);
+                row.readFacts(m_lookup, &m_texts);
                 row.settle(m_lookup, m_columns, compare(int(i), row, m_lookup));
                 continue;
             }
@@ -151,7 +192,7 @@ void HeldRowBatch::read(const Comparer& compare)
                 continue;
             m_held[i] = 1;
             HeldRow& row = m_rows[i];
-            row.readFacts(m_lookup);
+            row.readFacts(m_lookup, &m_texts);
             row.settle(m_lookup, m_columns, compare(int(i), row, m_lookup));
         }
     } catch (...) {

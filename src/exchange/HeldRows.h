@@ -11,6 +11,24 @@
 
 namespace exchange {
 
+// The texts of the facts a look-up read last, by the fact's column: the
+// rows of one file mostly hold the same unit, year and version, and a text
+// read again is the one already built.
+class HeldFactTexts {
+public:
+    // The fact's text as it reads (Null: a null text), trimmed where asked
+    // (a column is asked for alike every time).
+    QString text(const Db::NativeStatement& st, int column, bool trimmed);
+
+private:
+    struct Last {
+        bool known = false;
+        QByteArray utf8;
+        QString text;
+    };
+    std::vector<Last> m_last; // by column
+};
+
 // The held row of a line's record that the import decides about.
 struct HeldRow {
     // The columns a look-up returns before the layout's own.
@@ -44,8 +62,8 @@ struct HeldRow {
         return live != otherLive ? otherLive : otherRowid < rowid;
     }
     // The facts of the row a look-up's step reached (the columns before
-    // the layout's).
-    void readFacts(const Db::NativeStatement& st);
+    // the layout's); texts (where given): those read again, as before.
+    void readFacts(const Db::NativeStatement& st, HeldFactTexts* texts = nullptr);
     // The line's likeness to that row, as far as it was found; where it is
     // unknown, the row's layout columns (that many) are kept to compare the
     // line with when it is decided.
@@ -118,6 +136,7 @@ private:
     std::vector<char> m_held;
     const bool m_everyRow;
     std::vector<std::vector<HeldRow>> m_everyRows; // per key asked, where everyRow
+    HeldFactTexts m_texts;
 };
 
 } // namespace exchange

@@ -66,11 +66,55 @@ QString HeldValues::text(int i) const
 
 namespace {
 
+// Whether a held text in UTF-8 reads as the line's text. Every held value
+// of a line's row is compared so: the characters of one, two or three
+// bytes (ASCII, Thai) are decoded here in one pass, and whatever else
+// (four bytes, a sequence that is not UTF-8) is left to Qt from that
+// character on: the two agree up to it.
+bool sameText(QStringView line, QByteArrayView utf8)
+{
+    const char16_t* u = line.utf16();
+    const char16_t* const uEnd = u + line.size();
+    const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const bEnd = b + utf8.size();
+    while (b != bEnd && u != uEnd) {
+        const unsigned char lead = *b;
+        if (lead < 0x80) {
+            if (*u != lead)
+                return false;
+            ++b;
+            ++u;
+            continue;
+        }
+        char32_t c = 0;
+        int length = 0;
+        if (lead >= 0xC2 && lead <= 0xDF && bEnd - b >= 2 && (b[1] & 0xC0) == 0x80) {
+            c = char32_t(lead & 0x1F) << 6 | (b[1] & 0x3F);
+            length = 2;
+        } else if ((lead & 0xF0) == 0xE0 && bEnd - b >= 3 && (b[1] & 0xC0) == 0x80 && (b[2] & 0xC0) == 0x80) {
+            c = char32_t(lead & 0x0F) << 12 | char32_t(b[1] & 0x3F) << 6 | (b[2] & 0x3F);
+            // Not too long a form, nor half of a pair.
+            if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF))
+                length = 3;
+        }
+        if (length == 0)
+            break;
+        if (*u != c)
+            return false;
+        b += length;
+        ++u;
+    }
+    if (b == bEnd || u == uEnd)
+        return b == bEnd && u == uEnd;
+    return QtPrivate::equalStrings(QStringView(u, uEnd), QUtf8StringView(reinterpret_cast<const char*>(b),
+                                                                         bEnd - b));
+}
+
 // A Null, a whole number or a text compared with a line's value.
 bool sameValue(Type type, QByteArrayView utf8, qint64 number, const ImportValue& line)
 {
     if (type == Type::Text && line.kind == ImportValue::Kind::Text)
-        return QtPrivate::equalStrings(line.text, QUtf8StringView(utf8));
+        return sameText(line.text, utf8);
     if (type == Type::Integer && line.kind == ImportValue::Kind::Integer)
         return number == line.number;
     const QString held = type == Type::Null ? QString()

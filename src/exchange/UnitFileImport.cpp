@@ -275,8 +275,13 @@ QString UnitFileImport::lookupSql(const ImportReaderInfo& info, const ImportLayo
 // changed them.
 QString UnitFileImport::heldColumnsSql(const ImportReaderInfo& info, const ImportLayout* layout)
 {
+    // A condition read as a flag (Null: no). As a CASE, SQLite stops at the
+    // first term that decides it (a live row is not withdrawn, whatever the
+    // office's columns say); a value of it would have every term worked out
+    // for every row looked up.
     const auto flag = [](const QString& condition) {
-        return condition.isEmpty() ? QStringLiteral("0") : QStringLiteral("COALESCE(%1, 0)").arg(condition);
+        return condition.isEmpty() ? QStringLiteral("0")
+                                   : QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(condition);
     };
     const auto column = [](const QString& name) { return name.isEmpty() ? QStringLiteral("NULL") : bracket(name); };
     QString values;

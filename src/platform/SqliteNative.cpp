@@ -185,22 +185,57 @@ void NativeStatement::fail(int rc, const char* what) const
                 rc);
 }
 
+NativeStatement::Bound* NativeStatement::boundFirst(int index)
+{
+    // The records stand one per parameter once the first value is bound.
+    const int count = parameterCount();
+    if (index < 1 || index > count)
+        return nullptr;
+    m_bound.resize(size_t(count));
+    m_text.resize(size_t(count));
+    return &m_bound[size_t(index - 1)];
+}
+
+namespace {
+
+// Most values are a few characters: compared here, without a call.
+bool sameUnits(const char16_t* a, const char16_t* b, size_t n)
+{
+    if (n > 16)
+        return std::memcmp(a, b, n * sizeof(char16_t)) == 0;
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
 void NativeStatement::bindNull(int index)
 {
+    Bound* b = bound(index);
+    if (b && b->kind == Bound::Kind::Null)
+        return;
+    if (b)
+        b->kind = Bound::Kind::Unknown;
     check(sqlite3_bind_null(m_stmt, index), "bind");
+    if (b)
+        b->kind = Bound::Kind::Null;
 }
 
 void NativeStatement::bindText(int index, QStringView text)
 {
-    // The buffers stand one per parameter once the first text is bound:
-    // an index among them needs no asking of the statement.
-    if (index < 1 || m_text.size() < size_t(index)) {
-        if (index < 1 || index > parameterCount()) {
-            check(SQLITE_RANGE, "bind");
-            return;
-        }
-        m_text.resize(size_t(parameterCount()));
+    Bound* b = bound(index);
+    if (!b) {
+        check(SQLITE_RANGE, "bind");
+        return;
     }
+    // The same text again: SQLite still reads it from the buffer, which
+    // holds it unchanged.
+    if (b->kind == Bound::Kind::Text && b->text.size() == size_t(text.size())
+        && sameUnits(b->text.data(), text.utf16(), size_t(text.size())))
+        return;
+    b->kind = Bound::Kind::Unknown;
     QByteArray& buffer = m_text[size_t(index - 1)];
     // UTF-8 by hand into the kept buffer (toUtf8() would allocate anew).
     // Every value of every imported line passes here: runs of plain ASCII
@@ -212,23 +247,34 @@ void NativeStatement::bindText(int index, QStringView text)
     const char16_t* in = text.utf16();
     const char16_t* const end = in + text.size();
     while (in != end) {
-        while (end - in >= 4) {
-            quint64 four;
-            std::memcpy(&four, in, sizeof four);
-            if (four & 0xFF80FF80FF80FF80ULL)
-                break;
-            out[0] = char(in[0]);
-            out[1] = char(in[1]);
-            out[2] = char(in[2]);
-            out[3] = char(in[3]);
-            out += 4;
-            in += 4;
-        }
-        if (in == end)
-            break;
-        char32_t c = *in++;
+        char32_t c = *in;
         if (c < 0x80) {
+            // A run of plain ASCII: four units at a time while they last.
             *out++ = char(c);
+            ++in;
+            while (end - in >= 4) {
+                quint64 four;
+                std::memcpy(&four, in, sizeof four);
+                if (four & 0xFF80FF80FF80FF80ULL)
+                    break;
+                out[0] = char(in[0]);
+                out[1] = char(in[1]);
+                out[2] = char(in[2]);
+                out[3] = char(in[3]);
+                out += 4;
+                in += 4;
+            }
+            while (in != end && *in < 0x80)
+                *out++ = char(*in++);
+            continue;
+        }
+        ++in;
+        // Thai, and the rest of the first plane but the halves of pairs,
+        // first: a name or an address is mostly Thai.
+        if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
             continue;
         }
         if (c < 0x800) {
@@ -236,30 +282,39 @@ void NativeStatement::bindText(int index, QStringView text)
             *out++ = char(0x80 | (c & 0x3F));
             continue;
         }
-        if (c >= 0xD800 && c <= 0xDFFF) {
-            if (c <= 0xDBFF && in != end && *in >= 0xDC00 && *in <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (*in++ - 0xDC00);
-                *out++ = char(0xF0 | (c >> 18));
-                *out++ = char(0x80 | ((c >> 12) & 0x3F));
-                *out++ = char(0x80 | ((c >> 6) & 0x3F));
-                *out++ = char(0x80 | (c & 0x3F));
-                continue;
-            }
-            c = 0xFFFD; // a lone half of a pair
+        if (c <= 0xDBFF && in != end && *in >= 0xDC00 && *in <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (*in++ - 0xDC00);
+            *out++ = char(0xF0 | (c >> 18));
+            *out++ = char(0x80 | ((c >> 12) & 0x3F));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+            continue;
         }
-        *out++ = char(0xE0 | (c >> 12));
-        *out++ = char(0x80 | ((c >> 6) & 0x3F));
-        *out++ = char(0x80 | (c & 0x3F));
+        // A lone half of a pair: the replacement character U+FFFD.
+        *out++ = char(0xEF);
+        *out++ = char(0xBF);
+        *out++ = char(0xBD);
     }
     const int bytes = int(out - buffer.constData());
     // An empty text still binds '' (never Null): the pointer is never null.
     check(sqlite3_bind_text(m_stmt, index, buffer.constData() ? buffer.constData() : "", bytes, SQLITE_STATIC),
           "bind");
+    b->text.assign(text.utf16(), size_t(text.size()));
+    b->kind = Bound::Kind::Text;
 }
 
 void NativeStatement::bindInt(int index, qint64 value)
 {
+    Bound* b = bound(index);
+    if (b && b->kind == Bound::Kind::Integer && b->number == value)
+        return;
+    if (b)
+        b->kind = Bound::Kind::Unknown;
     check(sqlite3_bind_int64(m_stmt, index, value), "bind");
+    if (b) {
+        b->number = value;
+        b->kind = Bound::Kind::Integer;
+    }
 }
 
 bool NativeStatement::step()
@@ -273,6 +328,9 @@ void NativeStatement::reset()
 {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
+    // Every parameter is Null now.
+    for (Bound& b : m_bound)
+        b.kind = Bound::Kind::Null;
 }
 
 void NativeStatement::resetKeepingBindings()

@@ -7,7 +7,7 @@
 #include <QVariantList>
 
 #include <functional>
-
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -141,6 +141,23 @@ private:
     // next bind of that parameter: SQLite reads them in place, and a bulk
     // loop allocates nothing per value.
     std::vector<QByteArray> m_text;
+    // What each parameter holds bound, where known: a bulk loop binds the
+    // same value again line after line (a unit's code, a dentist, a box
+    // left empty), and a parameter that holds it already is left as it
+    // is. Binding costs SQLite more than comparing the value here.
+    struct Bound {
+        enum class Kind : quint8 { Unknown, Null, Integer, Text } kind = Kind::Unknown;
+        qint64 number = 0;
+        std::u16string text; // the text as it was given
+    };
+    std::vector<Bound> m_bound;
+    // The parameter's record (null: no such parameter). Inline: every
+    // value bound asks.
+    Bound* bound(int index)
+    {
+        return index >= 1 && size_t(index) <= m_bound.size() ? &m_bound[size_t(index - 1)] : boundFirst(index);
+    }
+    Bound* boundFirst(int index);
 };
 
 } // namespace Db

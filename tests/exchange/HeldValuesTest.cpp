@@ -88,3 +88,71 @@ TEST_F(HeldValuesTest, ValuesCompareAsTheirTextsAndBindAsHeld)
               1);
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT e || '|' || f FROM Kept"))->toString(), QStringLiteral("2.5|AB"));
 }
+
+// A held text is compared with the line's as the two decoded texts would
+// compare, whatever bytes the row holds: Thai and other characters of two
+// or three bytes, four-byte ones, and bytes that are not UTF-8 (an
+// over-long form, half of a pair, a sequence cut short), wherever they
+// stand in the text.
+TEST_F(HeldValuesTest, HeldTextsCompareAsTheirDecodedTexts)
+{
+    enum class Expect { Same, Different, AsDecoded };
+    struct Case {
+        QByteArray held;
+        QString line;
+        Expect expect;
+    };
+    const QString thai = QStringLiteral("นางสมศรี");
+    const Case cases[] = {
+        {thai.toUtf8(), thai, Expect::Same},
+        {thai.toUtf8(), QStringLiteral("นางสมศรา"), Expect::Different},
+        {thai.toUtf8(), QStringLiteral("นางสมศร"), Expect::Different},
+        {thai.toUtf8(), thai + QLatin1Char('a'), Expect::Different},
+        {(thai + QLatin1Char('a')).toUtf8(), thai, Expect::Different},
+        {QByteArray("", 0), QString(), Expect::Same},
+        {QByteArray("", 0), QStringLiteral("a"), Expect::Different},
+        {QByteArray("a"), QString(), Expect::Different},
+        {QStringLiteral("Müller").toUtf8(), QStringLiteral("Müller"), Expect::Same},
+        {QStringLiteral("Müller").toUtf8(), QStringLiteral("Muller"), Expect::Different},
+        {QStringLiteral("Müller").toUtf8(), QStringLiteral("Mƀller"), Expect::Different},
+        {QStringLiteral("a\U0001F600ก").toUtf8(), QStringLiteral("a\U0001F600ก"), Expect::Same},
+        {QStringLiteral("a\U0001F600ก").toUtf8(), QStringLiteral("a\U0001F600ข"), Expect::Different},
+        {QStringLiteral("a\U0001F600ก").toUtf8(), QStringLiteral("a\U0001F601ก"), Expect::Different},
+        {QByteArray("\xC0\x80", 2), QString(QChar(0)), Expect::Different},
+        {QByteArray("a\xE0\x80\x80", 4), QStringLiteral("a") + QChar(0), Expect::Different},
+        {QByteArray("\xE0\xA0\x80", 3), QString(QChar(0x800)), Expect::Same},
+        {QByteArray("\xED\xA0\x80", 3), QString(QChar(0xD800)), Expect::Different},
+        {QByteArray("\xED\x9F\xBF", 3), QString(QChar(0xD7FF)), Expect::Same},
+        {QByteArray("\xEE\x80\x80", 3), QString(QChar(0xE000)), Expect::Same},
+        {QByteArray("\xE0\xB8", 2), QStringLiteral("ก"), Expect::Different},
+        {QByteArray("\xE0\xB8", 2), QString(QChar(0xFFFD)), Expect::AsDecoded},
+        {QByteArray("\x80", 1), QString(QChar(0xFFFD)), Expect::AsDecoded},
+        {QByteArray("ก\xC3", 4), QStringLiteral("ก") + QChar(0xFFFD), Expect::AsDecoded},
+        {QByteArray("\xEF\xBF\xBF", 3), QString(QChar(0xFFFF)), Expect::AsDecoded},
+        {QByteArray("\xEF\xBF\xBD", 3), QString(QChar(0xFFFD)), Expect::Same},
+    };
+    const QSqlDatabase db = mainDb();
+    Db::exec(db, QStringLiteral("CREATE TABLE Texts (n INTEGER, t TEXT)"));
+    int n = 0;
+    for (const Case& c : cases)
+        Db::exec(db, QStringLiteral("INSERT INTO Texts VALUES (?, CAST(? AS TEXT))"), {n++, c.held});
+    Db::NativeStatement read(db, QStringLiteral("SELECT t FROM Texts ORDER BY n"));
+    n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << n++);
+        ASSERT_TRUE(read.step());
+        ASSERT_EQ(read.columnType(0), Db::NativeStatement::Type::Text);
+        ASSERT_EQ(read.columnUtf8(0), QByteArrayView(c.held));
+        const bool decoded = QString::fromUtf8(c.held) == c.line;
+        const bool same = c.expect == Expect::AsDecoded ? decoded : c.expect == Expect::Same;
+        if (c.expect != Expect::AsDecoded) {
+            EXPECT_EQ(decoded, same);
+        }
+        // As the look-up's step reads it, and as kept for the decision.
+        EXPECT_EQ(HeldValues::sameAs(read.column(0), text(c.line)), std::optional<bool>(same));
+        HeldValues held;
+        held.read(read, 0, 1);
+        EXPECT_EQ(held.sameAs(0, text(c.line)), same);
+    }
+    read.reset();
+}

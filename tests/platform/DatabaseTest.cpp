@@ -263,6 +263,93 @@ TEST_F(DatabaseTest, NativeStatementBindsTextAsUtf8AndKnowsItsTransaction)
         EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT A FROM T WHERE B = ?"), {n++})->toString(), replaced);
 }
 
+// A parameter bound again keeps the value it holds only where that value
+// is the one bound: of the same kind, the same text to the last unit, and
+// not cleared by a reset in between.
+TEST_F(DatabaseTest, NativeStatementBindsEveryChangeOfAValueAgain)
+{
+    const QSqlDatabase db = Db::connection(file);
+    Db::NativeStatement st(db, QStringLiteral("SELECT typeof(?1), ?1, ?2"));
+    enum class Op { Text, Int, Null, None };
+    enum class After { Keep, Clear };
+    struct Case {
+        Op op;
+        QString text;
+        qint64 number;
+        After after;
+        const char* type;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {Op::Text, QStringLiteral("ทพ. หนึ่ง"), 0, After::Keep, "text", QStringLiteral("ทพ. หนึ่ง")},
+        {Op::Text, QStringLiteral("ทพ. หนึ่ง"), 0, After::Keep, "text", QStringLiteral("ทพ. หนึ่ง")},
+        // The same length, one unit apart (near the end, at the end, first).
+        {Op::Text, QStringLiteral("ทพ. หนึ้ง"), 0, After::Keep, "text", QStringLiteral("ทพ. หนึ้ง")},
+        {Op::Text, QStringLiteral("abcd"), 0, After::Keep, "text", QStringLiteral("abcd")},
+        {Op::Text, QStringLiteral("abce"), 0, After::Keep, "text", QStringLiteral("abce")},
+        {Op::Text, QStringLiteral("bbce"), 0, After::Keep, "text", QStringLiteral("bbce")},
+        {Op::Text, QStringLiteral("bbc"), 0, After::Keep, "text", QStringLiteral("bbc")},
+        {Op::Text, QStringLiteral("ที่อยู่ 12 หมู่ 4 ถนนสุข"), 0, After::Keep, "text", QStringLiteral("ที่อยู่ 12 หมู่ 4 ถนนสุข")},
+        {Op::Text, QStringLiteral("ที่อยู่ 12 หมู่ 4 ถนนสุข"), 0, After::Keep, "text", QStringLiteral("ที่อยู่ 12 หมู่ 4 ถนนสุข")},
+        {Op::Text, QStringLiteral("ที่อยู่ 12 หมู่ 4 ถนนสุก"), 0, After::Keep, "text", QStringLiteral("ที่อยู่ 12 หมู่ 4 ถนนสุก")},
+        {Op::Text, QStringLiteral("ที่อยู่ 13 หมู่ 4 ถนนสุก"), 0, After::Keep, "text", QStringLiteral("ที่อยู่ 13 หมู่ 4 ถนนสุก")},
+        // A number and its digits as text are other values.
+        {Op::Int, QString(), 5, After::Keep, "integer", qint64(5)},
+        {Op::Text, QStringLiteral("5"), 0, After::Keep, "text", QStringLiteral("5")},
+        {Op::Int, QString(), 5, After::Keep, "integer", qint64(5)},
+        {Op::Int, QString(), 5, After::Keep, "integer", qint64(5)},
+        {Op::Int, QString(), -5, After::Keep, "integer", qint64(-5)},
+        // Null and the empty text are other values too; a null text binds ''.
+        {Op::Null, QString(), 0, After::Keep, "null", QVariant()},
+        {Op::Text, QStringLiteral(""), 0, After::Keep, "text", QStringLiteral("")},
+        {Op::Null, QString(), 0, After::Keep, "null", QVariant()},
+        {Op::Text, QString(), 0, After::Keep, "text", QStringLiteral("")},
+        {Op::None, QString(), 0, After::Keep, "text", QStringLiteral("")},
+        // A reset clears every value: the same value bound after it is
+        // bound anew.
+        {Op::Text, QStringLiteral("x"), 0, After::Clear, "text", QStringLiteral("x")},
+        {Op::None, QString(), 0, After::Keep, "null", QVariant()},
+        {Op::Text, QStringLiteral("x"), 0, After::Clear, "text", QStringLiteral("x")},
+        {Op::Text, QStringLiteral("x"), 0, After::Keep, "text", QStringLiteral("x")},
+        {Op::Int, QString(), 7, After::Clear, "integer", qint64(7)},
+        {Op::Int, QString(), 7, After::Keep, "integer", qint64(7)},
+        {Op::Null, QString(), 0, After::Clear, "null", QVariant()},
+        {Op::Text, QStringLiteral("y"), 0, After::Keep, "text", QStringLiteral("y")},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        switch (c.op) {
+        case Op::Text:
+            st.bindText(1, c.text);
+            break;
+        case Op::Int:
+            st.bindInt(1, c.number);
+            break;
+        case Op::Null:
+            st.bindNull(1);
+            break;
+        case Op::None:
+            break;
+        }
+        // The other parameter, bound every time, keeps its own value.
+        st.bindInt(2, n);
+        ASSERT_TRUE(st.step()) << n;
+        EXPECT_EQ(st.columnValue(0).toString(), QLatin1String(c.type)) << n;
+        const QVariant value = st.columnValue(1);
+        EXPECT_EQ(value.isNull(), c.value.isNull()) << n;
+        if (!c.value.isNull()) {
+            EXPECT_EQ(value.typeId(), c.value.typeId()) << n;
+            EXPECT_EQ(value, c.value) << n;
+        }
+        EXPECT_EQ(st.columnInt(2), n) << n;
+        if (c.after == After::Clear)
+            st.reset();
+        else
+            st.resetKeepingBindings();
+        ++n;
+    }
+}
+
 TEST_F(DatabaseTest, AMappedFileReplacedByRenameIsReadAfreshOnlyByTheNextConnection)
 {
     // The program's connection keeps a large page cache and reads the file
