@@ -9,6 +9,7 @@
 #include "shell/StoredMarks.h"
 
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <bit>
@@ -151,16 +152,13 @@ bool keepsCopyBeside(const ReceivedLine& line, const ReplayLine& later)
 // searched in turn: an elder has a handful of rows, and a tree's nodes
 // cost more than the search. A found entry stays valid until the next
 // entry is added.
-template <typename V, size_t N = 8>
+template <typename V>
 class RowNotes {
 public:
     using Entry = std::pair<qint64, V>;
     Entry* find(qint64 row)
     {
-        for (size_t i = 0; i < m_fixedCount; ++i)
-            if (m_fixed[i].first == row)
-                return &m_fixed[i];
-        for (Entry& e : m_more)
+        for (Entry& e : m_entries)
             if (e.first == row)
                 return &e;
         return nullptr;
@@ -172,49 +170,26 @@ public:
     {
         if (Entry* e = find(row))
             return e->second;
-        if (m_fixedCount < N) {
-            m_fixed[m_fixedCount] = Entry(row, V());
-            return m_fixed[m_fixedCount++].second;
-        }
-        m_more.emplace_back(row, V());
-        return m_more.back().second;
+        m_entries.append(Entry(row, V()));
+        return m_entries.back().second;
     }
     void insert(qint64 row) { (*this)[row]; }
 
 private:
-    Entry m_fixed[N];
-    size_t m_fixedCount = 0;
-    std::vector<Entry> m_more;
+    QVarLengthArray<Entry, 8> m_entries;
 };
 
-// One value per line or fitting of an elder: in place for the usual
-// handful, so that deciding an elder asks for no memory for them.
-template <typename T, size_t N = 16>
-class PerEntry {
-public:
-    PerEntry(size_t n, T value)
-        : m_size(n)
-    {
-        if (n > N) {
-            m_more.assign(n, value);
-            m_data = m_more.data();
-        } else {
-            std::fill_n(m_fixed, n, value);
-        }
-    }
-    PerEntry(const PerEntry&) = delete;
-    PerEntry& operator=(const PerEntry&) = delete;
-    T& operator[](size_t i) { return m_data[i]; }
-    size_t size() const { return m_size; }
-    T* begin() { return m_data; }
-    T* end() { return m_data + m_size; }
+// One row id per line or fitting of an elder, all 0 to begin with: in
+// place for the usual handful, so that deciding an elder asks for no
+// memory for them.
+using RowPerEntry = QVarLengthArray<qint64, 16>;
 
-private:
-    T m_fixed[N];
-    std::vector<T> m_more;
-    T* m_data = m_fixed;
-    size_t m_size;
-};
+RowPerEntry noRows(size_t n)
+{
+    RowPerEntry rows(static_cast<qsizetype>(n));
+    std::fill(rows.begin(), rows.end(), 0);
+    return rows;
+}
 
 } // namespace
 
@@ -1157,7 +1132,7 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         return nullptr;
     };
     // Each line's row, and each row's held line, as they were.
-    PerEntry<qint64> rowBefore(lines.size(), 0);
+    RowPerEntry rowBefore = noRows(lines.size());
     for (size_t i = 0; i < lines.size(); ++i)
         rowBefore[i] = lines[i].row;
     RowNotes<size_t> heldBefore;
@@ -1168,7 +1143,7 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
     // lines are all its own, then a row it holds the line of, then a row
     // that holds any line of it, so that a late line that parts a row's
     // lines takes no row from the fitting that began it.
-    PerEntry<qint64> keeps(rp.fittings.size(), 0);
+    RowPerEntry keeps = noRows(rp.fittings.size());
     RowNotes<char> kept;
     const auto onlyOf = [&](qint64 row, int f) {
         for (size_t k = 0; k < r.lines.size(); ++k)
@@ -1228,7 +1203,7 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
     for (const HeldRow& h : m_personRows) {
         const auto before = heldBefore.find(h.rowid);
         int f = -1;
-        for (size_t g = 0; g < keeps.size(); ++g)
+        for (size_t g = 0; g < size_t(keeps.size()); ++g)
             if (keeps[g] == h.rowid)
                 f = int(g);
         bool steady = f >= 0 && before != heldBefore.end() && rp.fittings[size_t(f)].last() < r.lines.size()

@@ -201,7 +201,7 @@ ImportLinePass::ImportLinePass(const ImportReader& reader, const QSqlDatabase& t
                 p.stampField = u.field;
         for (const ImportColumn& c : layout.columns) {
             m_defaults[size_t(l)].push_back(defaults.value(c.column.toLower()));
-            p.keptKey.push_back(m_info.keyColumns.contains(c.column, Qt::CaseInsensitive) ? 1 : 0);
+            p.keptKey.push_back(UnitFileImport::rewriteKeeps(m_info, c.column) ? 1 : 0);
         }
     }
     // The citizen ID's field (the first key column's), the same in every layout.

@@ -1,33 +1,10 @@
 #include "exchange/LiveLinesReplay.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace exchange {
-namespace {
-
-// A few indexes: on the stack for the handful of lines an elder has, so
-// that the replay of most elders asks for no memory of its own.
-template <typename T, size_t N>
-class Scratch {
-public:
-    explicit Scratch(size_t n)
-    {
-        if (n > N) {
-            m_more.resize(n);
-            m_data = m_more.data();
-        }
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    T& operator[](size_t i) { return m_data[i]; }
-
-private:
-    T m_fixed[N];
-    std::vector<T> m_more;
-    T* m_data = m_fixed;
-};
-
-} // namespace
 
 bool replayLiveLines(const std::vector<ReplayLine>& lines, FittingReplay& r)
 {
@@ -38,8 +15,9 @@ bool replayLiveLines(const std::vector<ReplayLine>& lines, FittingReplay& r)
             return false;
     const size_t n = lines.size();
     // A line of each file (an import), in the files' order: each two must
-    // be ordered by their versions or periods.
-    Scratch<size_t, 16> files(n);
+    // be ordered by their versions or periods. The working lists stand on
+    // the stack for the handful of lines an elder has.
+    QVarLengthArray<size_t, 16> files(static_cast<qsizetype>(n));
     size_t fileCount = 0;
     for (size_t i = 0; i < n; ++i) {
         bool known = false;
@@ -51,7 +29,7 @@ bool replayLiveLines(const std::vector<ReplayLine>& lines, FittingReplay& r)
     // Each two files compared once: the comparison says the other way round
     // of two files as the opposite (it is antisymmetric), and reading a
     // file's version is most of a replay of live lines.
-    Scratch<signed char, 64> order(fileCount * fileCount);
+    QVarLengthArray<signed char, 64> order(static_cast<qsizetype>(fileCount * fileCount));
     for (size_t i = 0; i < fileCount; ++i)
         for (size_t j = i + 1; j < fileCount; ++j) {
             const int c = compareReplayFiles(lines[files[i]], lines[files[j]]);
@@ -59,7 +37,7 @@ bool replayLiveLines(const std::vector<ReplayLine>& lines, FittingReplay& r)
             order[j * fileCount + i] = static_cast<signed char>(-c);
         }
     // By the files' places as found (sorted holds those places).
-    Scratch<size_t, 16> sorted(fileCount);
+    QVarLengthArray<size_t, 16> sorted(static_cast<qsizetype>(fileCount));
     for (size_t i = 0; i < fileCount; ++i)
         sorted[i] = i;
     const auto cmp = [&](size_t a, size_t b) { return int(order[a * fileCount + b]); };
@@ -70,7 +48,7 @@ bool replayLiveLines(const std::vector<ReplayLine>& lines, FittingReplay& r)
         for (size_t j = i + 1; j < fileCount; ++j)
             if (cmp(sorted[i], sorted[j]) >= 0)
                 return false;
-    Scratch<size_t, 16> rankOfFile(n);
+    QVarLengthArray<size_t, 16> rankOfFile(static_cast<qsizetype>(n));
     for (size_t i = 0; i < n; ++i) {
         size_t k = 0;
         while (lines[files[sorted[k]]].arrival != lines[i].arrival)

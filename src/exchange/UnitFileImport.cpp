@@ -325,14 +325,19 @@ QString UnitFileImport::insertSql(const ImportReaderInfo& info, const ImportLayo
         .arg(info.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
-QString UnitFileImport::rewriteSql(const ImportReaderInfo& info, const ImportLayout& layout, bool newExamination)
+bool UnitFileImport::rewriteKeeps(const ImportReaderInfo& info, const QString& column)
 {
-    QStringList sets;
     // The row was found by its key, so the key stays as it is: setting it
     // anyway would make SQLite take the row out of the key's index and put
     // it back, one of the dearest parts of a rewrite.
+    return info.keyColumns.contains(column, Qt::CaseInsensitive);
+}
+
+QString UnitFileImport::rewriteSql(const ImportReaderInfo& info, const ImportLayout& layout, bool newExamination)
+{
+    QStringList sets;
     for (const ImportColumn& c : layout.columns)
-        if (!info.keyColumns.contains(c.column, Qt::CaseInsensitive))
+        if (!rewriteKeeps(info, c.column))
             sets << (c.onlyWhenNotEmpty ? QStringLiteral("%1 = COALESCE(?, %1)") : QStringLiteral("%1 = ?"))
                         .arg(bracket(c.column));
     if (!info.yearColumn.isEmpty())

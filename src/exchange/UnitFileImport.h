@@ -262,8 +262,13 @@ public:
     static QString batchLookupSql(const ImportReaderInfo& info, const ImportLayout& layout, int keys);
     static QString insertSql(const ImportReaderInfo& info, const ImportLayout& layout);
     // Rewrite: the row of the rowid bound last gets the layout's columns
-    // (a new examination: and the reader's newExamination).
+    // but the key it was found by (rewriteKeeps; a new examination: and the
+    // reader's newExamination).
     static QString rewriteSql(const ImportReaderInfo& info, const ImportLayout& layout, bool newExamination = false);
+    // Whether a rewrite leaves the column as the row holds it: a key column
+    // the row was found by. The rewrite's statement and its bindings both
+    // ask this, so that they agree on the columns set.
+    static bool rewriteKeeps(const ImportReaderInfo& info, const QString& column);
     // The name the archive copy gets: the file's own, or with "(2)",
     // "(3)"... before its kind when that name is taken (archiveCopyName).
     static QString archiveName(const QString& folder, const QString& fileName);
