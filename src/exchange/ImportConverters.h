@@ -69,6 +69,9 @@ enum class FieldCheck : quint8 {
     // The day a window records on every save (its picker always holds one):
     // a Thai short date, never empty (a line without it was damaged).
     RecordDay,
+    // The day of the row's last send before this one: a Thai short date,
+    // empty on the row's first send only (its count then 0 or empty).
+    SentDay,
 };
 
 // A converted value. Text is a view: into the field itself where the

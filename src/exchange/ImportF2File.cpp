@@ -169,10 +169,15 @@ const QVector<ImportLayout>& ImportF2File::layouts() const
         // The unit's window records its day on every save: a line of
         // the unit's layout without it was damaged on its way. The older
         // layouts' writers are not known to, and the office's rows may
-        // come from those: their lines are read as they stand.
-        for (ImportColumn& c : unit.columns)
+        // come from those: their lines are read as they stand. In this
+        // layout alone an empty sent day tells a first send, so a line
+        // that lost it must not pass for one.
+        for (ImportColumn& c : unit.columns) {
             if (c.column == QLatin1String("RecordDate"))
                 c.check = FieldCheck::RecordDay;
+            if (c.column == QLatin1String("ExportDate"))
+                c.check = FieldCheck::SentDay;
+        }
         ImportLayout office = layout(54, true, 39, 41, 47, 49);
         office.writer = LayoutWriter::Office;
         // What the unit's and the office's writers put in the places no

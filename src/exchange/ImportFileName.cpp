@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDate>
 #include <QRegularExpression>
+#include <QVector>
 
 #include <span>
 
@@ -188,6 +189,72 @@ QString nameTime(const QString& fileName, const QDate& day)
     return QStringLiteral("%1").arg(found, 4, 10, QLatin1Char('0'));
 }
 
+// A day as a file's name carries it: a year, then month and day unpadded
+// ("2011" "5" "4") or, in the office's national names, padded ("05" "04").
+struct NameDay {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    bool padded = false; // two digits each: may be a national name's
+};
+
+// How many digits end the text.
+qsizetype trailingDigits(QStringView text)
+{
+    qsizetype n = 0;
+    while (n < text.size() && text.at(text.size() - 1 - n) >= u'0' && text.at(text.size() - 1 - n) <= u'9')
+        ++n;
+    return n;
+}
+
+// Every way the digits that end a name's stem read as a year near the given
+// one, a month and a day (in a school file's name before an hour and minute).
+QVector<NameDay> nameDays(QStringView stem, bool withTime, int nearYear)
+{
+    QVector<NameDay> out;
+    const qsizetype digits = trailingDigits(stem);
+    // An hour and a minute unpadded: two to four digits.
+    static const qsizetype kTimeLengths[] = {2, 3, 4};
+    static const qsizetype kTimeless[] = {0};
+    for (const qsizetype t : withTime ? std::span<const qsizetype>(kTimeLengths) : std::span<const qsizetype>(kTimeless)) {
+        if (t > digits || (withTime && hourMinute(stem.right(t)) < 0))
+            continue;
+        for (qsizetype monthLength = 1; monthLength <= 2; ++monthLength)
+            for (qsizetype dayLength = 1; dayLength <= 2; ++dayLength) {
+                const qsizetype yearAt = stem.size() - t - dayLength - monthLength - 4;
+                if (t + dayLength + monthLength + 4 > digits || stem.at(yearAt) == u'0')
+                    continue;
+                const QStringView month = stem.mid(yearAt + 4, monthLength);
+                const QStringView day = stem.mid(yearAt + 4 + monthLength, dayLength);
+                const bool padded = monthLength == 2 && dayLength == 2;
+                // Unpadded numbers begin with no zero.
+                if (!padded && (month.front() == u'0' || day.front() == u'0'))
+                    continue;
+                const NameDay read{stem.mid(yearAt, 4).toInt(), month.toInt(), day.toInt(), padded};
+                // The export date's year, near the run day's whatever it is.
+                if (read.month >= 1 && read.month <= 12 && read.day >= 1 && read.day <= 31
+                    && qAbs(read.year - nearYear) <= 10)
+                    out.append(read);
+            }
+    }
+    return out;
+}
+
+// Whether the writer of a file of that kind, run on that day, could have
+// named it so (the export date, which some names carry instead, is any).
+bool writerNames(QStringView kind, const NameDay& read, const QDate& runDay)
+{
+    const bool monthDay = read.month == runDay.month() && read.day == runDay.day();
+    const bool wholeDay = monthDay && read.year == runDay.year();
+    if (kind == u"D1")
+        return read.day == runDay.day() && (read.month == runDay.month() || (read.padded && runDay.month() >= 10));
+    if (kind == u"D3")
+        return wholeDay || (read.padded && read.month == runDay.month());
+    if (kind == u"F1")
+        return monthDay;
+    return wholeDay;
+}
+
 // A short key of a name's stem: set-aside places order only among files
 // of one stem.
 QString stemKey(const QString& fileName)
@@ -282,6 +349,27 @@ int compareFittingVersions(const QString& a, const QString& b)
     if (x.place == firstSetAside && y.place == kPlain)
         return -2;
     return 0;
+}
+
+RunDayFault runDayFault(const QString& runDay, const QString& givenName, const QDate& today)
+{
+    const QDate day = QDate::fromString(runDay, QStringLiteral("yyyyMMdd"));
+    if (!day.isValid())
+        return RunDayFault::None;
+    if (today.isValid() && day > today)
+        return RunDayFault::AfterToday;
+    const QString fileName = withoutArchiveMark(givenName);
+    const QString kind = kindOfFileName(fileName);
+    if (kind.isEmpty() || kind == u"F3")
+        return RunDayFault::None;
+    const QVector<NameDay> read = nameDays(nameStem(fileName), kind.front() == u'D', day.year());
+    if (read.isEmpty())
+        return RunDayFault::None;
+    for (const NameDay& n : read)
+        for (const int shift : {-1, 0, 1})
+            if (writerNames(kind, n, day.addDays(shift)))
+                return RunDayFault::None;
+    return RunDayFault::NotTheNamesDay;
 }
 
 } // namespace exchange

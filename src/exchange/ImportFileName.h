@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 #include <QStringView>
 
@@ -14,6 +15,23 @@ namespace exchange {
 // earlier build wrote the names as typed). Empty where the header carries
 // none: a header cut short ends in no tag.
 QString headerRunDay(QStringView header);
+
+// Why a header's run day cannot version its file's lines: a day after the
+// office's today (a unit clock set ahead, a Buddhist-era year written as
+// the year), or one the file's name says otherwise of. Either would make
+// every line newer than the unit's genuine later files.
+enum class RunDayFault { None, AfterToday, NotTheNamesDay };
+
+// The fault of a header's run day ("yyyyMMdd", as headerRunDay reads it)
+// against the office's today and the file's name. A name carries the run
+// day's month and day (a school file's before the run's time), and the
+// whole day in D2, D4 and F2 names; the year of D1 and F1 names is the
+// export date's, and an F3 name carries the export date alone. The office's
+// national names pad month and day, and may take the export date's month
+// (D1, from October) or day (D3). A run that crosses midnight may put the
+// day before or after the header's in the name. A name whose end reads as
+// no day at all (renamed) says nothing.
+RunDayFault runDayFault(const QString& runDay, const QString& fileName, const QDate& today);
 
 // The kind a file's name ends in ("D1" ... "F3"; an archive copy's mark
 // stands before it); empty for a name of none.

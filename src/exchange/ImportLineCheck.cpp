@@ -171,6 +171,7 @@ bool checkTakes(FieldCheck check, QStringView field)
     case FieldCheck::Date:
     case FieldCheck::ExportDay:
     case FieldCheck::RecordDay:
+    case FieldCheck::SentDay:
         return isThaiDate(s);
     case FieldCheck::Gender:
         return oneOf(s, u"MF");
@@ -307,21 +308,52 @@ const ImportColumn* markHolder(const ImportLayout& layout, const QVector<QString
     return nullptr;
 }
 
+// A mark at that field is empty where its writer always puts one: where a
+// free text holds what the mark is made of, the two swapped or the line
+// shifted, and the fault names the text.
+bool shiftedMark(const ImportLayout& layout, const QVector<QString>& fields, FieldCheck mark, int field,
+                 const QString& name, LineFault& fault)
+{
+    const ImportColumn* holder = markHolder(layout, fields, mark);
+    if (!holder)
+        return false;
+    setFault(fault, LineFault::Kind::Shifted, holder->field, holder->column, fields);
+    fault.markField = field;
+    fault.markColumn = name;
+    return true;
+}
+
 // The writer's mark (or the window's record day) at that field is empty.
 // Every line its writer wrote has it, whatever the user typed, so the
-// line was damaged on its way: where a free text holds what the mark is
-// made of, the two swapped or the line shifted, and the text is named;
-// else the empty mark.
+// line was damaged on its way: a shift where a free text shows one, else
+// the empty mark.
 void missingMark(const ImportLayout& layout, const QVector<QString>& fields, FieldCheck mark, int field,
                  const QString& name, LineFault& fault)
 {
-    if (const ImportColumn* holder = markHolder(layout, fields, mark)) {
-        setFault(fault, LineFault::Kind::Shifted, holder->field, holder->column, fields);
-        fault.markField = field;
-        fault.markColumn = name;
-    } else {
+    if (!shiftedMark(layout, fields, mark, field, name, fault))
         setFault(fault, LineFault::Kind::BadField, field, name, fields);
+}
+
+// Whether the line's send count says the row went before (1 or more): a
+// first send carries 0, or nothing where the row had no count.
+bool sentBefore(const ImportLayout& layout, const QVector<QString>& fields)
+{
+    for (const ImportColumn& c : layout.columns) {
+        qint64 count = 0;
+        if (c.type == ColumnType::SentCount && c.field < fields.size())
+            return parseWholeNumber(trimmedBlanks(fields[c.field]), count) && count > 0;
     }
+    return false;
+}
+
+// An empty sent day is a first send's, unless the count says the row went
+// before: then the day was lost, and where a free text holds a day, that
+// is where it went. A first send is never refused for a day-like text.
+bool sentDayShifted(const ImportLayout& layout, const QVector<QString>& fields, const ImportColumn& c,
+                    QStringView field, LineFault& fault)
+{
+    return c.check == FieldCheck::SentDay && trimmedBlanks(field).isEmpty() && sentBefore(layout, fields)
+        && shiftedMark(layout, fields, FieldCheck::SentDay, c.field, c.column, fault);
 }
 
 } // namespace
@@ -354,6 +386,8 @@ bool lineFits(const ImportLayout& layout, const QVector<QString>& fields, LineFa
                 missingMark(layout, fields, c.check, c.field, c.column, fault);
                 return false;
             }
+            if (sentDayShifted(layout, fields, c, field, fault))
+                return false;
             continue;
         }
         setFault(fault, kind, c.field, c.column, fields);

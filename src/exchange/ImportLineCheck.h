@@ -18,7 +18,9 @@
 // way (the text that holds it is named where it swapped with one). The
 // denture window records its day on every save: a unit's F2 line whose
 // record day is empty was damaged so too, and is refused as one without
-// its export day is. A free text is never refused for what it holds, a
+// its export day is. Its sent day is empty on a first send only: where the
+// line's count says the row went before and a free text holds a day, the
+// day shifted there. A free text is never refused for what it holds, a
 // date-like house number included: a window stores it. Every value must
 // be one the writer's window could have stored: required fields filled,
 // codes from the window's lists, no longer than its box, text without
@@ -38,7 +40,8 @@ struct LineFault {
         Missing,     // a field the window requires is empty
         BadText,     // a control character, a line break or an undefined byte
         TooLong,     // longer than the window's box takes
-        Shifted,     // the export day or stamp, or a window's record day, empty, and what it holds in a free text
+        Shifted,     // the export day or stamp, a window's record day, or the sent day of a row sent
+                     // before, empty, and what it holds in a free text
     };
     Kind kind = Kind::None;
     int field = -1;        // from 0

@@ -2,6 +2,7 @@
 
 #include "exchange/ImportDecision.h"
 #include "exchange/ImportFieldCaptions.h"
+#include "platform/ThaiDate.h"
 
 #include <QDir>
 
@@ -155,6 +156,30 @@ QString otherKindHeaderMessage(const QString& fileName, const QString& nameKind,
                           "กรุณานำเข้าแฟ้มนี้เป็นแฟ้มข้อมูล %2 (ชื่อแฟ้มลงท้ายด้วย %2 ตามที่หน่วยบริการส่งออก) "
                           "หรือขอแฟ้มที่ถูกต้องจากหน่วยบริการ")
                .arg(fileName, headerKind, nameKind)
+        + kNotImported;
+}
+
+QString runDayMessage(const QString& fileName, const QString& runDay, RunDayFault fault, const QDate& today)
+{
+    const QDate day = QDate::fromString(runDay, QStringLiteral("yyyyMMdd"));
+    const QString head = QStringLiteral("แฟ้มข้อมูล %1 มีบรรทัดหัวแฟ้มระบุวันที่ส่งออกเป็นวันที่ %2 (\"%3\" ในแฟ้ม) ")
+                             .arg(fileName, ThaiDate::longDate(day), runDay);
+    QString why;
+    switch (fault) {
+    case RunDayFault::AfterToday:
+        why = QStringLiteral("ซึ่งเลยวันนี้ (%1) ไปแล้ว วันที่หรือปีของเครื่องที่ส่งออกอาจตั้งไว้ไม่ถูกต้อง "
+                             "(เช่น ปีพุทธศักราชแทนปีคริสต์ศักราช) ")
+                  .arg(ThaiDate::longDate(today));
+        break;
+    case RunDayFault::NotTheNamesDay:
+        why = QStringLiteral("ไม่ตรงกับวันที่ในชื่อแฟ้ม แฟ้มอาจถูกเปลี่ยนชื่อหรือถูกแก้ไขด้วยโปรแกรมอื่น ");
+        break;
+    case RunDayFault::None:
+        break;
+    }
+    return head + why
+        + QStringLiteral("ระบบจึงบอกไม่ได้ว่าข้อมูลในแฟ้มใหม่กว่าหรือเก่ากว่าข้อมูลที่มีอยู่แล้ว "
+                         "กรุณาให้หน่วยบริการตรวจวันที่ของเครื่องแล้วส่งออกแฟ้มนี้ใหม่ หรือขอแฟ้มเดิมจากหน่วยบริการ")
         + kNotImported;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 
 #include "exchange/ImportDecision.h"
+#include "exchange/ImportFileName.h"
 
 #include <QList>
 #include <QString>
@@ -46,6 +47,10 @@ QString cutHeaderMessage(const QString& fileName);
 // The header line is of another kind of file than the name's (its tag
 // is that kind's): the file is to be imported as a file of that kind.
 QString otherKindHeaderMessage(const QString& fileName, const QString& nameKind, const QString& headerKind);
+// The header's run day ("yyyyMMdd") cannot order the file's lines against
+// those held: it is after the office's today, or the file's name carries
+// another day. Names the day as a Thai date and as the header writes it.
+QString runDayMessage(const QString& fileName, const QString& runDay, RunDayFault fault, const QDate& today);
 QString otherLineEndsMessage(const QString& fileName);
 QString tooLongLineMessage(const QString& fileName, qint64 line);
 // A file saved as UTF-8 (with or without a byte-order mark), or as

@@ -400,10 +400,12 @@ struct FileTally {
     // writer writes it first and whole: Missing when a record or the
     // trailer came before it, Cut when the file ends inside it or it
     // carries no run day, OtherKind when it is whole but another kind's
-    // (otherKind) than the file's name says.
-    enum class Header { NotYet, Whole, Cut, Missing, OtherKind };
+    // (otherKind) than the file's name says, UnsoundDay when its run day
+    // cannot version the lines (refusal says why).
+    enum class Header { NotYet, Whole, Cut, Missing, OtherKind, UnsoundDay };
     Header header = Header::NotYet;
     QString otherKind;
+    QString refusal;
     qint64 records = 0;
     qint64 recordsBeforeTrailer = -1; // -1: no trailer line yet
     qint64 stated = -1;               // the trailer's count
@@ -420,10 +422,18 @@ void takeSkippedLine(const ImportReaderInfo& info, const ImportRequest& request,
     if (tally.header == FileTally::Header::NotYet && (line.front() == u'D' || line.front() == u'F')) {
         const QString version = importFileVersion(line, request.fileName, d);
         tally.otherKind = ended ? headerOfAnotherKind(line, request.fileName) : QString();
+        const QString runDay = headerRunDay(line);
+        const RunDayFault fault = runDayFault(runDay, request.fileName, request.today);
         if (!tally.otherKind.isEmpty())
             tally.header = FileTally::Header::OtherKind;
+        else if (!ended || version.isEmpty())
+            tally.header = FileTally::Header::Cut;
+        else if (fault != RunDayFault::None)
+            tally.header = FileTally::Header::UnsoundDay;
         else
-            tally.header = ended && !version.isEmpty() ? FileTally::Header::Whole : FileTally::Header::Cut;
+            tally.header = FileTally::Header::Whole;
+        if (tally.header == FileTally::Header::UnsoundDay)
+            tally.refusal = ImportMessages::runDayMessage(request.fileName, runDay, fault, request.today);
         pass.setHeader(line, version);
     }
     if (d ? line.front() == u'ส' : line.startsWith(u"ส่งข้อ")) {
@@ -451,6 +461,8 @@ void checkFileEnd(const ImportLineReader& lines, const FileTally& tally, const Q
         throw ImportError(ImportMessages::noHeaderMessage(fileName));
     if (tally.header == FileTally::Header::OtherKind)
         throw ImportError(ImportMessages::otherKindHeaderMessage(fileName, kindOfFileName(fileName), tally.otherKind));
+    if (tally.header == FileTally::Header::UnsoundDay)
+        throw ImportError(tally.refusal);
     // An empty file is cut before its header ends.
     if (tally.header != FileTally::Header::Whole)
         throw ImportError(ImportMessages::cutHeaderMessage(fileName));

@@ -22,7 +22,7 @@ using namespace importtest;
 namespace {
 
 const QString kD1 = QStringLiteral("Viviroz107018000120115495D1");
-const QString kF1 = QStringLiteral("Denture1070180001201155F1");
+const QString kF1 = QStringLiteral("Denture10701800012011510F1");
 
 QStringList filesIn(const QString& folder)
 {

@@ -1123,3 +1123,71 @@ TEST_F(ImportDamagedFileTest, AnF2RecordDayEmptyBesideADayInAFreeTextRefusesTheU
         }
     }
 }
+
+// A unit's F2 line carries the day its row was last sent, empty on the
+// row's first send alone (its count then 0, or none where the row had no
+// count): an empty sent day says which of an elder's fittings a line is.
+// A line whose count says the row went before, with its sent day empty and
+// a free text holding a day, lost the day there, and is refused as an
+// emptied record day is, naming the text. A first send is taken whatever
+// its texts hold, and so are the older layouts' and the office's lines,
+// where an empty sent day tells nothing; a sent day only emptied, with no
+// day elsewhere, cannot be told from a first send and is taken too.
+TEST_F(ImportDamagedFileTest, AnF2SentDayEmptyBesideADayInAFreeTextRefusesTheUnitsLineOfARowSentBefore)
+{
+    const QVector<Kind> all = kinds();
+    const Kind& unit = kindNamed(all, "F2");
+    const Kind& office = kindNamed(all, "F2", true);
+    const ImportF2File reader;
+    const QString sentDay = QStringLiteral("5/5/2554");
+    struct Row {
+        const char* what;
+        const Kind* kind;
+        QStringList line;
+        const char* count; // the line's send count
+        int text;          // the free text the sent day moves into; -1: it is only emptied
+        bool refused;
+    };
+    const QStringList unitLine = f2UnitFields(kPid);
+    const QStringList olderLine = f2OlderFields(kPid);
+    F2Tail edited;
+    edited.flagEdit = QStringLiteral("0");
+    const QStringList officeLine = f2OfficeFields(kPid, edited);
+    const Row cases[] = {
+        {"sent once, into the house number", &unit, unitLine, "1", 7, true},
+        {"sent twice, into the empty lane", &unit, unitLine, "2", 9, true},
+        {"sent once, into the clinic's name", &unit, unitLine, "1", 34, true},
+        {"sent once, into who withdrew it", &unit, unitLine, "1", 41, true},
+        {"a first send whose house number reads as a day", &unit, unitLine, "0", 7, false},
+        {"a first send of a row without a count", &unit, unitLine, "", 7, false},
+        {"sent once, only emptied", &unit, unitLine, "1", -1, false},
+        {"the older line sent once, into the house number", &unit, olderLine, "1", 7, false},
+        {"the office's line sent once, into the house number", &office, officeLine, "1", 7, false},
+    };
+    constexpr int kCount = 37;
+    constexpr int kSentDay = 38;
+    int n = 0;
+    for (const Row& r : cases) {
+        SCOPED_TRACE(r.what);
+        QStringList line = r.line;
+        ASSERT_TRUE(line[kSentDay].isEmpty());
+        line[kCount] = QString::fromUtf8(r.count);
+        if (r.text >= 0)
+            line[r.text] = sentDay;
+        Db::exec(controlDb(), QStringLiteral("DELETE FROM GeneralHistoryInsert"));
+        const ImportOutcome out = import(reader, QStringLiteral("SentDay%1F2").arg(++n), file(*r.kind, {line}));
+        if (r.refused) {
+            EXPECT_EQ(out.added, 0);
+            ASSERT_EQ(out.refusedNotes.size(), 1);
+            EXPECT_TRUE(
+                out.refusedNotes[0].startsWith(QStringLiteral("บรรทัดที่ 2: ข้อมูลช่องที่ %1 (").arg(r.text + 1)))
+                << out.refusedNotes[0].toStdString();
+            EXPECT_TRUE(out.refusedNotes[0].contains(QStringLiteral(" แต่ช่องที่ 39 (วันที่ส่งออกข้อมูล) ")))
+                << out.refusedNotes[0].toStdString();
+            EXPECT_EQ(rows(*r.kind), 0);
+        } else {
+            EXPECT_EQ(out.added, 1);
+            EXPECT_EQ(out.refusedNotes, QStringList());
+        }
+    }
+}

@@ -21,7 +21,7 @@ using namespace importtest;
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kF1Name = QStringLiteral("Denture1070180001201155F1");
+const QString kF1Name = QStringLiteral("Denture10701800012011510F1");
 const QString kF2Name = QStringLiteral("Denture10701800012011510F2");
 const QString kF3Name = QStringLiteral("Denture1070180001201152F3");
 
@@ -399,7 +399,7 @@ TEST_F(ImportElderlyFileTest, AFileOfHeaderAndTrailerOnlyIsLoggedAndArchived)
 TEST_F(ImportElderlyFileTest, TheWindowPicksTheReaderByTheNamesLastTwoCharacters)
 {
     for (const char* kind : {"F1", "F2", "F3"}) {
-        const auto reader = readerForFileName(QStringLiteral("Denture1070180001201155") + kind);
+        const auto reader = readerForFileName(QStringLiteral("Denture10701800012011510") + kind);
         ASSERT_NE(reader, nullptr) << kind;
         EXPECT_EQ(reader->info().importType, QString::number(kind[1] - '0' + 2));
     }

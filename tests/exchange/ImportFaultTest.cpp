@@ -28,7 +28,7 @@ namespace {
 
 const QString kD1 = QStringLiteral("Viviroz107018000120115495D1");
 const QString kD3 = QStringLiteral("Viviroz107018000120115495D3");
-const QString kF1 = QStringLiteral("Denture1070180001201155F1");
+const QString kF1 = QStringLiteral("Denture10701800012011510F1");
 const QString kNotImported = QStringLiteral("ระบบยังไม่ได้นำเข้าข้อมูลจากแฟ้มนี้ แฟ้มยังอยู่ที่เดิม");
 
 QString pid(int i)

@@ -4,6 +4,9 @@
 #include "ElderlyFileSupport.h"
 #include "OfficeImportFixture.h"
 
+#include "exchange/DFile.h"
+#include "exchange/ElderlyExport.h"
+#include "exchange/FileLayout.h"
 #include "exchange/ImportD1File.h"
 #include "exchange/ImportD2File.h"
 #include "exchange/ImportD3File.h"
@@ -12,6 +15,8 @@
 #include "exchange/ImportF2File.h"
 #include "exchange/ImportF3File.h"
 #include "exchange/ImportFileName.h"
+#include "exchange/NationalExport.h"
+#include "exchange/SchoolExport.h"
 #include "platform/Database.h"
 
 #include <gtest/gtest.h>
@@ -106,9 +111,117 @@ TEST(ImportFileNameTest, TheRunDayIsReadBeforeTheKindsTagWhateverTheNamesHold)
         EXPECT_EQ(headerOfAnotherKind(r.header, d1Name), other);
         // Named as its kind, or in no kind, the file is of no other kind.
         if (!other.isEmpty()) {
-            EXPECT_EQ(headerOfAnotherKind(r.header, QStringLiteral("Denture1070180001201155") + other), QString());
+            EXPECT_EQ(headerOfAnotherKind(r.header, QStringLiteral("Denture10701800012011510") + other), QString());
         }
         EXPECT_EQ(headerOfAnotherKind(r.header, QStringLiteral("Viviroz10701800012011541430.txt")), QString());
+    }
+}
+
+namespace {
+
+// The name as a unit sets an earlier file of it aside ("_3").
+QString setAside(const QString& name)
+{
+    return name.left(name.size() - 2) + QStringLiteral("_3") + name.right(2);
+}
+
+} // namespace
+
+// Every name the program's writers give a file, at a unit and at an
+// office, agrees with the run day its header carries: whatever the export
+// date (the year of D1 and F1 names, all of F3's, parts of the national
+// D1 and D3 texts), the computer number, the minute, a set-aside place or
+// an archive copy's mark. A genuine file is never refused for its name.
+TEST(ImportFileNameTest, EveryNameTheWritersGiveAgreesWithTheirRunDay)
+{
+    const QDate runDays[] = {QDate(2011, 5, 4), QDate(2011, 1, 1), QDate(2011, 10, 15), QDate(2011, 12, 31),
+                             QDate(2012, 2, 29), QDate(2011, 11, 9)};
+    const QTime times[] = {QTime(0, 0), QTime(9, 5), QTime(11, 5), QTime(23, 59), QTime(14, 30)};
+    const QString computers[] = {QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("0")};
+    int checked = 0;
+    for (const QDate& runDay : runDays)
+        for (const QDate& exportDate : {runDay, runDay.addDays(-1), runDay.addDays(-40), runDay.addYears(-1),
+                                        QDate(runDay.year() - 1, 12, 31), QDate(2009, 10, 28)})
+            for (const QString& computer : computers) {
+                const Installation unit{QStringLiteral("10701"), QStringLiteral("8000"), {}, {}, {}, computer};
+                const Installation office{QStringLiteral("8000X"), QStringLiteral("8000"), {}, {}, {}, computer};
+                QStringList names;
+                for (const QTime& time : times) {
+                    const QDateTime moment(runDay, time);
+                    names << exportFileName(schoolKindD1(), unit, exportDate.year(), moment);
+                    for (const FileKind* k : {&schoolKindD2(), &schoolKindD3(), &schoolKindD4()})
+                        names << exportFileName(*k, unit, runDay.year(), moment);
+                    names << nationalFileName(nationalKindD1(), office.cupCode, office,
+                                              exportDateText(ExportDateRule::D1, exportDate, runDay), time)
+                          << nationalFileName(nationalKindD2(), office.cupCode, office,
+                                              exportDateText(ExportDateRule::Today, exportDate, runDay), time)
+                          << nationalFileName(nationalKindD3(), office.cupCode, office,
+                                              exportDateText(ExportDateRule::ExportDateYearAndDay, exportDate, runDay),
+                                              time);
+                }
+                for (const ElderlyKind k : {ElderlyKind::F1, ElderlyKind::F2, ElderlyKind::F3})
+                    names << elderlyFileName(k, unit, unit.cupCode, exportDate, runDay)
+                          << elderlyFileName(k, office, office.cupCode, exportDate, runDay);
+                for (const QString& name : names)
+                    for (const QString& given : {name, archiveCopyName(name, 2), setAside(name)}) {
+                        EXPECT_EQ(runDayFault(runDay.toString(QStringLiteral("yyyyMMdd")), given, runDay),
+                                  RunDayFault::None)
+                            << given.toStdString() << " run " << runDay.toString(Qt::ISODate).toStdString()
+                            << " export " << exportDate.toString(Qt::ISODate).toStdString();
+                        ++checked;
+                    }
+            }
+    EXPECT_GT(checked, 1000);
+}
+
+// A header's run day versions every line of its file, so a day the unit
+// could not have run on is refused: one after the office's today (a unit
+// clock set ahead, a Buddhist-era year taken for the Christian era's), or
+// one the file's name says otherwise of, where the name carries the run
+// day. A name that reads as no day says nothing; an F3 name carries the
+// export date, which a past day's send may have, and says nothing either.
+TEST(ImportFileNameTest, ARunDayAfterTodayOrOtherThanTheNamesIsRefused)
+{
+    const QDate today(2011, 5, 10);
+    const auto none = RunDayFault::None;
+    const auto ahead = RunDayFault::AfterToday;
+    const auto other = RunDayFault::NotTheNamesDay;
+    const struct {
+        const char* what;
+        const char* day;
+        const char* name;
+        RunDayFault fault;
+    } rows[] = {
+        {"D1 of its day", "20110504", "Viviroz107018000120115495D1", none},
+        {"D1 of today", "20110510", "Viviroz1070180001201151014D1", none},
+        {"D1 named the day before: a run across midnight", "20110505", "Viviroz1070180001201154235D1", none},
+        {"D1 a Buddhist-era year", "25540504", "Viviroz107018000120115495D1", ahead},
+        {"D1 a clock years ahead, its name too", "20160504", "Viviroz107018000120165495D1", ahead},
+        {"D1 tomorrow", "20110511", "Viviroz1070180001201151195D1", ahead},
+        {"D1 of another day than its name's", "20110420", "Viviroz107018000120115495D1", other},
+        {"D1 of another month", "20110404", "Viviroz107018000120115495D1", other},
+        {"D1 of the export date's year in its name", "20110104", "Viviroz10701800012010149 5D1", none},
+        {"D2 of another year than its name's", "20100504", "Viviroz107018000120115495D2", other},
+        {"D2 a Buddhist-era year", "25540504", "Viviroz107018000120115495D2", ahead},
+        {"D3 of another day", "20110420", "Viviroz107018000120115495D3", other},
+        {"D4 of another day", "20110420", "Viviroz107018000120115495D4", other},
+        {"D4 set aside and copied into the archive", "20110420", "Viviroz107018000120115495_2(3)D4", other},
+        {"a national D1 of its day", "20110504", "Viviroz8000X80001201105049 5D1", none},
+        {"a national D1 of another day", "20110420", "Viviroz8000X80001201105049 5D1", other},
+        {"F1 of its day", "20110510", "Denture10701800012011510F1", none},
+        {"F1 of the export date's year", "20110110", "Denture10701800012010110F1", none},
+        {"F1 of another day", "20110505", "Denture10701800012011510F1", other},
+        {"F1 a Buddhist-era year", "25540510", "Denture10701800012011510F1", ahead},
+        {"F2 of another year", "20100510", "Denture10701800012011510F2", other},
+        {"F2 tomorrow, its name too", "20110511", "Denture10701800012011511F2", ahead},
+        {"F3 of another day: its name carries the export date", "20110509", "Denture10701800012011422F3", none},
+        {"F3 a Buddhist-era year", "25540510", "Denture10701800012011510F3", ahead},
+        {"a renamed file", "20110420", "Viviroz_from_unit_D1", none},
+        {"a renamed F2", "20100101", "DentureOfBanNaF2", none},
+    };
+    for (const auto& r : rows) {
+        const QString name = QString::fromUtf8(r.name).remove(QLatin1Char(' '));
+        EXPECT_EQ(runDayFault(QLatin1String(r.day), name, today), r.fault) << r.what;
     }
 }
 
@@ -146,7 +259,7 @@ TEST_F(ImportFileNameImportTest, AFileOfEveryKindIsImportedWithItsRunDayWhatever
                                                              QStringLiteral("||%1||").arg(name));
             // Each under a set-aside name of its own.
             const QString stem = k.kind[0] == 'D' ? QStringLiteral("Viviroz107018000120115495")
-                                                  : QStringLiteral("Denture1070180001201155");
+                                                  : QStringLiteral("Denture10701800012011510");
             const QString file = stem + QStringLiteral("_%1").arg(++n) + QLatin1String(k.kind);
             try {
                 import(*k.reader, file, QStringList{header, k.trailer});
@@ -163,7 +276,7 @@ TEST_F(ImportFileNameImportTest, AFileOfEveryKindIsImportedWithItsRunDayWhatever
            QStringList{d1Named, record(d1Fields(pid)), d1Trailer(1)});
     EXPECT_TRUE(value("SELECT ImportVersion FROM GeneralHistory WHERE PID = ?", {pid}).toString().startsWith("20110504"));
     const QString f1Named = QString(fHeader("F1")).replace("||ผู้รับผิดชอบ||", "||ผู้||รับผิดชอบ||");
-    import(ImportF1File(), QStringLiteral("Denture1070180001201155F1"),
+    import(ImportF1File(), QStringLiteral("Denture10701800012011510F1"),
            QStringList{f1Named, record(f1Fields(pid)), fTrailer("F1", 1)});
     EXPECT_TRUE(Db::scalar(controlDb(), "SELECT ImportVersion FROM GeneralHistory WHERE PID = ?", {pid})
                     ->toString()

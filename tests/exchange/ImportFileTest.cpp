@@ -206,7 +206,7 @@ TEST_F(ImportFileTest, AProvincialLineOf39FieldsHasNoSecondMolars)
     QStringList f = d1Fields(QStringLiteral("1000000000005")).mid(0, 36);
     f << "1" << "4/5/2554" << "201105043";
     const ImportOutcome out = importD1({record(f), record(f.mid(0, 38))},
-                                       QStringLiteral("Viviroz8000X800012011549D1"), dOfficeHeader(d1Header()));
+                                       QStringLiteral("Viviroz8000X8000120115495D1"), dOfficeHeader(d1Header()));
     EXPECT_EQ(out.added, 1);
     EXPECT_EQ(out.refused, 1);
     EXPECT_EQ(quoted("1000000000005", "ExportFlag"), "2");

@@ -85,7 +85,7 @@ protected:
         for (const QStringList& r : records)
             lines << record(r);
         lines << fTrailer(kind, int(records.size()));
-        const QString name = QStringLiteral("Denture107018000120115%1").arg(++names) + kind;
+        const QString name = QStringLiteral("Denture10701800%1").arg(++names) + QStringLiteral("2011510") + kind;
         return import(reader, name, ownSend(lines));
     }
 

@@ -62,7 +62,10 @@ protected:
         for (const QStringList& r : records)
             lines << record(r);
         lines << fTrailer(QStringLiteral("F2"), int(records.size()));
-        const QString name = QStringLiteral("Denture107018000120115%1F2").arg(++sends);
+        // Named as the unit names its run of that day.
+        const QDate run = QDate::fromString(day, QStringLiteral("yyyyMMdd"));
+        const QString name =
+            QStringLiteral("Denture10701800%1%2%3%4F2").arg(++sends).arg(run.year()).arg(run.month()).arg(run.day());
         return import(reader, name, lines);
     }
     // How the list names an elder's line.
@@ -154,6 +157,8 @@ TEST_F(ImportLongFileTest, EachLineSeesTheRowsTheLinesBeforeItWrote)
             expected << QStringLiteral("บรรทัดที่ %1: ").arg(second.size() + 1); // after the header
         }
     }
+    // Imported on the day it was sent, or later.
+    Clock::setFixed(QDateTime(QDate(2011, 5, 11), QTime(9, 0)));
     const ImportOutcome two = importF2(second, QStringLiteral("20110511"));
     const int changed = (kElders + 2) / 3;
     EXPECT_EQ(two.added, 0);

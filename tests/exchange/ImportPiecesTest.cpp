@@ -196,7 +196,7 @@ TEST(ImportLog, UnitCodeIsCutFromTheFileName)
     const std::pair<QString, QString> cases[] = {
         {"Viviroz107018000120115495D1", "10701"},
         {"Denture107018000120110504F2", "10701"},
-        {"Viviroz8000X800012011549D1", "8000X"},
+        {"Viviroz8000X8000120115495D1", "8000X"},
         {"Viviroz1234X", "1234X"}, // exactly twelve
         {"ViviD1", "iviD1"},       // shorter: the last five
         {"abc", "abc"},

@@ -8,9 +8,12 @@
 
 #include "exchange/ImportD1File.h"
 #include "exchange/ImportD2File.h"
+#include "exchange/ImportD3File.h"
+#include "exchange/ImportD4File.h"
 #include "exchange/ImportF1File.h"
 #include "exchange/ImportF2File.h"
 #include "exchange/ImportF3File.h"
+#include "exchange/ImportFileName.h"
 #include "exchange/ImportLineReader.h"
 #include "exchange/ImportMessages.h"
 #include "exchange/UnitFileImport.h"
@@ -21,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <memory>
+
 using namespace exchange;
 using namespace importtest;
 
@@ -28,9 +33,9 @@ namespace {
 
 const QString kD1 = QStringLiteral("Viviroz107018000120115495D1");
 const QString kD2 = QStringLiteral("Viviroz107018000120115495D2");
-const QString kF1 = QStringLiteral("Denture1070180001201155F1");
-const QString kF2 = QStringLiteral("Denture1070180001201155F2");
-const QString kF3 = QStringLiteral("Denture1070180001201155F3");
+const QString kF1 = QStringLiteral("Denture10701800012011510F1");
+const QString kF2 = QStringLiteral("Denture10701800012011510F2");
+const QString kF3 = QStringLiteral("Denture10701800012011510F3");
 
 QByteArray d1File(int records, int trailer)
 {
@@ -281,6 +286,90 @@ TEST_F(ImportRefusalTest, AFileWithoutItsWholeHeaderIsRefusedWhole)
     EXPECT_NE(ImportMessages::otherKindHeaderMessage(kF2, "F2", "F1"), ImportMessages::cutHeaderMessage(kF2));
 }
 
+// A header's run day versions every line of its file: a day the unit
+// cannot have run on would make each line newer than the unit's genuine
+// later files for ever. A day after the office's today (a clock set years
+// ahead, a Buddhist-era year) or other than the day the name carries
+// refuses the file whole, as a header cut short does, naming the day; the
+// same file with its genuine header is taken. An F3 name carries the
+// export date, which a past day's send may have: it says nothing.
+TEST_F(ImportRefusalTest, AHeaderOfADayTheUnitCannotHaveRunOnIsRefusedWhole)
+{
+    const QString pid = QStringLiteral("3100100555121");
+    const struct Kind {
+        std::shared_ptr<ImportReader> reader;
+        const char* kind;
+        QString name; // of the header's genuine day: 4 May (D), 10 May (F), 2011
+        QStringList lines;
+        const char* runDay;
+        const char* yearsAhead; // a unit clock five years ahead, its name too
+    } kinds[] = {
+        {std::make_shared<ImportD1File>(), "D1", kD1, {d1Header(), record(d1Fields(pid)), d1Trailer(1)}, "20110504",
+         "Viviroz107018000120165495D1"},
+        {std::make_shared<ImportD2File>(), "D2", kD2,
+         {dHeader("D2", "ToothExamination"), record(d2Fields(pid)), QStringLiteral("ส่งข้อมูลทั้งสิ้น 1 ราย")},
+         "20110504", "Viviroz107018000120165495D2"},
+        {std::make_shared<ImportD3File>(), "D3", QStringLiteral("Viviroz107018000120115495D3"),
+         {dHeader("D3", "VivirozHistory"), record(d3Fields(pid, "16")), d1Trailer(1)}, "20110504",
+         "Viviroz107018000120165495D3"},
+        {std::make_shared<ImportD4File>(), "D4", QStringLiteral("Viviroz107018000120115495D4"),
+         {dHeader("D4", "FillingHistory"), record(d4Fields(pid)), d1Trailer(1)}, "20110504",
+         "Viviroz107018000120165495D4"},
+        {std::make_shared<ImportF1File>(), "F1", QStringLiteral("Denture10701800012011510F1"),
+         {fHeader("F1"), record(f1Fields(pid)), QString(), fTrailer("F1", 1)}, "20110510",
+         "Denture10701800012016510F1"},
+        {std::make_shared<ImportF2File>(), "F2", QStringLiteral("Denture10701800012011510F2"),
+         {fHeader("F2"), record(f2UnitFields(pid)), QString(), fTrailer("F2", 1)}, "20110510",
+         "Denture10701800012016510F2"},
+        {std::make_shared<ImportF3File>(), "F3", QStringLiteral("Denture10701800012011510F3"),
+         {fHeader("F3"), record(f3Fields(pid)), QString(), fTrailer("F3", 1)}, "20110510",
+         "Denture10701800012016510F3"},
+    };
+    const QDate today = Clock::today();
+    const auto withDay = [](const Kind& k, const QString& day) {
+        QStringList lines = k.lines;
+        lines[0].replace(QLatin1String(k.runDay), day);
+        return fileBytes(lines);
+    };
+    for (const Kind& k : kinds) {
+        const QString runDay = QLatin1String(k.runDay);
+        const struct {
+            const char* what;
+            QString name;
+            QString day;
+            RunDayFault fault;
+        } cases[] = {
+            {"a clock years ahead", QLatin1String(k.yearsAhead), QString(runDay).replace("2011", "2016"),
+             RunDayFault::AfterToday},
+            {"a Buddhist-era year", k.name, QString(runDay).replace("2011", "2554"), RunDayFault::AfterToday},
+            {"tomorrow", k.name, QStringLiteral("20110511"), RunDayFault::AfterToday},
+            {"another day than the name's", k.name, QStringLiteral("20110420"), RunDayFault::NotTheNamesDay},
+        };
+        for (const auto& c : cases) {
+            if (QLatin1String(k.kind) == QLatin1String("F3") && c.fault == RunDayFault::NotTheNamesDay)
+                continue;
+            expectRefused(*k.reader, c.name, withDay(k, c.day),
+                          ImportMessages::runDayMessage(c.name, c.day, c.fault, today),
+                          std::string(k.kind) + " " + c.what);
+        }
+    }
+    for (const Kind& k : kinds)
+        EXPECT_EQ(import(*k.reader, k.name, withDay(k, QLatin1String(k.runDay))).added, 1) << k.kind;
+    // An F3 of a past export day's send: its name carries that day.
+    const Kind& f3 = kinds[6];
+    QByteArray pastDay = withDay(f3, QStringLiteral("20110420"));
+    pastDay.replace(pid.toLatin1(), "3100100555139");
+    EXPECT_EQ(import(*f3.reader, QStringLiteral("Denture10701800012011510_1F3"), pastDay).added, 1);
+
+    // The message names the day as the header writes it and as a Thai date.
+    const QString message = ImportMessages::runDayMessage(kD1, "25540504", RunDayFault::AfterToday, today);
+    EXPECT_TRUE(message.contains(QStringLiteral("4 พฤษภาคม 3097"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("\"25540504\""))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("10 พฤษภาคม 2554"))) << message.toStdString();
+    EXPECT_NE(ImportMessages::runDayMessage(kD1, "20110420", RunDayFault::NotTheNamesDay, today),
+              ImportMessages::cutHeaderMessage(kD1));
+}
+
 TEST_F(ImportRefusalTest, AFileSavedAsUtf8IsRefusedWhole)
 {
     const QStringList lines{d1Header(), record(d1Fields("1000000000001")), record(d1Fields("1000000000002")),
@@ -368,7 +457,7 @@ TEST_F(ImportRefusalTest, CodePage874KeepsEveryByteEvenWhereItLooksLikeUtf8)
     const QList<QByteArray> lines = bytes.split('\n');
     const QByteArray few = lines.at(0) + "\n" + lines.at(2) + "\n" + lines.at(1) + "\n"
         + cp874::encode(d1Trailer(2)) + "\r\n";
-    const ImportOutcome out = import(ImportD1File(), QStringLiteral("Viviroz10701800012011542D1"), few);
+    const ImportOutcome out = import(ImportD1File(), QStringLiteral("Viviroz107018000120115442D1"), few);
     EXPECT_EQ(out.added, 1);
     EXPECT_EQ(out.malformed, 1);
     EXPECT_EQ(value("SELECT PatientName FROM GeneralHistory").toString(), QStringLiteral("ด.ช. รถ"));

@@ -382,7 +382,7 @@ TEST_F(ImportWindowTest, EachElderlyFileShowsItsRefusedListUnderItsOwnCaption)
     Db::exec(controlDb(), QStringLiteral("INSERT INTO GeneralHistory (PID, OfficeEditDate) VALUES ('3000000000003', "
                                          "'2011-05-01')"));
     const QString f3 = QStringLiteral("Denture1070180001201152F3");
-    const QString f1 = QStringLiteral("Denture1070180001201155F1");
+    const QString f1 = QStringLiteral("Denture10701800012011510F1");
     ASSERT_TRUE(writeFile(importPath(f3), fileBytes({fHeader("F3"), record(f3Fields("3000000000003")), fTrailer("F3", 1)})));
     ASSERT_TRUE(writeFile(importPath(f1), fileBytes({fHeader("F1"), record(f1Fields("3000000000003")), fTrailer("F1", 1)})));
 

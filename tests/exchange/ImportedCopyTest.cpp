@@ -208,7 +208,7 @@ TEST_F(ImportedCopyImportTest, AFileIsImportedAgainOnlyWhereItsEarlierImportTook
         SCOPED_TRACE(r.what);
         // A name and an elder of its own each: an archived copy is never
         // replaced, nor imported again as another case's.
-        const QString name = QStringLiteral("Denture107018000120115%1F2").arg(++day);
+        const QString name = QStringLiteral("Denture10701800%1").arg(++day) + QStringLiteral("2011510F2");
         const QByteArray file = f2File(QStringLiteral("31001005551%1").arg(day, 2, 10, QLatin1Char('0')));
         const QByteArray other = f2File(QStringLiteral("31001005552%1").arg(day, 2, 10, QLatin1Char('0')));
         Db::exec(controlDb(), QStringLiteral("DELETE FROM GeneralHistoryInsert"));

@@ -55,7 +55,7 @@ protected:
         for (const QStringList& r : records)
             lines << record(r);
         lines << fTrailer(QStringLiteral("F2"), int(records.size()));
-        return import(ImportF2File(), QStringLiteral("Denture107018000120115%1F2").arg(sends), lines);
+        return import(ImportF2File(), QStringLiteral("Denture10701800%1").arg(sends) + QStringLiteral("2011510F2"), lines);
     }
 
     QVariant valuec(const QString& query, const QVariantList& params = {}) const
