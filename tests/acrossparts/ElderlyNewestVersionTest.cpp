@@ -542,6 +542,8 @@ TEST_F(ElderlyNewestVersionTest, AUnitsWithdrawalOfASentFittingWithdrawsTheOffic
     out.write(cp874::encode(lines.join(QStringLiteral("\r\n"))));
     out.close();
 
+    // The office takes the next day's file on that day.
+    Clock::setFixed(kNextDay);
     const ImportOutcome taken = importAtOffice(f2, withdrawal);
     EXPECT_EQ(taken.rewritten, 1);
     const QList<QSqlRecord> held = rows("GeneralHistoryInsert");
