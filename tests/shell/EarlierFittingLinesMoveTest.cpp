@@ -7,6 +7,7 @@
 
 #include "platform/Database.h"
 #include "platform/SqlScript.h"
+#include "shell/ProgramState.h"
 #include "shell/ShippedSchema.h"
 
 #include <QDir>
