@@ -2,6 +2,7 @@
 
 #include "exchange/ImportF2File.h"
 #include "platform/Database.h"
+#include "shell/EarlierFittingLines.h"
 
 #include <algorithm>
 
@@ -112,7 +113,9 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
             l.at.valuesKey = textOrNull(st, 9);
             l.pieces = int(st.columnInt(10));
             l.hasLine = st.columnInt(11) != 0;
-            l.at.ownFitting = !l.hasLine;
+            // A line an earlier build kept without its text is a line like
+            // any other; a row that stands for its own line has no text.
+            l.at.ownFitting = !l.hasLine && l.pieces != EarlierFittingLines::kTextlessPieces;
             l.repeated = st.columnType(12) != Db::NativeStatement::Type::Null;
             if (l.repeated) {
                 l.repeat = l.at;

@@ -6,6 +6,7 @@
 #include "platform/StagedFileLog.h"
 #include "platform/ThaiDate.h"
 #include "shell/DatabaseFiles.h"
+#include "shell/EarlierFittingLines.h"
 #include "shell/ProgramState.h"
 #include "shell/ShippedSchema.h"
 
@@ -462,6 +463,12 @@ QStringList Main(const FileFinisher& finishMore, const EarlierBuildWork& settleM
         warnings << unfinishedRunsNote(setAside);
     // After every upgrade, so that indexes on upgraded columns find them.
     ShippedSchema::createMissingInProgramDatabases();
+    // Into the table the step above gives an earlier build's file, before
+    // an unfinished import is finished.
+    try {
+        EarlierFittingLines::move(Db::connection(SystemControlConnection));
+    } catch (const Db::Error&) {
+    }
     // Its record is kept in a table the step above adds to an earlier
     // build's file; before an unfinished import is finished, which reads
     // the marks.
