@@ -135,9 +135,10 @@ QString told(const FittingLine& l)
 // back, the counter's round from 99 to 10, another unit's fitting of an
 // elder the unit withdrew, a day's file lost in the mail and the day sent
 // again, a national run between files of one mailing, a unit clock a day
-// ahead of the office's. SEALANT_MODEL_SHAPES names those to add ("all",
+// ahead of the office's; and a period typed lower than the last (without
+// it, the nurse types the last one again). SEALANT_MODEL_SHAPES names those to add ("all",
 // or names joined by commas); without it, those the import passes today.
-const QStringList kShapes = {QStringLiteral("period-higher"), QStringLiteral("counter-back"),
+const QStringList kShapes = {QStringLiteral("period-lower"), QStringLiteral("period-higher"), QStringLiteral("counter-back"),
                              QStringLiteral("period-round"),  QStringLiteral("other-unit"),
                              QStringLiteral("lost-day"),      QStringLiteral("national-between"),
                              QStringLiteral("clock-ahead")};
@@ -165,6 +166,30 @@ QList<qint64> rowsOfElder(const SentFile& file, const QString& pid)
     for (int i = 0; i < lines.size() && i < file.rows.size(); ++i)
         if (lines[i].pid() == pid)
             out << file.rows[i];
+    return out;
+}
+
+// Whether only arrival, or names against periods, orders two files of one
+// run day: a line a guess placed may change the fittings of the other.
+bool standUnordered(const SentFile& a, const SentFile& b)
+{
+    if (a.stampDay != b.stampDay || a.run == b.run)
+        return false;
+    const int byNames = versionOrder(a.version, b.version);
+    const int byPeriods = a.period == b.period ? 0 : a.period < b.period ? -1 : 1;
+    return evidenceOrder(a, b) == 0 || (byNames != 0 && byPeriods != 0 && byNames != byPeriods);
+}
+
+// The fittings a listed line may explain: those of the elder's lines in
+// its file, and in the files its file stands unordered against (a
+// withdrawal a guess placed after another file's live line withdraws that
+// fitting).
+QList<qint64> rowsListed(const History& h, const SentFile& file, const QString& pid)
+{
+    QList<qint64> out = rowsOfElder(file, pid);
+    for (const SentFile& other : h.files)
+        if (other.names(pid) && standUnordered(file, other))
+            out << rowsOfElder(other, pid);
     return out;
 }
 
@@ -367,7 +392,7 @@ protected:
             int period = proposed;
             QString typed;
             if (runs > 0 && pick(6) == 0) {
-                period = pick(2) ? lastPeriod : std::max(1, lastPeriod - 1);
+                period = pick(2) || !shapes.contains(QStringLiteral("period-lower")) ? lastPeriod : std::max(1, lastPeriod - 1);
                 typed = QStringLiteral(" (period %1 typed)").arg(period);
             } else if (shape("period-higher", 10)) {
                 period = std::min(99, proposed + 1 + shapePick(3));
@@ -913,7 +938,7 @@ protected:
                         if (tellsToCheck(note))
                             for (const Elder& e : kElders)
                                 if (note.contains(e.name) || note.contains(e.pid))
-                                    end.listed.append({file.run, e.pid, nationalRuns, rowsOfElder(file, e.pid), note});
+                                    end.listed.append({file.run, e.pid, nationalRuns, rowsListed(h, file, e.pid), note});
                     }
                 } catch (const exchange::ImportError& e) {
                     // A run mailed again may be refused whole as the file
@@ -1127,6 +1152,14 @@ protected:
                 for (const NationalLine& l : want)
                     if (l.pid == e.pid)
                         wanted.append({l.row, (l.live ? QStringLiteral("live ") : QStringLiteral("withdrawn ")) + l.values});
+                // A live fitting the nation holds as it is may be told again
+                // where columns this model does not compare changed (the
+                // day a correction was saved): once, with the same values.
+                QStringList mayHear;
+                for (auto it = truths[k].fittings().cbegin(); it != truths[k].fittings().cend(); ++it)
+                    if (it->pid == e.pid && it->live() && nation.held().value(it.key()) == it->heldValues()
+                        && std::none_of(want.cbegin(), want.cend(), [&](const NationalLine& l) { return l.row == it.key(); }))
+                        mayHear << QStringLiteral("live ") + it->heldValues();
                 QStringList got;
                 bool liveBefore = false;
                 bool withdrawalAfterLive = false;
@@ -1139,6 +1172,12 @@ protected:
                 if (withdrawalAfterLive)
                     out.append({QStringLiteral("a withdrawal told after the elder's live line"),
                                 QStringLiteral("%1 %2: [%3]").arg(e.letter, national.when, got.join(QStringLiteral("; ")))});
+                const QStringList heard = got;
+                for (const QString& again : mayHear)
+                    if (std::count(got.cbegin(), got.cend(), again) > std::count_if(wanted.cbegin(), wanted.cend(), [&](const auto& w) {
+                            return w.second == again;
+                        }))
+                        got.removeOne(again);
                 const QSet<qint64> listed = end.listedRows(e.pid, run);
                 const Mismatch m = mismatch(wanted, got, truths[k], listed, officeColumnsOf(h, e.pid));
                 if (!m.any())
@@ -1149,7 +1188,7 @@ protected:
                 const QString detail = QStringLiteral("%1 %2: the nation should hear [%3], it heard [%4]; differs: %5; "
                                                       "the nation held %6; listed before: %7")
                                            .arg(e.letter, national.when, wantShown.join(QStringLiteral("; ")),
-                                                got.join(QStringLiteral("; ")), (m.unexcused + m.excused).join(QStringLiteral("; ")))
+                                                heard.join(QStringLiteral("; ")), (m.unexcused + m.excused).join(QStringLiteral("; ")))
                                            .arg(heldText(nation, truths[k], e.pid), listedText(end, e.pid, run));
                 out.append({m.unexcused.isEmpty() ? kOnlyListed
                                                   : QStringLiteral("the nation told other than the unit's fittings make it, %1")
