@@ -138,13 +138,14 @@ struct SentFile {
     bool names(const QString& pid) const { return pids.contains(pid); }
 };
 
-enum class OfficeDoes { Correct, Withdraw, NationalRun, JoinFrom05bada9 };
+enum class OfficeDoes { Correct, Withdraw, NationalRun, JoinFrom05bada9, JoinFromB82fd28 };
 
 // An office action, after the files mailed before it were imported: a
 // correction or withdrawal of the fitting the office holds live for the
 // elder, a national F2 run, or the office's folder taken back to the
-// schema of 05bada9 and started with this build (as if it had run that
-// build until now).
+// schema of 05bada9 (or of b82fd28, which kept no record of what the
+// nation holds) and started with this build (as if it had run that build
+// until now).
 struct OfficeAction {
     OfficeDoes does = OfficeDoes::NationalRun;
     QString pid;
@@ -183,7 +184,11 @@ public:
         bool officeWithdrew = false;
         QSet<QString> officeColumns;
         QMap<QString, QString> atWithdrawal; // the values when the office withdrew it
+        QSet<QString> lineValues;            // every values text its lines carried
         bool live() const { return unitLive && !officeWithdrew; }
+        // As the office holds it: a fitting it withdrew keeps the values it
+        // had then.
+        QString heldValues() const { return valuesText(officeWithdrew ? atWithdrawal : values); }
         QString shown() const { return (live() ? QStringLiteral("live ") : QStringLiteral("withdrawn ")) + valuesText(values); }
     };
 
@@ -201,6 +206,7 @@ public:
                 if (!t.officeColumns.contains(column))
                     t.values[column] = lines[i].value(column);
             t.unitLive = lines[i].live();
+            t.lineValues.insert(lines[i].values());
         }
     }
     std::optional<qint64> officeLive(const QString& pid) const
@@ -268,6 +274,59 @@ public:
 private:
     QMap<qint64, Fitting> m_fittings;
     QSet<int> m_runs;
+};
+
+// Whether two values texts are equal but in the columns given (the ones
+// the office corrects, which any fitting of the elder may carry).
+inline bool sameValuesBut(const QString& a, const QString& b, const QSet<QString>& columns)
+{
+    const QStringList x = a.split(QLatin1Char('|'));
+    const QStringList y = b.split(QLatin1Char('|'));
+    if (x.size() != y.size())
+        return false;
+    for (int i = 0; i < x.size(); ++i)
+        if (x[i] != y[i] && !columns.contains(comparedColumns().value(i)))
+            return false;
+    return true;
+}
+
+// What the nation should hear in a national run, per fitting: the nation
+// holds each fitting it was told live with the values it was told; a
+// fitting it holds that the office no longer holds live is told withdrawn
+// once, with the fitting's values as the office holds them; a live fitting
+// is told when the nation does not hold it with its latest values. A
+// fitting withdrawn before any run told it is never told.
+struct NationalLine {
+    QString pid;
+    qint64 row = 0; // the unit's row: the fitting
+    bool live = false;
+    QString values;
+};
+
+class NationModel {
+public:
+    QList<NationalLine> run(const Truth& t)
+    {
+        QList<NationalLine> out;
+        for (auto it = t.fittings().cbegin(); it != t.fittings().cend(); ++it) {
+            const qint64 row = it.key();
+            if (it->live()) {
+                const QString values = it->heldValues();
+                if (!m_held.contains(row) || m_held.value(row) != values) {
+                    out.append({it->pid, row, true, values});
+                    m_held[row] = values;
+                }
+            } else if (m_held.contains(row)) {
+                out.append({it->pid, row, false, it->heldValues()});
+                m_held.remove(row);
+            }
+        }
+        return out;
+    }
+    const QMap<qint64, QString>& held() const { return m_held; }
+
+private:
+    QMap<qint64, QString> m_held; // row -> the values the nation holds live
 };
 
 // An arrival order: for each stretch between two office actions, the
