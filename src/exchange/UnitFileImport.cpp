@@ -478,6 +478,15 @@ void checkFileEnd(const ImportLineReader& lines, const FileTally& tally, const Q
     }
 }
 
+// The summary where the file held a record, and the caption of the
+// import window's list.
+void wordOutcome(const ImportReaderInfo& info, ImportOutcome& out)
+{
+    if (out.added != 0 || out.refused != 0 || out.rewritten != 0 || out.kept != 0 || out.merged != 0)
+        out.summary = ImportMessages::summaryText(info, out);
+    out.errorCaption = ImportMessages::listCaption(info, out);
+}
+
 } // namespace
 
 ImportOutcome UnitFileImport::run(const ImportRequest& request)
@@ -490,19 +499,40 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
     ArchiveFinishReport finishing;
     if (std::optional<ImportOutcome> before = finishEarlierImports(request, sourceFile, finishing))
         return *before;
-    // The same bytes under any name were imported before: refused whole,
-    // unless that import took none of the file's lines (an earlier build's
-    // rule refused them all), which are then decided afresh.
+    refuseBytesImportedBefore(request, sourceFile, archiveFolder, finishing);
+    ImportOutcome out = emptyOutcome(info);
+    const StagedCopy copy = importInOneTransaction(file, request, archiveFolder, sourceFile, out);
+    if (m_afterCommit)
+        m_afterCommit();
+    finishArchiveCopy(request, sourceFile, copy, out);
+    wordOutcome(info, out);
+    return out;
+}
+
+// The same bytes under any name were imported before: refused whole,
+// unless that import took none of the file's lines (an earlier build's
+// rule refused them all), which are then decided afresh.
+void UnitFileImport::refuseBytesImportedBefore(const ImportRequest& request, const QString& sourceFile,
+                                               const QString& archiveFolder, const ArchiveFinishReport& finishing)
+{
     const auto listed = finishing.entries.constFind(QDir::cleanPath(archiveFolder));
-    const auto tookLines = [this, &info](const ImportedCopy& c) {
-        return !importTookNoLine(m_config, c.path, info.importType);
+    const auto tookLines = [this](const ImportedCopy& c) {
+        return !importTookNoLine(m_config, c.path, m_reader.info().importType);
     };
     if (const std::optional<ImportedCopy> copy = findImportedCopy(
             sourceFile, archiveFolder, listed == finishing.entries.cend() ? nullptr : &listed.value(), tookLines))
         throw ImportError(importedCopyMessage(request.fileName, *copy));
+}
 
-    ImportOutcome out = emptyOutcome(info);
-    QSqlDatabase target = info.target == ImportReaderInfo::Target::SystemConfig ? m_config : m_control;
+// The file's lines, its log row and its archive copy's record commit as
+// one; on any failure none stands, and the copy made under its temporary
+// name goes.
+UnitFileImport::StagedCopy UnitFileImport::importInOneTransaction(QFile& file, const ImportRequest& request,
+                                                                  const QString& archiveFolder,
+                                                                  const QString& sourceFile, ImportOutcome& out)
+{
+    const QSqlDatabase target =
+        m_reader.info().target == ImportReaderInfo::Target::SystemConfig ? m_config : m_control;
     StagedCopy copy;
     try {
         const AttachedConfig log(target, m_config);
@@ -521,13 +551,7 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
         copy.discardUncommitted();
         throw;
     }
-    if (m_afterCommit)
-        m_afterCommit();
-    finishArchiveCopy(request, sourceFile, copy, out);
-    if (out.added != 0 || out.refused != 0 || out.rewritten != 0 || out.kept != 0 || out.merged != 0)
-        out.summary = ImportMessages::summaryText(info, out);
-    out.errorCaption = ImportMessages::listCaption(info, out);
-    return out;
+    return copy;
 }
 
 // An import that ended between its commit and its copy's rename is

@@ -288,6 +288,10 @@ private:
 
     std::optional<ImportOutcome> finishEarlierImports(const ImportRequest& request, const QString& sourceFile,
                                                       ArchiveFinishReport& finishing);
+    void refuseBytesImportedBefore(const ImportRequest& request, const QString& sourceFile,
+                                   const QString& archiveFolder, const ArchiveFinishReport& finishing);
+    StagedCopy importInOneTransaction(QFile& file, const ImportRequest& request, const QString& archiveFolder,
+                                      const QString& sourceFile, ImportOutcome& out);
     void readRecords(QFile& file, const ImportRequest& request, const QSqlDatabase& target, ImportOutcome& out);
     void logImport(const QSqlDatabase& target, const QString& schema, const ImportRequest& request,
                    const ImportOutcome& out);

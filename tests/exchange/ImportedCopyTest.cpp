@@ -8,6 +8,7 @@
 #include "exchange/ImportFileName.h"
 #include "exchange/ImportedCopy.h"
 #include "platform/Database.h"
+#include "platform/ThaiDate.h"
 #include "shell/ShippedSchema.h"
 
 #include <QDir>
@@ -288,4 +289,32 @@ TEST_F(ImportedCopyImportTest, OnlyAFileAnEarlierBuildTookNoneOfIsDecidedAgainAn
               refused + QStringLiteral(" 1/0, ") + refusedAgain + QStringLiteral(" 0/1, ") + name
                   + QStringLiteral(" 0/1"));
     EXPECT_EQ(value(QStringLiteral("SELECT group_concat(PID, ' ') FROM GeneralHistory")).toString(), refusedPid);
+}
+
+// The same file twice in a row is refused whole, in words true of what
+// happened: the name it comes under, when it was imported and where its
+// copy is; nothing of it is saved or logged, and it stays where it was.
+TEST_F(ImportedCopyImportTest, TheSameFileTwiceInARowIsRefusedNamingWhenAndWhereItsCopyIs)
+{
+    const ImportF2File f2;
+    const QString name = QStringLiteral("Denture10701800012011510F2");
+    const QByteArray file = f2File(QStringLiteral("3100100555151"));
+    EXPECT_EQ(importOf(f2, name, file), QStringLiteral("1/0"));
+    const QString again = name.chopped(2) + QStringLiteral("_1F2");
+    EXPECT_TRUE(writeFile(importPath(again), file));
+    const QString copy = path(QStringLiteral("ImportDentureHistory/") + name);
+    try {
+        importExisting(f2, again);
+        ADD_FAILURE() << "the same file twice in a row was imported";
+    } catch (const ImportError& e) {
+        const QDateTime at = QFileInfo(copy).lastModified();
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("แฟ้มข้อมูล %1 เป็นแฟ้มเดียวกับที่นำเข้าไปแล้ว เมื่อ %2 เวลา %3 น. (ข้อมูลตรงกันทุกไบต์ "
+                                 "สำเนาเก็บไว้ที่ %4)\r\nระบบจึงไม่นำเข้าซ้ำ ไม่ได้บันทึกข้อมูลใด และแฟ้มยังอยู่ที่เดิม")
+                      .arg(again, ThaiDate::longDate(at.date()), at.time().toString(QStringLiteral("HH:mm")),
+                           QDir::toNativeSeparators(copy)));
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM ImportSummary")).toInt(), 1);
+    EXPECT_EQ(readAll(importPath(again)), file);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("ImportDentureHistory/") + archiveCopyName(name, 2))));
 }
