@@ -174,10 +174,24 @@ const QString& unitFittingsOfDay()
     return kFittingsOfDay;
 }
 
-RowSelection officeFittingsPending(const QSqlDatabase& control)
+namespace {
+
+// The office's national F2 rows: the nation takes a live line for its live
+// fitting's correction, so an elder's withdrawal goes before the fitting
+// made since. The run writes them so and the window lists them so.
+RowSelection officeF2Rows()
 {
     RowSelection rows;
     rows.table = QStringLiteral("GeneralHistoryInsert");
+    rows.first = QStringLiteral("coalesce(FlagDelete, '') <> '1'");
+    return rows;
+}
+
+} // namespace
+
+RowSelection officeFittingsPending(const QSqlDatabase& control)
+{
+    RowSelection rows = officeF2Rows();
     const QString going = kOfficeWaiting + QStringLiteral(" OR ") + liveInsertionsPending();
     rows.where = going + QStringLiteral(" OR ") + officeWithdrawalsToTell();
     // Looked for only where a fitting waits undecided: most sends find none.
@@ -188,8 +202,7 @@ RowSelection officeFittingsPending(const QSqlDatabase& control)
 
 RowSelection officeFittingsOfDay(const QSqlDatabase& control, const QDate& day)
 {
-    RowSelection rows;
-    rows.table = QStringLiteral("GeneralHistoryInsert");
+    RowSelection rows = officeF2Rows();
     const QString ofDay = kOfficeWaiting + QStringLiteral(" AND ExportDate = ?");
     rows.where = ofDay;
     rows.params = {ThaiDate::toStorage(day)};
@@ -395,10 +408,8 @@ ElderlyExportResult ElderlyExport::runOfficeF2(const ElderlyExportOptions& optio
     // An earlier build's rows are settled first, where the files can tell.
     const NationalSettling settling =
         settleNationalHoldings(m_control, m_historyFolder, installationCode(m_config));
+    // Withdrawals first (officeF2Rows).
     p.rows = options.chosenDate ? officeFittingsOfDay(m_control, *options.chosenDate) : officeFittingsPending(m_control);
-    // The nation takes a live line for its live fitting's correction: an
-    // elder's withdrawal goes before the fitting made since.
-    p.rows.first = QStringLiteral("coalesce(FlagDelete, '') <> '1'");
     // "1": passed on; "5": passed on as inserted, after a correction or as
     // withdrawn (never to go again). An empty mark counts as a Null one, so
     // an inserted row is "5" at once. What the nation now holds of each

@@ -59,7 +59,8 @@ const QString& unitFittingsOfDay();
 // whose insertion is not passed on, officeWithdrawalsToTell(), and the
 // undecided withdrawn fittings of an elder whose live fitting goes
 // (undecidedWithdrawalsBefore). Reads no file: the run settles an earlier
-// build's rows first (settleNationalHoldings).
+// build's rows first (settleNationalHoldings). Its `first` is the withdrawn
+// rows, which the file carries before the live ones (and order() lists so).
 RowSelection officeFittingsPending(const QSqlDatabase& control);
 // The same with a chosen day: the waiting live fittings whose ExportDate
 // is that day, with the undecided withdrawals of their elders.

@@ -77,6 +77,7 @@ QVector<QStringList> elderFittingList(const QSqlDatabase& control, ElderlySide s
 {
     QString where;
     QVariantList params;
+    QString order = QStringLiteral("rowid");
     if (side == ElderlySide::Unit && chosen) {
         // What the run of that day sends.
         where = unitFittingsOfDay();
@@ -92,12 +93,14 @@ QVector<QStringList> elderFittingList(const QSqlDatabase& control, ElderlySide s
         const RowSelection pending = officeFittingsPending(control);
         where = pending.where;
         params = pending.params;
+        // In the order the send writes them: withdrawals first.
+        order = pending.order();
     }
     QSqlQuery q = Db::exec(
         control,
         QStringLiteral("SELECT PID, InsertDate, Name, DentureType, FlagDelete FROM GeneralHistoryInsert WHERE %1 "
-                       "ORDER BY rowid")
-            .arg(where),
+                       "ORDER BY %2")
+            .arg(where, order),
         params);
     QVector<QStringList> rows;
     while (q.next()) {

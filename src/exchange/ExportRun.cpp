@@ -13,6 +13,18 @@ QString RowSelection::from() const
         + QLatin1Char(')');
 }
 
+QString RowSelection::goesFirst() const
+{
+    return first.isEmpty() ? QStringLiteral("0") : QStringLiteral("coalesce((") + first + QStringLiteral("), 0)");
+}
+
+QString RowSelection::order() const
+{
+    if (first.isEmpty())
+        return QStringLiteral("rowid");
+    return QStringLiteral("CASE WHEN ") + goesFirst() + QStringLiteral(" THEN 0 ELSE 1 END, rowid");
+}
+
 qint64 RowSelection::count(const QSqlDatabase& db) const
 {
     return Db::scalar(db, QStringLiteral("SELECT count(*) FROM ") + from(), params).value_or(0).toLongLong();
@@ -112,7 +124,7 @@ qint64 ExportRunFile::writeRows(const RowSelection& rows, const FileKind& kind, 
     }
     const QString through = QStringLiteral("SELECT ExportRows.rid") + kindColumns + QStringLiteral(" FROM temp.ExportRows CROSS JOIN ") + rows.table
         + QStringLiteral(" ON ") + rows.table + QStringLiteral(".rowid = ExportRows.rid WHERE ");
-    const QString isFirst = QStringLiteral("coalesce((") + rows.first + QStringLiteral("), 0)");
+    const QString isFirst = rows.goesFirst();
     for (const QString& part : {isFirst, QStringLiteral("NOT ") + isFirst}) {
         Db::NativeStatement row(m_db, through + part + QStringLiteral(" ORDER BY ExportRows.rid"));
         while (row.step())

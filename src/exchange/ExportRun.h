@@ -30,6 +30,12 @@ struct RowSelection {
 
     // "<table> WHERE (<where>)", with NOT INDEXED where wholeTable says so.
     QString from() const;
+    // Whether a row is of the part that goes first: an expression that is
+    // never Null (empty `first`: none is).
+    QString goesFirst() const;
+    // The order a run writes the selection in, for a list that shows it so:
+    // the part that goes first, then the rest, each in the table's order.
+    QString order() const;
     // How many rows the selection holds. Throws Db::Error.
     qint64 count(const QSqlDatabase& db) const;
 };

@@ -955,11 +955,16 @@ void ImportLinePass::decideFreshLine(const Replayed& r, const HeldRow* row, bool
         write(verdict);
         return;
     }
-    if (verdict.action == ImportAction::Keep)
-        ++m_out.kept;
-    else
-        countRefusal(m_out, verdict.reason);
-    note(verdict.reason);
+    // The line at hand is the last replayed.
+    if (verdict.action == ImportAction::Keep && waitsForFile(r.lines.back(), row)) {
+        noteWaiting();
+    } else {
+        if (verdict.action == ImportAction::Keep)
+            ++m_out.kept;
+        else
+            countRefusal(m_out, verdict.reason);
+        note(verdict.reason);
+    }
     // Kept out over a place arrival gave it: the officer hears that too.
     if (r.guessed && verdict.reason != ImportReason::Unordered)
         note(ImportReason::Unordered);
@@ -1365,6 +1370,11 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
             }
         }
     }
+    for (size_t e = 0; e < lines.size(); ++e)
+        if (e != fresh && lines[e].held && lines[e].row != rowBefore[e]
+            && (heldBefore.find(rowBefore[e]) == heldBefore.end() || heldBefore.find(rowBefore[e])->second != e)
+            && waitsForFile(lines[e].at, rowOf(rowBefore[e])))
+            noteTakenAfterWait();
     if (freshFitting >= 0 && !rp.repeats[freshLine] && rp.fittings[size_t(freshFitting)].last() != freshLine) {
         // A line before a later line of its fitting: stored, as it places
         // the lines after it, but the row keeps the later one. One that

@@ -53,6 +53,9 @@ const QString& fieldAt(const QVector<QString>& fields, int i)
 // against none.
 const QString kUnknownVersion = QStringLiteral("?");
 
+// The column the office's correction of a fitting signs the row in.
+const QString kOfficeSignature = QStringLiteral("EditPerson");
+
 // Each column's default as its table declares it (none: Null), by the
 // column's name in lower case.
 QHash<QString, QVariant> columnDefaults(const QSqlDatabase& db, const QString& table)
@@ -542,7 +545,7 @@ void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)
         // The office's correction signs the row: a line that differs only
         // there changes nothing, and a merge keeps the office's signature.
         if (row.corrected && held.officeFieldsKnown)
-            m_officeFields << QStringLiteral("EditPerson");
+            m_officeFields << kOfficeSignature;
     }
     if (!lineOfRowsUnit(row)) {
         held.sameUnit = false;
@@ -624,7 +627,9 @@ void ImportLinePass::checkPerson(HeldFacts& held)
 }
 
 // The office's changed columns that hold back a different value of the
-// unit's.
+// unit's. A merge keeps the office's signature on a fitting too (EditPerson,
+// which the correction sets and OfficeEditFields never names), but that is
+// no value the office corrected: it is neither named nor counted.
 QStringList ImportLinePass::keptFields(const ImportVerdict& verdict) const
 {
     QStringList kept;
@@ -634,7 +639,7 @@ QStringList ImportLinePass::keptFields(const ImportVerdict& verdict) const
     const auto& held = m_heldRow->values;
     for (int i = 0; i < layout.columns.size() && i < held.size(); ++i) {
         const ImportColumn& c = layout.columns[i];
-        if (!m_officeFields.contains(c.column, Qt::CaseInsensitive))
+        if (!m_officeFields.contains(c.column, Qt::CaseInsensitive) || c.column == kOfficeSignature)
             continue;
         if (c.onlyWhenNotEmpty && fieldAt(m_fields, c.field).isEmpty())
             continue;
@@ -778,6 +783,31 @@ void ImportLinePass::note(ImportReason reason, const QString& detail)
             given.append({name, value});
     }
     m_out.refusedNotes << ImportMessages::itemNote(m_info, m_lineNumber, who(), reason, detail, given);
+}
+
+// A live line the replay gave a fitting's row the office withdrew, kept out
+// of it: where the unit sent it for the first time it is a re-fit, not a
+// correction (a correction says the day its row went), and the unit
+// withdrew the fitting before it in a file the office has not imported
+// (one of the line's own file would have come before it). The line waits,
+// kept with the elder's lines, and a later replay takes it in.
+bool ImportLinePass::waitsForFile(const ReplayLine& line, const HeldRow* row)
+{
+    return row && row->withdrawn && line.live && line.firstSend;
+}
+
+// Not taken yet, nor refused: counted apart and listed with what to do.
+void ImportLinePass::noteWaiting()
+{
+    ++m_out.waiting;
+    m_out.refusedNotes << ImportMessages::waitingNote(who());
+}
+
+// A line an earlier import kept waiting that stands in a row now.
+void ImportLinePass::noteTakenAfterWait()
+{
+    ++m_out.takenWithNote;
+    m_out.refusedNotes << ImportMessages::takenAfterWaitNote(who());
 }
 
 // A line the database would not look up or store: not taken.

@@ -139,6 +139,9 @@ private:
     QString textAt(int column) const;
     QString who();
     void note(ImportReason reason, const QString& detail = QString());
+    static bool waitsForFile(const ReplayLine& line, const HeldRow* row);
+    void noteWaiting();
+    void noteTakenAfterWait();
     void noteRefused();
     bool comparedAway(int layout, const QVector<QString>& fields, int column) const;
 

@@ -41,7 +41,7 @@ QString summaryText(const ImportReaderInfo& info, const ImportOutcome& n)
     // Taken as the import log counts it: new rows and held rows the file's
     // later version rewrote, whole or around the office's changed fields.
     const qint64 taken = n.added + n.rewritten + n.merged;
-    QString text = info.heading + blanks(25) + line(info.b1, QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น "), taken + n.refused + n.kept)
+    QString text = info.heading + blanks(25) + line(info.b1, QStringLiteral("จำนวนข้อมูลรวมทั้งสิ้น "), taken + n.refused + n.kept + n.waiting)
         + line(info.b2, QStringLiteral("ข้อมูลใช้ได้จำนวน "), taken);
     // Where held rows were rewritten, the parts of the lines taken.
     const std::pair<QString, qint64> takenParts[] = {
@@ -71,6 +71,8 @@ QString summaryText(const ImportReaderInfo& info, const ImportOutcome& n)
             text += line(reasonIndent, label, count);
     if (n.kept != 0)
         text += line(info.b3, QStringLiteral("คงข้อมูลที่ สสจ. แก้ไขหรือยกเลิกไว้ "), n.kept);
+    if (n.waiting != 0)
+        text += line(info.b3, QStringLiteral("รอแฟ้มข้อมูลที่ยังไม่ได้นำเข้า "), n.waiting);
     // The footnote explains duplicates, and only them.
     if (info.skipRule == ImportReaderInfo::SkipRule::F && n.duplicate != 0) {
         text += kCrLf + QStringLiteral(" ") + kCrLf
@@ -101,8 +103,9 @@ QString listCaption(const ImportReaderInfo& info, const ImportOutcome& n)
 {
     if (n.takenWithNote == 0 || info.listSubject.isEmpty())
         return info.errorCaption;
-    // Only lines taken with a note: none refused, none kept as the office has it.
-    if (n.refused + n.kept == 0)
+    // Only lines taken with a note: none refused, none kept as the office
+    // has it, none waiting for a file.
+    if (n.refused + n.kept + n.waiting == 0)
         return info.listSubject + QStringLiteral("ที่นำเข้าโดยมีหมายเหตุ");
     return info.listSubject + QStringLiteral("ที่นำข้อมูลเข้าไม่ได้ หรือนำเข้าโดยมีหมายเหตุ");
 }
@@ -110,6 +113,19 @@ QString listCaption(const ImportReaderInfo& info, const ImportOutcome& n)
 QString keptNote(const QString& note)
 {
     return importNote(note, ImportReason::OfficeWithdrew);
+}
+
+QString waitingNote(const QString& who)
+{
+    return who
+        + QStringLiteral(" (รอแฟ้มข้อมูลที่ยังไม่ได้นำเข้า: เป็นการใส่ฟันครั้งใหม่ แต่แฟ้มที่หน่วยบริการยกเลิกการใส่ฟันครั้งก่อน "
+                         "(ซึ่ง สสจ. ยกเลิกไว้แล้ว) ยังไม่ได้นำเข้า ระบบเก็บข้อมูลนี้ไว้และจะนำเข้าให้เองเมื่อนำเข้าแฟ้มนั้น "
+                         "กรุณาขอให้หน่วยบริการส่งออกแฟ้มข้อมูลการใส่ฟันของวันที่ยกเลิกมาอีกครั้ง)");
+}
+
+QString takenAfterWaitNote(const QString& who)
+{
+    return who + QStringLiteral(" (นำเข้าการใส่ฟันครั้งใหม่ที่รอแฟ้มข้อมูลไว้จากการนำเข้าครั้งก่อนแล้ว)");
 }
 
 QString itemNote(const ImportReaderInfo& info, qint64 line, const QString& who, ImportReason reason,

@@ -31,6 +31,12 @@ QString summaryText(const ImportReaderInfo& info, qint64 added, qint64 refused, 
 QString listCaption(const ImportReaderInfo& info, const ImportOutcome& counts);
 // The refused list's note of a record kept as the office has it.
 QString keptNote(const QString& note);
+// The list's note of a fitting's line kept until a file not imported yet
+// comes: a re-fit the unit sent while the file that withdraws the fitting
+// before it (which the office withdrew) has not come.
+QString waitingNote(const QString& who);
+// The list's note of such a line that this import took at last.
+QString takenAfterWaitNote(const QString& who);
 // The list's note of a line of a record a person holds many of (a plan
 // item), named by its line and by the fields it is known by: each given
 // column's caption and value, in the order given.

@@ -482,7 +482,8 @@ void checkFileEnd(const ImportLineReader& lines, const FileTally& tally, const Q
 // import window's list.
 void wordOutcome(const ImportReaderInfo& info, ImportOutcome& out)
 {
-    if (out.added != 0 || out.refused != 0 || out.rewritten != 0 || out.kept != 0 || out.merged != 0)
+    if (out.added != 0 || out.refused != 0 || out.rewritten != 0 || out.kept != 0 || out.merged != 0
+        || out.waiting != 0)
         out.summary = ImportMessages::summaryText(info, out);
     out.errorCaption = ImportMessages::listCaption(info, out);
 }
@@ -656,7 +657,8 @@ void UnitFileImport::logImport(const QSqlDatabase& target, const QString& schema
                             "ImportDate) VALUES (?, ?, ?, ?, ?, ?)")
                  .arg(schema),
              {request.fileName, m_reader.info().importType, importLogUnitCode(request.fileName),
-              out.added + out.rewritten + out.merged, out.refused + out.kept, ThaiDate::toStorage(request.today)});
+              out.added + out.rewritten + out.merged, out.refused + out.kept + out.waiting,
+              ThaiDate::toStorage(request.today)});
 }
 
 void UnitFileImport::StagedCopy::discardUncommitted()

@@ -210,6 +210,10 @@ struct ImportOutcome {
     qint64 rewritten = 0; // held rows the file's later version replaced
     qint64 merged = 0;    // held rows that took the later version but kept the office's changed fields
     qint64 kept = 0;      // held rows kept as the provincial office withdrew or corrected them
+    // Lines kept, not taken yet, until a file not imported yet comes (a
+    // re-fit whose earlier fitting's withdrawal is in it): not refused, and
+    // a later import that takes one lists it.
+    qint64 waiting = 0;
     // Lines taken and listed with a note (a later grade, versions the files
     // cannot order, fields the office changed).
     qint64 takenWithNote = 0;

@@ -11,7 +11,9 @@
 
 #include "elderly/DentureRecords.h"
 #include "exchange/ElderlyExport.h"
+#include "exchange/ImportDecision.h"
 #include "exchange/ImportF2File.h"
+#include "exchange/ImportMessages.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "shell/ExportResets.h"
@@ -162,6 +164,11 @@ protected:
     // The office's correction window: the fitting shown, its disease changed.
     void correctAtOffice(const Elder& e, const QString& disease)
     {
+        correctAtOffice(e, [&disease](DentureCase& c) { c.disease = disease; });
+    }
+    // The office's correction window: the fitting shown, as `change` leaves it.
+    void correctAtOffice(const Elder& e, const std::function<void(DentureCase&)>& change)
+    {
         asOffice();
         const DentureRecords office(DentureRecords::provincialCorrection());
         const std::optional<DentureCase> shownCase = office.liveCase(e.pid);
@@ -169,7 +176,7 @@ protected:
         const DentureChart chart = office.liveChart(e.pid).value_or(DentureChart());
         const DentureRecords::Shown shown{*shownCase, chart};
         DentureCase corrected = *shownCase;
-        corrected.disease = disease;
+        change(corrected);
         ASSERT_TRUE(DentureRecords::stored(office.correct(corrected, chart, DentureRecords::current(), &shown)));
     }
     void withdrawAtOffice(const Elder& e)
@@ -1278,3 +1285,63 @@ INSTANTIATE_TEST_SUITE_P(Arrivals, ElderlyLastSentVersionTest, ::testing::Bool()
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "CopyFirst" : "AsSent");
                          });
+
+// The office corrects the village number and the budget of A's fitting,
+// which signs the row; the unit then corrects the disease. The unit's
+// version is taken around the office's two columns, and the import names
+// those two, not the signature the correction left (ผู้แก้ไขข้อมูล).
+TEST_F(ElderlyFittingCasesTest, AMergeNamesOnlyTheColumnsTheOfficeCorrected)
+{
+    fitAtUnit(kA, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("1")));
+    correctAtOffice(kA, [](DentureCase& c) {
+        c.moo = QStringLiteral("7");
+        c.budget = QStringLiteral("High cost");
+    });
+    EXPECT_EQ(Db::scalar(controlDb(), QStringLiteral("SELECT OfficeEditFields FROM GeneralHistoryInsert"))->toString(),
+              QStringLiteral("Moo,Budget"));
+
+    Clock::setFixed(at(13));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kSecond; });
+    const ImportOutcome out = importAtOffice(sendAtUnit(QStringLiteral("2")));
+    EXPECT_EQ(out.merged, 1);
+    EXPECT_EQ(out.refusedNotes,
+              QStringList{importNote(kA.name, ImportReason::FieldsKept, QStringLiteral("หมู่ที่, แหล่งงบประมาณ"))});
+    const QSqlRecord row = Db::rows(controlDb(), QStringLiteral("SELECT * FROM GeneralHistoryInsert")).value(0);
+    EXPECT_EQ(row.value("Moo").toString(), QStringLiteral("7"));
+    EXPECT_EQ(row.value("Budget").toString(), QStringLiteral("High cost"));
+    EXPECT_EQ(row.value("Disease").toString(), kSecond);
+    EXPECT_EQ(row.value("EditPerson").toString(), QStringLiteral("officer1"));
+}
+
+// The office withdrew A's fitting; the unit withdraws it too and re-fits A
+// the next day, and the re-fit's file comes first. The re-fit waits for the
+// file that withdraws the fitting before it: the import says so and what to
+// do, and counts it apart from the lines refused. The import that brings
+// that file takes the re-fit in and names it.
+TEST_F(ElderlyFittingCasesTest, ARefitWaitsForTheWithdrawalsFileAndIsListedWhenALaterImportTakesIt)
+{
+    fitAndPassOn(kA, kFirst);
+    withdrawAtOffice(kA);
+    Clock::setFixed(at(13));
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("2"));
+    Clock::setFixed(at(14));
+    fitAtUnit(kA, kSecond);
+    const Mailed refit = sendAtUnit(QStringLiteral("3"));
+
+    Clock::setFixed(at(15));
+    const ImportOutcome first = importAtOffice(refit);
+    EXPECT_EQ(first.waiting, 1);
+    EXPECT_EQ(first.kept + first.refused + first.added + first.rewritten + first.merged, 0);
+    EXPECT_EQ(first.refusedNotes, QStringList{ImportMessages::waitingNote(kA.name)});
+    EXPECT_TRUE(first.summary.contains(QStringLiteral("รอแฟ้มข้อมูลที่ยังไม่ได้นำเข้า 1")))
+        << first.summary.toStdString();
+    EXPECT_FALSE(first.summary.contains(QStringLiteral("คงข้อมูลที่ สสจ."))) << first.summary.toStdString();
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("officer1"))}));
+
+    const ImportOutcome second = importAtOffice(withdrawal);
+    EXPECT_EQ(second.refusedNotes, QStringList({importNote(kA.name, ImportReason::OfficeWithdrew),
+                                                ImportMessages::takenAfterWaitNote(kA.name)}));
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("officer1")), liveRow(Fitting{kSecond})}));
+}

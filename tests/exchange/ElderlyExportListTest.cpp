@@ -99,8 +99,9 @@ TEST_F(ElderlyExportListTest, FittingListsAndTheInsertionBranch)
     // (at a unit, H, J and K went withdrawn on 1 April).
     EXPECT_EQ(column(elderFittingList(controlDb(), ElderlySide::Unit, QDate(2011, 4, 1)), 0),
               QStringList({"B", "C", "D", "E", "G", "H", "J", "K"}));
-    // The office's list ignores a chosen day.
-    const QStringList office{"A", "B", "C", "D", "H", "J"};
+    // The office's list ignores a chosen day, and shows the withdrawals
+    // first, as its send writes them.
+    const QStringList office{"H", "J", "A", "B", "C", "D"};
     EXPECT_EQ(column(elderFittingList(controlDb(), ElderlySide::Office, std::nullopt), 0), office);
     EXPECT_EQ(column(elderFittingList(controlDb(), ElderlySide::Office, QDate(2011, 4, 1)), 0), office);
 }

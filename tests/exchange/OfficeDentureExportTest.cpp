@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTableWidget>
 #include <QTimer>
 
 // A provincial office's one press that passes its examinations (F1),
@@ -474,4 +475,33 @@ TEST_F(OfficeDentureExportTest, AWithdrawalTheCutHistoryCannotTellWaitsUntilItIs
         deleteClosed();
         EXPECT_EQ(exporter().runOfficeF2(options(), "8000X").count, 0);
     }
+}
+
+// An elder re-fitted at the unit: the office's row of the new fitting came
+// before the row of the withdrawn one (a late file, a row built again). The
+// window lists the fittings in the order the send writes them, each
+// withdrawal before every live fitting, so the list is what the file says.
+TEST_F(OfficeDentureExportTest, TheFittingListShowsTheLinesInTheOrderTheSendWritesThem)
+{
+    fitting({"3000000000001"});
+    fitting({"3000000000002"});
+    fitting({"3000000000001", 1, QVariant(), "0", "0", QVariant(), "2011-04-20"});
+    sqlc("UPDATE GeneralHistoryInsert SET NationalHeld = '1' WHERE FlagDelete = '0'");
+
+    QPointer<frmMainDentureExport> w = openWindow();
+    const QTableWidget* grid = child<QTableWidget>(w, "MSFlexGridAllDenture");
+    QStringList listed;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        listed << grid->item(r, 2)->text() + (grid->item(r, 5)->text().endsWith("(ยกเลิก)") ? ":0" : ":1");
+    press(w);
+
+    QStringList written;
+    for (const QString& line : exported(kStem + "2011510F2").split("\r\n")) {
+        const QStringList pieces = line.split('@');
+        if (pieces.size() == 54)
+            written << pieces[0] + ":" + pieces[39];
+    }
+    EXPECT_EQ(written, QStringList({"3000000000001:0", "3000000000001:1", "3000000000002:1"}));
+    EXPECT_EQ(listed, written);
+    deleteClosed();
 }
