@@ -199,10 +199,11 @@ void measure(int elders, const Options& o)
             });
             countedAs(qPrintable(QStringLiteral("%1 at %2 elders").arg(step).arg(elders)));
             std::printf("%s: import of %d elders (%lld fittings held before): %.2f s wall, %.2f s processor (%.2f s in "
-                        "the system), peak %ld kB (%ld kB before), added %lld, refused %lld\n",
+                        "the system), peak %ld kB (%ld kB before), added %lld, rewritten %lld, refused %lld\n",
                         qPrintable(step), elders, static_cast<long long>(held), t.wall / 1e3, t.cpu / 1e3,
                         (systemCpuMs() - systemBefore) / 1e3, peakKb(),
-                        peakBefore, static_cast<long long>(out.added), static_cast<long long>(out.refused));
+                        peakBefore, static_cast<long long>(out.added), static_cast<long long>(out.rewritten),
+                        static_cast<long long>(out.refused));
             GrowthFigures::note(step.toUtf8() + " processor", t.cpu);
         }
     }

@@ -64,43 +64,6 @@ void bindTextOrNull(Db::NativeStatement& st, int index, const QString& text)
         st.bindText(index, text);
 }
 
-// A stored text as QString::fromUtf8 reads it. Its characters of one to
-// three bytes (ASCII, Thai: a kept line's all) are decoded here in one pass
-// into the text's own buffer; a text with any other (four bytes, a sequence
-// that is not UTF-8) or that starts with a byte order mark (which Qt drops)
-// is left to Qt whole.
-QString fromUtf8(QByteArrayView utf8)
-{
-    if (utf8.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(utf8);
-    QString out(utf8.size(), Qt::Uninitialized);
-    char16_t* const start = reinterpret_cast<char16_t*>(out.data());
-    char16_t* to = start;
-    const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* const end = b + utf8.size();
-    while (b != end) {
-        const unsigned char lead = *b;
-        if (lead < 0x80) {
-            *to++ = lead;
-            ++b;
-        } else if (lead >= 0xC2 && lead <= 0xDF && end - b >= 2 && (b[1] & 0xC0) == 0x80) {
-            *to++ = char16_t((lead & 0x1F) << 6 | (b[1] & 0x3F));
-            b += 2;
-        } else if ((lead & 0xF0) == 0xE0 && end - b >= 3 && (b[1] & 0xC0) == 0x80 && (b[2] & 0xC0) == 0x80) {
-            const char16_t c = char16_t((lead & 0x0F) << 12 | (b[1] & 0x3F) << 6 | (b[2] & 0x3F));
-            // Not too long a form, nor half of a pair.
-            if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))
-                return QString::fromUtf8(utf8);
-            *to++ = c;
-            b += 3;
-        } else {
-            return QString::fromUtf8(utf8);
-        }
-    }
-    out.truncate(to - start);
-    return out;
-}
-
 QString textOrNull(const Db::NativeStatement& st, int column)
 {
     const Db::NativeStatement::Column c = st.column(column);
@@ -109,7 +72,7 @@ QString textOrNull(const Db::NativeStatement& st, int column)
         return QString();
     case Db::NativeStatement::Type::Text:
         // An empty text stays a text, not a null.
-        return c.utf8.isEmpty() ? QStringLiteral("") : fromUtf8(c.utf8);
+        return c.utf8.isEmpty() ? QStringLiteral("") : QString::fromUtf8(c.utf8);
     case Db::NativeStatement::Type::Integer:
     case Db::NativeStatement::Type::Float:
     case Db::NativeStatement::Type::Blob:
@@ -265,7 +228,7 @@ QString FittingLog::sharedText(int column)
     if (!last.known || last.utf8 != c.utf8) {
         last.known = true;
         last.utf8 = c.utf8.toByteArray();
-        last.text = fromUtf8(c.utf8);
+        last.text = QString::fromUtf8(c.utf8);
     }
     return last.text;
 }

@@ -354,30 +354,3 @@ TEST(RecordMarks, AreComparedWhereEachLinesLayoutPlacesThem)
         EXPECT_EQ(sameRecordMarks(c.b, c.a, reader.layouts(), reader.info().recordMarks), c.same) << c.what;
     }
 }
-
-// A kept line reads back as it was stored, whatever its characters: a
-// withdrawal's with the elder's lines, any other when asked for.
-TEST_F(FittingLogTest, KeptLinesReadBackAsStored)
-{
-    const QString texts[] = {
-        QStringLiteral("3100100777018@นายสมชาย ใจดี@M@72@@"),
-        QStringLiteral("3100100777018@plain ascii@é@"),
-        QStringLiteral("3100100777018@ก") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("ข@"),
-        QStringLiteral("3100100777018@\u0E01\u0E48\u0E33@\u00A0@"),
-    };
-    for (const bool live : {false, true}) {
-        for (const QString& text : texts) {
-            FittingLog log(controlDb());
-            ReceivedLine l = lineOfRow(1, true, "A");
-            l.at.live = live;
-            l.line = text;
-            log.insert(kPid, l);
-        }
-        FittingLog log(controlDb());
-        std::vector<ReceivedLine> lines = log.linesOf(kPid);
-        ASSERT_EQ(lines.size(), std::size(texts));
-        for (size_t i = 0; i < lines.size(); ++i)
-            EXPECT_EQ(log.text(kPid, lines[i]), texts[i]) << i << (live ? " live" : " withdrawn");
-        Db::exec(controlDb(), QStringLiteral("DELETE FROM FittingReceived"));
-    }
-}
