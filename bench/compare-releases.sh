@@ -71,12 +71,12 @@ table() {
     { k = $2 " " $3; least(best, $1 SUBSEP k, $4); if (NF > 4) least(sys, $1 SUBSEP k, $5)
       if (!(k in seen)) { seen[k] = 1; keys[n++] = k } }
     END {
-      printf "%-10s %9s %16s %16s %8s", "kind", "size", "earlier " unit, "later " unit, "change"
+      printf "%-18s %9s %16s %16s %8s", "kind", "size", "earlier " unit, "later " unit, "change"
       if (length(sys)) printf "   %s", "of it in the system, earlier / later"
       printf "\n"
       for (i = 0; i < n; i++) {
         split(keys[i], p, " "); e = "earlier" SUBSEP keys[i]; l = "later" SUBSEP keys[i]; a = best[e]; b = best[l]
-        printf "%-10s %9s %16s %16s %+7.1f%%", p[1], p[2], a, b, (a > 0 ? (b - a) * 100 / a : 0)
+        printf "%-18s %9s %16s %16s %+7.1f%%", p[1], p[2], a, b, (a > 0 ? (b - a) * 100 / a : 0)
         if (length(sys)) printf "   %8s %8s", sys[e], sys[l]
         printf "\n" }
     }'
