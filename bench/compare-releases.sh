@@ -10,11 +10,13 @@
 #       <folder>/build with the benches (ReviewBench stays the commit's own).
 #   bench/compare-releases.sh time <earlier build> <later build> [units pupils elders]
 #       processor seconds per kind, 1x and 4x, and those in the system
-#       (default 100 1000 50000: a province's year); RUNS=n takes the
-#       least of n alternated runs.
+#       (default 100 1000 50000: a province's year), the elderly files
+#       both with the bench's own lines and with varied ones ("(varied)");
+#       RUNS=n takes the least of n alternated runs.
 #   bench/compare-releases.sh callgrind <earlier build> <later build> [units pupils elders]
-#       instructions per kind under callgrind (default 10 1000 5000); the
-#       profiles stay in $OUT (callgrind_annotate <file>).
+#       instructions per kind under callgrind (default 10 1000 5000), the
+#       elderly files as in time; the profiles stay in $OUT
+#       (callgrind_annotate <file>).
 #   bench/compare-releases.sh print <earlier build> <later build> [pupils]
 #       the sealant print by school and by ID: press to page 1 shown, to the
 #       last page known and the preview's processor time, ms, and the peak
@@ -28,7 +30,9 @@
 #       build's median of RUNS alternated runs and its growth; the benches'
 #       whole output stays in $OUT/windows-*.txt.
 # The machine's load is printed first: wall and processor times stretch
-# with other work, instruction counts do not.
+# with other work, instruction counts do not. In the timed modes the two
+# builds take turns at going first in each pair of runs, so that neither
+# always runs on a machine the other has just loaded.
 set -eu
 OUT=${OUT:-/tmp/compare-releases}
 RUNS=${RUNS:-1}
@@ -42,11 +46,17 @@ MEDIAN='
       for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j] + 0 < v[j - 1] + 0; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
       return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }'
 
+# The builds of the n-th pair of runs (from 1), in the order they run:
+# the earlier first in odd pairs, the later first in even ones.
+pair_order() {
+  if [ $(($1 % 2)) -eq 1 ]; then echo "earlier later"; else echo "later earlier"; fi
+}
+
 # "kind size value" lines from a bench's output: the size is the one of the
 # section ("N units", "N elders") the figure follows.
 figures() {
   awk '/^[0-9]+ (units|elders)/ { size = $1 }
-       /^(D[1-4]|F[1-3]( again)?): / && / s processor/ {
+       /^(D[1-4]|F[1-3]( again)?( \(varied\))?): / && / s processor/ {
          kind = $0; sub(/:.*/, "", kind); gsub(/ /, "_", kind)
          v = $0; sub(/ s processor.*/, "", v); sub(/.* /, "", v)
          sys = $0; sub(/ s in the system.*/, "", sys); sub(/.*\(/, "", sys)
@@ -61,12 +71,12 @@ table() {
     { k = $2 " " $3; least(best, $1 SUBSEP k, $4); if (NF > 4) least(sys, $1 SUBSEP k, $5)
       if (!(k in seen)) { seen[k] = 1; keys[n++] = k } }
     END {
-      printf "%-10s %9s %16s %16s %8s", "kind", "size", "earlier " unit, "later " unit, "change"
+      printf "%-18s %9s %16s %16s %8s", "kind", "size", "earlier " unit, "later " unit, "change"
       if (length(sys)) printf "   %s", "of it in the system, earlier / later"
       printf "\n"
       for (i = 0; i < n; i++) {
         split(keys[i], p, " "); e = "earlier" SUBSEP keys[i]; l = "later" SUBSEP keys[i]; a = best[e]; b = best[l]
-        printf "%-10s %9s %16s %16s %+7.1f%%", p[1], p[2], a, b, (a > 0 ? (b - a) * 100 / a : 0)
+        printf "%-18s %9s %16s %16s %+7.1f%%", p[1], p[2], a, b, (a > 0 ? (b - a) * 100 / a : 0)
         if (length(sys)) printf "   %8s %8s", sys[e], sys[l]
         printf "\n" }
     }'
@@ -89,12 +99,15 @@ time)
   units=${3:-100}; pupils=${4:-1000}; elders=${5:-50000}
   uptime
   run=0
+  pair=0
   while [ "$run" -lt "$RUNS" ]; do
     run=$((run + 1))
-    for b in earlier later; do
-      eval dir=\$$b
-      "$dir/bench/ImportBench" "$units" "$pupils" noanchor | figures | sed "s/^/$b /"
-      "$dir/bench/ElderlyImportBench" "$elders" | figures | sed "s/^/$b /"
+    for bench in "ImportBench $units $pupils noanchor" "ElderlyImportBench $elders" "ElderlyImportBench $elders varied"; do
+      pair=$((pair + 1))
+      for b in $(pair_order "$pair"); do
+        eval dir=\$$b
+        $dir/bench/$bench | figures | sed "s/^/$b /"
+      done
     done
   done | table "s"
   uptime
@@ -106,7 +119,7 @@ callgrind)
   for b in earlier later; do
     eval dir=\$$b
     rm -rf "${OUT:?}/$b"; mkdir -p "$OUT/$b"
-    for bench in "ImportBench $units $pupils noanchor" "ElderlyImportBench $elders"; do
+    for bench in "ImportBench $units $pupils noanchor" "ElderlyImportBench $elders" "ElderlyImportBench $elders varied"; do
       # Each kind's counts are dumped alone by the bench (countedAs).
       valgrind --tool=callgrind --callgrind-out-file="$OUT/$b/callgrind.%p" $dir/bench/$bench >/dev/null 2>&1
     done
@@ -127,7 +140,7 @@ print)
   while [ "$run" -lt "$RUNS" ]; do
     run=$((run + 1))
     echo "load $run $(uptime)"
-    for b in earlier later; do
+    for b in $(pair_order "$run"); do
       eval dir=\$$b
       "$dir/bench/ReviewBench" "$pupils" prints nopdf 2>/dev/null | tee "$OUT/print-$b-$run.txt" | awk -v b="$b" '
       /^pupils / { size = $2 }
@@ -166,7 +179,7 @@ windows)
   while [ "$run" -lt "$RUNS" ]; do
     run=$((run + 1))
     echo "load $run $(uptime)"
-    for b in earlier later; do
+    for b in $(pair_order "$run"); do
       eval dir=\$$b
       # The bench's growth table: "name  small -> large unit  x growth".
       "$dir/bench/ReviewBench" "$pupils" windows 2>/dev/null | tee "$OUT/windows-$b-$run.txt" | awk -v b="$b" '

@@ -1,8 +1,11 @@
 #include "exchange/FittingLog.h"
 
 #include "exchange/ImportF2File.h"
+#include "exchange/UnitFileImport.h"
 #include "platform/Database.h"
 #include "shell/EarlierFittingLines.h"
+
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -79,7 +82,65 @@ QString textOrNull(const Db::NativeStatement& st, int column)
     return st.columnValue(column).toString();
 }
 
+// A line cut as splitF2Line cuts it, its pieces found in place: where each
+// "@" stands in the line without its blanks at the ends.
+class LinePieces {
+public:
+    explicit LinePieces(QStringView line)
+        : m_line(trimmedBlanks(line))
+    {
+        // A plain pass: a line's some fifty cuts lie close together.
+        const char16_t* const units = m_line.utf16();
+        for (qsizetype i = 0; i < m_line.size(); ++i)
+            if (units[i] == u'@')
+                m_cuts.append(i);
+    }
+    qsizetype count() const { return m_cuts.size() + 1; }
+    // The piece at a place (none past the last).
+    QStringView piece(qsizetype i) const
+    {
+        if (i < 0 || i > m_cuts.size())
+            return {};
+        const qsizetype from = i == 0 ? 0 : m_cuts[i - 1] + 1;
+        const qsizetype to = i == m_cuts.size() ? m_line.size() : m_cuts[i];
+        return m_line.sliced(from, to - from);
+    }
+
+private:
+    QStringView m_line;
+    QVarLengthArray<qsizetype, 64> m_cuts;
+};
+
+using MarkValues = QVarLengthArray<QStringView, 4>;
+
+bool isMark(const QString& column, const QStringList& marks)
+{
+    // Case folds one unit to one: a name of another length is no mark.
+    return std::any_of(marks.begin(), marks.end(), [&](const QString& m) {
+        return m.size() == column.size() && m.compare(column, Qt::CaseInsensitive) == 0;
+    });
+}
+
+MarkValues recordMarksOf(QStringView line, const QVector<ImportLayout>& layouts, const QStringList& marks)
+{
+    const LinePieces pieces(line);
+    MarkValues out;
+    for (const ImportLayout& layout : layouts)
+        if (layout.minFields == pieces.count())
+            for (const ImportColumn& c : layout.columns)
+                if (isMark(c.column, marks))
+                    out.append(pieces.piece(c.field).trimmed());
+    return out;
+}
+
 } // namespace
+
+bool sameRecordMarks(QStringView a, QStringView b, const QVector<ImportLayout>& layouts, const QStringList& marks)
+{
+    const MarkValues ma = recordMarksOf(a, layouts, marks);
+    const MarkValues mb = recordMarksOf(b, layouts, marks);
+    return std::equal(ma.begin(), ma.end(), mb.begin(), mb.end());
+}
 
 FittingLog::FittingLog(const QSqlDatabase& db)
     : m_db(db)
@@ -106,7 +167,7 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
             l.storedHeld = st.columnInt(2) != 0;
             l.at.arrival = st.columnInt(3);
             l.at.place = st.columnInt(4);
-            l.at.version = textOrNull(st, 5);
+            l.at.version = sharedText(5);
             l.at.period = int(st.columnInt(6));
             l.at.live = st.columnInt(7) != 0;
             l.at.liveLaterInFile = st.columnInt(8) != 0;
@@ -122,19 +183,19 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
                 l.repeat.ownFitting = false;
                 l.repeat.arrival = st.columnInt(12);
                 l.repeat.place = st.columnInt(13);
-                l.repeat.version = textOrNull(st, 14);
+                l.repeat.version = sharedText(14);
                 l.repeat.period = int(st.columnInt(15));
                 l.repeat.liveLaterInFile = st.columnInt(16) != 0;
             }
-            l.nation = textOrNull(st, 17);
+            l.nation = sharedText(17);
             l.office = st.columnInt(18) != 0;
             l.officeTold = st.columnInt(18) == 2;
-            l.at.sentBefore = textOrNull(st, 19);
+            l.at.sentBefore = sharedText(19);
             l.at.firstSend = l.hasLine && l.at.sentBefore.isEmpty() && emptySendDayIsFirstSend(l.pieces);
             readSentAgain(l.at, st.columnType(21) != Db::NativeStatement::Type::Null, st.columnInt(21));
             l.at.sentAnew = st.columnInt(23) != 0;
             if (l.repeated) {
-                l.repeat.sentBefore = textOrNull(st, 20);
+                l.repeat.sentBefore = sharedText(20);
                 l.repeat.sentAnew = st.columnInt(24) != 0;
                 // A copy parted into a line of its own later keeps what its
                 // send count said.
@@ -157,6 +218,22 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
             && std::none_of(out.begin() + qsizetype(i) + 1, out.end(),
                             [&](const ReceivedLine& later) { return later.storedHeld && later.row == out[i].row; });
     return out;
+}
+
+QString FittingLog::sharedText(int column)
+{
+    const Db::NativeStatement::Column c = m_read->column(column);
+    if (c.type != Db::NativeStatement::Type::Text || c.utf8.isEmpty())
+        return textOrNull(*m_read, column);
+    if (m_lastTexts.size() <= size_t(column))
+        m_lastTexts.resize(size_t(column) + 1);
+    LastText& last = m_lastTexts[size_t(column)];
+    if (!last.known || last.utf8 != c.utf8) {
+        last.known = true;
+        last.utf8 = c.utf8.toByteArray();
+        last.text = QString::fromUtf8(c.utf8);
+    }
+    return last.text;
 }
 
 void FittingLog::insert(const QString& pid, ReceivedLine& line)

@@ -3,6 +3,8 @@
 #include "platform/SqliteNative.h"
 
 #include <QSqlDatabase>
+#include <QStringList>
+#include <QStringView>
 
 #include <memory>
 #include <vector>
@@ -12,6 +14,14 @@
 // row of the fitting it belongs to. An elder's rows are derived from these.
 // Written in the import's transaction, with the rows.
 namespace exchange {
+
+struct ImportLayout;
+
+// Whether two received lines carry the same record marks: the values,
+// trimmed, of the columns named in marks, as the layout of each line's
+// number of pieces places them (a line of no layout's count carries
+// none). A row that holds one line holds the other.
+bool sameRecordMarks(QStringView a, QStringView b, const QVector<ImportLayout>& layouts, const QStringList& marks);
 
 struct ReceivedLine {
     qint64 counter = 0;  // its key among the elder's lines
@@ -73,6 +83,17 @@ private:
     void readEnds();
     // Keeps the latest arrival stored (FittingArrival), never lower.
     void keepArrival(qint64 arrival);
+    // A text most of an elder's lines share (the version of the file each
+    // came in, the day it says its row went, the nation's mark), as read
+    // last in that column of the lines' read: one read again is not built
+    // again.
+    QString sharedText(int column);
+    struct LastText {
+        bool known = false;
+        QByteArray utf8;
+        QString text;
+    };
+    std::vector<LastText> m_lastTexts; // by column
     qint64 m_next = 0;
     qint64 m_nextArrival = 0;
     qint64 m_lastArrival = 0;    // the highest arrival the table holds

@@ -804,18 +804,7 @@ bool ImportLinePass::sameMarks(ReceivedLine& a, ReceivedLine& b)
     if (!a.hasLine || !b.hasLine)
         return true;
     const QString pid = lineKey();
-    const auto marksOf = [this, &pid](ReceivedLine& l) {
-        QVector<QString> fields;
-        splitF2Line(m_fittingLog->text(pid, l), fields);
-        QStringList out;
-        for (const ImportLayout& layout : m_layouts)
-            if (layout.minFields == fields.size())
-                for (const ImportColumn& c : layout.columns)
-                    if (m_info.recordMarks.contains(c.column, Qt::CaseInsensitive))
-                        out << fields.value(c.field).trimmed();
-        return out;
-    };
-    return marksOf(a) == marksOf(b);
+    return sameRecordMarks(m_fittingLog->text(pid, a), m_fittingLog->text(pid, b), m_layouts, m_info.recordMarks);
 }
 
 // Sets the columns a line may leave empty back to their defaults, so that

@@ -2,9 +2,11 @@
 // is its latest line stored as held, so that a line that only gave its row
 // up to a later line is not written again, and whatever the replay made of
 // the lines reads back as it was.
+#include "ElderlyFileSupport.h"
 #include "ProgramFolderFixture.h"
 
 #include "exchange/FittingLog.h"
+#include "exchange/ImportF2File.h"
 #include "platform/Database.h"
 
 #include <gtest/gtest.h>
@@ -296,4 +298,59 @@ TEST_F(FittingLogTest, AnImportComesAfterEveryImportWhoseLinesOrCopiesAreKept)
     line.at.arrival = 3;
     withoutRecord.insert(kPid, line);
     EXPECT_EQ(FittingLog(controlDb()).nextArrival(), 4);
+}
+
+// Two lines carry the same record marks where FlagDelete and DeletePerson,
+// trimmed, read alike in the places each line's layout gives them; a line
+// of no layout's number of pieces carries none.
+TEST(RecordMarks, AreComparedWhereEachLinesLayoutPlacesThem)
+{
+    using namespace importtest;
+    const ImportF2File reader;
+    const auto unit = [](const F2Tail& t = {}) { return record(f2UnitFields(kPid, t)); };
+    F2Tail withdrawnByA;
+    withdrawnByA.flagDelete = QStringLiteral("0");
+    withdrawnByA.deletePerson = QStringLiteral("A");
+    withdrawnByA.deleteDate = QStringLiteral("11/5/2554");
+    F2Tail withdrawnByB = withdrawnByA;
+    withdrawnByB.deletePerson = QStringLiteral("B");
+    F2Tail blanksAround = withdrawnByA;
+    blanksAround.flagDelete = QStringLiteral(" 0\t");
+    blanksAround.deletePerson = QStringLiteral("  A ");
+    F2Tail editedElsewhere = withdrawnByA;
+    editedElsewhere.deleteDate = QStringLiteral("12/5/2554");
+    editedElsewhere.editPerson = QStringLiteral("C");
+    QStringList otherValues = f2UnitFields(kPid, withdrawnByA);
+    otherValues[1] = QStringLiteral("นางสมศรี มีสุข");
+    QStringList noLayout = f2UnitFields(kPid, withdrawnByA);
+    noLayout.removeLast();
+    QStringList noLayoutOther = noLayout;
+    noLayoutOther[39] = QStringLiteral("1");
+    const struct {
+        const char* what;
+        QString a, b;
+        bool same;
+    } cases[] = {
+        {"the same line", unit(), unit(), true},
+        {"live and withdrawn", unit(), unit(withdrawnByA), false},
+        {"withdrawn by two people", unit(withdrawnByA), unit(withdrawnByB), false},
+        {"blanks around the marks", unit(withdrawnByA), unit(blanksAround), true},
+        {"other marks and values", unit(withdrawnByA), unit(editedElsewhere), true},
+        {"another value", unit(withdrawnByA), record(otherValues), true},
+        {"the office's layout", unit(withdrawnByA), record(f2OfficeFields(kPid, withdrawnByA)), true},
+        {"the office's layout, other person", unit(withdrawnByA), record(f2OfficeFields(kPid, withdrawnByB)), false},
+        {"the older layout", unit(withdrawnByA), record(f2OlderFields(kPid, withdrawnByA)), true},
+        {"the older layout, other person", unit(withdrawnByA), record(f2OlderFields(kPid, withdrawnByB)), false},
+        {"the layout without Insert", unit(withdrawnByA), record(f2NoInsertFields(kPid, withdrawnByA)), true},
+        {"the layout without Insert, live", unit(withdrawnByA), record(f2NoInsertFields(kPid)), false},
+        {"blanks around the line", unit(withdrawnByA), QStringLiteral("  ") + unit(withdrawnByA) + QStringLiteral(" "), true},
+        {"a line of no layout and a unit's", record(noLayout), unit(withdrawnByA), false},
+        {"two lines of no layout", record(noLayout), record(noLayoutOther), true},
+        {"an empty line and a unit's", QString(), unit(), false},
+        {"two empty lines", QString(), QStringLiteral(" "), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sameRecordMarks(c.a, c.b, reader.layouts(), reader.info().recordMarks), c.same) << c.what;
+        EXPECT_EQ(sameRecordMarks(c.b, c.a, reader.layouts(), reader.info().recordMarks), c.same) << c.what;
+    }
 }
