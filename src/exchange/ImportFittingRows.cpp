@@ -27,6 +27,10 @@ namespace {
 
 constexpr char kMarkColumn = 1;
 
+// The row of a kept line refused against another unit's or year's live
+// fitting: none, and none given by a replay until it is let in.
+constexpr qint64 kKeptOut = -1;
+
 // FNV-1a over the values' UTF-16 units, a separator after each: stable
 // across machines and builds (it is stored), and only ever compared among
 // one elder's few lines.
@@ -344,17 +348,51 @@ qint64 ImportLinePass::lastInsertedRow()
     return m_lastInsert->lastInsertRowid();
 }
 
-// Another unit's or programme year's line is refused against the person
-// as the office holds it (its live row, else its last).
+// The unit a line names: its own unit column, else the file's unit.
+QString ImportLinePass::lineUnit() const
+{
+    const int at = m_places[size_t(m_layout)].unit;
+    if (at < 0)
+        return {};
+    const QString unit = textAt(at).trimmed();
+    return unit.isEmpty() ? m_unitCode : unit;
+}
+
+// Whether two unit codes are one unit's. An unknown one (empty, or the
+// office's code an earlier build's correction stored) counts as either.
+bool ImportLinePass::sameUnitCode(QStringView a, QStringView b)
+{
+    if (a.isEmpty() || b.isEmpty() || a.endsWith(u'X', Qt::CaseInsensitive) || b.endsWith(u'X', Qt::CaseInsensitive))
+        return true;
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The unit a kept line names in its own unit column (empty: not known,
+// as of a row an earlier build stored, which tells it by its row).
+QString ImportLinePass::unitOfKeptLine(const QString& pid, ReceivedLine& line)
+{
+    if (!line.hasLine)
+        return {};
+    QVector<QString> fields;
+    splitF2Line(m_fittingLog->text(pid, line), fields);
+    for (int l = 0; l < m_layouts.size(); ++l) {
+        const int at = m_places[size_t(l)].unit;
+        if (m_layouts[l].minFields == fields.size() && at >= 0)
+            return fields.value(m_layouts[l].columns[at].field).trimmed();
+    }
+    return {};
+}
+
+// Another unit's or programme year's line is refused where the office
+// holds a live fitting of the elder that is not of the line's unit and
+// year: the line would change it. With none live (every row withdrawn by
+// its unit or the office) the line is decided with its unit's own lines.
 bool ImportLinePass::refusedAgainstPerson()
 {
-    if (m_personRows.empty())
+    const auto live = std::find_if(m_personRows.begin(), m_personRows.end(), [](const HeldRow& h) { return h.live; });
+    if (live == m_personRows.end())
         return false;
-    const HeldRow* ref = &m_personRows.back();
-    for (const HeldRow& row : m_personRows)
-        if (row.live)
-            ref = &row;
-    const HeldRow& row = *ref;
+    const HeldRow& row = *live;
     // The programme year of a record is that of its own day; a row without
     // one is of the year it was stored in.
     ImportReason reason = ImportReason::None;
@@ -375,6 +413,80 @@ bool ImportLinePass::refusedAgainstPerson()
     countRefusal(m_out, reason);
     note(reason, detail);
     return true;
+}
+
+// The elder's rows and kept lines of the unit's own fittings: a unit's
+// lines tell only of its own fittings, so they are replayed apart from
+// another unit's. A line with a row is of its row's unit; one without (its
+// row gone, or never given one) names its unit itself. Lines kept out are
+// left out, unless asked for.
+std::vector<ReceivedLine> ImportLinePass::linesOfUnit(const QString& pid, std::vector<ReceivedLine>& all,
+                                                      const QString& unit, bool withKeptOut)
+{
+    std::vector<ReceivedLine> lines;
+    for (ReceivedLine& l : all) {
+        if (l.row == kKeptOut) {
+            if (withKeptOut && sameUnitCode(unitOfKeptLine(pid, l), unit))
+                lines.push_back(l);
+            continue;
+        }
+        const auto row = std::find_if(m_personRows.begin(), m_personRows.end(),
+                                      [&](const HeldRow& h) { return h.rowid == l.row; });
+        const bool ofUnit = row != m_personRows.end() ? sameUnitCode(row->unit, unit)
+                                                       : sameUnitCode(unitOfKeptLine(pid, l), unit);
+        if (ofUnit)
+            lines.push_back(l);
+    }
+    std::erase_if(m_personRows, [&](const HeldRow& h) { return !sameUnitCode(h.unit, unit); });
+    return lines;
+}
+
+// Whether the office holds a live fitting of the elder.
+bool ImportLinePass::elderHasLiveFitting(const QString& pid)
+{
+    if (!m_liveFitting)
+        m_liveFitting = std::make_unique<Db::NativeStatement>(
+            m_target, QStringLiteral("SELECT 1 FROM GeneralHistoryInsert WHERE PID = ? AND FlagDelete = %1 LIMIT 1")
+                          .arg(StoredMarks::sql(StoredMarks::FlagDelete::live())));
+    m_liveFitting->bindText(1, pid);
+    const bool live = m_liveFitting->step();
+    m_liveFitting->reset();
+    return live;
+}
+
+// Lines kept out while another unit's or year's fitting stood live come
+// in once none is: a unit's at a time, the unit of the earliest kept, each
+// replayed with its unit's lines as they would have been had the
+// withdrawal come first. Another unit's kept lines wait while the fitting
+// they make stands live. The lines were counted when they came.
+void ImportLinePass::letInKeptLines(const QString& pid)
+{
+    while (!elderHasLiveFitting(pid)) {
+        std::vector<ReceivedLine> all = m_fittingLog->linesOf(pid);
+        const auto first = std::find_if(all.begin(), all.end(), [](const ReceivedLine& l) { return l.row == kKeptOut; });
+        if (first == all.end() || !lookUpAlone())
+            return;
+        sortPersonRows();
+        const QString unit = unitOfKeptLine(pid, *first);
+        std::vector<ReceivedLine> lines = linesOfUnit(pid, all, unit, true);
+        readDeleteDays(lines);
+        const std::vector<ReceivedLine> before = lines;
+        std::vector<bool> changed(lines.size(), false);
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].row == kKeptOut) {
+                lines[i].row = 0;
+                changed[i] = true;
+            }
+        forgetGoneRows(lines, changed);
+        addLinesOfEarlierRows(lines, changed, pid, nullptr);
+        settleFittings(lines, changed, before, lines.size(), pid);
+    }
+}
+
+void ImportLinePass::sortPersonRows()
+{
+    std::sort(m_personRows.begin(), m_personRows.end(),
+              [](const HeldRow& a, const HeldRow& b) { return a.rowid < b.rowid; });
 }
 
 // Whether the replay rests on arrival where it matters: two of the
@@ -419,32 +531,36 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
 
 void ImportLinePass::decideFitting()
 {
-    std::sort(m_personRows.begin(), m_personRows.end(),
-              [](const HeldRow& a, const HeldRow& b) { return a.rowid < b.rowid; });
-    if (refusedAgainstPerson())
-        return;
+    sortPersonRows();
     const QString pid = lineKey();
-    std::vector<ReceivedLine> lines;
+    if (refusedAgainstPerson()) {
+        keepOut(pid);
+        return;
+    }
+    std::vector<ReceivedLine> all;
     if (!m_personRows.empty())
-        lines = m_fittingLog->linesOf(pid);
-    QVector<QString> pieces;
-    for (ReceivedLine& l : lines)
-        if (!l.at.live && !l.line.isEmpty()) {
-            splitF2Line(l.line, pieces);
-            l.at.deletedOn = deleteDayOf(m_layouts, pieces);
-            l.repeat.deletedOn = l.at.deletedOn;
-        }
-    const std::vector<ReceivedLine> before = lines;
-    std::vector<bool> changed(lines.size(), false);
-    // A line whose row is gone belongs to none until the replay gives it one.
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].row != 0
-            && std::none_of(m_personRows.begin(), m_personRows.end(),
-                            [&](const HeldRow& h) { return h.rowid == lines[i].row; })) {
-            lines[i].row = 0;
-            lines[i].held = false;
-            changed[i] = true;
-        }
+        all = m_fittingLog->linesOf(pid);
+    const bool someKeptOut =
+        std::any_of(all.begin(), all.end(), [](const ReceivedLine& l) { return l.row == kKeptOut; });
+    std::vector<ReceivedLine> lines = linesOfUnit(pid, all, lineUnit(), false);
+    decideFittingOfUnit(pid, lines);
+    if (someKeptOut)
+        letInKeptLines(pid);
+}
+
+// A line refused against another unit's or year's live fitting is kept,
+// of no row, so that it comes in once that fitting is withdrawn.
+void ImportLinePass::keepOut(const QString& pid)
+{
+    ReceivedLine line = lineAtHand(pid);
+    line.row = kKeptOut;
+    m_fittingLog->insert(pid, line);
+}
+
+// The line at hand as the office keeps it: where it stands among the
+// elder's lines, what its marks say of its row's sends, and its text.
+ReceivedLine ImportLinePass::lineAtHand(const QString& pid)
+{
     ReceivedLine fresh;
     fresh.at.arrival = arrival();
     fresh.at.place = m_lineNumber;
@@ -494,31 +610,62 @@ void ImportLinePass::decideFitting()
     const QStringView kept = trimmedBlanks(m_raw);
     fresh.line = kept.size() == m_raw.size() ? m_raw : kept.toString();
     fresh.hasLine = true;
-    // The office's correction put its values in the columns it changed: of
-    // a row an earlier build stored, the first of the unit's lines to come
-    // that holds its values in every other column holds the unit's values
-    // of it, whatever came before. A line sent for the first time is a
-    // later fitting's, whatever it holds.
+    return fresh;
+}
+
+// The day each withdrawal says its row was deleted.
+void ImportLinePass::readDeleteDays(std::vector<ReceivedLine>& lines) const
+{
+    QVector<QString> pieces;
+    for (ReceivedLine& l : lines)
+        if (!l.at.live && !l.line.isEmpty()) {
+            splitF2Line(l.line, pieces);
+            l.at.deletedOn = deleteDayOf(m_layouts, pieces);
+            l.repeat.deletedOn = l.at.deletedOn;
+        }
+}
+
+// A line whose row is gone belongs to none until the replay gives it one.
+void ImportLinePass::forgetGoneRows(std::vector<ReceivedLine>& lines, std::vector<bool>& changed) const
+{
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].row != 0
+            && std::none_of(m_personRows.begin(), m_personRows.end(),
+                            [&](const HeldRow& h) { return h.rowid == lines[i].row; })) {
+            lines[i].row = 0;
+            lines[i].held = false;
+            changed[i] = true;
+        }
+}
+
+// A row no line stands for was stored by an earlier build: it is a line
+// of its own, of its version, before every line received since. The
+// office's withdrawal is no line of the unit's. The office's correction
+// put its values in the columns it changed: of such a row, the first of
+// the unit's lines to come (fresh) that holds its values in every other
+// column holds the unit's values of it, whatever came before. A line sent
+// for the first time is a later fitting's, whatever it holds.
+void ImportLinePass::addLinesOfEarlierRows(std::vector<ReceivedLine>& lines, std::vector<bool>& changed,
+                                           const QString& pid, const ReceivedLine* fresh)
+{
     const auto holdsUnitsValuesOf = [&](HeldRow& row) {
-        if (!row.corrected || fresh.at.firstSend)
+        if (!fresh || !row.corrected || fresh->at.firstSend)
             return false;
         readHeldValues(row);
         return sameOutsideOfficeColumns(row);
     };
-    for (size_t i = 0; i < lines.size(); ++i) {
-        ReceivedLine& own = lines[i];
-        if (own.hasLine || !own.held || own.at.valuesKey == fresh.at.valuesKey)
-            continue;
-        const auto row = std::find_if(m_personRows.begin(), m_personRows.end(),
-                                      [&](const HeldRow& h) { return h.rowid == own.row; });
-        if (row == m_personRows.end() || !holdsUnitsValuesOf(*row) || own.at.valuesKey != rowValuesKey(*row))
-            continue;
-        own.at.valuesKey = fresh.at.valuesKey;
-        changed[i] = true;
-    }
-    // A row no line stands for was stored by an earlier build: it is a line
-    // of its own, of its version, before every line received since. The
-    // office's withdrawal is no line of the unit's.
+    if (fresh)
+        for (size_t i = 0; i < lines.size(); ++i) {
+            ReceivedLine& own = lines[i];
+            if (own.hasLine || !own.held || own.at.valuesKey == fresh->at.valuesKey)
+                continue;
+            const auto row = std::find_if(m_personRows.begin(), m_personRows.end(),
+                                          [&](const HeldRow& h) { return h.rowid == own.row; });
+            if (row == m_personRows.end() || !holdsUnitsValuesOf(*row) || own.at.valuesKey != rowValuesKey(*row))
+                continue;
+            own.at.valuesKey = fresh->at.valuesKey;
+            changed[i] = true;
+        }
     for (HeldRow& row : m_personRows) {
         if (std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row.rowid && l.held; }))
             continue;
@@ -529,12 +676,23 @@ void ImportLinePass::decideFitting()
         own.at.place = row.rowid;
         own.at.version = row.version;
         own.at.live = row.live || row.withdrawn;
-        own.at.valuesKey = holdsUnitsValuesOf(row) ? fresh.at.valuesKey : rowValuesKey(row);
+        own.at.valuesKey = holdsUnitsValuesOf(row) ? fresh->at.valuesKey : rowValuesKey(row);
         own.at.ownFitting = true;
         m_fittingLog->insert(pid, own);
         lines.push_back(own);
         changed.push_back(false);
     }
+}
+
+// The line at hand against its unit's own lines of the elder.
+void ImportLinePass::decideFittingOfUnit(const QString& pid, std::vector<ReceivedLine>& lines)
+{
+    readDeleteDays(lines);
+    const std::vector<ReceivedLine> before = lines;
+    std::vector<bool> changed(lines.size(), false);
+    forgetGoneRows(lines, changed);
+    ReceivedLine fresh = lineAtHand(pid);
+    addLinesOfEarlierRows(lines, changed, pid, &fresh);
 
     // A unit holds one live fitting: a second live line of the elder in one
     // file is no line a unit writes, and the first stands.
@@ -549,17 +707,24 @@ void ImportLinePass::decideFitting()
     }
     lines.push_back(std::move(fresh));
     changed.push_back(false);
-    size_t freshEntry = lines.size() - 1;
     // An elder the office holds nothing of: the line is a fitting of its
     // own, nothing to replay.
-    if (freshEntry == 0) {
+    if (lines.size() == 1) {
         decideFreshLine(Replayed{}, nullptr, false);
         lines[0].row = lastInsertedRow();
         lines[0].held = true;
         m_fittingLog->insert(pid, lines[0]);
         return;
     }
+    settleFittings(lines, changed, before, lines.size() - 1, pid);
+}
 
+// Replays the lines and derives the elder's rows from them; freshEntry is
+// the line at hand (lines.size(): none, lines let in).
+void ImportLinePass::settleFittings(std::vector<ReceivedLine>& lines, std::vector<bool>& changed,
+                                    const std::vector<ReceivedLine>& before, size_t freshEntry, const QString& pid)
+{
+    const bool hasFresh = freshEntry < lines.size();
     // What the office did and the nation holds of a row is written on its
     // line only once the row's fitting changes; until then the line the row
     // holds carries it all the same, so that a guess weighed before then
@@ -655,7 +820,7 @@ void ImportLinePass::decideFitting()
         for (size_t j = i + 1; j < r.lines.size() && !oneDay; ++j)
             oneDay = r.lines[i].version.size() < 8 || r.lines[j].version.size() < 8
                 || QStringView(r.lines[i].version).left(8) == QStringView(r.lines[j].version).left(8);
-    if (oneDay) {
+    if (oneDay && hasFresh) {
         const std::vector<ReplayLine> earlier(r.lines.begin(), r.lines.end() - 1);
         const std::vector<int> earlierMarks(r.marks.begin(), r.marks.end() - 1);
         const qint64 hand = lines[freshEntry].at.arrival;
@@ -682,7 +847,7 @@ void ImportLinePass::decideFitting()
     }
     reconcileFittings(r, lines, changed, freshEntry, pid);
     // The line at hand was stored as it stands.
-    m_fittingLog->write(pid, lines, freshEntry, changed, before);
+    m_fittingLog->write(pid, lines, hasFresh ? freshEntry : lines.size(), changed, before);
 }
 
 // What the nation holds of the row's fitting, recorded on the line the row
@@ -1210,14 +1375,15 @@ void ImportLinePass::reconcileFittings(const Replayed& r, std::vector<ReceivedLi
         if (waiting)
             waitingBefore.insert(h.rowid);
     }
-    // The line at hand.
+    // The line at hand (none: lines let in).
+    const bool hasFresh = fresh < lines.size();
     size_t freshLine = 0;
     for (size_t k = 0; k < r.lines.size(); ++k)
         if (r.entryOf[k] == fresh && !r.isRepeat[k])
             freshLine = k;
-    const int freshFitting = rp.fittingOf[freshLine];
-    bool storeFresh = true;
-    if (rp.repeats[freshLine]) {
+    const int freshFitting = hasFresh ? rp.fittingOf[freshLine] : -1;
+    bool storeFresh = hasFresh;
+    if (hasFresh && rp.repeats[freshLine]) {
         // It changes nothing now. A copy of the same unit's row sent again
         // (the day it says its row went is the day of the copy it follows)
         // stands in that copy's place (a live copy of its own day it

@@ -103,6 +103,23 @@ private:
     // fittings): the person's rows derived from every line received.
     void decideFitting();
     bool refusedAgainstPerson();
+    void keepOut(const QString& pid);
+    ReceivedLine lineAtHand(const QString& pid);
+    QString lineUnit() const;
+    static bool sameUnitCode(QStringView a, QStringView b);
+    QString unitOfKeptLine(const QString& pid, ReceivedLine& line);
+    std::vector<ReceivedLine> linesOfUnit(const QString& pid, std::vector<ReceivedLine>& all, const QString& unit,
+                                          bool withKeptOut);
+    bool elderHasLiveFitting(const QString& pid);
+    void letInKeptLines(const QString& pid);
+    void sortPersonRows();
+    void readDeleteDays(std::vector<ReceivedLine>& lines) const;
+    void forgetGoneRows(std::vector<ReceivedLine>& lines, std::vector<bool>& changed) const;
+    void addLinesOfEarlierRows(std::vector<ReceivedLine>& lines, std::vector<bool>& changed, const QString& pid,
+                               const ReceivedLine* fresh);
+    void decideFittingOfUnit(const QString& pid, std::vector<ReceivedLine>& lines);
+    void settleFittings(std::vector<ReceivedLine>& lines, std::vector<bool>& changed,
+                        const std::vector<ReceivedLine>& before, size_t freshEntry, const QString& pid);
     struct Replayed;
     bool arrivalDecides(const Replayed& r, const std::vector<ReplayLine>& earlier, const std::vector<int>& earlierMarks,
                         qint64 hand) const;
@@ -196,6 +213,7 @@ private:
     std::unique_ptr<Db::NativeStatement> m_dropRow;
     std::unique_ptr<Db::NativeStatement> m_copyRow;
     std::unique_ptr<Db::NativeStatement> m_setLive;
+    std::unique_ptr<Db::NativeStatement> m_liveFitting;
     // The replay of the elder at hand, kept so the next elder's reuses its
     // memory (deleted where a replay is whole).
     struct DeleteReplayed {
