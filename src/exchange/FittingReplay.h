@@ -95,12 +95,24 @@ struct FittingReplay {
 // <0 the file of a stands before b's, >0 after, 0 the files cannot tell.
 int compareReplayFiles(const ReplayLine& a, const ReplayLine& b);
 
+// compareReplayFiles of the files of lines a and b, where the lines' own
+// marks may overrule the periods: a period is typed, and never outweighs
+// what the lines say of their rows' sends.
+int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b);
+
 // Whether only the day's name as written against its first set-aside
 // file orders the two files, and their periods say the other way (a folder
 // emptied between runs numbers a later run "_1"; a period typed lower puts
 // a later run first): the names order them, but that rests on no proof, and
 // the office is told where the other way ends otherwise.
 bool namesAgainstPeriods(const ReplayLine& a, const ReplayLine& b);
+
+struct ReplayFile;
+
+// The files of the lines in the order the replay takes them: each step
+// takes, of the files no remaining file must precede, the one that arrived
+// first (firstAmongUnordered before all).
+std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered);
 
 // Replays the lines: arrival decides only between files nothing else orders.
 // firstAmongUnordered: the arrival whose file is placed before every file

@@ -504,7 +504,7 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
     std::set<qint64> unordered; // imports arrival placed against another
     for (auto a = fileLine.begin(); a != fileLine.end(); ++a)
         for (auto b = std::next(a); b != fileLine.end(); ++b)
-            if (compareReplayFiles(r.lines[a->second], r.lines[b->second]) == 0
+            if (compareFilesOfLines(r.lines, a->second, b->second) == 0
                 || namesAgainstPeriods(r.lines[a->second], r.lines[b->second])) {
                 for (const qint64 arrival : {a->first.first, b->first.first})
                     if (arrival != 0)

@@ -1,5 +1,7 @@
 #include "exchange/LiveLinesReplay.h"
 
+#include "exchange/RowFacts.h"
+
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -32,7 +34,7 @@ bool replayLiveLines(const std::vector<ReplayLine>& lines, FittingReplay& r)
     QVarLengthArray<signed char, 64> order(static_cast<qsizetype>(fileCount * fileCount));
     for (size_t i = 0; i < fileCount; ++i)
         for (size_t j = i + 1; j < fileCount; ++j) {
-            const int c = compareReplayFiles(lines[files[i]], lines[files[j]]);
+            const int c = compareFilesOfLines(lines, files[i], files[j]);
             order[i * fileCount + j] = static_cast<signed char>(c);
             order[j * fileCount + i] = static_cast<signed char>(-c);
         }
@@ -69,8 +71,17 @@ bool replayLiveLines(const std::vector<ReplayLine>& lines, FittingReplay& r)
     r.rank.assign(n, 0);
     for (size_t i = 0; i < n; ++i)
         r.rank[r.order[i]] = i;
-    // One fitting: the first line begins it, each later line corrects it,
-    // or repeats its line before it where it carries the same values.
+    // One fitting, unless a fact parts a line from the row the lines before
+    // it show (a later row's first send: the unit had withdrawn the row).
+    RowSeen row;
+    row.take(lines[r.order.front()]);
+    for (size_t i = 1; i < n; ++i) {
+        if (!mayBeLineOf(lines[r.order[i]], row))
+            return false;
+        row.take(lines[r.order[i]]);
+    }
+    // The first line begins it, each later line corrects it, or repeats its
+    // line before it where it carries the same values.
     r.fittingOf.assign(n, 0);
     r.repeats.assign(n, false);
     r.repeatOf.assign(n, 0);

@@ -630,11 +630,11 @@ INSTANTIATE_TEST_SUITE_P(Arrivals, ElderlyToldLineOnANewRowTest, ::testing::Bool
                          });
 
 // The unit withdraws A's fitting one day and fits A anew the next, with
-// other days; the new fitting's file comes first and the office, taking
-// it for the fitting's correction, corrects it. When the withdrawal comes,
-// the rows part: the first fitting with its own values and days, withdrawn
-// by the unit; the new one with its own days and the office's correction,
-// which was made on it.
+// other days; the new fitting's file comes first. Its row is sent for the
+// first time, so it is no correction of the fitting sent before: that one
+// stands withdrawn, its withdrawal on its way, and the office corrects the
+// new one. When the withdrawal comes, it is the first fitting's; the new
+// one keeps its own days and the office's correction, made on it.
 TEST_F(ElderlyFittingCasesTest, ALateWithdrawalPartsTheRowsAndTheOfficesCorrectionStaysWithTheFittingItWasMadeOn)
 {
     fitAndPassOn(kA, kFirst);
@@ -651,7 +651,7 @@ TEST_F(ElderlyFittingCasesTest, ALateWithdrawalPartsTheRowsAndTheOfficesCorrecti
 
     Clock::setFixed(at(15));
     importAtOffice(refit);
-    ASSERT_EQ(officeRows(kA), rows({liveRow(second)}));
+    ASSERT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, QString()), liveRow(second)}));
     const QString byOffice = QStringLiteral("ความดันโลหิตสูง");
     correctAtOffice(kA, byOffice);
     importAtOffice(withdrawal);
@@ -1148,10 +1148,10 @@ TEST_F(ElderlyFittingCasesTest, AnEarlierBuildsRowKeepsItsValuesWhenALateLinePar
 
 // The nation holds A's second fitting; the unit withdraws it and fits A
 // again with the very same values, an hour later. The withdrawal's file,
-// set aside as "_1", comes after the new fitting's, which first repeated
-// the live fitting. The row the second fitting began stays its row and is
-// withdrawn; the new fitting gets a row of its own, and the nation hears
-// both.
+// set aside as "_1", comes after the new fitting's. The new fitting's row
+// is sent for the first time, so it is no line of the row sent on the 14th:
+// the unit had withdrawn that one, and the nation hears both at once. The
+// late withdrawal is the withdrawn row's and tells nothing more.
 TEST_F(ElderlyFittingCasesTest, ALateFileThatPartsARowsLinesLeavesTheRowToTheFittingThatBeganIt)
 {
     fitAndPassOn(kA, kFirst);
@@ -1170,12 +1170,11 @@ TEST_F(ElderlyFittingCasesTest, ALateFileThatPartsARowsLinesLeavesTheRowToTheFit
     const Mailed late = asNamedNow(withdrawal);
     ASSERT_TRUE(late.name.endsWith(QStringLiteral("_1F2"))) << late.name.toStdString();
     importAtOffice(asNamedNow(refit));
-    EXPECT_EQ(passOn(), "");
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kFirst}), told(kA, true, Fitting{kFirst})}));
     importAtOffice(late);
     const QString byUnit = QStringLiteral("nurse1");
     EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, byUnit), withdrawnRow(Fitting{kFirst}, byUnit),
                                     liveRow(Fitting{kFirst})}));
-    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kFirst}), told(kA, true, Fitting{kFirst})}));
     EXPECT_EQ(passOn(), "");
 }
 
@@ -1285,6 +1284,151 @@ INSTANTIATE_TEST_SUITE_P(Arrivals, ElderlyLastSentVersionTest, ::testing::Bool()
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "CopyFirst" : "AsSent");
                          });
+
+struct LostDayCase {
+    const char* name;
+    bool sameValues;   // the unit fits A anew with the very values of the first fitting
+    bool dayAgainFirst; // the day sent again reaches the office before the re-fit's file
+};
+
+void PrintTo(const LostDayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ElderlyLostDayBesideRefitTest : public ElderlyFittingCasesTest, public ::testing::WithParamInterface<LostDayCase> {};
+
+// A's fitting is withdrawn on the 13th, whose file is lost, and A is fitted
+// anew on the 14th; the unit sends the 13th again on the 15th. The
+// withdrawal sent again says its row was sent on the 12th, and the new
+// fitting's row was first sent on the 14th: it cannot be that row, so the
+// new fitting stays live whichever file comes first.
+TEST_P(ElderlyLostDayBesideRefitTest, TheNewFittingStaysLiveWhicheverFileComesFirst)
+{
+    const LostDayCase& c = GetParam();
+    fitAndPassOn(kA, kFirst);
+    Clock::setFixed(at(13));
+    deleteAtUnit(kA);
+    sendAtUnit(QStringLiteral("2")); // lost on its way
+    Clock::setFixed(at(14));
+    const QString refitWith = c.sameValues ? kFirst : kSecond;
+    fitAtUnit(kA, refitWith);
+    const Mailed refit = sendAtUnit(QStringLiteral("3"));
+    Clock::setFixed(at(15));
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("4"), QDate(2026, 12, 13));
+
+    importAtOffice(c.dayAgainFirst ? dayAgain : refit);
+    const ImportOutcome last = importAtOffice(c.dayAgainFirst ? refit : dayAgain);
+    EXPECT_EQ(last.refusedNotes, QStringList{});
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")), liveRow(Fitting{refitWith})}));
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kFirst}), told(kA, true, Fitting{refitWith})}));
+    EXPECT_EQ(passOn(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, ElderlyLostDayBesideRefitTest,
+                         ::testing::Values(LostDayCase{"OtherValuesRefitFirst", false, false},
+                                           LostDayCase{"OtherValuesDayAgainFirst", false, true},
+                                           LostDayCase{"SameValuesRefitFirst", true, false},
+                                           LostDayCase{"SameValuesDayAgainFirst", true, true}),
+                         [](const ::testing::TestParamInfo<LostDayCase>& info) { return std::string(info.param.name); });
+
+class ElderlyRefitBeforeWithdrawalTest : public ElderlyFittingCasesTest, public ::testing::WithParamInterface<bool> {};
+
+// A withdrawn on the 13th and fitted anew on the 14th; the 14th's file
+// reaches the office first and the office passes its fittings on before
+// the 13th's comes. The new fitting's row was never sent before, so it is
+// no correction of the fitting the nation holds: the unit holds one live
+// fitting, so it had withdrawn that one. The nation hears the withdrawal
+// before the new fitting, and nothing more when the late file comes.
+TEST_P(ElderlyRefitBeforeWithdrawalTest, TheNationHearsTheWithdrawalBeforeTheNewFitting)
+{
+    const bool sameValues = GetParam();
+    const QString refitWith = sameValues ? kFirst : kSecond;
+    fitAndPassOn(kA, kFirst);
+    Clock::setFixed(at(13));
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("2"));
+    Clock::setFixed(at(14));
+    fitAtUnit(kA, refitWith);
+    const Mailed refit = sendAtUnit(QStringLiteral("3"));
+
+    Clock::setFixed(at(15));
+    importAtOffice(refit);
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kFirst}), told(kA, true, Fitting{refitWith})}));
+    const ImportOutcome late = importAtOffice(withdrawal);
+    EXPECT_EQ(late.refusedNotes, QStringList{});
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")), liveRow(Fitting{refitWith})}));
+    EXPECT_EQ(passOn(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Refits, ElderlyRefitBeforeWithdrawalTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "SameValues" : "OtherValues");
+                         });
+
+struct TypedPeriodCase {
+    const char* name;
+    bool fittedThatDay;  // A was fitted in the day's first run (else corrected, fitted the day before)
+    bool asSent;         // the two runs reach the office in the order they were sent
+};
+
+void PrintTo(const TypedPeriodCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ElderlyTypedPeriodTest : public ElderlyFittingCasesTest, public ::testing::WithParamInterface<TypedPeriodCase> {};
+
+// Two runs of the 13th, each mailed under the day's name as written; the
+// second's period is typed lower than the first's. The second withdraws A
+// and fits A anew. Where the lines' marks say which run went first (the
+// first carries A's row sent on the 12th, the second a row sent on the
+// 13th), the period orders nothing; where only arrival can tell, the
+// office lists the elder. The new fitting is never lost silently.
+TEST_P(ElderlyTypedPeriodTest, APeriodTypedLowerNeverOutweighsTheLinesOwnMarks)
+{
+    const TypedPeriodCase& c = GetParam();
+    const auto otherDentist = [](DentureCase& d) {
+        d.dentistInsertName = QStringLiteral("ทพญ.วันดี");
+        d.dentistInsertCode = QStringLiteral("65432");
+    };
+    Fitting first{kFirst};
+    if (!c.fittedThatDay) {
+        fitAndPassOn(kA, kFirst);
+        Clock::setFixed(at(13, 9));
+        correctAtUnit(kA, otherDentist);
+        first.dentist = QStringLiteral("ทพญ.วันดี");
+    } else {
+        Clock::setFixed(at(13, 9));
+        fitAtUnit(kA, kFirst);
+    }
+    const Mailed morning = sendAtUnit(QStringLiteral("5"));
+    Clock::setFixed(at(13, 11));
+    deleteAtUnit(kA);
+    fitAtUnit(kA, kSecond);
+    const Mailed noon = sendAtUnit(QStringLiteral("3"));
+    ASSERT_EQ(morning.name, noon.name);
+
+    Clock::setFixed(at(14));
+    importAtOffice(c.asSent ? morning : noon);
+    const QString notes = importAtOffice(c.asSent ? noon : morning).refusedNotes.join(QLatin1Char('\n'));
+    const std::string ended = officeRows(kA);
+    const std::string asMade = rows({withdrawnRow(first, QStringLiteral("nurse1")), liveRow(Fitting{kSecond})});
+    if (ended != asMade) {
+        EXPECT_TRUE(notes.contains(kA.name + QStringLiteral(" (แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า"))) << ended << "\n"
+                                                                                              << notes.toStdString();
+    }
+    if (c.asSent || !c.fittedThatDay) {
+        EXPECT_EQ(ended, asMade) << notes.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ElderlyTypedPeriodTest,
+                         ::testing::Values(TypedPeriodCase{"CorrectedAsSent", false, true},
+                                           TypedPeriodCase{"CorrectedOtherWay", false, false},
+                                           TypedPeriodCase{"FittedAsSent", true, true},
+                                           TypedPeriodCase{"FittedOtherWay", true, false}),
+                         [](const ::testing::TestParamInfo<TypedPeriodCase>& info) { return std::string(info.param.name); });
 
 // The office corrects the village number and the budget of A's fitting,
 // which signs the row; the unit then corrects the disease. The unit's

@@ -582,12 +582,13 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
           sentOn(live("A2", 1, version(14), -1, 2), 13)},
          "0 1 2 3", "W(0 2) L(1)", "3>1"},
         // Its row holds the office's values and none of the unit's
-        // withdrawal, which may have come before lines were kept.
+        // withdrawal, which may have come before lines were kept; the unit
+        // holds one live fitting, so it had withdrawn that row.
         {"an earlier build's row the office withdrew, then a fitting sent for the first time a later day with its "
          "values: a fitting of its own",
          {officeWithdrawnRow("A", 1, earlierBuildVersion(12)),
           live("A", 1, version(15))},
-         "0 1", "L(0) L(1)", ""},
+         "0 1", "W(0) L(1)", ""},
         {"the same, the line of a row sent before: the unit's correction of the row",
          {officeWithdrawnRow("A", 1, earlierBuildVersion(12)),
           sentOn(live("A2", 1, version(15)), 12)},
@@ -603,9 +604,10 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
          "0 1 2 3 4", "W(0 2) W(1 3) L(4)", ""},
         // The run after everything was sent anew sends the withdrawal of a
         // row last sent on the 13th, and a re-fit with its values; the day
-        // sent again of the 14th, its period typed lower, goes first. The
-        // re-fit's row went on the 14th, so a withdrawal of a row last sent
-        // on the 13th is not its.
+        // sent again of the 14th, its period typed lower, came first. The
+        // re-fit's first send stands before the line of its row that says
+        // it went on the 14th, whatever the periods say; a withdrawal of a
+        // row last sent on the 13th is not the re-fit's.
         {"a withdrawal of a row sent before on a day earlier than the live fitting's row went repeats the "
          "withdrawn fitting",
          {firstSent(live("A", 1, version(13), 1)), anew(sentAfterReset(sentOn(withdrawn("A", 2, version(13), 2), 13))),
@@ -613,7 +615,7 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
           sentOn(live("A", 3, version(14), 4, 4), 14),
           anew(sentAfterReset(sentOn(withdrawn("A", 4, version(14, 3), 5, 2), 13))),
           anew(firstSent(live("A", 4, version(14, 3), 5, 3)))},
-         "0 1 2 3 4 5", "W(0 1) L(3)", "2>1 4>1 5>3"},
+         "0 1 4 5 2 3", "W(0 1) L(5)", "2>1 3>5 4>1"},
         {"an earlier build's live row repeated",
          {storedRow(true, "A", 1, earlierBuildVersion(12)), live("A", 1, version(13))},
          "0 1", "L(0)", "1>0"},

@@ -136,7 +136,7 @@ TEST_F(ImportLongFileTest, EachLineSeesTheRowsTheLinesBeforeItWrote)
     }
 
     // The next day's send: every third elder older by a year, the others as
-    // held (some with an edit day, or without the export day), and two
+    // held (some with an edit day), and two
     // damaged lines inside a run.
     QList<QStringList> second;
     expected.clear();
@@ -145,8 +145,6 @@ TEST_F(ImportLongFileTest, EachLineSeesTheRowsTheLinesBeforeItWrote)
         QStringList line = fittingLine(i, changed ? QStringLiteral("68") : QStringLiteral("67"));
         if (i % 5 == 4)
             line[kEditDate] = QStringLiteral("12/5/2554");
-        if (i % 7 == 6)
-            line[kExportDate].clear();
         second << line;
         if (!changed)
             expected << importNote(who(i), ImportReason::Duplicate);

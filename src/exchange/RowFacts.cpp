@@ -1,0 +1,98 @@
+#include "exchange/RowFacts.h"
+
+#include <algorithm>
+
+namespace exchange {
+
+ReplayFile replayFileOf(const ReplayLine& l)
+{
+    return {l.arrival, l.arrival == 0 ? l.place : 0};
+}
+
+QStringView runDayOf(const ReplayLine& l)
+{
+    if (l.version.size() < 8)
+        return {};
+    const QStringView day = QStringView(l.version).left(8);
+    for (const QChar c : day)
+        if (!c.isDigit())
+            return {};
+    return day;
+}
+
+void RowSeen::take(const ReplayLine& l, bool repeats)
+{
+    const QStringView day = runDayOf(l);
+    if (!day.isEmpty() && (firstDay.isEmpty() || day < QStringView(firstDay)))
+        firstDay = day.toString();
+    if (l.firstSend && !day.isEmpty() && (firstSentOn.isEmpty() || day < QStringView(firstSentOn)))
+        firstSentOn = day.toString();
+    if (l.sentBefore > sentSince)
+        sentSince = l.sentBefore;
+    if (!l.live && !l.deletedOn.isEmpty() && !deleteDays.contains(l.deletedOn))
+        deleteDays << l.deletedOn;
+    lastFile = replayFileOf(l);
+    if (!repeats)
+        ++lines;
+}
+
+bool oneLinePerFile(const ReplayLine& line, const RowSeen& row)
+{
+    return line.arrival == 0 || row.lastFile != replayFileOf(line);
+}
+
+bool sentDaysRise(const ReplayLine& line, const RowSeen& row)
+{
+    if (line.sentBefore.isEmpty())
+        return true;
+    return line.sentBefore >= row.sentSince && line.sentBefore >= row.firstSentOn;
+}
+
+bool deletedOnce(const ReplayLine& line, const RowSeen& row)
+{
+    if (line.live || line.deletedOn.isEmpty())
+        return true;
+    return std::all_of(row.deleteDays.begin(), row.deleteDays.end(),
+                       [&](const QString& day) { return day == line.deletedOn; });
+}
+
+bool firstSendOpensRow(const ReplayLine& line, const RowSeen& row)
+{
+    const QStringView day = runDayOf(line);
+    // A withdrawal is of a row sent before: one that claims no send says
+    // nothing of its row.
+    if (line.firstSend && line.live) {
+        if (row.officeWithdrawn || !row.sentSince.isEmpty())
+            return false;
+        // A row whose files carry no day says nothing of when it went.
+        return row.firstDay.isEmpty() || day == QStringView(row.firstDay);
+    }
+    // An older layout's empty sent day says nothing of itself; but the
+    // unit withdrew a row the office withdrew on an earlier day before it
+    // made another, so a live line that claims no send is that other's.
+    const bool earlierOfficeRow = row.officeWithdrawn && row.lines == 1 && !row.firstDay.isEmpty() && !day.isEmpty()
+        && QStringView(row.firstDay) < day;
+    return !(line.live && line.arrival != 0 && line.sentBefore.isEmpty() && earlierOfficeRow);
+}
+
+const std::vector<RowFactEntry>& rowFacts()
+{
+    static const std::vector<RowFactEntry> facts = {
+        {"oneLinePerFile", "a unit's file carries each of its rows once", oneLinePerFile},
+        {"sentDaysRise", "a row's sent days never fall below its first send's day or a sent day before",
+         sentDaysRise},
+        {"deletedOnce", "a row is deleted once: its withdrawals say one delete day", deletedOnce},
+        {"firstSendOpensRow", "a line sent for the first time is its row's first line", firstSendOpensRow},
+    };
+    return facts;
+}
+
+bool mayBeLineOf(const ReplayLine& line, const RowSeen& row)
+{
+    for (const RowFactEntry& fact : rowFacts())
+        if (!fact.allows(line, row))
+            return false;
+    return true;
+}
+
+} // namespace exchange
