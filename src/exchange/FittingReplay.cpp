@@ -187,11 +187,15 @@ struct DayMarks {
     QStringList sentThatDayValues; // the values of its lines whose row went earlier that day
     // Whether a row this file sends for the first time went before a line
     // of the other file that carries its values and says its row went that
-    // day: a row's first send comes before its later sends.
-    bool firstSendOf(const DayMarks& other) const
+    // day: a row's first send comes before its later sends. It proves so
+    // only where no third file of that day holds a live line of the elder:
+    // the row that went may be that file's (values are corrected, a fitting
+    // is entered again with equal values).
+    bool firstSendOf(const DayMarks& other, bool thirdLiveThatDay) const
     {
-        return std::any_of(firstSends.begin(), firstSends.end(),
-                           [&](const QString& v) { return other.sentThatDayValues.contains(v); });
+        return !thirdLiveThatDay && std::any_of(firstSends.begin(), firstSends.end(), [&](const QString& v) {
+            return other.sentThatDayValues.contains(v);
+        });
     }
 };
 
@@ -230,10 +234,19 @@ int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b
     // the row (marking it that day) or another live row beside it. And a
     // row's first send stands before a line with its values that says its
     // row went that day.
-    const DayMarks first = dayMarksOf(lines, replayFileOf(byFiles < 0 ? x : y));
-    const DayMarks second = dayMarksOf(lines, replayFileOf(byFiles < 0 ? y : x));
-    const bool firstProven = (first.liveNotSentThatDay && second.anyLive) || first.firstSendOf(second);
-    const bool secondProven = (second.liveNotSentThatDay && first.anyLive) || second.firstSendOf(first);
+    const ReplayFile fileX = replayFileOf(x);
+    const ReplayFile fileY = replayFileOf(y);
+    const QStringView day = runDayOf(x);
+    const bool thirdLiveThatDay = std::any_of(lines.begin(), lines.end(), [&](const ReplayLine& l) {
+        const ReplayFile f = replayFileOf(l);
+        return f != fileX && f != fileY && l.live && runDayOf(l) == day;
+    });
+    const DayMarks first = dayMarksOf(lines, byFiles < 0 ? fileX : fileY);
+    const DayMarks second = dayMarksOf(lines, byFiles < 0 ? fileY : fileX);
+    const bool firstProven =
+        (first.liveNotSentThatDay && second.anyLive) || first.firstSendOf(second, thirdLiveThatDay);
+    const bool secondProven =
+        (second.liveNotSentThatDay && first.anyLive) || second.firstSendOf(first, thirdLiveThatDay);
     if (firstProven && secondProven)
         return 0;
     if (secondProven)

@@ -1459,18 +1459,20 @@ TEST_F(ElderlyFittingCasesTest, AMergeNamesOnlyTheColumnsTheOfficeCorrected)
 }
 
 // The office withdrew A's fitting; the unit withdraws it too and re-fits A
-// the next day, and the re-fit's file comes first. The re-fit waits for the
-// file that withdraws the fitting before it: the import says so and what to
-// do, and counts it apart from the lines refused. The import that brings
-// that file takes the re-fit in and names it.
+// the day the fitting went, and the re-fit's file comes first. Sent for the
+// first time that day, the re-fit may be the withdrawn row's first send
+// sent again, so it waits for the file that withdraws the fitting before
+// it: the import says so and what to do, and counts it apart from the
+// lines refused. The import that brings that file takes the re-fit in and
+// names it.
 TEST_F(ElderlyFittingCasesTest, ARefitWaitsForTheWithdrawalsFileAndIsListedWhenALaterImportTakesIt)
 {
     fitAndPassOn(kA, kFirst);
     withdrawAtOffice(kA);
-    Clock::setFixed(at(13));
+    Clock::setFixed(at(12, 14));
     deleteAtUnit(kA);
     const Mailed withdrawal = sendAtUnit(QStringLiteral("2"));
-    Clock::setFixed(at(14));
+    Clock::setFixed(at(12, 15));
     fitAtUnit(kA, kSecond);
     const Mailed refit = sendAtUnit(QStringLiteral("3"));
 
@@ -1488,4 +1490,31 @@ TEST_F(ElderlyFittingCasesTest, ARefitWaitsForTheWithdrawalsFileAndIsListedWhenA
     EXPECT_EQ(second.refusedNotes, QStringList({importNote(kA.name, ImportReason::OfficeWithdrew),
                                                 ImportMessages::takenAfterWaitNote(kA.name)}));
     EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("officer1")), liveRow(Fitting{kSecond})}));
+}
+
+// The same with the re-fit made on a later day: its first send shows every
+// row of the elder sent before withdrawn by then, so it is taken at once,
+// and the withdrawal's file, come later, changes nothing.
+TEST_F(ElderlyFittingCasesTest, ARefitSentOnALaterDayIsTakenBeforeTheWithdrawalsFile)
+{
+    fitAndPassOn(kA, kFirst);
+    withdrawAtOffice(kA);
+    Clock::setFixed(at(13));
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("2"));
+    Clock::setFixed(at(14));
+    fitAtUnit(kA, kSecond);
+    const Mailed refit = sendAtUnit(QStringLiteral("3"));
+
+    Clock::setFixed(at(15));
+    const ImportOutcome first = importAtOffice(refit);
+    EXPECT_EQ(first.waiting, 0);
+    EXPECT_EQ(first.refusedNotes, QStringList());
+    const std::string both =
+        rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("officer1")), liveRow(Fitting{kSecond})});
+    EXPECT_EQ(officeRows(kA), both);
+
+    const ImportOutcome second = importAtOffice(withdrawal);
+    EXPECT_EQ(second.refusedNotes, QStringList({importNote(kA.name, ImportReason::OfficeWithdrew)}));
+    EXPECT_EQ(officeRows(kA), both);
 }

@@ -161,10 +161,10 @@ TEST_F(ElderlyRefitArrivalTest,
 }
 
 // The office corrected the first fitting before the unit withdrew it and
-// fitted A anew; the new fitting's file comes first and is merged into
-// the corrected row, the office's value kept over the unit's. When the
-// withdrawal comes, the correction stays with the fitting it was made
-// on, and the new fitting gets back the value the unit sent.
+// fitted A anew; the new fitting's file comes first. Sent for the first
+// time on a later day, the new fitting is a row of its own and shows the
+// corrected one withdrawn. When the withdrawal comes, the correction stays
+// with the fitting it was made on, and the new fitting is the unit's as sent.
 TEST_F(ElderlyRefitArrivalTest, TheOfficesCorrectionStaysWithTheFittingItCorrectedWhenTheNewFittingsFileCameFirst)
 {
     fitAndPassOnToTheNation();
@@ -175,8 +175,8 @@ TEST_F(ElderlyRefitArrivalTest, TheOfficesCorrectionStaysWithTheFittingItCorrect
 
     becomeOffice();
     import(unitF2("4"));
-    ASSERT_EQ(officeFittings(), rows({QStringLiteral("1:9:12/4:")}))
-        << "the new fitting's line merged, the office's house number kept";
+    ASSERT_EQ(officeFittings(), rows({QStringLiteral("0::12/4:"), liveRow(kSecond)}))
+        << "the new fitting, sent for the first time a day after the corrected one went, shows that one withdrawn";
     import(unitF2("3"));
     EXPECT_EQ(officeFittings(), rows({withdrawnRow(corrected, kUnitUser), liveRow(kSecond)}));
     const QList<QSqlRecord> marks =
@@ -513,10 +513,11 @@ TEST_P(ElderlySameDayRefitTest, TheNewFittingArrivesWhicheverFileComesFirst)
         importChosen(file.name);
     }
     EXPECT_EQ(officeFittings(), rows({withdrawnRow(first, kUnitUser), liveRow(anew)}));
-    // Nothing rests on arrival. A new fitting equal to the held one that
-    // comes before the withdrawal repeats it then: a duplicate, until the
-    // withdrawal shows it to be a fitting of its own.
-    const bool repeatedFirst = c.sameValues && !c.inOrder;
+    // Nothing rests on arrival. A new fitting equal to the held one, made
+    // the day the held one went and come before the withdrawal, repeats it
+    // then: a duplicate, until the withdrawal shows it to be a fitting of
+    // its own. Made on a later day, its first send shows it a row of its own.
+    const bool repeatedFirst = c.sameValues && !c.inOrder && c.mailing != SameDayMailing::FirstAsFirstSetAside;
     EXPECT_EQ(listings.join(QString()).toStdString(),
               repeatedFirst ? note(kNameA, exchange::ImportReason::Duplicate).toStdString() : "");
     EXPECT_EQ(nationalF2(QStringLiteral("2")), told({toldWithdrawn(first), toldLive(anew)}));
@@ -569,9 +570,9 @@ TEST_P(ElderlyReentryTest, AFittingEnteredAgainWithTheSameValuesIsAFittingOfItsO
                                            : QStringList{QStringLiteral("3"), QStringLiteral("4")})
         import(unitF2(day));
     EXPECT_EQ(officeFittings(), rows({withdrawnRow(first, kUnitUser), liveRow(first)}));
-    // The re-entry, come first, repeats the held fitting then.
-    EXPECT_EQ(listings.join(QString()).toStdString(),
-              reentryFirst ? note(kNameA, exchange::ImportReason::Duplicate).toStdString() : "");
+    // The re-entry, come first, is sent for the first time a day after the
+    // held fitting went: a row of its own, nothing to list.
+    EXPECT_EQ(listings.join(QString()).toStdString(), "");
     // The nation hears the withdrawal only of a fitting it held.
     EXPECT_EQ(nationalF2(QStringLiteral("2")),
               told(passedOn ? QStringList{toldWithdrawn(first), toldLive(first)} : QStringList{toldLive(first)}));
