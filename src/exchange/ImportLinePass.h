@@ -101,6 +101,7 @@ private:
 
     // Kinds whose person holds several records (a re-fitted elder's
     // fittings): the person's rows derived from every line received.
+    struct Replayed;
     void decideFitting();
     bool refusedAgainstPerson();
     void keepOut(const QString& pid);
@@ -120,6 +121,12 @@ private:
     void decideFittingOfUnit(const QString& pid, std::vector<ReceivedLine>& lines);
     void settleFittings(std::vector<ReceivedLine>& lines, std::vector<bool>& changed,
                         const std::vector<ReceivedLine>& before, size_t freshEntry, const QString& pid);
+    int marksOn(const std::vector<ReceivedLine>& lines, size_t i) const;
+    void replayInto(const std::vector<ReceivedLine>& lines, Replayed& r) const;
+    Replayed replayOf(const std::vector<ReceivedLine>& lines) const;
+    size_t partCopiesOfOtherFittings(Replayed& r, std::vector<ReceivedLine>& lines, std::vector<bool>& changed,
+                                     size_t freshEntry, const QString& pid);
+    bool restsOnArrival(const Replayed& r, const std::vector<ReceivedLine>& lines, size_t freshEntry) const;
     struct Replayed;
     bool arrivalDecides(const Replayed& r, const std::vector<ReplayLine>& earlier, const std::vector<int>& earlierMarks,
                         qint64 hand) const;
@@ -128,6 +135,23 @@ private:
     static size_t replayedLineOf(const Replayed& r, size_t entry);
     void reconcileFittings(const Replayed& r, std::vector<ReceivedLine>& lines, std::vector<bool>& changed,
                            size_t fresh, const QString& pid);
+    // The steps of reconcileFittings, on its working notes.
+    struct Reconciling;
+    const HeldRow* personRow(qint64 id) const;
+    void noteRowsBefore(Reconciling& s) const;
+    void chooseKeptRows(Reconciling& s) const;
+    void captureNationOfChangingRows(Reconciling& s);
+    void findLineAtHand(Reconciling& s) const;
+    void decideRepeatAtHand(Reconciling& s);
+    bool rebuildPartedRow(Reconciling& s, size_t f, qint64 row, const HeldRow* held);
+    void writeFittingRow(Reconciling& s, size_t f);
+    void giveLinesTheirRow(Reconciling& s, size_t f, qint64 row, size_t heldThen);
+    void noteTakenAfterWaiting(Reconciling& s);
+    void countLineBeforeLater(Reconciling& s);
+    void moveOfficeCorrections(Reconciling& s);
+    void dropRowsNoFittingKeeps(Reconciling& s);
+    void setRowsLiveAsFittings(Reconciling& s);
+    void carryNationMark(Reconciling& s, size_t f);
     void decideFreshLine(const Replayed& r, const HeldRow* row, bool rebuilt);
     bool writeFittingFrom(ReceivedLine& line, const HeldRow* row);
     qint64 lastInsertedRow();
