@@ -479,7 +479,10 @@ protected:
         const auto office = [&](OfficeDoes does, int e) {
             OfficeAction a;
             a.does = does;
-            a.at = now;
+            // A unit whose clock is a day ahead stamps its files with the
+            // next day; the office, which refuses a file of a day it has not
+            // reached, imports them once they have come in the mail.
+            a.at = now.addDays(unitDaysAhead);
             a.filesBefore = int(h.files.size());
             if (does == OfficeDoes::Correct || does == OfficeDoes::Withdraw) {
                 if (!truthNow().officeLive(kElders[e].pid))
@@ -734,7 +737,7 @@ protected:
             sendF2(day);
         if (!unmailed.isEmpty())
             mail(false);
-        h.end = now.addSecs(1800);
+        h.end = now.addDays(unitDaysAhead).addSecs(1800);
         QSet<qint64> sent;
         for (const SentFile& f : h.files)
             for (qint64 row : f.rows)
