@@ -41,6 +41,7 @@ void ImportLinePass::decideFitting()
     const QString pid = lineKey();
     if (refusedAgainstPerson()) {
         keepOut(pid);
+        letInKeptLines(pid);
         return;
     }
     std::vector<ReceivedLine> all;
@@ -229,18 +230,27 @@ bool ImportLinePass::elderHasLiveFitting(const QString& pid)
 // in once none is: a unit's at a time, the unit of the earliest kept, each
 // replayed with its unit's lines as they would have been had the
 // withdrawal come first. Another unit's kept lines wait while the fitting
-// they make stands live. The lines were counted when they came.
+// they make stands live; those whose fittings all end withdrawn change no
+// live fitting and come in beside it. The lines were counted when they came.
 void ImportLinePass::letInKeptLines(const QString& pid)
 {
-    while (!elderHasLiveFitting(pid)) {
+    QStringList waiting; // units whose kept lines would stand live beside the live fitting
+    for (;;) {
         std::vector<ReceivedLine> all = m_fittingLog->linesOf(pid);
-        const auto first = std::find_if(all.begin(), all.end(), [](const ReceivedLine& l) { return l.row == kKeptOut; });
+        const auto first = std::find_if(all.begin(), all.end(), [&](ReceivedLine& l) {
+            return l.row == kKeptOut && !waiting.contains(unitOfKeptLine(pid, l));
+        });
         if (first == all.end() || !lookUpAlone())
             return;
         sortPersonRows();
+        const bool liveHeld = elderHasLiveFitting(pid);
         const QString unit = unitOfKeptLine(pid, *first);
         std::vector<ReceivedLine> lines = linesOfUnit(pid, all, unit, true);
         readDeleteDays(lines);
+        if (liveHeld && (unitHoldsLiveRow() || standsLive(lines))) {
+            waiting << unit;
+            continue;
+        }
         const std::vector<ReceivedLine> before = lines;
         std::vector<bool> changed(lines.size(), false);
         for (size_t i = 0; i < lines.size(); ++i)
@@ -252,6 +262,20 @@ void ImportLinePass::letInKeptLines(const QString& pid)
         addLinesOfEarlierRows(lines, changed, pid, nullptr);
         settleFittings(lines, changed, before, lines.size(), pid);
     }
+}
+
+// Whether one of the rows at hand (one unit's) stands live.
+bool ImportLinePass::unitHoldsLiveRow() const
+{
+    return std::any_of(m_personRows.begin(), m_personRows.end(), [](const HeldRow& h) { return h.live; });
+}
+
+// Whether the lines, replayed, leave a fitting live.
+bool ImportLinePass::standsLive(const std::vector<ReceivedLine>& lines) const
+{
+    const Replayed r = replayOf(lines);
+    return std::any_of(r.replay.fittings.begin(), r.replay.fittings.end(),
+                       [](const ReplayFitting& f) { return f.live; });
 }
 
 void ImportLinePass::sortPersonRows()

@@ -170,10 +170,15 @@ QList<qint64> rowsOfElder(const SentFile& file, const QString& pid)
 }
 
 // Whether only arrival, or names against periods, orders two files of one
-// run day: a line a guess placed may change the fittings of the other.
+// run day, or two units' files of any days: a line a guess placed, or one
+// kept out as the other unit's, may change the fittings of the other.
 bool standUnordered(const SentFile& a, const SentFile& b)
 {
-    if (a.stampDay != b.stampDay || a.run == b.run)
+    if (a.run == b.run)
+        return false;
+    if (ofAnotherUnit(a) != ofAnotherUnit(b))
+        return true;
+    if (a.stampDay != b.stampDay)
         return false;
     const int byNames = versionOrder(a.version, b.version);
     const int byPeriods = a.period == b.period ? 0 : a.period < b.period ? -1 : 1;

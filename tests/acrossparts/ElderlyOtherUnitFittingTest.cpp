@@ -257,3 +257,31 @@ INSTANTIATE_TEST_SUITE_P(Orders, ElderlyLateWithdrawalOfAnotherUnitTest, ::testi
                          [](const ::testing::TestParamInfo<LateWithdrawal>& info) {
                              return std::string(info.param.name);
                          });
+
+// Unit A fitted the elder and withdrew the fitting; unit B fits the elder
+// after it. B's file reaches the office first, so A's fitting, come later,
+// is kept out as another unit's. When A's withdrawal comes, A's fitting
+// ends withdrawn: it changes no live fitting, so it stands beside B's,
+// withdrawn, and the nation, which never held it, hears nothing of it.
+TEST_F(ElderlyOtherUnitFittingTest, TheFirstUnitsFittingKeptOutComesInWithdrawnWhenItsWithdrawalComes)
+{
+    fitAt(kUnitA, kFirst);
+    const Mailed fittedAtA = sendAt(kUnitA, QStringLiteral("1"));
+    Clock::setFixed(at(13));
+    withdrawAt(kUnitA);
+    const Mailed withdrawnAtA = sendAt(kUnitA, QStringLiteral("2"));
+    fitAt(kUnitB, kSecond);
+    const Mailed fittedAtB = sendAt(kUnitB, QStringLiteral("1"));
+
+    Clock::setFixed(at(14));
+    importAtOffice(fittedAtB);
+    EXPECT_EQ(passOn(), "1:" + kSecond.toStdString());
+    const ImportOutcome kept = importAtOffice(fittedAtA);
+    EXPECT_EQ(kept.refusedNotes, QStringList{importNote(kName, ImportReason::OtherUnit, kUnitB)})
+        << kept.refusedNotes.join(u'\n').toStdString();
+    EXPECT_EQ(officeRows(), rows({row(true, kSecond, kUnitB)}));
+
+    importAtOffice(withdrawnAtA);
+    EXPECT_EQ(officeRows(), rows({row(false, kFirst, kUnitA), row(true, kSecond, kUnitB)}));
+    EXPECT_EQ(passOn(), "");
+}

@@ -381,8 +381,18 @@ inline int versionOrder(const QString& a, const QString& b)
 // files' versions, then, for files of one day the names cannot order, the
 // period numbers of their export stamps where they differ. <0, >0, or 0
 // where only arrival can order them.
+// Whether a file is the other unit's, which fits an elder the unit withdrew.
+inline bool ofAnotherUnit(const SentFile& f)
+{
+    return f.how.startsWith(QLatin1String("another unit"));
+}
+
 inline int evidenceOrder(const SentFile& a, const SentFile& b)
 {
+    // Two units' files: the import takes whichever's fitting came first,
+    // and lists the other unit's lines it keeps out.
+    if (ofAnotherUnit(a) != ofAnotherUnit(b))
+        return 0;
     const int byVersion = versionOrder(a.version, b.version);
     if (byVersion != 0)
         return byVersion;
