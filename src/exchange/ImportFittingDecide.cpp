@@ -230,8 +230,9 @@ bool ImportLinePass::elderHasLiveFitting(const QString& pid)
 // in once none is: a unit's at a time, the unit of the earliest kept, each
 // replayed with its unit's lines as they would have been had the
 // withdrawal come first. Another unit's kept lines wait while the fitting
-// they make stands live; those whose fittings all end withdrawn change no
-// live fitting and come in beside it. The lines were counted when they came.
+// they make stands live; where that unit holds no row of the elder and its
+// kept lines' fittings all end withdrawn, they change no live fitting and
+// come in beside it. The lines were counted when they came.
 void ImportLinePass::letInKeptLines(const QString& pid)
 {
     QStringList waiting; // units whose kept lines would stand live beside the live fitting
@@ -247,7 +248,7 @@ void ImportLinePass::letInKeptLines(const QString& pid)
         const QString unit = unitOfKeptLine(pid, *first);
         std::vector<ReceivedLine> lines = linesOfUnit(pid, all, unit, true);
         readDeleteDays(lines);
-        if (liveHeld && (unitHoldsLiveRow() || standsLive(lines))) {
+        if (liveHeld && (!m_personRows.empty() || standsLive(lines))) {
             waiting << unit;
             continue;
         }
@@ -262,12 +263,6 @@ void ImportLinePass::letInKeptLines(const QString& pid)
         addLinesOfEarlierRows(lines, changed, pid, nullptr);
         settleFittings(lines, changed, before, lines.size(), pid);
     }
-}
-
-// Whether one of the rows at hand (one unit's) stands live.
-bool ImportLinePass::unitHoldsLiveRow() const
-{
-    return std::any_of(m_personRows.begin(), m_personRows.end(), [](const HeldRow& h) { return h.live; });
 }
 
 // Whether the lines, replayed, leave a fitting live.

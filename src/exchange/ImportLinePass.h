@@ -113,7 +113,6 @@ private:
                                           bool withKeptOut);
     bool elderHasLiveFitting(const QString& pid);
     void letInKeptLines(const QString& pid);
-    bool unitHoldsLiveRow() const;
     bool standsLive(const std::vector<ReceivedLine>& lines) const;
     void sortPersonRows();
     void readDeleteDays(std::vector<ReceivedLine>& lines) const;

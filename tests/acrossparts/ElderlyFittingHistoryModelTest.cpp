@@ -989,7 +989,10 @@ protected:
             if (truths && orderedAsSent.contains(a.pid)) {
                 const auto row = (*truths)[s].officeLive(a.pid);
                 const QString want = row ? valuesText((*truths)[s].fittings().value(*row).values) : QString();
-                if (live != want)
+                // A fitting whose line the import listed may stand otherwise:
+                // the officer was told.
+                const bool told = row && end.listedRows(a.pid).contains(*row);
+                if (live != want && !told)
                     end.findings.append({QStringLiteral("the office's live fitting is another when it acts"),
                                          QStringLiteral("%1 (action %2): the unit's fittings make it %3, the office holds %4")
                                              .arg(letterOf(a.pid))
