@@ -96,9 +96,14 @@ SameLines sameLines()
                           "รพ.บ้านนา@20/5/2554 9:30:00@02@0@@1@@@@@@@@@@10/5/2554@2011051001@");
     s.f3 = QStringLiteral("@2/5/2554@admin@10701@2/5/2554 8:00:00@") + record(tail) + QStringLiteral("0@@25545201@");
     // The next day's send corrects every fitting: each is rewritten
-    // (the same bytes again would be refused whole).
-    s.corrected = s.f2;
-    s.corrected.replace(QStringLiteral("เบาหวาน"), QStringLiteral("ความดัน"));
+    // (the same bytes again would be refused whole). A row sent again
+    // carries the day of the send before, and its own export day and stamp.
+    QStringList next = s.f2.split(QLatin1Char('@'));
+    next[6] = QStringLiteral("ความดัน");
+    next[38] = QStringLiteral("10/5/2554");
+    next[49] = QStringLiteral("11/5/2554");
+    next[50] = QStringLiteral("2011051101");
+    s.corrected = next.join(QLatin1Char('@'));
     return s;
 }
 
@@ -174,8 +179,9 @@ void measure(int elders, const Options& o)
             const QString step = (done.contains(kind) ? kind + QStringLiteral(" again") : kind)
                 + (o.varied ? QStringLiteral(" (varied)") : QString());
             done << kind;
-            const bool nextDay = file.day != files.front().day;
-            const QString name = QStringLiteral("Denture10701800012011") + QLatin1String(nextDay ? "56" : "55") + kind;
+            // A unit names its file after the run day its header carries
+            // (year, month and day unpadded): the office checks the two agree.
+            const QString name = QStringLiteral("Denture1070180001") + file.day.toString(QStringLiteral("yyyyMd")) + kind;
             {
                 QFile f(folder.filePath(name));
                 f.open(QIODevice::WriteOnly);
@@ -186,8 +192,9 @@ void measure(int elders, const Options& o)
             request.fileName = name;
             request.programFolder = dir.path();
             request.programmeYear = QStringLiteral("2554");
-            // The bench's own lines are all taken on the first day.
-            request.today = o.varied ? file.day : QDate(2011, 5, 10);
+            // Each file is taken on its run day: a day after the office's
+            // today is refused.
+            request.today = file.day;
             const qint64 held = Db::scalar(control, QStringLiteral("SELECT count(*) FROM GeneralHistoryInsert"))->toLongLong();
             resetPeakKb();
             const long peakBefore = peakKb();

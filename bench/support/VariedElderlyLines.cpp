@@ -418,7 +418,9 @@ void VariedElderlyLines::nextF2(const Take& take) const
             break;
         }
         case Part::Repeated: {
+            // The same row sent again: it says the day it went before.
             QStringList f = was;
+            f[ExportDate] = sentBefore;
             sendNext(f);
             take(line(f));
             break;

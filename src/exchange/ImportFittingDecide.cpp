@@ -33,6 +33,26 @@ QString deleteDayOf(const QVector<ImportLayout>& layouts, const QVector<QString>
     return {};
 }
 
+// The same of a kept line's text, read where the field stands: the line
+// cut as splitF2Line cuts it (without its blanks at the ends, at every
+// "@"), without cutting the rest.
+QString deleteDayOfText(const QVector<ImportLayout>& layouts, QStringView text)
+{
+    const QStringView line = trimmedBlanks(text);
+    const qsizetype pieces = line.count(u'@') + 1;
+    for (const ImportLayout& layout : layouts)
+        if (layout.writer == LayoutWriter::Unit && layout.minFields == pieces)
+            for (const UnstoredField& u : layout.unstored)
+                if (u.name == QLatin1String("DeleteDate") && u.field < pieces) {
+                    qsizetype from = 0;
+                    for (int i = 0; i < u.field; ++i)
+                        from = line.indexOf(u'@', from) + 1;
+                    const qsizetype to = u.field + 1 < pieces ? line.indexOf(u'@', from) : line.size();
+                    return line.sliced(from, to - from).trimmed().toString();
+                }
+    return {};
+}
+
 } // namespace
 
 void ImportLinePass::decideFitting()
@@ -134,6 +154,9 @@ QString ImportLinePass::lineUnit() const
 // office's code an earlier build's correction stored) counts as either.
 bool ImportLinePass::sameUnitCode(QStringView a, QStringView b)
 {
+    // One unit's lines mostly write its code alike: no folding needed.
+    if (a == b)
+        return true;
     if (a.isEmpty() || b.isEmpty() || a.endsWith(u'X', Qt::CaseInsensitive) || b.endsWith(u'X', Qt::CaseInsensitive))
         return true;
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -282,11 +305,9 @@ void ImportLinePass::sortPersonRows()
 // The day each withdrawal says its row was deleted.
 void ImportLinePass::readDeleteDays(std::vector<ReceivedLine>& lines) const
 {
-    QVector<QString> pieces;
     for (ReceivedLine& l : lines)
         if (!l.at.live && !l.line.isEmpty()) {
-            splitF2Line(l.line, pieces);
-            l.at.deletedOn = deleteDayOf(m_layouts, pieces);
+            l.at.deletedOn = deleteDayOfText(m_layouts, l.line);
             l.repeat.deletedOn = l.at.deletedOn;
         }
 }

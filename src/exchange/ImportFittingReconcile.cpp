@@ -335,8 +335,9 @@ void ImportLinePass::writeFittingRow(Reconciling& s, size_t f)
     const bool sameLine = !rebuilt && held && before != s.heldBefore.end() && before->second == lastEntry;
     // A row that holds a line of the same values holds the last line, the
     // office's correction with it: writing it again would change nothing
-    // but send the row to the nation once more.
-    const bool sameValues = !rebuilt && held && before != s.heldBefore.end()
+    // but send the row to the nation once more. (Asked only of a row that
+    // holds another line: comparing the marks reads the lines' texts.)
+    const bool sameValues = !sameLine && !rebuilt && held && before != s.heldBefore.end()
         && lines[before->second].at.valuesKey == r.lines[last].valuesKey
         && lines[before->second].at.live == r.lines[last].live && sameMarks(lines[before->second], lines[lastEntry]);
     // The row holds the version its fitting was last sent with: a copy of
