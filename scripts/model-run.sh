@@ -20,7 +20,8 @@
 #                            lost in the mail, the day sent again),
 #                            national-between (a national run between files
 #                            of one mailing), clock-ahead (the unit's clock a
-#                            day ahead). Off by default, as they fail today:
+#                            day ahead). Only lost-day is on by default; the
+#                            others still fail in some histories:
 #                            see kShapesByDefault in the test.
 # One seed again: SEALANT_MODEL_SEED=<seed> SEALANT_MODEL_HISTORIES=1 sh scripts/model-run.sh
 set -eu

@@ -142,7 +142,7 @@ const QStringList kShapes = {QStringLiteral("period-lower"), QStringLiteral("per
                              QStringLiteral("period-round"),  QStringLiteral("other-unit"),
                              QStringLiteral("lost-day"),      QStringLiteral("national-between"),
                              QStringLiteral("clock-ahead")};
-const QStringList kShapesByDefault = {};
+const QStringList kShapesByDefault = {QStringLiteral("lost-day")};
 
 QSet<QString> enabledShapes()
 {
