@@ -9,7 +9,7 @@
 // and then forward again: the rows the release wrote are never overwritten
 // by the line they held before.
 //
-// The folders are the release's own (tests/acrossparts/fixtures): the
+// The folders are the releases' own (tests/acrossparts/fixtures): the
 // unit's three files below, imported by that build's program
 // (fixtures/EarlierOfficeDriver.cpp) into its own folder or into this
 // build's, then dumped with sqlite3 ".dump".
@@ -175,6 +175,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Folder{"MadeByTheRelease", "SystemControlOfb82fd28.sql"},
                       Folder{"ThisBuildsFolderTheReleaseImportedInto", "SystemControlWrittenByb82fd28.sql"}),
     [](const ::testing::TestParamInfo<Folder>& info) { return std::string(info.param.name); });
+
+// The release before this build (b0e6119) imported the same files into its
+// own folder: the first, a national run, then the re-fit's file before the
+// withdrawal's. It merged the new fitting into A's row, which the nation
+// holds as the first fitting. This build parts them when the withdrawal
+// comes: the first fitting withdrawn, the new one a row of its own, and
+// the nation hears the withdrawal, then the new fitting.
+class ElderlyLastReleaseFolderTest : public ElderlyEarlierBuildLinesTest {};
+
+TEST_F(ElderlyLastReleaseFolderTest, TheLateWithdrawalPartsTheFittingsTheReleaseMerged)
+{
+    officeFromDump(QStringLiteral("SystemControlOfb0e6119.sql"));
+    if (HasFatalFailure())
+        return;
+    Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+    start();
+    ASSERT_EQ(officeRows(kA), QStringLiteral("1:%1:").arg(kSecond).toStdString());
+
+    const ImportOutcome late = importAtOffice(unitFile("withdrawal"));
+    EXPECT_EQ(late.refusedNotes, QStringList{}) << late.refusedNotes.join(u'\n').toStdString();
+    EXPECT_EQ(officeRows(kA), QStringLiteral("0:%1:nurse1 / 1:%2:").arg(kFirst, kSecond).toStdString());
+    EXPECT_EQ(officeRows(kB), QStringLiteral("1:%1:").arg(kThird).toStdString());
+    EXPECT_EQ(passOn(), QStringLiteral("A:0:%1 / A:1:%2 / B:1:%3").arg(kFirst, kSecond, kThird).toStdString());
+    EXPECT_EQ(passOn(), "");
+}
 
 // Not run: writes what the release's program is given to make the
 // fixtures, into $SEALANT_FIXTURE_OUT: the unit's three files (unit/<step>/)
