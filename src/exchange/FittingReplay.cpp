@@ -177,6 +177,13 @@ int compareReplayFiles(const ReplayLine& a, const ReplayLine& b)
 
 namespace {
 
+// A withdrawal's values and delete day: two withdrawals alike in both are
+// one row's, sent twice.
+QString withdrawalKey(const ReplayLine& l)
+{
+    return l.valuesKey + QLatin1Char('\n') + l.deletedOn;
+}
+
 // What a file's lines of the elder say of where the file stands among its
 // run day's files: a live line whose row went on an earlier day and not
 // yet that day, or a line whose row went earlier that day.
@@ -185,6 +192,8 @@ struct DayMarks {
     bool liveNotSentThatDay = false;
     QStringList firstSends;  // the values of its live lines sent for the first time
     QStringList sentThatDayValues; // the values of its lines whose row went earlier that day
+    QStringList withdrawalsNotSentThatDay; // its withdrawals whose row went on an earlier day
+    QStringList withdrawalsSentThatDay;    // its withdrawals whose row went earlier that day
     // Whether a row this file sends for the first time went before a line
     // of the other file that carries its values and says its row went that
     // day: a row's first send comes before its later sends. It proves so
@@ -197,6 +206,20 @@ struct DayMarks {
             return other.sentThatDayValues.contains(v);
         });
     }
+    // Whether a withdrawal of this file, its row last sent on an earlier
+    // day, went before the other file's copy of it that says its row went
+    // that day: a row's sent days never fall.
+    bool withdrawalSentBefore(const DayMarks& other) const
+    {
+        return std::any_of(withdrawalsNotSentThatDay.begin(), withdrawalsNotSentThatDay.end(),
+                           [&](const QString& k) { return other.withdrawalsSentThatDay.contains(k); });
+    }
+    // Whether the lines prove this file went before the other of its day.
+    bool wentBefore(const DayMarks& other, bool thirdLiveThatDay) const
+    {
+        return (liveNotSentThatDay && other.anyLive) || firstSendOf(other, thirdLiveThatDay)
+            || withdrawalSentBefore(other);
+    }
 };
 
 DayMarks dayMarksOf(const std::vector<ReplayLine>& lines, const ReplayFile& file)
@@ -207,13 +230,58 @@ DayMarks dayMarksOf(const std::vector<ReplayLine>& lines, const ReplayFile& file
             continue;
         const QStringView day = runDayOf(l);
         m.anyLive = m.anyLive || l.live;
-        m.liveNotSentThatDay = m.liveNotSentThatDay || (l.live && !l.sentBefore.isEmpty() && l.sentBefore < day);
+        const bool sentEarlierDay = !l.sentBefore.isEmpty() && l.sentBefore < day;
+        m.liveNotSentThatDay = m.liveNotSentThatDay || (l.live && sentEarlierDay);
         if (!day.isEmpty() && l.sentBefore == day)
             m.sentThatDayValues << l.valuesKey;
         if (l.live && l.firstSend)
             m.firstSends << l.valuesKey;
+        if (!l.live && !l.deletedOn.isEmpty() && !day.isEmpty()) {
+            if (sentEarlierDay)
+                m.withdrawalsNotSentThatDay << withdrawalKey(l);
+            else if (l.sentBefore == day)
+                m.withdrawalsSentThatDay << withdrawalKey(l);
+        }
     }
     return m;
+}
+
+// Of the elder's files of a run day, the one whose lines alone say no row
+// of them went earlier that day, where every other file's lines say one
+// did: a row that went that day went in a file of that day carrying a line
+// of the elder, so that file is the day's first (none: nullopt). A file of
+// the day may be still to come and have sent those rows, so it proves so
+// only where its period is none above the others': it settles what the
+// names or typed periods leave open, never what the periods order.
+std::optional<ReplayFile> firstFileOfDay(const std::vector<ReplayLine>& lines, QStringView day)
+{
+    struct Seen {
+        bool saysSentThatDay = false;
+        int period = -1;
+    };
+    std::map<ReplayFile, Seen> files;
+    for (const ReplayLine& l : lines) {
+        if (l.ownFitting || runDayOf(l) != day)
+            continue;
+        Seen& seen = files[replayFileOf(l)];
+        seen.saysSentThatDay = seen.saysSentThatDay || l.sentBefore == day;
+        seen.period = l.period;
+    }
+    std::optional<ReplayFile> first;
+    for (const auto& [file, seen] : files) {
+        if (seen.saysSentThatDay)
+            continue;
+        if (first)
+            return std::nullopt;
+        first = file;
+    }
+    if (!first)
+        return std::nullopt;
+    const int period = files[*first].period;
+    for (const auto& [file, seen] : files)
+        if (period < 0 || seen.period < 0 || seen.period < period)
+            return std::nullopt;
+    return first;
 }
 
 } // namespace
@@ -223,17 +291,22 @@ int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b
     const ReplayLine& x = lines[a];
     const ReplayLine& y = lines[b];
     const int byFiles = compareReplayFiles(x, y);
-    const bool byPeriodsAlone = byFiles != 0 && !x.ownFitting && !y.ownFitting
-        && compareFittingVersions(x.version, y.version) == 0;
-    if (!byPeriodsAlone)
+    // Only a set-aside place against the plain name or a typed period
+    // orders two files of one day: neither is proof, and the lines' own
+    // marks overrule them (a folder emptied between runs names a later run
+    // "_1"; a period is typed). Where nothing orders them, arrival does, and
+    // the office is told where the other way ends otherwise.
+    const bool weaklyOrdered = byFiles != 0 && !x.ownFitting && !y.ownFitting && sameRunDay(x.version, y.version)
+        && std::abs(compareFittingVersions(x.version, y.version)) != 1;
+    if (!weaklyOrdered)
         return byFiles;
-    // A period is typed: where the lines' own marks say the other way, it
-    // orders nothing. The elder's live line whose row went on an earlier day
-    // and not that day stands before every other file of that day holding a
-    // live line of the elder: had that file gone first, it would have sent
-    // the row (marking it that day) or another live row beside it. And a
-    // row's first send stands before a line with its values that says its
-    // row went that day.
+    // The elder's live line whose row went on an earlier day and not that
+    // day stands before every other file of that day holding a live line of
+    // the elder: had that file gone first, it would have sent the row
+    // (marking it that day) or another live row beside it. A row's first
+    // send stands before a line with its values that says its row went that
+    // day, and a withdrawal before its copy that says so. The one file of
+    // the day whose lines say no row went earlier that day is its first.
     const ReplayFile fileX = replayFileOf(x);
     const ReplayFile fileY = replayFileOf(y);
     const QStringView day = runDayOf(x);
@@ -241,17 +314,14 @@ int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b
         const ReplayFile f = replayFileOf(l);
         return f != fileX && f != fileY && l.live && runDayOf(l) == day;
     });
-    const DayMarks first = dayMarksOf(lines, byFiles < 0 ? fileX : fileY);
-    const DayMarks second = dayMarksOf(lines, byFiles < 0 ? fileY : fileX);
-    const bool firstProven =
-        (first.liveNotSentThatDay && second.anyLive) || first.firstSendOf(second, thirdLiveThatDay);
-    const bool secondProven =
-        (second.liveNotSentThatDay && first.anyLive) || second.firstSendOf(first, thirdLiveThatDay);
-    if (firstProven && secondProven)
-        return 0;
-    if (secondProven)
-        return -byFiles;
-    return byFiles;
+    const DayMarks marksX = dayMarksOf(lines, fileX);
+    const DayMarks marksY = dayMarksOf(lines, fileY);
+    const std::optional<ReplayFile> first = firstFileOfDay(lines, day);
+    const bool xProven = marksX.wentBefore(marksY, thirdLiveThatDay) || first == fileX;
+    const bool yProven = marksY.wentBefore(marksX, thirdLiveThatDay) || first == fileY;
+    if (xProven != yProven)
+        return xProven ? -1 : 1;
+    return xProven ? 0 : byFiles;
 }
 
 std::vector<size_t> markSeats(const std::vector<ReplayLine>& lines, const FittingReplay& a, const FittingReplay& b,

@@ -96,8 +96,9 @@ struct FittingReplay {
 int compareReplayFiles(const ReplayLine& a, const ReplayLine& b);
 
 // compareReplayFiles of the files of lines a and b, where the lines' own
-// marks may overrule the periods: a period is typed, and never outweighs
-// what the lines say of their rows' sends.
+// marks may overrule the names and periods of two files of one day: a
+// period is typed, a name given by what the folder held, and neither
+// outweighs what the lines say of their rows' sends.
 int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b);
 
 // Whether only the day's name as written against its first set-aside

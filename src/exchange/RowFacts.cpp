@@ -20,6 +20,17 @@ QStringView runDayOf(const ReplayLine& l)
     return day;
 }
 
+namespace {
+
+// A unit's withdrawal whose send count it carries itself (a kept copy
+// keeps none).
+bool countKnown(const ReplayLine& l)
+{
+    return l.arrival != 0 && !l.sameRowSentAgain && l.send != ReplayLine::Send::Unknown;
+}
+
+} // namespace
+
 void RowSeen::take(const ReplayLine& l, bool repeats)
 {
     const QStringView day = runDayOf(l);
@@ -31,6 +42,7 @@ void RowSeen::take(const ReplayLine& l, bool repeats)
         sentSince = l.sentBefore;
     if (!l.live && !l.deletedOn.isEmpty() && !deleteDays.contains(l.deletedOn))
         deleteDays << l.deletedOn;
+    withdrawalWent = withdrawalWent || (!l.live && countKnown(l));
     lastFile = replayFileOf(l);
     if (!repeats)
         ++lines;
@@ -75,6 +87,11 @@ bool firstSendOpensRow(const ReplayLine& line, const RowSeen& row)
     return !(line.live && line.arrival != 0 && line.sentBefore.isEmpty() && earlierOfficeRow);
 }
 
+bool withdrawalFirstOnce(const ReplayLine& line, const RowSeen& row)
+{
+    return line.live || !countKnown(line) || line.send != ReplayLine::Send::First || !row.withdrawalWent;
+}
+
 const std::vector<RowFactEntry>& rowFacts()
 {
     static const std::vector<RowFactEntry> facts = {
@@ -83,6 +100,8 @@ const std::vector<RowFactEntry>& rowFacts()
          sentDaysRise},
         {"deletedOnce", "a row is deleted once: its withdrawals say one delete day", deletedOnce},
         {"firstSendOpensRow", "a line sent for the first time is its row's first line", firstSendOpensRow},
+        {"withdrawalFirstOnce", "a row's withdrawal goes for the first time once, before any copy of it",
+         withdrawalFirstOnce},
     };
     return facts;
 }

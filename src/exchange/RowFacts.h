@@ -33,6 +33,7 @@ struct RowSeen {
     QStringList deleteDays; // the days its withdrawals say the row was deleted
     ReplayFile lastFile;  // the latest file that carried it
     bool officeWithdrawn = false; // it began as an earlier build's row the office withdrew
+    bool withdrawalWent = false;  // a unit's withdrawal of it came whose send count is known
     int lines = 0;        // the lines it took that were no repeat of the line before
 
     // The row as it stands once it took the line.
@@ -59,6 +60,10 @@ bool deletedOnce(const ReplayLine& line, const RowSeen& row);
 // before (on an earlier day, or carrying a sent day) is its row, and no row
 // the office withdrew before lines were kept.
 bool firstSendOpensRow(const ReplayLine& line, const RowSeen& row);
+
+// A row's withdrawal goes for the first time once, before any copy of it:
+// one whose send count says it goes first is no row whose withdrawal came.
+bool withdrawalFirstOnce(const ReplayLine& line, const RowSeen& row);
 
 const std::vector<RowFactEntry>& rowFacts();
 

@@ -601,9 +601,10 @@ class ElderlyToldLineOnANewRowTest : public ElderlyFittingCasesTest, public ::te
 // A's fitting goes to the nation; the unit empties its export folder,
 // withdraws the fitting, then sends the day again: the withdrawal's file is
 // set aside as "_1", which the names place before the fitting's own file.
-// Whichever of the two later files comes first, the office ends with the
-// same rows, and the line the nation holds, now a row of its own, is not
-// passed on again.
+// The fitting's line is its row's first send and the withdrawal says its
+// row went that day, so the fitting's file went first, whatever the names
+// say: whichever of the two later files comes first, the office ends with
+// the fitting withdrawn, and the nation is told the withdrawal once.
 TEST_P(ElderlyToldLineOnANewRowTest, TheNationHearsNothingMoreOfTheLineItHolds)
 {
     const bool dayAgainFirst = GetParam();
@@ -620,7 +621,8 @@ TEST_P(ElderlyToldLineOnANewRowTest, TheNationHearsNothingMoreOfTheLineItHolds)
                                             : QList<Mailed>{asNamedNow(withdrawal), dayAgain})
         importAtOffice(file);
     const QString byUnit = QStringLiteral("nurse1");
-    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, byUnit), liveRow(Fitting{kFirst})}));
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, byUnit)}));
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kFirst})}));
     EXPECT_EQ(passOn(), "");
 }
 
@@ -628,6 +630,113 @@ INSTANTIATE_TEST_SUITE_P(Arrivals, ElderlyToldLineOnANewRowTest, ::testing::Bool
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "DayAgainFirst" : "AsSent");
                          });
+
+// A's fitting and its withdrawal go on the 13th. On the 14th the unit sends
+// the 13th again, empties its export folder, sends the 14th again (the
+// withdrawal once more, now saying its row went on the 14th) and fits B:
+// the last two files share the 14th's name, the earlier set aside as "_1",
+// which the names place before the 13th sent again. A row's sent days
+// never fall, so the withdrawal that says its row went on the 13th went
+// first: in every arrival order A ends as one withdrawn fitting, told to
+// the nation once, and B live.
+class ElderlyDaySentAgainAfterEmptiedFolderTest : public ElderlyFittingCasesTest,
+                                                  public ::testing::WithParamInterface<int> {};
+
+TEST_P(ElderlyDaySentAgainAfterEmptiedFolderTest, TheWithdrawalsCopiesAreOneFittings)
+{
+    Clock::setFixed(at(13, 9));
+    fitAtUnit(kA, kFirst);
+    const Mailed fitted = sendAtUnit(QStringLiteral("1"));
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("2"));
+    Clock::setFixed(at(14, 9));
+    const Mailed thirteenthAgain = sendAtUnit(QStringLiteral("2"), QDate(2026, 12, 13));
+    for (const QString& name : QDir(path(QStringLiteral("ExportDenture"))).entryList(QDir::Files))
+        QFile::remove(path(QStringLiteral("ExportDenture/") + name));
+    const Mailed fourteenthAgain = sendAtUnit(QStringLiteral("2"), QDate(2026, 12, 14));
+    fitAtUnit(kB, kSecond);
+    const Mailed fittedB = sendAtUnit(QStringLiteral("3"));
+    ASSERT_TRUE(asNamedNow(fourteenthAgain).name.endsWith(QStringLiteral("_1F2")));
+    ASSERT_EQ(asNamedNow(fittedB).name, thirteenthAgain.name);
+
+    // The three later files in the GetParam()-th of their six orders.
+    QList<Mailed> later{thirteenthAgain, asNamedNow(fourteenthAgain), asNamedNow(fittedB)};
+    const auto byBytes = [](const Mailed& a, const Mailed& b) { return a.bytes < b.bytes; };
+    std::sort(later.begin(), later.end(), byBytes);
+    for (int k = 0; k < GetParam(); ++k)
+        std::next_permutation(later.begin(), later.end(), byBytes);
+    for (const Mailed& file : QList<Mailed>{fitted, withdrawal} + later)
+        importAtOffice(file);
+    const QString byUnit = QStringLiteral("nurse1");
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, byUnit)}));
+    EXPECT_EQ(officeRows(kB), rows({liveRow(Fitting{kSecond})}));
+    EXPECT_EQ(passOn(), lines({told(kB, true, Fitting{kSecond})}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ArrivalOrders, ElderlyDaySentAgainAfterEmptiedFolderTest, ::testing::Range(0, 6));
+
+// A and B fitted and sent; the unit empties its export folder and sends
+// the day again (its period typed as the first's), corrects A and runs
+// again: the day sent again is set aside as "_1", which the names place
+// before the first run. The first run's lines alone say no row of them
+// went earlier that day, so it was the day's first: whichever of the two
+// later files comes first, each elder ends as one fitting, A as corrected,
+// or as the office withdrew it.
+class ElderlyFirstRunOfTheDayTest : public ElderlyFittingCasesTest,
+                                    public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+TEST_P(ElderlyFirstRunOfTheDayTest, IsTheFileWhoseLinesSayNoRowWentThatDay)
+{
+    const auto [officeWithdraws, correctionFirst] = GetParam();
+    Clock::setFixed(at(15, 9));
+    fitAtUnit(kA, kFirst);
+    fitAtUnit(kB, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("1")));
+    if (officeWithdraws)
+        withdrawAtOffice(kA);
+    for (const QString& name : QDir(path(QStringLiteral("ExportDenture"))).entryList(QDir::Files))
+        QFile::remove(path(QStringLiteral("ExportDenture/") + name));
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("1"), QDate(2026, 12, 15));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kSecond; });
+    const Mailed corrected = sendAtUnit(QStringLiteral("3"));
+    ASSERT_TRUE(asNamedNow(dayAgain).name.endsWith(QStringLiteral("_1F2")));
+
+    for (const Mailed& file : correctionFirst ? QList<Mailed>{corrected, asNamedNow(dayAgain)}
+                                              : QList<Mailed>{asNamedNow(dayAgain), corrected})
+        importAtOffice(file);
+    EXPECT_EQ(officeRows(kA), officeWithdraws ? rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("officer1"))})
+                                              : rows({liveRow(Fitting{kSecond})}));
+    EXPECT_EQ(officeRows(kB), rows({liveRow(Fitting{kFirst})}));
+}
+
+INSTANTIATE_TEST_SUITE_P(OfficeAndArrival, ElderlyFirstRunOfTheDayTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
+
+// A fitted and sent; deleted, fitted again with the same values and sent
+// in a run the office never gets; that one deleted too, the day sent again
+// (the first withdrawal once more) and A fitted a third time. The last run
+// withdraws the second fitting, whose withdrawal goes for the first time:
+// it is no copy of the first fitting's withdrawal, which went before, so
+// the second fitting is a row of its own, withdrawn.
+TEST_F(ElderlyFittingCasesTest, AWithdrawalSentForTheFirstTimeIsNoCopyOfOneThatWentBefore)
+{
+    Clock::setFixed(at(12, 10));
+    fitAtUnit(kA, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("1")));
+    deleteAtUnit(kA);
+    fitAtUnit(kA, kFirst);
+    sendAtUnit(QStringLiteral("2")); // lost in the mail
+    deleteAtUnit(kA);
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("3"), QDate(2026, 12, 12));
+    fitAtUnit(kA, kSecond);
+    const Mailed refitted = sendAtUnit(QStringLiteral("4"));
+
+    importAtOffice(asNamedNow(dayAgain));
+    importAtOffice(asNamedNow(refitted));
+    const QString byUnit = QStringLiteral("nurse1");
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, byUnit), withdrawnRow(Fitting{kFirst}, byUnit),
+                                    liveRow(Fitting{kSecond})}));
+}
 
 // The unit withdraws A's fitting one day and fits A anew the next, with
 // other days; the new fitting's file comes first. Its row is sent for the

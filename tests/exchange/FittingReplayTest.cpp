@@ -358,8 +358,10 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
           }()},
          "0 1 2 3", "W(0 1) L(2)", "3>1"},
         // The names put the withdrawal's file before the live line's against
-        // their periods: the live line may be the withdrawn row's own.
-        {"the same, the withdrawn fitting's live line placed after its withdrawal",
+        // their periods; the live line is its row's first send and the
+        // withdrawal says its row went that day: the live line went first,
+        // as the periods say, and the later copy repeats the withdrawal.
+        {"the same, the withdrawn fitting's live line named after its withdrawal",
          {sentOn(withdrawn("A", 1, version(12, 1), 2), 12), firstSent(changedSinceReset(live("A", 2, version(12), 1))),
           [] {
               ReplayLine copy = anew(sentOn(withdrawn("A", 3, version(16), 6), 12));
@@ -367,7 +369,7 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
               copy.copyOf = 0;
               return copy;
           }()},
-         "0 1 2", "W(0) W(1 2)", ""},
+         "1 0 2", "W(1 0)", "2>0"},
         {"a withdrawal carrying a correction, in one day's first set-aside file after the re-fit's",
          {live("A", 1, version(12)), live("B", 2, version(13)), withdrawn("A2", 3, version(13, 1))},
          "0 2 1", "W(0 2) L(1)", ""},
@@ -707,14 +709,16 @@ TEST(FittingReplayTest, AMarkOnTheCopyARowHeldGoesToTheCopyTheOtherOrderLeavesIt
 
 // The other way round: a row held a line that a later copy repeated, and
 // the other order parts the copy from it, leaving the row holding the copy.
-// A withdrawal and a live line of the day's name as written, period 1,
-// that only arrival orders, and the same live row sent again set aside as
+// A withdrawal of an older layout (no sent day) and a live line of the
+// day's name as written, period 1, that only arrival orders (the
+// withdrawal's lines say nothing of that day's sends), and the same live
+// row sent again set aside as
 // "_2", period 2. Withdrawal first, the live line starts a fitting the copy
 // repeats, and the row holds the live line; live line first, the withdrawal
 // ends its fitting and the copy starts one whose row holds the copy.
 TEST(FittingReplayTest, AMarkOnALineTheOtherOrderPartsFromItsCopyGoesToTheCopyTheRowThenHolds)
 {
-    const std::vector<ReplayLine> lines{countedFirst(sentOn(withdrawn("V", 1, version(12), 1), 12)),
+    const std::vector<ReplayLine> lines{countedFirst(withdrawn("V", 1, version(12), 1)),
                                         sentOn(live("V", 2, version(12, 2), 2), 12),
                                         firstSent(live("V", 3, version(12), 1))};
     const FittingReplay withdrawalFirst = replayFittings(lines);

@@ -18,6 +18,7 @@ struct Line {
     qint64 arrival = 1;
     const char* deletedOn = "";
     bool olderLayout = false; // its layout carries no sent day
+    ReplayLine::Send send = ReplayLine::Send::Unknown; // of a withdrawal: what its send count says
 };
 
 ReplayLine replayLine(const Line& l)
@@ -30,6 +31,7 @@ ReplayLine replayLine(const Line& l)
     r.sentBefore = QString::fromLatin1(l.sentBefore);
     r.deletedOn = QString::fromLatin1(l.deletedOn);
     r.firstSend = r.sentBefore.isEmpty() && !l.olderLayout;
+    r.send = l.send;
     return r;
 }
 
@@ -40,6 +42,9 @@ RowSeen rowOf(std::initializer_list<Line> taken)
         row.take(replayLine(l));
     return row;
 }
+
+constexpr ReplayLine::Send kFirst = ReplayLine::Send::First;
+constexpr ReplayLine::Send kAgain = ReplayLine::Send::Again;
 
 struct FactCase {
     const char* name;
@@ -82,6 +87,17 @@ const FactCase kCases[] = {
      false},
     {"FirstSendOfTheSameDay", rowOf({{true, 12, "", 1}}), {true, 12, "", 2}, true},
     {"OlderLayoutSaysNothing", rowOf({{true, 12, "", 1}}), {true, 13, "", 2, "", true}, true},
+    // A row's withdrawal goes for the first time once, before any copy of it.
+    {"FirstWithdrawalAfterItsCopy", rowOf({{true, 12, "", 1}, {false, 13, "20261212", 2, "", false, kAgain}}),
+     {false, 14, "20261212", 3, "", false, kFirst}, false},
+    {"FirstWithdrawalTwice", rowOf({{true, 12, "", 1}, {false, 13, "20261212", 2, "", false, kFirst}}),
+     {false, 14, "20261212", 3, "", false, kFirst}, false},
+    {"CopyAfterTheFirstWithdrawal", rowOf({{true, 12, "", 1}, {false, 13, "20261212", 2, "", false, kFirst}}),
+     {false, 14, "20261212", 3, "", false, kAgain}, true},
+    {"FirstWithdrawalOfARowWhoseWithdrawalNeverCame", rowOf({{true, 12, "", 1}}),
+     {false, 14, "20261212", 3, "", false, kFirst}, true},
+    {"CountUnknownSaysNothing", rowOf({{true, 12, "", 1}, {false, 13, "20261212", 2}}),
+     {false, 14, "20261212", 3, "", false, kFirst}, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Facts, RowFactsTest, ::testing::ValuesIn(kCases),
