@@ -149,13 +149,24 @@ std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, q
     return out;
 }
 
+namespace {
+
+// Whether only the files' names order two files of one run: set-aside
+// places, or the first set-aside file against the day's name as written.
+bool namesOnly(const ReplayLine& a, const ReplayLine& b, int byVersion)
+{
+    return byVersion != 0 && !a.ownFitting && !b.ownFitting && sameRunDay(a.version, b.version)
+        && a.version.size() >= 13 && QStringView(a.version).left(13) == QStringView(b.version).left(13);
+}
+
+} // namespace
+
 bool namesAgainstPeriods(const ReplayLine& a, const ReplayLine& b)
 {
-    if (a.ownFitting || b.ownFitting || a.period < 0 || b.period < 0 || a.period == b.period
-        || !sameRunDay(a.version, b.version))
+    if (a.period < 0 || b.period < 0 || a.period == b.period)
         return false;
     const int byVersion = compareFittingVersions(a.version, b.version);
-    return std::abs(byVersion) == 2 && sign(byVersion) != sign(a.period - b.period);
+    return namesOnly(a, b, byVersion) && sign(byVersion) != sign(a.period - b.period);
 }
 
 int compareReplayFiles(const ReplayLine& a, const ReplayLine& b)
@@ -291,13 +302,15 @@ int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b
     const ReplayLine& x = lines[a];
     const ReplayLine& y = lines[b];
     const int byFiles = compareReplayFiles(x, y);
-    // Only a set-aside place against the plain name or a typed period
-    // orders two files of one day: neither is proof, and the lines' own
-    // marks overrule them (a folder emptied between runs names a later run
-    // "_1"; a period is typed). Where nothing orders them, arrival does, and
-    // the office is told where the other way ends otherwise.
+    // Only the first set-aside place against the plain name, set-aside
+    // places against the periods, or a typed period orders two files of one
+    // day: none is proof, and the lines' own marks overrule them (a folder
+    // emptied between runs names a later run "_1"; a period is typed).
+    // Where nothing orders them, arrival does, and the office is told where
+    // the other way ends otherwise.
+    const int byVersion = compareFittingVersions(x.version, y.version);
     const bool weaklyOrdered = byFiles != 0 && !x.ownFitting && !y.ownFitting && sameRunDay(x.version, y.version)
-        && std::abs(compareFittingVersions(x.version, y.version)) != 1;
+        && (byVersion == 0 || std::abs(byVersion) == 2 || namesAgainstPeriods(x, y));
     if (!weaklyOrdered)
         return byFiles;
     // The elder's live line whose row went on an earlier day and not that

@@ -101,11 +101,12 @@ int compareReplayFiles(const ReplayLine& a, const ReplayLine& b);
 // outweighs what the lines say of their rows' sends.
 int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b);
 
-// Whether only the day's name as written against its first set-aside
-// file orders the two files, and their periods say the other way (a folder
-// emptied between runs numbers a later run "_1"; a period typed lower puts
-// a later run first): the names order them, but that rests on no proof, and
-// the office is told where the other way ends otherwise.
+// Whether only the files' names (the day's name as written against its
+// first set-aside file, or two set-aside places) order the two files, and
+// their periods say the other way (a folder emptied between runs numbers a
+// later run "_1"; a period typed lower puts a later run first): the names
+// order them, but that rests on no proof, and the office is told where the
+// other way ends otherwise.
 bool namesAgainstPeriods(const ReplayLine& a, const ReplayLine& b);
 
 struct ReplayFile;
