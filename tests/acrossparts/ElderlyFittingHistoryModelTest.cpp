@@ -4,8 +4,9 @@
 // the unit's F2 runs (several a day, period numbers typed over, its export
 // folder emptied between runs, a day sent again, everything sent anew),
 // files mailed twice; the office's corrections, withdrawals and national F2
-// runs between imports, and its folder taken back to 05bada9's schema and
-// started with this build mid-history. Beyond those, shapes that
+// runs between imports, and its folder taken back to an earlier build's
+// schema (05bada9, b82fd28, f169f8d) and started with this build
+// mid-history. Beyond those, shapes that
 // SEALANT_MODEL_SHAPES adds (enabledShapes). A fitting is known by the
 // unit's row, never by its values.
 //
@@ -14,7 +15,9 @@
 // fittings make the office (the truth, Truth), fitting by fitting, and
 // every national run must tell the nation what the unit's fittings make it
 // hear (NationModel): each withdrawal once, of a fitting it held, each live
-// fitting with its latest values. A difference is excused only on a
+// fitting with its latest values; a withdrawal the start could not tell of
+// (a folder without the record, its national files lost) waits undecided
+// until its elder's live fitting goes, and goes just before it. A difference is excused only on a
 // fitting whose line the import listed for the officer to check, in that
 // order's import that listed it, and only where that fitting explains it.
 // Every other order whose import order of an elder's files is the order of
@@ -50,6 +53,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -135,13 +139,21 @@ QString told(const FittingLine& l)
 // back, the counter's round from 99 to 10, another unit's fitting of an
 // elder the unit withdrew, a day's file lost in the mail and the day sent
 // again, a national run between files of one mailing, a unit clock a day
-// ahead of the office's; and a period typed lower than the last (without
-// it, the nurse types the last one again). SEALANT_MODEL_SHAPES names those to add ("all",
+// ahead of the office's; a period typed lower than the last (without
+// it, the nurse types the last one again); and, in place of some joins
+// from 05bada9, the office's folder joined from b82fd28 or from f169f8d,
+// its national files lost in most. SEALANT_MODEL_SHAPES names those to add ("all",
 // or names joined by commas); without it, those the import passes today.
 const QStringList kShapes = {QStringLiteral("period-lower"), QStringLiteral("period-higher"), QStringLiteral("counter-back"),
                              QStringLiteral("period-round"),  QStringLiteral("other-unit"),
                              QStringLiteral("lost-day"),      QStringLiteral("national-between"),
-                             QStringLiteral("clock-ahead")};
+                             QStringLiteral("clock-ahead"),   QStringLiteral("b82fd28-join"),
+                             QStringLiteral("f169f8d-join")};
+// f169f8d-join is off: where the office's own withdrawal turned the only
+// mark of a national run into its "0" and the files are lost, the start
+// takes the office to have never sent, and the withdrawal never goes
+// (seed 11). b82fd28-join is off: five of the long runs' histories end
+// otherwise after it (606552, 610630, 621450, 627236, 633231).
 const QStringList kShapesByDefault = {QStringLiteral("lost-day")};
 
 QSet<QString> enabledShapes()
@@ -236,6 +248,12 @@ struct OfficeRow {
 struct NationalRun {
     QString when;
     QList<FittingLine> lines;
+    // The withdrawals that waited undecided ("U") when it went, by elder,
+    // with the values the office holds; and the lines that told one of
+    // them with its elder's live fitting, as the program tells them
+    // whether the nation holds them or not.
+    QMap<QString, QStringList> undecided;
+    QSet<int> toldUndecided;
 };
 
 // Where an arrival order left the office and the nation.
@@ -271,6 +289,9 @@ struct OfficeEnd {
     }
     QStringList notes;
     QList<Finding> findings;
+    // A start on a folder without a record of what the nation holds, whose
+    // national files were lost: only then may a withdrawal wait undecided.
+    bool undecidedMayBe = false;
 };
 
 // A national line as compared between two orders: without the marks that
@@ -294,9 +315,10 @@ QString comparedNational(const FittingLine& l)
     return compared.join(QLatin1Char('@'));
 }
 
-QString schemaOf05bada9()
+// An earlier build's SystemControl schema, as that build shipped it.
+QString schemaOf(const QString& file)
 {
-    return QString::fromUtf8(readAll(QStringLiteral(SEALANT_SOURCE_DIR "/tests/acrossparts/SystemControlOf05bada9.sql")));
+    return QString::fromUtf8(readAll(QStringLiteral(SEALANT_SOURCE_DIR "/tests/acrossparts/") + file));
 }
 
 } // namespace
@@ -354,6 +376,13 @@ protected:
             return shapes.contains(QLatin1String(name)) && std::uniform_int_distribution<int>(0, oneIn - 1)(shapeRng) == 0;
         };
         const auto shapePick = [&shapeRng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(shapeRng); };
+        // The joins from b82fd28 and f169f8d, from a stream of their own, so
+        // that the other shapes of a seed stay as they were.
+        std::mt19937_64 joinRng(seed * 0xD1B54A32D192ED03ULL + 29);
+        const auto joinShape = [&](const char* name, int oneIn) {
+            return shapes.contains(QLatin1String(name)) && std::uniform_int_distribution<int>(0, oneIn - 1)(joinRng) == 0;
+        };
+        const auto filesLost = [&joinRng] { return std::uniform_int_distribution<int>(0, 2)(joinRng) > 0; };
         // The unit's clock, a day ahead of the office's in some histories.
         const int unitDaysAhead = shape("clock-ahead", 8) ? 1 : 0;
         const auto setUnitClock = [&] { Clock::setFixed(now.addDays(unitDaysAhead)); };
@@ -481,9 +510,10 @@ protected:
             History sofar = h;
             return Truth::ofEveryAction(sofar).last();
         };
-        const auto office = [&](OfficeDoes does, int e) {
+        const auto office = [&](OfficeDoes does, int e, bool nationalFilesGone = false) {
             OfficeAction a;
             a.does = does;
+            a.nationalFilesGone = nationalFilesGone;
             // A unit whose clock is a day ahead stamps its files with the
             // next day; the office, which refuses a file of a day it has not
             // reached, imports them once they have come in the mail.
@@ -515,7 +545,10 @@ protected:
                 say(QStringLiteral("office's folder taken back to 05bada9's schema, started with this build"));
                 break;
             case OfficeDoes::JoinFromB82fd28:
-                say(QStringLiteral("office's folder taken back to b82fd28's schema, started with this build"));
+            case OfficeDoes::JoinFromF169f8d:
+                say(QStringLiteral("office's folder taken back to %1's schema%2, started with this build")
+                        .arg(does == OfficeDoes::JoinFromB82fd28 ? QStringLiteral("b82fd28") : QStringLiteral("f169f8d"),
+                             nationalFilesGone ? QStringLiteral(", its national F2 files lost") : QString()));
                 break;
             }
         };
@@ -598,6 +631,14 @@ protected:
             const Elder& elder = kElders[e];
             const std::optional<DentureCase> live = unit.liveCase(elder.pid);
             unusualStep(e, live.has_value());
+            // An office that passed fittings on with f169f8d, which kept no
+            // record of what the nation holds, joins now and then.
+            const bool passedOn = std::any_of(h.actions.cbegin(), h.actions.cend(),
+                                              [](const OfficeAction& a) { return a.does == OfficeDoes::NationalRun; });
+            if (!joined && passedOn && joinShape("f169f8d-join", 30)) {
+                joined = true;
+                office(OfficeDoes::JoinFromF169f8d, e, filesLost());
+            }
             switch (pickStep(rng)) {
             case Step::Fit: {
                 if (live || movedAway.contains(e))
@@ -728,12 +769,20 @@ protected:
             case Step::OfficeNational:
                 office(OfficeDoes::NationalRun, e);
                 break;
-            case Step::OfficeJoins:
+            case Step::OfficeJoins: {
                 if (joined || h.files.isEmpty())
                     break;
                 joined = true;
-                office(OfficeDoes::JoinFrom05bada9, e);
+                // The build the office ran until now, drawn from the shapes'
+                // stream so that the histories' steps stay as they were.
+                OfficeDoes join = OfficeDoes::JoinFrom05bada9;
+                if (joinShape("b82fd28-join", 2))
+                    join = OfficeDoes::JoinFromB82fd28;
+                else if (joinShape("f169f8d-join", 2))
+                    join = OfficeDoes::JoinFromF169f8d;
+                office(join, e, join != OfficeDoes::JoinFrom05bada9 && filesLost());
                 break;
+            }
             }
         }
         // Everything left goes and is mailed, the days lost sent again.
@@ -826,10 +875,12 @@ protected:
     void nationalRun(OfficeEnd& end, const QString& when) const
     {
         const QMap<QString, QString> office = officeLive();
-        NationalRun run{when, {}};
+        NationalRun run{when, {}, undecidedWithdrawals(), {}};
         QMap<QString, QStringList> lines;
-        for (const QStringList& pieces : acrossparts::nationalF2Lines(mainDb(), controlDb(), m_office, kOffice)) {
+        const QList<QStringList> sent = acrossparts::nationalF2Lines(mainDb(), controlDb(), m_office, kOffice);
+        for (const QStringList& pieces : sent) {
             const FittingLine l{pieces};
+            const int at = int(run.lines.size());
             run.lines << l;
             lines[l.pid()] << comparedNational(l);
             if (l.live()) {
@@ -840,45 +891,88 @@ protected:
                     end.findings.append({QStringLiteral("a live line other than the office's live fitting sent to the nation"),
                                          QStringLiteral("%1: %2, the office holds %3").arg(when, told(l), office.value(l.pid()))});
                 end.nationHolds[l.pid()] = l.values();
-            } else {
-                if (!end.nationHolds.contains(l.pid()))
-                    end.findings.append({QStringLiteral("a withdrawal told while the nation held none live"),
-                                         when + QStringLiteral(": ") + told(l)});
-                end.nationHolds.remove(l.pid());
+                continue;
             }
+            if (run.undecided.value(l.pid()).contains(l.values())) {
+                // An undecided withdrawal goes only just before its elder's
+                // live fitting, whether the nation holds it or not.
+                const bool liveAfter = std::any_of(sent.cbegin() + at + 1, sent.cend(), [&](const QStringList& p) {
+                    return FittingLine{p}.pid() == l.pid() && FittingLine{p}.live();
+                });
+                if (liveAfter) {
+                    run.toldUndecided.insert(at);
+                    end.nationHolds.remove(l.pid());
+                    continue;
+                }
+                end.findings.append({QStringLiteral("an undecided withdrawal told without its elder's live fitting"),
+                                     when + QStringLiteral(": ") + told(l)});
+            }
+            if (!end.nationHolds.contains(l.pid()))
+                end.findings.append({QStringLiteral("a withdrawal told while the nation held none live"),
+                                     when + QStringLiteral(": ") + told(l)});
+            end.nationHolds.remove(l.pid());
         }
+        const QMap<QString, QStringList> waiting = undecidedWithdrawals();
         for (const Elder& e : kElders) {
-            if (end.nationHolds.value(e.pid) != office.value(e.pid))
+            // A withdrawal that waits may be of the fitting the nation holds
+            // (with values the office corrected since): while the office
+            // holds no live fitting of the elder, nothing takes it along.
+            const bool mayWait = waiting.contains(e.pid) && !office.contains(e.pid);
+            if (end.nationHolds.value(e.pid) != office.value(e.pid) && !mayWait)
                 end.findings.append({QStringLiteral("the nation holds other than the office after a national run"),
                                      QStringLiteral("%1 %2: office holds %3, the nation %4")
                                          .arg(e.letter, when, office.value(e.pid, QStringLiteral("none")),
                                               end.nationHolds.value(e.pid, QStringLiteral("none")))});
             end.nationalOf[e.pid] << QStringLiteral("%1: [%2]").arg(when, lines.value(e.pid).join(QStringLiteral("; ")));
+            if (waiting.contains(e.pid) && std::any_of(run.lines.cbegin(), run.lines.cend(), [&](const FittingLine& l) {
+                    return l.pid() == e.pid && l.live();
+                }))
+                end.findings.append({QStringLiteral("an undecided withdrawal left waiting though its elder's live fitting went"),
+                                     QStringLiteral("%1 %2: [%3]").arg(e.letter, when, waiting.value(e.pid).join(QStringLiteral("; ")))});
         }
         end.national << run;
-        // Only an earlier build's folder whose national files are gone
-        // leaves a fitting undecided: this build's record and 05bada9's
-        // always tell.
+        // Only a folder without the record, whose national files are gone,
+        // leaves a withdrawal undecided: this build's record, 05bada9's and
+        // b82fd28's always tell, and a live fitting never waits.
         for (const QSqlRecord& r : Db::rows(controlDb(), QStringLiteral("SELECT PID, FlagDelete FROM GeneralHistoryInsert "
-                                                                        "WHERE NationalHeld = 'U'")))
+                                                                        "WHERE NationalHeld = 'U'"))) {
+            const bool live = r.value(1).toString() == QLatin1String("1");
+            if (end.undecidedMayBe && !live)
+                continue;
             end.findings.append({QStringLiteral("a fitting left undecided though the office's record tells"),
                                  QStringLiteral("%1 %2: a %3 row marked \"U\"")
                                      .arg(letterOf(r.value(0).toString()), when,
-                                          r.value(1).toString() == QLatin1String("1") ? QStringLiteral("live")
-                                                                                       : QStringLiteral("withdrawn"))});
+                                          live ? QStringLiteral("live") : QStringLiteral("withdrawn"))});
+        }
     }
 
-    // The office's folder as 05bada9 would have left it: its schema, the
-    // common tables' common columns kept (what later builds added is gone),
-    // then a start of this build.
-    void joinFrom05bada9(OfficeEnd& end)
+    // The withdrawals waiting undecided, by elder: the values the office
+    // holds of each.
+    QMap<QString, QStringList> undecidedWithdrawals() const
+    {
+        QMap<QString, QStringList> out;
+        for (const QSqlRecord& r : Db::rows(controlDb(), QStringLiteral("SELECT * FROM GeneralHistoryInsert WHERE NationalHeld = 'U' "
+                                                                        "AND ifnull(FlagDelete, '') <> '1' ORDER BY rowid"))) {
+            QMap<QString, QString> values;
+            for (const QString& column : comparedColumns())
+                values[column] = comparable(column, r.value(column).toString());
+            out[r.value(QStringLiteral("PID")).toString()] << valuesText(values);
+        }
+        return out;
+    }
+
+    // The office's folder as an earlier build would have left it: that
+    // build's schema, the common tables' common columns kept (what later
+    // builds added is gone); keepAsThatBuild writes what that build kept in
+    // tables of its own, from the folder as it was (attached as "kept").
+    void takeFolderBack(const QString& schema, const std::function<void(const QSqlDatabase&)>& keepAsThatBuild = {})
     {
         const QString control = QDir(m_office).filePath(QStringLiteral("SystemControl"));
         const QString kept = control + QStringLiteral(".kept");
         Db::closeAll();
         QFile::remove(kept);
         EXPECT_TRUE(QFile::rename(control, kept));
-        SqlScript::createDatabase(control, schemaOf05bada9());
+        SqlScript::createDatabase(control, schema);
         {
             const QSqlDatabase db = Db::connection(control);
             Db::exec(db, QStringLiteral("ATTACH DATABASE ? AS kept"), {kept});
@@ -895,25 +989,99 @@ protected:
                 Db::exec(db, QStringLiteral("INSERT INTO main.[%1] (rowid, %2) SELECT rowid, %2 FROM kept.[%1]")
                                  .arg(table, columns.join(QStringLiteral(", "))));
             }
+            if (keepAsThatBuild)
+                keepAsThatBuild(db);
             Db::exec(db, QStringLiteral("DETACH DATABASE kept"));
         }
         Db::closeAll();
         QFile::remove(kept);
+    }
+
+    // The national F2 files the office sent, lost: the history folder
+    // left empty.
+    void loseNationalFiles(OfficeEnd& end) const
+    {
+        QDir history(QDir(m_office).filePath(QStringLiteral("ExportDentureHistory")));
+        for (const QString& name : history.entryList(QDir::Files))
+            EXPECT_TRUE(history.remove(name)) << name.toStdString();
+        end.notes << QStringLiteral("the office's national F2 files are lost");
+    }
+
+    void startThisBuild(OfficeEnd& end)
+    {
         useProgramFolder(m_office);
         for (const QString& w : Startup::Main({}, exchange::settleNationalHoldingsAtStart))
             end.notes << QStringLiteral("the start told: ") + w;
         useInstallation(m_office, kOffice, kProvince, QStringLiteral("officer1"));
     }
 
-    // The office's folder as b82fd28 would have left it, then a start of
-    // this build: the hook for the upgrade from that build, which kept no
-    // record of what the nation holds (where its national files are gone,
-    // a withdrawn fitting waits undecided, "U"). Until the upgrade's steps
-    // are written here, the generator makes no such action.
-    void joinFromB82fd28(OfficeEnd& end)
+    void joinFrom05bada9(OfficeEnd& end)
     {
-        end.findings.append({QStringLiteral("a join from b82fd28's folder, which the model does not make yet"),
-                             QStringLiteral("write joinFromB82fd28 before the generator makes the action")});
+        takeFolderBack(schemaOf(QStringLiteral("SystemControlOf05bada9.sql")));
+        startThisBuild(end);
+    }
+
+    // b82fd28 kept what the nation holds of each fitting as this build
+    // does, and the lines it received in tables of its own: each line its
+    // row, version, whether live and the digest of its values, in the
+    // order received (a copy sent again too), and the values the office's
+    // correction of its row held back.
+    void joinFromB82fd28(OfficeEnd& end, bool nationalFilesGone)
+    {
+        takeFolderBack(schemaOf(QStringLiteral("SystemControlSchemaOfb82fd28.sql")), writeB82fd28Lines);
+        if (nationalFilesGone)
+            loseNationalFiles(end);
+        startThisBuild(end);
+    }
+
+    static void writeB82fd28Lines(const QSqlDatabase& db)
+    {
+        Db::exec(db, QStringLiteral("DELETE FROM main.StartupRepair WHERE Name = 'MoveEarlierFittingLines'"));
+        // The columns the office corrected of each row, as its correction
+        // held back a later line's values in them.
+        QMap<qint64, QStringList> corrected;
+        for (const QSqlRecord& r : Db::rows(db, QStringLiteral("SELECT rowid, OfficeEditFields FROM kept.GeneralHistoryInsert "
+                                                               "WHERE OfficeEditDate IS NOT NULL")))
+            for (const auto& [column, place] : comparedPlaces())
+                if (r.value(1).toString().split(QLatin1Char(',')).contains(column))
+                    corrected[r.value(0).toLongLong()] << column;
+        QSet<qint64> correctedSince; // rows whose office's correction came before the line
+        for (const QSqlRecord& l : Db::rows(
+                 db, QStringLiteral("SELECT PID, FittingRow, Version, Live, ValuesKey, Line, Office FROM ("
+                                    "SELECT PID, FittingRow, Version, Live, ValuesKey, Line, Office, Arrival a, Place p, "
+                                    "Counter c, 0 r FROM kept.FittingReceived UNION ALL SELECT PID, FittingRow, RepeatVersion, "
+                                    "Live, ValuesKey, Line, 0, RepeatArrival, RepeatPlace, Counter, 1 FROM kept.FittingReceived "
+                                    "WHERE RepeatVersion IS NOT NULL) ORDER BY a, p, c, r"))) {
+            const qint64 row = l.value(1).toLongLong();
+            Db::exec(db, QStringLiteral("INSERT INTO main.FittingLines (PID, FittingRow, Version, Live, ValuesKey) "
+                                        "VALUES (?, ?, ?, ?, ?)"),
+                     {l.value(0), l.value(1), l.value(2), l.value(3), l.value(4)});
+            if (correctedSince.contains(row) && !l.value(5).isNull()) {
+                const qint64 counter = Db::scalar(db, QStringLiteral("SELECT last_insert_rowid()"))->toLongLong();
+                const QStringList pieces = l.value(5).toString().split(QLatin1Char('@'));
+                for (const auto& [column, place] : comparedPlaces())
+                    if (corrected.value(row).contains(column))
+                        Db::exec(db, QStringLiteral("INSERT INTO main.FittingLineValues (Counter, ColumnName, Value) "
+                                                    "VALUES (?, ?, ?)"),
+                                 {counter, column, pieces.value(place)});
+            }
+            if (l.value(6).toLongLong() != 0 && corrected.contains(row))
+                correctedSince.insert(row);
+        }
+    }
+
+    // f169f8d kept no record of what the nation holds of each fitting:
+    // this build's first start settles it from the marks and the national
+    // files, and where those are lost a withdrawal it cannot tell of waits
+    // undecided ("U").
+    void joinFromF169f8d(OfficeEnd& end, bool nationalFilesGone)
+    {
+        takeFolderBack(schemaOf(QStringLiteral("SystemControlSchemaOff169f8d.sql")));
+        if (nationalFilesGone) {
+            loseNationalFiles(end);
+            end.undecidedMayBe = true;
+        }
+        startThisBuild(end);
     }
 
     // The office's side of a history, its files arriving in that order, on
@@ -978,8 +1146,12 @@ protected:
                 checkOneLiveRow(end, QStringLiteral("the start of this build on 05bada9's folder"));
                 continue;
             case OfficeDoes::JoinFromB82fd28:
-                joinFromB82fd28(end);
+                joinFromB82fd28(end, a.nationalFilesGone);
                 checkOneLiveRow(end, QStringLiteral("the start of this build on b82fd28's folder"));
+                continue;
+            case OfficeDoes::JoinFromF169f8d:
+                joinFromF169f8d(end, a.nationalFilesGone);
+                checkOneLiveRow(end, QStringLiteral("the start of this build on f169f8d's folder"));
                 continue;
             case OfficeDoes::Correct:
             case OfficeDoes::Withdraw:
@@ -1171,6 +1343,21 @@ protected:
                     if (it->pid == e.pid && it->live() && nation.held().value(it.key()) == it->heldValues()
                         && std::none_of(want.cbegin(), want.cend(), [&](const NationalLine& l) { return l.row == it.key(); }))
                         mayHear << QStringLiteral("live ") + it->heldValues();
+                // An undecided withdrawal waits until its elder's live
+                // fitting goes, then goes with it: the program cannot tell
+                // whether the nation holds it.
+                const QStringList undecided = national.undecided.value(e.pid);
+                QStringList toldUndecided;
+                for (int i : national.toldUndecided)
+                    if (national.lines[i].pid() == e.pid)
+                        toldUndecided << QStringLiteral("withdrawn ") + national.lines[i].values();
+                // The office's values of a waiting one may differ from the
+                // nation's (its correction since): any withdrawal of the
+                // elder not told may be one that waits.
+                if (!undecided.isEmpty())
+                    wanted.removeIf([&](const std::pair<qint64, QString>& w) {
+                        return w.second.startsWith(QLatin1String("withdrawn ")) && !toldUndecided.contains(w.second);
+                    });
                 QStringList got;
                 bool liveBefore = false;
                 bool withdrawalAfterLive = false;
@@ -1184,6 +1371,9 @@ protected:
                     out.append({QStringLiteral("a withdrawal told after the elder's live line"),
                                 QStringLiteral("%1 %2: [%3]").arg(e.letter, national.when, got.join(QStringLiteral("; ")))});
                 const QStringList heard = got;
+                for (const QString& undecidedTold : toldUndecided)
+                    if (std::none_of(wanted.cbegin(), wanted.cend(), [&](const auto& w) { return w.second == undecidedTold; }))
+                        got.removeOne(undecidedTold);
                 for (const QString& again : mayHear)
                     if (std::count(got.cbegin(), got.cend(), again) > std::count_if(wanted.cbegin(), wanted.cend(), [&](const auto& w) {
                             return w.second == again;
@@ -1371,8 +1561,16 @@ bool ElderlyFittingHistoryModelTest::runHistories(const QList<quint64>& seedList
     QList<quint64> failing;
     QMap<QString, QList<quint64>> kinds;
     QMap<QString, int> orderKinds; // how often, over all orders
+    int undecidedHistories = 0;    // a withdrawal waited undecided at a national run
+    QMap<QString, int> joins;      // the histories' joins, by build and whether the national files were lost
     for (const quint64 seed : seedList) {
         const History h = generate(seed);
+        for (const OfficeAction& a : h.actions)
+            if (a.does == OfficeDoes::JoinFrom05bada9 || a.does == OfficeDoes::JoinFromB82fd28 || a.does == OfficeDoes::JoinFromF169f8d)
+                ++joins[(a.does == OfficeDoes::JoinFrom05bada9   ? QStringLiteral("05bada9")
+                         : a.does == OfficeDoes::JoinFromB82fd28 ? QStringLiteral("b82fd28")
+                                                                 : QStringLiteral("f169f8d"))
+                        + (a.nationalFilesGone ? QStringLiteral(" (national files lost)") : QString())];
         const QList<Truth> truths = Truth::ofEveryAction(h);
         std::mt19937_64 rng(seed * 7919 + 1);
         const QList<Arrival> tried = arrivalOrders(h, randomOrders, dayOrders, rng);
@@ -1396,6 +1594,8 @@ bool ElderlyFittingHistoryModelTest::runHistories(const QList<quint64>& seedList
                 findings = end.findings + checkRows(h, truths, end, true) + checkNational(h, truths, end) + checkUnitRows(h);
                 reference = end;
                 referenceOrders = here;
+                if (std::any_of(end.national.cbegin(), end.national.cend(), [](const NationalRun& r) { return !r.undecided.isEmpty(); }))
+                    ++undecidedHistories;
             } else {
                 end = arrive(h, a);
                 findings = end.findings + checkRows(h, truths, end, false) + checkNational(h, truths, end)
@@ -1418,11 +1618,17 @@ bool ElderlyFittingHistoryModelTest::runHistories(const QList<quint64>& seedList
         if (!seedKinds.isEmpty())
             failing << seed;
     }
-    summary = QStringLiteral("fitting history model: %1 histories from seed %2, %3 arrival orders, %4 failing\n")
+    summary = QStringLiteral("fitting history model: %1 histories from seed %2, %3 arrival orders, %4 failing, "
+                             "%5 with a withdrawal undecided at a national run\n")
                   .arg(seedList.size())
                   .arg(seedList.value(0))
                   .arg(orders)
-                  .arg(failing.size());
+                  .arg(failing.size())
+                  .arg(undecidedHistories);
+    QStringList joinCounts;
+    for (auto it = joins.cbegin(); it != joins.cend(); ++it)
+        joinCounts << QStringLiteral("%1 %2").arg(*it).arg(it.key());
+    summary += QStringLiteral("  joins from: %1\n").arg(joinCounts.isEmpty() ? QStringLiteral("none") : joinCounts.join(QStringLiteral(", ")));
     for (auto it = kinds.cbegin(); it != kinds.cend(); ++it) {
         QStringList seeds;
         for (quint64 s : *it)

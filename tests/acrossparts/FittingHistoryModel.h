@@ -138,14 +138,15 @@ struct SentFile {
     bool names(const QString& pid) const { return pids.contains(pid); }
 };
 
-enum class OfficeDoes { Correct, Withdraw, NationalRun, JoinFrom05bada9, JoinFromB82fd28 };
+enum class OfficeDoes { Correct, Withdraw, NationalRun, JoinFrom05bada9, JoinFromB82fd28, JoinFromF169f8d };
 
 // An office action, after the files mailed before it were imported: a
 // correction or withdrawal of the fitting the office holds live for the
-// elder, a national F2 run, or the office's folder taken back to the
-// schema of 05bada9 (or of b82fd28, which kept no record of what the
-// nation holds) and started with this build (as if it had run that build
-// until now).
+// elder, a national F2 run, or the office's folder taken back to what an
+// earlier build would hold and started with this build (as if it had run
+// that build until now): 05bada9, b82fd28 (which kept the received lines
+// in tables of its own) or f169f8d (which kept no record of what the
+// nation holds of each fitting), the office's national files lost or not.
 struct OfficeAction {
     OfficeDoes does = OfficeDoes::NationalRun;
     QString pid;
@@ -153,6 +154,7 @@ struct OfficeAction {
     QString value;
     QDateTime at;
     int filesBefore = 0; // the files mailed before it
+    bool nationalFilesGone = false; // a join: the national F2 files sent so far are lost
 };
 
 struct History {
