@@ -261,37 +261,29 @@ DayMarks dayMarksOf(const std::vector<ReplayLine>& lines, const ReplayFile& file
 // of them went earlier that day, where every other file's lines say one
 // did: a row that went that day went in a file of that day carrying a line
 // of the elder, so that file is the day's first (none: nullopt). A file of
-// the day may be still to come and have sent those rows, so it proves so
-// only where its period is none above the others': it settles what the
-// names or typed periods leave open, never what the periods order.
+// the day still to come may have sent those rows, so where the periods say
+// otherwise, neither way is proof.
 std::optional<ReplayFile> firstFileOfDay(const std::vector<ReplayLine>& lines, QStringView day)
 {
-    struct Seen {
-        bool saysSentThatDay = false;
-        int period = -1;
-    };
-    std::map<ReplayFile, Seen> files;
+    std::map<ReplayFile, bool> saysSentThatDay;
     for (const ReplayLine& l : lines) {
+        // A row an earlier build stored kept none of its lines: the first
+        // send may have been one of them.
+        if (l.ownFitting && (runDayOf(l).isEmpty() || runDayOf(l) == day))
+            return std::nullopt;
         if (l.ownFitting || runDayOf(l) != day)
             continue;
-        Seen& seen = files[replayFileOf(l)];
-        seen.saysSentThatDay = seen.saysSentThatDay || l.sentBefore == day;
-        seen.period = l.period;
+        bool& says = saysSentThatDay[replayFileOf(l)];
+        says = says || l.sentBefore == day;
     }
     std::optional<ReplayFile> first;
-    for (const auto& [file, seen] : files) {
-        if (seen.saysSentThatDay)
+    for (const auto& [file, says] : saysSentThatDay) {
+        if (says)
             continue;
         if (first)
             return std::nullopt;
         first = file;
     }
-    if (!first)
-        return std::nullopt;
-    const int period = files[*first].period;
-    for (const auto& [file, seen] : files)
-        if (period < 0 || seen.period < 0 || seen.period < period)
-            return std::nullopt;
     return first;
 }
 
@@ -329,12 +321,18 @@ int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b
     });
     const DayMarks marksX = dayMarksOf(lines, fileX);
     const DayMarks marksY = dayMarksOf(lines, fileY);
-    const std::optional<ReplayFile> first = firstFileOfDay(lines, day);
-    const bool xProven = marksX.wentBefore(marksY, thirdLiveThatDay) || first == fileX;
-    const bool yProven = marksY.wentBefore(marksX, thirdLiveThatDay) || first == fileY;
+    const bool xProven = marksX.wentBefore(marksY, thirdLiveThatDay);
+    const bool yProven = marksY.wentBefore(marksX, thirdLiveThatDay);
     if (xProven != yProven)
         return xProven ? -1 : 1;
-    return xProven ? 0 : byFiles;
+    if (xProven)
+        return 0;
+    const std::optional<ReplayFile> first = firstFileOfDay(lines, day);
+    if (first != fileX && first != fileY)
+        return byFiles;
+    const int firstWay = first == fileX ? -1 : 1;
+    const bool periodsAgainst = x.period >= 0 && y.period >= 0 && sign(x.period - y.period) == -firstWay;
+    return periodsAgainst ? 0 : firstWay;
 }
 
 std::vector<size_t> markSeats(const std::vector<ReplayLine>& lines, const FittingReplay& a, const FittingReplay& b,
