@@ -738,6 +738,40 @@ TEST_F(ElderlyFittingCasesTest, AWithdrawalSentForTheFirstTimeIsNoCopyOfOneThatW
                                     liveRow(Fitting{kSecond})}));
 }
 
+// The day's first run goes with a period typed higher (3) than the next
+// run's (2); then A is re-fitted with the same values, and the day sent
+// again under the period 3 once more. The first run's lines alone say no
+// row went earlier that day, but its period says it came after the second:
+// neither is proof, so arrival orders them, and the office ends with the
+// first fitting withdrawn (by the office too, where it did so before the
+// later files came) and the re-fit live whichever of them comes first.
+class ElderlyPeriodTypedHigherTest : public ElderlyFittingCasesTest,
+                                     public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+TEST_P(ElderlyPeriodTypedHigherTest, LeavesTheDaysFirstRunToArrival)
+{
+    const auto [officeWithdraws, dayAgainFirst] = GetParam();
+    Clock::setFixed(at(13, 9));
+    fitAtUnit(kA, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("3")));
+    if (officeWithdraws)
+        withdrawAtOffice(kA);
+    deleteAtUnit(kA);
+    fitAtUnit(kA, kFirst);
+    const Mailed refitted = sendAtUnit(QStringLiteral("2"));
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("3"), QDate(2026, 12, 13));
+
+    for (const Mailed& file : dayAgainFirst ? QList<Mailed>{asNamedNow(dayAgain), asNamedNow(refitted)}
+                                            : QList<Mailed>{asNamedNow(refitted), asNamedNow(dayAgain)})
+        importAtOffice(file);
+    const QString by = officeWithdraws ? QStringLiteral("officer1") : QStringLiteral("nurse1");
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, by), liveRow(Fitting{kFirst})}));
+    EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{kFirst})}));
+}
+
+INSTANTIATE_TEST_SUITE_P(OfficeAndArrival, ElderlyPeriodTypedHigherTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
+
 // The unit withdraws A's fitting one day and fits A anew the next, with
 // other days; the new fitting's file comes first. Its row is sent for the
 // first time, so it is no correction of the fitting sent before: that one
