@@ -157,6 +157,8 @@ std::vector<ReceivedLine> FittingLog::linesOf(const QString& pid)
                                  "CASE WHEN Live = 0 THEN Line END, SentAnew, RepeatSentAnew, RepeatSentAgain FROM FittingReceived "
                                  "WHERE PID = ? ORDER BY Counter"));
     std::vector<ReceivedLine> out;
+    // Most elders hold a line or two.
+    out.reserve(2);
     Db::NativeStatement& st = *m_read;
     st.bindText(1, pid);
     try {

@@ -86,6 +86,15 @@ bool sameText(QStringView line, QByteArrayView utf8)
             ++u;
             continue;
         }
+        // Thai (E0 B8 80 to E0 B9 BF: U+0E00-U+0E7F), most letters of a
+        // name or an address, read straight.
+        if (lead == 0xE0 && bEnd - b >= 3 && (b[1] & 0xFE) == 0xB8 && (b[2] & 0xC0) == 0x80) {
+            if (*u != (0x0E00 | (b[1] & 1) << 6 | (b[2] & 0x3F)))
+                return false;
+            b += 3;
+            ++u;
+            continue;
+        }
         char32_t c = 0;
         int length = 0;
         if (lead >= 0xC2 && lead <= 0xDF && bEnd - b >= 2 && (b[1] & 0xC0) == 0x80) {

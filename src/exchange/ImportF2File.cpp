@@ -3,6 +3,11 @@
 #include "exchange/ImportF1File.h"
 
 #include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace exchange {
 namespace {
@@ -103,8 +108,24 @@ void splitF2Line(QStringView line, QVector<QString>& pieces)
         std::copy(piece.begin(), piece.end(), slot.data());
     };
     const char16_t* const text = s.utf16();
+    const qsizetype size = s.size();
     qsizetype start = 0;
-    for (qsizetype i = 0; i < s.size(); ++i) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight units a step: a line is a few hundred, its cuts some fifty.
+    const __m128i atSign = _mm_set1_epi16(short(u'@'));
+    for (; size - i >= 8; i += 8) {
+        // Two bits a unit: each "@" clears two.
+        unsigned mask = unsigned(
+            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), atSign)));
+        for (; mask != 0; mask &= mask - 1, mask &= mask - 1) {
+            const qsizetype at = i + std::countr_zero(mask) / 2;
+            put(s.sliced(start, at - start));
+            start = at + 1;
+        }
+    }
+#endif
+    for (; i < size; ++i) {
         if (text[i] == u'@') {
             put(s.sliced(start, i - start));
             start = i + 1;

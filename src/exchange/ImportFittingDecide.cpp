@@ -214,15 +214,17 @@ bool ImportLinePass::refusedAgainstPerson()
 // lines tell only of its own fittings, so they are replayed apart from
 // another unit's. A line with a row is of its row's unit; one without (its
 // row gone, or never given one) names its unit itself. Lines kept out are
-// left out, unless asked for.
+// left out, unless asked for. The lines taken are moved out of all.
 std::vector<ReceivedLine> ImportLinePass::linesOfUnit(const QString& pid, std::vector<ReceivedLine>& all,
                                                       const QString& unit, bool withKeptOut)
 {
     std::vector<ReceivedLine> lines;
+    // Room for the line at hand too, which joins them.
+    lines.reserve(all.size() + 1);
     for (ReceivedLine& l : all) {
         if (l.row == kKeptOut) {
             if (withKeptOut && sameUnitCode(unitOfKeptLine(pid, l), unit))
-                lines.push_back(l);
+                lines.push_back(std::move(l));
             continue;
         }
         const auto row = std::find_if(m_personRows.begin(), m_personRows.end(),
@@ -230,7 +232,7 @@ std::vector<ReceivedLine> ImportLinePass::linesOfUnit(const QString& pid, std::v
         const bool ofUnit = row != m_personRows.end() ? sameUnitCode(row->unit, unit)
                                                        : sameUnitCode(unitOfKeptLine(pid, l), unit);
         if (ofUnit)
-            lines.push_back(l);
+            lines.push_back(std::move(l));
     }
     std::erase_if(m_personRows, [&](const HeldRow& h) { return !sameUnitCode(h.unit, unit); });
     return lines;

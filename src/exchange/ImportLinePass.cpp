@@ -182,9 +182,13 @@ ImportLinePass::ImportLinePass(const ImportReader& reader, const QSqlDatabase& t
     const QHash<QString, QVariant> defaults = columnDefaults(m_target, m_info.table);
     m_places.resize(size_t(m_layouts.size()));
     m_defaults.resize(size_t(m_layouts.size()));
+    m_notCompared.resize(size_t(m_layouts.size()));
     for (int l = 0; l < m_layouts.size(); ++l) {
         const ImportLayout& layout = m_layouts[l];
         Places& p = m_places[size_t(l)];
+        // Named once a layout: every column of every row compared asks.
+        for (const ImportColumn& c : layout.columns)
+            m_notCompared[size_t(l)].push_back(m_info.notCompared.contains(c.column) ? 1 : 0);
         for (const QString& k : lookupColumns) {
             const int at = columnAt(layout, k);
             if (at >= 0)
@@ -492,7 +496,7 @@ QString ImportLinePass::textAt(int column) const
 bool ImportLinePass::comparedAway(int layout, const QVector<QString>& fields, int column) const
 {
     const ImportColumn& c = m_layouts[layout].columns[column];
-    return (c.onlyWhenNotEmpty && fieldAt(fields, c.field).isEmpty()) || m_info.notCompared.contains(c.column);
+    return (c.onlyWhenNotEmpty && fieldAt(fields, c.field).isEmpty()) || m_notCompared[size_t(layout)][size_t(column)];
 }
 
 // Compares a line with its row as the look-up reads it, column by column

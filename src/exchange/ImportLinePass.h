@@ -225,6 +225,7 @@ private:
     qint64 m_lastRowidBefore = 0;
     RowMarks m_rowsOfThisFile;
     mutable std::vector<std::vector<char>> m_markColumns; // per layout: the column is a mark
+    std::vector<std::vector<char>> m_notCompared; // per layout: the column is never compared
     QVector<qint64> m_damagedLines;
 
     // Of a person with several records: every row of the line's key, and

@@ -3,6 +3,10 @@
 #include <array>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace cp874 {
 namespace {
 
@@ -85,7 +89,23 @@ void decodeInto(const char* data, qsizetype size, QString& out)
     // The table looked up once a line, not once a byte: every byte of
     // every imported file passes here.
     const std::array<char16_t, 256>& t = table();
-    for (qsizetype i = 0; i < size; ++i)
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight bytes a step: where all are ASCII, which stands for itself,
+    // they are widened at once; else each is looked up.
+    const __m128i zero = _mm_setzero_si128();
+    while (size - i >= 8) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(data + i));
+        if (_mm_movemask_epi8(bytes) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_unpacklo_epi8(bytes, zero));
+            i += 8;
+            continue;
+        }
+        for (const qsizetype stop = i + 8; i < stop; ++i)
+            to[i] = QChar(t[static_cast<unsigned char>(data[i])]);
+    }
+#endif
+    for (; i < size; ++i)
         to[i] = QChar(t[static_cast<unsigned char>(data[i])]);
 }
 

@@ -269,8 +269,22 @@ void NativeStatement::bindText(int index, QStringView text)
             continue;
         }
         ++in;
-        // Thai, and the rest of the first plane but the halves of pairs,
-        // first: a name or an address is mostly Thai.
+        // A run of Thai (U+0E00-U+0E7F), most letters of a name or an
+        // address: three bytes each, E0 B8 or E0 B9 and the low six bits,
+        // in a loop of its own.
+        if (c - 0x0E00 < 0x80) {
+            for (;;) {
+                out[0] = char(0xE0);
+                out[1] = char(0xB8 | ((c >> 6) & 1));
+                out[2] = char(0x80 | (c & 0x3F));
+                out += 3;
+                if (in == end || char32_t(*in) - 0x0E00 >= 0x80)
+                    break;
+                c = *in++;
+            }
+            continue;
+        }
+        // The rest of the first plane but the halves of pairs.
         if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
             *out++ = char(0xE0 | (c >> 12));
             *out++ = char(0x80 | ((c >> 6) & 0x3F));

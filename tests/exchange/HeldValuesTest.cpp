@@ -130,6 +130,14 @@ TEST_F(HeldValuesTest, HeldTextsCompareAsTheirDecodedTexts)
         {QByteArray("ก\xC3", 4), QStringLiteral("ก") + QChar(0xFFFD), Expect::AsDecoded},
         {QByteArray("\xEF\xBF\xBF", 3), QString(QChar(0xFFFF)), Expect::AsDecoded},
         {QByteArray("\xEF\xBF\xBD", 3), QString(QChar(0xFFFD)), Expect::Same},
+        // The Thai block's edges (E0 B8 80 to E0 B9 BF) and what stands
+        // beside it: the bit that parts its two halves counts.
+        {QStringLiteral("\u0E00\u0E3F\u0E40\u0E7Fa").toUtf8(), QStringLiteral("\u0E00\u0E3F\u0E40\u0E7Fa"), Expect::Same},
+        {QStringLiteral("\u0E7F").toUtf8(), QString(QChar(0x0E3F)), Expect::Different},
+        {QStringLiteral("ก\u0E40").toUtf8(), QStringLiteral("ก\u0E00"), Expect::Different},
+        {QStringLiteral("\u0DFFก\u0E80").toUtf8(), QStringLiteral("\u0DFFก\u0E80"), Expect::Same},
+        {QStringLiteral("ก\u0E80").toUtf8(), QStringLiteral("ก\u0E00"), Expect::Different},
+        {QByteArray("\xE0\xB9\xC0", 3), QString(QChar(0x0E40)), Expect::Different},
     };
     const QSqlDatabase db = mainDb();
     Db::exec(db, QStringLiteral("CREATE TABLE Texts (n INTEGER, t TEXT)"));

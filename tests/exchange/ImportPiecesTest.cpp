@@ -99,6 +99,17 @@ TEST(ImportCutters, F2CuttingSplitsAtEveryAtIntoTheSameListLineAfterLine)
             EXPECT_FALSE(f.isNull()); // an empty field is an empty text, as a line's own
         kept = fields.front();
     }
+    // Lines longer than a step of the search, a cut at every place, beside
+    // another cut or apart from it.
+    for (int at = 0; at < 26; ++at)
+        for (const int gap : {1, 2, 9, 17}) {
+            QString line(26, QChar(u'ก'));
+            line[at] = u'@';
+            if (at + gap < line.size())
+                line[at + gap] = u'@';
+            splitF2Line(line, fields);
+            EXPECT_EQ(QStringList(fields.begin(), fields.end()), line.split(u'@')) << at << " " << gap;
+        }
 }
 
 TEST(ImportConverters, EachColumnTypeTakesItsFieldOrRefusesIt)

@@ -60,6 +60,16 @@ TEST(Cp874, EveryByteRoundTrips)
     EXPECT_EQ(kept, cp874::decode(all));
     cp874::decodeInto(all.constData() + 0xA1, 3, kept);
     EXPECT_EQ(kept, QStringLiteral("กขฃ"));
+
+    // From every place and of every length, ASCII runs beside other bytes:
+    // eight bytes go at once where all are ASCII.
+    const QByteArray mixed = QByteArray("2011051001@") + all.mid(0xA1, 20) + QByteArray("abcdefghijklmnopq@")
+        + all.right(40) + QByteArray("xyz");
+    for (qsizetype from = 0; from < 17; ++from)
+        for (qsizetype n = 0; from + n <= mixed.size(); ++n) {
+            cp874::decodeInto(mixed.constData() + from, n, kept);
+            ASSERT_EQ(kept, cp874::decode(mixed.mid(from, n))) << from << " " << n;
+        }
 }
 
 TEST(Cp874, ThaiTextAndUnmappableCharacters)

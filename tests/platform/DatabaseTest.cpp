@@ -228,6 +228,9 @@ TEST_F(DatabaseTest, NativeStatementBindsTextAsUtf8AndKnowsItsTransaction)
         // several at a time.
         QStringLiteral("2011051001@ทพ. หนึ่ง@1234567@Müller@ab\U0001F600abcd"),
         QStringLiteral("abcdefghé"),
+        // The Thai block's edges and what stands beside it: a run of Thai
+        // goes a letter at a time in a loop of its own.
+        QStringLiteral("\u0DFF\u0E00\u0E3F\u0E40\u0E7F\u0E80กขa\u0E01\u0E5B\u00E9ฟ\U0001F600ก"),
     };
     {
         Db::Transaction tx(db);
