@@ -205,6 +205,8 @@ struct DayMarks {
     QStringList sentThatDayValues; // the values of its lines whose row went earlier that day
     QStringList withdrawalsNotSentThatDay; // its withdrawals whose row went on an earlier day
     QStringList withdrawalsSentThatDay;    // its withdrawals whose row went earlier that day
+    QStringList firstWithdrawals; // its withdrawals whose send count says they go for the first time
+    QStringList sentAgainWithdrawals; // its withdrawals whose send count says they went before
     // Whether a row this file sends for the first time went before a line
     // of the other file that carries its values and says its row went that
     // day: a row's first send comes before its later sends. It proves so
@@ -224,6 +226,15 @@ struct DayMarks {
     {
         return std::any_of(withdrawalsNotSentThatDay.begin(), withdrawalsNotSentThatDay.end(),
                            [&](const QString& k) { return other.withdrawalsSentThatDay.contains(k); });
+    }
+    // Whether a withdrawal of this file that goes for the first time has a
+    // copy in the other that went before: a row's withdrawal goes first once,
+    // before any copy. Another row's may be alike, so it only chooses
+    // between names and periods that disagree.
+    bool withdrawalCountsBefore(const DayMarks& other) const
+    {
+        return std::any_of(firstWithdrawals.begin(), firstWithdrawals.end(),
+                           [&](const QString& k) { return other.sentAgainWithdrawals.contains(k); });
     }
     // Whether the lines prove this file went before the other of its day.
     bool wentBefore(const DayMarks& other, bool thirdLiveThatDay) const
@@ -253,6 +264,12 @@ DayMarks dayMarksOf(const std::vector<ReplayLine>& lines, const ReplayFile& file
             else if (l.sentBefore == day)
                 m.withdrawalsSentThatDay << withdrawalKey(l);
         }
+        if (!l.live && !l.deletedOn.isEmpty() && l.arrival != 0 && !l.sameRowSentAgain) {
+            if (l.send == ReplayLine::Send::First)
+                m.firstWithdrawals << withdrawalKey(l);
+            else if (l.send == ReplayLine::Send::Again || l.send == ReplayLine::Send::AfterReset)
+                m.sentAgainWithdrawals << withdrawalKey(l);
+        }
     }
     return m;
 }
@@ -261,8 +278,8 @@ DayMarks dayMarksOf(const std::vector<ReplayLine>& lines, const ReplayFile& file
 // of them went earlier that day, where every other file's lines say one
 // did: a row that went that day went in a file of that day carrying a line
 // of the elder, so that file is the day's first (none: nullopt). A file of
-// the day still to come may have sent those rows, so where the periods say
-// otherwise, neither way is proof.
+// the day lost and sent again later may have sent those rows, so where the
+// periods say otherwise, they order the two.
 std::optional<ReplayFile> firstFileOfDay(const std::vector<ReplayLine>& lines, QStringView day)
 {
     std::map<ReplayFile, bool> saysSentThatDay;
@@ -327,12 +344,17 @@ int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b
         return xProven ? -1 : 1;
     if (xProven)
         return 0;
+    if (namesAgainstPeriods(x, y)) {
+        const bool xCounts = marksX.withdrawalCountsBefore(marksY);
+        if (xCounts != marksY.withdrawalCountsBefore(marksX))
+            return xCounts ? -1 : 1;
+    }
     const std::optional<ReplayFile> first = firstFileOfDay(lines, day);
     if (first != fileX && first != fileY)
         return byFiles;
     const int firstWay = first == fileX ? -1 : 1;
     const bool periodsAgainst = x.period >= 0 && y.period >= 0 && sign(x.period - y.period) == -firstWay;
-    return periodsAgainst ? 0 : firstWay;
+    return periodsAgainst ? byFiles : firstWay;
 }
 
 std::vector<size_t> markSeats(const std::vector<ReplayLine>& lines, const FittingReplay& a, const FittingReplay& b,

@@ -738,39 +738,45 @@ TEST_F(ElderlyFittingCasesTest, AWithdrawalSentForTheFirstTimeIsNoCopyOfOneThatW
                                     liveRow(Fitting{kSecond})}));
 }
 
-// The day's first run goes with a period typed higher (3) than the next
-// run's (2); then A is re-fitted with the same values, and the day sent
-// again under the period 3 once more. The first run's lines alone say no
-// row went earlier that day, but its period says it came after the second:
-// neither is proof, so arrival orders them, and the office ends with the
-// first fitting withdrawn (by the office too, where it did so before the
-// later files came) and the re-fit live whichever of them comes first.
-class ElderlyPeriodTypedHigherTest : public ElderlyFittingCasesTest,
-                                     public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
+// Three runs of one day, the second's period typed as the first's: A
+// fitted, corrected and deleted, fitted anew. The unit empties its export
+// folder, deletes the new fitting, sends the day again under the third's
+// period and runs once more. The day sent again is named "_1" again,
+// before the second run's "_2", though its period says after: the second
+// run's withdrawal goes for the first time and the day sent again's copy
+// of it went before, so the second run came first. A ends as its two
+// fittings, withdrawn, whatever order the files come in.
+class ElderlyCountsAgainstNamesTest : public ElderlyFittingCasesTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(ElderlyPeriodTypedHigherTest, LeavesTheDaysFirstRunToArrival)
+TEST_P(ElderlyCountsAgainstNamesTest, AFirstWithdrawalWentBeforeItsCopy)
 {
-    const auto [officeWithdraws, dayAgainFirst] = GetParam();
-    Clock::setFixed(at(13, 9));
+    Clock::setFixed(at(14, 11));
     fitAtUnit(kA, kFirst);
-    importAtOffice(sendAtUnit(QStringLiteral("3")));
-    if (officeWithdraws)
-        withdrawAtOffice(kA);
+    const Mailed fitted = sendAtUnit(QStringLiteral("1"));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kSecond; });
     deleteAtUnit(kA);
+    const Mailed withdrawn = sendAtUnit(QStringLiteral("1"));
     fitAtUnit(kA, kFirst);
-    const Mailed refitted = sendAtUnit(QStringLiteral("2"));
-    const Mailed dayAgain = sendAtUnit(QStringLiteral("3"), QDate(2026, 12, 13));
+    const Mailed refitted = sendAtUnit(QStringLiteral("3"));
+    QList<Mailed> files{asNamedNow(fitted), asNamedNow(withdrawn), asNamedNow(refitted)};
+    for (const QString& name : QDir(path(QStringLiteral("ExportDenture"))).entryList(QDir::Files))
+        QFile::remove(path(QStringLiteral("ExportDenture/") + name));
+    deleteAtUnit(kA);
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("3"), QDate(2026, 12, 14));
+    const Mailed last = sendAtUnit(QStringLiteral("5"));
+    files << asNamedNow(dayAgain) << asNamedNow(last);
+    ASSERT_TRUE(files[3].name.endsWith(QStringLiteral("_1F2")));
+    ASSERT_TRUE(files[1].name.endsWith(QStringLiteral("_2F2")));
 
-    for (const Mailed& file : dayAgainFirst ? QList<Mailed>{asNamedNow(dayAgain), asNamedNow(refitted)}
-                                            : QList<Mailed>{asNamedNow(refitted), asNamedNow(dayAgain)})
+    // As sent, or the day sent again moved to the GetParam()-th place.
+    files.move(3, GetParam());
+    for (const Mailed& file : files)
         importAtOffice(file);
-    const QString by = officeWithdraws ? QStringLiteral("officer1") : QStringLiteral("nurse1");
-    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, by), liveRow(Fitting{kFirst})}));
-    EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{kFirst})}));
+    const QString byUnit = QStringLiteral("nurse1");
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kSecond}, byUnit), withdrawnRow(Fitting{kFirst}, byUnit)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(OfficeAndArrival, ElderlyPeriodTypedHigherTest,
-                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(DayAgainPlaces, ElderlyCountsAgainstNamesTest, ::testing::Range(0, 5));
 
 // The unit withdraws A's fitting one day and fits A anew the next, with
 // other days; the new fitting's file comes first. Its row is sent for the
