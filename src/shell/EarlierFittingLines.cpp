@@ -28,6 +28,9 @@ struct EarlierLine {
     bool held = false;
     bool nation = false;
     bool office = false;
+    // The latest later copy of it the row received (a file sent again):
+    // kept as its repeat, not as a line of its own.
+    const EarlierLine* repeat = nullptr;
 };
 
 struct HeldRowFacts {
@@ -83,6 +86,28 @@ std::vector<EarlierLine> earlierLines(const QSqlDatabase& db)
     return lines;
 }
 
+// A line that says of its row just what the row's line before it said
+// (as live, the same values) came in a file that sent the row again: it
+// is that line's copy, which this build keeps as the line's repeat, so
+// that the replay knows both for one fitting's and never parts them by a
+// line of another fitting that came between the two files.
+void foldCopies(const std::vector<EarlierLine*>& kept)
+{
+    EarlierLine* first = nullptr;
+    for (EarlierLine* l : kept) {
+        const bool copy = first && !l->valuesKey.isNull() && l->live == first->live && l->valuesKey == first->valuesKey;
+        if (!copy) {
+            first = l;
+            continue;
+        }
+        first->repeat = l;
+        first->held = first->held || l->held;
+        first->nation = first->nation || l->nation;
+        first->office = first->office || l->office;
+        l->keep = false;
+    }
+}
+
 // One row's earlier lines, in the order kept: which stay, which one the
 // row holds, and where what the office did and the nation was told sit.
 void settleRowLines(const HeldRowFacts& row, std::vector<EarlierLine*>& lines)
@@ -125,14 +150,16 @@ void settleRowLines(const HeldRowFacts& row, std::vector<EarlierLine*>& lines)
         if (first != kept.begin() && first != kept.end())
             (*(first - 1))->office = true;
     }
+    foldCopies(kept);
 }
 
 void insertLines(const QSqlDatabase& db, const std::vector<EarlierLine>& lines)
 {
     Db::NativeStatement insert(db, QStringLiteral("INSERT INTO FittingReceived (PID, FittingRow, Held, Arrival, Place, "
                                                   "Version, Period, Live, LiveLater, ValuesKey, Pieces, Line, Nation, "
-                                                  "Office, SentAnew) VALUES (?, ?, ?, 0, ?, ?, -1, ?, 0, ?, ?, NULL, ?, "
-                                                  "?, 0)"));
+                                                  "Office, SentAnew, RepeatArrival, RepeatPlace, RepeatVersion, "
+                                                  "RepeatPeriod, RepeatLiveLater, RepeatSentAnew) VALUES (?, ?, ?, 0, ?, "
+                                                  "?, -1, ?, 0, ?, ?, NULL, ?, ?, 0, ?, ?, ?, ?, ?, ?)"));
     // Each line a file of its own received before any this build took,
     // in the order kept; below the places of rows that stand for a line.
     const qint64 last = lines.empty() ? 0 : lines.back().counter;
@@ -155,6 +182,17 @@ void insertLines(const QSqlDatabase& db, const std::vector<EarlierLine>& lines)
         else
             insert.bindNull(9);
         insert.bindInt(10, l.office ? 1 : 0);
+        if (l.repeat) {
+            insert.bindInt(11, 0);
+            insert.bindInt(12, l.repeat->counter - last - 1);
+            insert.bindText(13, l.repeat->version);
+            insert.bindInt(14, -1);
+            insert.bindInt(15, 0);
+            insert.bindInt(16, 0);
+        } else {
+            for (int i = 11; i <= 16; ++i)
+                insert.bindNull(i);
+        }
         insert.step();
         insert.reset();
     }

@@ -152,8 +152,8 @@ const QStringList kShapes = {QStringLiteral("period-lower"), QStringLiteral("per
 // f169f8d-join is off: where the office's own withdrawal turned the only
 // mark of a national run into its "0" and the files are lost, the start
 // takes the office to have never sent, and the withdrawal never goes
-// (seed 11). b82fd28-join is off: five of the long runs' histories end
-// otherwise after it (606552, 610630, 621450, 627236, 633231).
+// (seed 11). b82fd28-join is off: four of the long runs' histories end
+// otherwise after it (610630, 621450, 627236, 633231).
 const QStringList kShapesByDefault = {QStringLiteral("lost-day")};
 
 QSet<QString> enabledShapes()

@@ -115,3 +115,53 @@ TEST_F(EarlierFittingLinesMoveTest, AKillAnywhereLeavesTheLinesAsTheyWereOrMoved
         }
     }
 }
+
+// A re-fit with the very same values, its day sent again: the release kept
+// the second file's copies as lines of their own (its row's withdrawal,
+// the new fitting's live line, both of the day's last version). Moved as
+// lines of their own, the withdrawal's copy stands after the new fitting's
+// first line with that fitting's values, and the next import takes it for
+// the new fitting's end. Each copy is its line's repeat; the row's held
+// line is the one it repeats.
+TEST_F(EarlierFittingLinesMoveTest, ALineTheRowReceivedAgainIsKeptAsItsRepeat)
+{
+    const QSqlDatabase db = Db::connection(SystemControlConnection);
+    const QString a = QStringLiteral("3100100777018");
+    const QString key = QStringLiteral("c9b92701abe0df02");
+    Db::exec(db, QStringLiteral("DELETE FROM FittingLines"));
+    Db::exec(db, QStringLiteral("INSERT INTO GeneralHistoryInsert (rowid, PID, FlagDelete, ImportVersion) "
+                                "SELECT 3, PID, '1', ImportVersion FROM GeneralHistoryInsert WHERE rowid = 1"));
+    const QString day = QStringLiteral("20261214-0000-%1-7c0353d9");
+    struct Kept {
+        qint64 row;
+        QString version;
+        int live;
+    };
+    const Kept kept[] = {{1, QStringLiteral("20261213-0000-9999-3816dcaa"), 1},
+                         {1, day.arg(QStringLiteral("0001")), 0},
+                         {3, day.arg(QStringLiteral("0002")), 1},
+                         {1, day.arg(QStringLiteral("9999")), 0},
+                         {3, day.arg(QStringLiteral("9999")), 1}};
+    for (const Kept& k : kept)
+        Db::exec(db, QStringLiteral("INSERT INTO FittingLines (PID, FittingRow, Version, Live, ValuesKey) VALUES (?, ?, ?, ?, ?)"),
+                 {a, k.row, k.version, k.live, key});
+    Db::exec(db, QStringLiteral("UPDATE GeneralHistoryInsert SET FlagDelete = '0', ImportVersion = ? WHERE rowid = 1"),
+             {day.arg(QStringLiteral("9999"))});
+    Db::exec(db, QStringLiteral("UPDATE GeneralHistoryInsert SET ImportVersion = ? WHERE rowid = 3"), {day.arg(QStringLiteral("9999"))});
+    Db::closeAll();
+    ASSERT_TRUE(runChild(0).startsWith("MOVED"));
+
+    QStringList lines;
+    for (const QSqlRecord& r : Db::rows(Db::connection(SystemControlConnection),
+                                        QStringLiteral("SELECT FittingRow, Held, Version, Live, ifnull(RepeatVersion, '-') "
+                                                       "FROM FittingReceived WHERE PID = ? ORDER BY Counter"),
+                                        {a}))
+        lines << QStringLiteral("%1|%2|%3|%4|%5").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
+                                                     r.value(3).toString(), r.value(4).toString());
+    EXPECT_EQ(lines.join(QLatin1Char('\n')).toStdString(),
+              QStringList({QStringLiteral("1|0|20261213-0000-9999-3816dcaa|1|-"),
+                           QStringLiteral("1|1|%1|0|%2").arg(day.arg(QStringLiteral("0001")), day.arg(QStringLiteral("9999"))),
+                           QStringLiteral("3|1|%1|1|%2").arg(day.arg(QStringLiteral("0002")), day.arg(QStringLiteral("9999")))})
+                  .join(QLatin1Char('\n'))
+                  .toStdString());
+}
