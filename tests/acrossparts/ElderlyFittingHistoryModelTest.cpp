@@ -321,6 +321,17 @@ QString schemaOf(const QString& file)
     return QString::fromUtf8(readAll(QStringLiteral(SEALANT_SOURCE_DIR "/tests/acrossparts/") + file));
 }
 
+// The tables of a folder a release's own program made (its dump among the
+// fixtures), empty: its rows left out.
+QString emptyTablesOf(const QString& fixture)
+{
+    QStringList kept;
+    for (const QString& line : schemaOf(QStringLiteral("fixtures/") + fixture).split(QLatin1Char('\n')))
+        if (!line.startsWith(QLatin1String("INSERT INTO ")) && !line.startsWith(QLatin1String("DELETE FROM ")))
+            kept << line;
+    return kept.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 class ElderlyFittingHistoryModelTest : public ProgramFolderFixture {
@@ -1028,7 +1039,7 @@ protected:
     // correction of its row held back.
     void joinFromB82fd28(OfficeEnd& end, bool nationalFilesGone)
     {
-        takeFolderBack(schemaOf(QStringLiteral("SystemControlSchemaOfb82fd28.sql")), writeB82fd28Lines);
+        takeFolderBack(emptyTablesOf(QStringLiteral("SystemControlOfb82fd28.sql")), writeB82fd28Lines);
         if (nationalFilesGone)
             loseNationalFiles(end);
         startThisBuild(end);
