@@ -55,12 +55,13 @@ std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, q
             cmp[j][i] = -c;
         }
     // The file placed first is also placed before a file that only the
-    // names put ahead of it against the periods: that order is no proof.
+    // names put ahead of it, the periods alike or the other way: that
+    // order is no proof.
     if (firstAmongUnordered != 0)
         for (size_t i = 0; i < n; ++i)
             for (size_t j = 0; j < n; ++j)
                 if (files[i].first.arrival == firstAmongUnordered && cmp[i][j] > 0
-                    && namesAgainstPeriods(lines[files[i].second], lines[files[j].second])) {
+                    && namesAlone(lines[files[i].second], lines[files[j].second])) {
                     cmp[i][j] = 0;
                     cmp[j][i] = 0;
                 }
@@ -161,12 +162,17 @@ bool namesOnly(const ReplayLine& a, const ReplayLine& b, int byVersion)
 
 } // namespace
 
-bool namesAgainstPeriods(const ReplayLine& a, const ReplayLine& b)
+bool namesAlone(const ReplayLine& a, const ReplayLine& b)
 {
-    if (a.period < 0 || b.period < 0 || a.period == b.period)
+    if (a.period < 0 || b.period < 0)
         return false;
     const int byVersion = compareFittingVersions(a.version, b.version);
     return namesOnly(a, b, byVersion) && sign(byVersion) != sign(a.period - b.period);
+}
+
+bool namesAgainstPeriods(const ReplayLine& a, const ReplayLine& b)
+{
+    return a.period != b.period && namesAlone(a, b);
 }
 
 int compareReplayFiles(const ReplayLine& a, const ReplayLine& b)

@@ -108,6 +108,10 @@ int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b
 // order them, but that rests on no proof, and the office is told where the
 // other way ends otherwise.
 bool namesAgainstPeriods(const ReplayLine& a, const ReplayLine& b);
+// ...or where their periods are alike (a period typed again): only the
+// names order them, which is no proof either, and the office is told where
+// the other way ends otherwise.
+bool namesAlone(const ReplayLine& a, const ReplayLine& b);
 
 struct ReplayFile;
 

@@ -165,6 +165,7 @@ const ImportReaderInfo& ImportF2File::info() const
         r.keyColumns = {QStringLiteral("PID")};
         r.yearColumn = QStringLiteral("YEARS");
         r.importType = QStringLiteral("4");
+        r.equalRunOfAnotherNameTaken = true;
         r.archiveFolder = QStringLiteral("ImportDentureHistory");
         r.heading = QStringLiteral("นำเข้าข้อมูลการใส่ฟัน(ตรวจเชิงรับ)เรียบร้อย");
         r.b1 = 41;

@@ -318,6 +318,19 @@ QString importFileVersion(const QString& headerLine, const QString& givenName, b
     return day + QLatin1Char('-') + time + QLatin1Char('-') + place + QLatin1Char('-') + stemKey(fileName);
 }
 
+bool oneFileCouldBear(const QString& oneName, const QString& otherName)
+{
+    const QString one = withoutArchiveMark(oneName);
+    const QString other = withoutArchiveMark(otherName);
+    // Names of other stems were given by hand: they tell nothing.
+    if (nameStem(one).compare(nameStem(other), Qt::CaseInsensitive) != 0)
+        return true;
+    static const QRegularExpression setAside(QStringLiteral("_(\\d{1,4})..$"));
+    const QRegularExpressionMatch x = setAside.match(one);
+    const QRegularExpressionMatch y = setAside.match(other);
+    return !x.hasMatch() || !y.hasMatch() || x.captured(1).toInt() == y.captured(1).toInt();
+}
+
 int compareImportVersions(const QString& a, const QString& b)
 {
     // A row an earlier build wrote may hold none; a file without a day "?".

@@ -67,6 +67,14 @@ QString archiveCopyName(const QString& fileName, int n);
 // A name without the archive's copy mark: the name the unit gave the file.
 QString withoutArchiveMark(const QString& fileName);
 
+// Whether a unit's export folder could have given one file both names
+// (archive marks aside): it sets a file aside once, from the day's name as
+// written to a place ("_1", "_2"...), and never moves it again, so two
+// set-aside places are two runs' files; the day's name and a place may be
+// one file's, mailed before and after it was set aside, whichever comes
+// first. Names of two stems were given by hand and tell nothing: true.
+bool oneFileCouldBear(const QString& oneName, const QString& otherName);
+
 // Orders two versions: <0 a before b, >0 after, 0 when the files cannot
 // tell (either unknown, the same day without two readable times, and not
 // two set-aside places of one name). Rows of earlier builds hold the form

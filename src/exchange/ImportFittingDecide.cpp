@@ -561,7 +561,7 @@ bool ImportLinePass::restsOnArrival(const Replayed& r, const std::vector<Receive
 }
 
 // Whether the replay rests on arrival where it matters: two of the
-// elder's files nothing orders (or only names against their periods), the
+// elder's files nothing orders (or only their names), the
 // other way ending otherwise, told once:
 // when the line at hand (the last replayed) is of one of them, or when it
 // first makes the other way end otherwise.
@@ -576,7 +576,7 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
     for (auto a = fileLine.begin(); a != fileLine.end(); ++a)
         for (auto b = std::next(a); b != fileLine.end(); ++b)
             if (compareFilesOfLines(r.lines, a->second, b->second) == 0
-                || namesAgainstPeriods(r.lines[a->second], r.lines[b->second])) {
+                || namesAlone(r.lines[a->second], r.lines[b->second])) {
                 for (const qint64 arrival : {a->first.first, b->first.first})
                     if (arrival != 0)
                         unordered.insert(arrival);

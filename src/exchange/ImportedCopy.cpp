@@ -243,7 +243,11 @@ QString importedCopyMessage(const QString& fileName, const ImportedCopy& copy)
     const QString when = at.isValid() ? QStringLiteral(" เมื่อ %1 เวลา %2 น.")
                                             .arg(ThaiDate::longDate(at.date()), at.time().toString(QStringLiteral("HH:mm")))
                                       : QString();
-    return QStringLiteral("แฟ้มข้อมูล %1 เป็นแฟ้มเดียวกับที่นำเข้าไปแล้ว%2 (ข้อมูลตรงกันทุกไบต์ สำเนาเก็บไว้ที่ %3)\r\n"
+    // The same file mailed twice and a run that wrote the same bytes again
+    // read alike: either way every line is held already.
+    return QStringLiteral("แฟ้มข้อมูล %1 เป็นแฟ้มเดียวกับที่นำเข้าไปแล้ว%2 (ข้อมูลตรงกันทุกไบต์ สำเนาเก็บไว้ที่ %3) "
+                          "ทุกบรรทัดในแฟ้มจึงมีอยู่แล้ว ไม่ว่าจะเป็นแฟ้มเดิมที่ส่งมาซ้ำ "
+                          "หรือการส่งออกอีกครั้งที่ได้ข้อมูลเดิมทุกบรรทัด\r\n"
                           "ระบบจึงไม่นำเข้าซ้ำ ไม่ได้บันทึกข้อมูลใด และแฟ้มยังอยู่ที่เดิม")
         .arg(fileName, when, QDir::toNativeSeparators(copy.path));
 }

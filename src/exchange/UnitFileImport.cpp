@@ -488,6 +488,16 @@ void wordOutcome(const ImportReaderInfo& info, ImportOutcome& out)
     out.errorCaption = ImportMessages::listCaption(info, out);
 }
 
+// The name of the file an archive copy was made of: a copy still under
+// its temporary name is the import's that committed.
+QString copiedFileName(const QString& copyPath)
+{
+    QString name = QFileInfo(copyPath).fileName();
+    if (name.endsWith(StagedFile::suffix()))
+        name.chop(StagedFile::suffix().size());
+    return withoutArchiveMark(name);
+}
+
 } // namespace
 
 ImportOutcome UnitFileImport::run(const ImportRequest& request)
@@ -512,16 +522,21 @@ ImportOutcome UnitFileImport::run(const ImportRequest& request)
 
 // The same bytes under any name were imported before: refused whole,
 // unless that import took none of the file's lines (an earlier build's
-// rule refused them all), which are then decided afresh.
+// rule refused them all), which are then decided afresh, or, where the
+// kind allows, the two names cannot be one file's: another run wrote the
+// same bytes, and its lines stand where its name puts them.
 void UnitFileImport::refuseBytesImportedBefore(const ImportRequest& request, const QString& sourceFile,
                                                const QString& archiveFolder, const ArchiveFinishReport& finishing)
 {
+    const ImportReaderInfo& info = m_reader.info();
     const auto listed = finishing.entries.constFind(QDir::cleanPath(archiveFolder));
-    const auto tookLines = [this](const ImportedCopy& c) {
-        return !importTookNoLine(m_config, c.path, m_reader.info().importType);
+    const auto refuses = [this, &info, &request](const ImportedCopy& c) {
+        if (importTookNoLine(m_config, c.path, info.importType))
+            return false;
+        return !info.equalRunOfAnotherNameTaken || oneFileCouldBear(copiedFileName(c.path), request.fileName);
     };
     if (const std::optional<ImportedCopy> copy = findImportedCopy(
-            sourceFile, archiveFolder, listed == finishing.entries.cend() ? nullptr : &listed.value(), tookLines))
+            sourceFile, archiveFolder, listed == finishing.entries.cend() ? nullptr : &listed.value(), refuses))
         throw ImportError(importedCopyMessage(request.fileName, *copy));
 }
 

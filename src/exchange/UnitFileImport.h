@@ -159,6 +159,11 @@ struct ImportReaderInfo {
     QStringList keyColumnsWhenGiven;
     QString yearColumn;          // gets the programme year; empty for none
     QString importType;          // ImportSummary.ImportType
+    // A file whose bytes equal an earlier import's is taken where the two
+    // names cannot be one file's (oneFileCouldBear): a unit writes one
+    // run's bytes again when a record entered again with equal values goes
+    // under a period typed again. Elsewhere such a file is refused whole.
+    bool equalRunOfAnotherNameTaken = false;
     QString archiveFolder;       // under the program folder
     QString heading;             // summary, first line
     int b1 = 0, b2 = 0, b3 = 0;  // blanks before the summary's count lines

@@ -738,6 +738,98 @@ TEST_F(ElderlyFittingCasesTest, AWithdrawalSentForTheFirstTimeIsNoCopyOfOneThatW
                                     liveRow(Fitting{kSecond})}));
 }
 
+// One morning: A fitted, run; deleted by mistake, run; fitted again with
+// the very same values, the first period typed again, run; B fitted, run.
+// The third run's bytes are the first's, but the folder named them "_1"
+// and "_3": a file is set aside once, so they are two runs, and the later
+// one carries A's live fitting. Whatever order the four files come in, the
+// office ends with A's first fitting withdrawn and its second live, or
+// lists A's lines where it took the wrong one for a repeat.
+class ElderlyRunOfEqualBytesTest : public ElderlyFittingCasesTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ElderlyRunOfEqualBytesTest, IsTakenWhereItsNameIsAnotherFilesAndKeepsTheFittingItCarries)
+{
+    Clock::setFixed(at(12, 9));
+    fitAtUnit(kA, kFirst);
+    const Mailed fitted = sendAtUnit(QStringLiteral("1"));
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("2"));
+    fitAtUnit(kA, kFirst);
+    const Mailed fittedAgain = sendAtUnit(QStringLiteral("1"));
+    ASSERT_EQ(fittedAgain.bytes, fitted.bytes);
+    fitAtUnit(kB, kSecond);
+    const Mailed fittedB = sendAtUnit(QStringLiteral("3"));
+
+    // Each earlier run set aside in turn, the last under the day's name.
+    const QString stem = fittedB.name.chopped(2);
+    const QList<Mailed> files{{stem + QStringLiteral("_1F2"), fitted.bytes},
+                              {stem + QStringLiteral("_2F2"), withdrawal.bytes},
+                              {stem + QStringLiteral("_3F2"), fittedAgain.bytes},
+                              fittedB};
+    for (const Mailed& file : files)
+        ASSERT_EQ(asNamedNow(file).bytes, file.bytes) << file.name.toStdString();
+    ASSERT_TRUE(QFile::exists(path(QStringLiteral("ExportDenture/") + files[2].name)));
+    std::array<int, 4> order{0, 1, 2, 3};
+    for (int k = 0; k < GetParam(); ++k)
+        std::next_permutation(order.begin(), order.end());
+    QStringList notes;
+    QStringList refused;
+    for (const int i : order) {
+        try {
+            notes << importAtOffice(files[i]).refusedNotes;
+        } catch (const ImportError& e) {
+            refused << e.message();
+        }
+    }
+    EXPECT_TRUE(refused.isEmpty()) << refused.join(QLatin1Char('\n')).toStdString();
+    const std::string wanted =
+        rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")), liveRow(Fitting{kFirst})});
+    const bool listed = std::any_of(notes.begin(), notes.end(), [](const QString& n) { return n.contains(kA.name); });
+    if (officeRows(kA) != wanted) {
+        EXPECT_TRUE(listed) << officeRows(kA) << " / " << notes.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(officeRows(kB), rows({liveRow(Fitting{kSecond})}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ArrivalOrders, ElderlyRunOfEqualBytesTest, ::testing::Range(0, 24));
+
+// B fitted and sent; the unit empties its export folder, sends everything
+// anew under the first period typed again, sends the day again, deletes
+// B, runs, fits B again with the same values and runs under that period
+// typed again. The first file and the one sent anew share a period, and
+// only their names ("_1" against the day's name) order them, which an
+// emptied folder makes no proof: in the order of sending the office ends
+// with B's two fittings, or lists B's lines.
+TEST_F(ElderlyFittingCasesTest, FilesThatOnlyTheirNamesOrderUnderOnePeriodAreAGuessTheOfficeIsToldOf)
+{
+    Clock::setFixed(at(13, 10));
+    fitAtUnit(kB, kFirst);
+    const Mailed first = sendAtUnit(QStringLiteral("1"));
+    for (const QString& name : QDir(path(QStringLiteral("ExportDenture"))).entryList(QDir::Files))
+        QFile::remove(path(QStringLiteral("ExportDenture/") + name));
+    asUnit();
+    ExportResets::resetElderlyExportMarks(controlDb());
+    const Mailed anew = sendAtUnit(QStringLiteral("1"));
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("3"), QDate(2026, 12, 13));
+    deleteAtUnit(kB);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("6"));
+    const QList<Mailed> mailed{first, asNamedNow(anew), asNamedNow(dayAgain), withdrawal};
+    fitAtUnit(kB, kFirst);
+    const Mailed refit = sendAtUnit(QStringLiteral("6"));
+    ASSERT_TRUE(mailed[1].name.endsWith(QStringLiteral("_1F2")));
+
+    QStringList notes;
+    for (const Mailed& file : mailed + QList<Mailed>{refit})
+        notes << importAtOffice(file).refusedNotes;
+    const std::string wanted = rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")), liveRow(Fitting{kFirst})});
+    if (officeRows(kB) != wanted) {
+        const bool listed = std::any_of(notes.begin(), notes.end(), [](const QString& n) {
+            return n.contains(kB.name + QStringLiteral(" (แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า"));
+        });
+        EXPECT_TRUE(listed) << officeRows(kB) << " / " << notes.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 // Three runs of one day, the second's period typed as the first's: A
 // fitted, corrected and deleted, fitted anew. The unit empties its export
 // folder, deletes the new fitting, sends the day again under the third's

@@ -225,6 +225,27 @@ TEST(ImportFileNameTest, ARunDayAfterTodayOrOtherThanTheNamesIsRefused)
     }
 }
 
+TEST(ImportFileNameTest, OneFileBearsTwoNamesOnlyWhereItsFolderCouldHaveSetItAsideBetween)
+{
+    const struct {
+        const char* what;
+        const char* one;
+        const char* other;
+        bool oneFile;
+    } rows[] = {
+        {"the same name", "Denture10701800012026121F2", "Denture10701800012026121F2", true},
+        {"the day's name, then set aside", "Denture10701800012026121F2", "Denture10701800012026121_2F2", true},
+        {"one set-aside place twice", "Denture10701800012026121_1F2", "Denture10701800012026121_1F2", true},
+        {"an archive copy of a set-aside name", "Denture10701800012026121_1(2)F2", "Denture10701800012026121_1F2", true},
+        {"a set-aside place, then the day's name", "Denture10701800012026121_1F2", "Denture10701800012026121F2", true},
+        {"two set-aside places", "Denture10701800012026121_1F2", "Denture10701800012026121_3F2", false},
+        {"the later place first", "Denture10701800012026121_3F2", "Denture10701800012026121_1F2", false},
+        {"a name given by hand", "Denture10701800012026121_1F2", "DentureOfBanNaF2", true},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(oneFileCouldBear(QString::fromUtf8(r.one), QString::fromUtf8(r.other)), r.oneFile) << r.what;
+}
+
 class ImportFileNameImportTest : public OfficeImportFixture {
 };
 

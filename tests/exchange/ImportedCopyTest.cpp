@@ -310,7 +310,9 @@ TEST_F(ImportedCopyImportTest, TheSameFileTwiceInARowIsRefusedNamingWhenAndWhere
         const QDateTime at = QFileInfo(copy).lastModified();
         EXPECT_EQ(e.message(),
                   QStringLiteral("แฟ้มข้อมูล %1 เป็นแฟ้มเดียวกับที่นำเข้าไปแล้ว เมื่อ %2 เวลา %3 น. (ข้อมูลตรงกันทุกไบต์ "
-                                 "สำเนาเก็บไว้ที่ %4)\r\nระบบจึงไม่นำเข้าซ้ำ ไม่ได้บันทึกข้อมูลใด และแฟ้มยังอยู่ที่เดิม")
+                                 "สำเนาเก็บไว้ที่ %4) ทุกบรรทัดในแฟ้มจึงมีอยู่แล้ว ไม่ว่าจะเป็นแฟ้มเดิมที่ส่งมาซ้ำ "
+                                 "หรือการส่งออกอีกครั้งที่ได้ข้อมูลเดิมทุกบรรทัด\r\nระบบจึงไม่นำเข้าซ้ำ ไม่ได้บันทึกข้อมูลใด "
+                                 "และแฟ้มยังอยู่ที่เดิม")
                       .arg(again, ThaiDate::longDate(at.date()), at.time().toString(QStringLiteral("HH:mm")),
                            QDir::toNativeSeparators(copy)));
     }
