@@ -376,9 +376,12 @@ void Fold::takeWithdrawal(size_t line)
     }
     // One that stands for an earlier fitting (sent again, or before a later
     // fitting in its file) and repeats none: the unit's withdrawal of a
-    // fitting the office withdrew, with the values the unit gave it since.
+    // fitting the office withdrew, with the values the unit gave it since,
+    // else of one a later row's first send showed withdrawn.
     if (!ofLive && l.liveLaterInFile) {
-        const int waiting = officeWithdrawnAwaiting(line);
+        int waiting = officeWithdrawnAwaiting(line);
+        if (waiting < 0)
+            waiting = withdrawnAwaiting(line);
         if (waiting >= 0) {
             withdraw(waiting, line);
             return;

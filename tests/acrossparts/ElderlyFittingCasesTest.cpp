@@ -494,6 +494,33 @@ TEST_F(ElderlyFittingCasesTest, AWithdrawalCarryingAnUnreceivedCorrectionWithdra
     EXPECT_EQ(passOn(), "");
 }
 
+// A fitted and sent; corrected and deleted the same day. The next day's
+// run is lost; A is fitted anew and sent, and the day is sent again: the
+// first fitting's withdrawal, with the correction the office never got,
+// then the new fitting once more. The withdrawal says its row went the day
+// the new fitting went, but it stands before a later fitting's line in its
+// file: it is the first fitting's, whose withdrawal the new fitting's first
+// send showed on its way.
+TEST_F(ElderlyFittingCasesTest, AWithdrawalBeforeTheLiveFittingsLineInItsFileIsTheOneAwaitingItsWithdrawal)
+{
+    Clock::setFixed(at(12, 9));
+    fitAtUnit(kA, kFirst);
+    const Mailed fitted = sendAtUnit(QStringLiteral("1"));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kThird; });
+    deleteAtUnit(kA);
+    Clock::setFixed(at(13, 9));
+    sendAtUnit(QStringLiteral("2")); // lost in the mail
+    fitAtUnit(kA, kSecond);
+    const Mailed refit = sendAtUnit(QStringLiteral("3"));
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("4"), QDate(2026, 12, 13));
+    importAtOffice(fitted);
+    importAtOffice(asNamedNow(refit));
+    const QStringList notes = importAtOffice(dayAgain).refusedNotes;
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kThird}, QStringLiteral("nurse1")), liveRow(Fitting{kSecond})}))
+        << notes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{kSecond})}));
+}
+
 // A is fitted, then withdrawn and fitted again with the very same values,
 // and the nation holds the new fitting. The unit corrects and deletes it,
 // and before its next run sends the past day again: that file carries only
