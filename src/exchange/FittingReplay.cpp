@@ -61,7 +61,7 @@ std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, q
         for (size_t i = 0; i < n; ++i)
             for (size_t j = 0; j < n; ++j)
                 if (files[i].first.arrival == firstAmongUnordered && cmp[i][j] > 0
-                    && namesAlone(lines[files[i].second], lines[files[j].second])) {
+                    && restsOnNamesAlone(lines, files[i].second, files[j].second)) {
                     cmp[i][j] = 0;
                     cmp[j][i] = 0;
                 }
@@ -162,6 +162,10 @@ bool namesOnly(const ReplayLine& a, const ReplayLine& b, int byVersion)
 
 } // namespace
 
+namespace {
+
+// Whether only the names order two files of one day, their periods alike or
+// the other way.
 bool namesAlone(const ReplayLine& a, const ReplayLine& b)
 {
     if (a.period < 0 || b.period < 0)
@@ -169,6 +173,8 @@ bool namesAlone(const ReplayLine& a, const ReplayLine& b)
     const int byVersion = compareFittingVersions(a.version, b.version);
     return namesOnly(a, b, byVersion) && sign(byVersion) != sign(a.period - b.period);
 }
+
+} // namespace
 
 bool namesAgainstPeriods(const ReplayLine& a, const ReplayLine& b)
 {
@@ -310,6 +316,24 @@ std::optional<ReplayFile> firstFileOfDay(const std::vector<ReplayLine>& lines, Q
     return first;
 }
 
+// Whether the lines prove each of two files of one day went before the
+// other (the elder's live line whose row went on an earlier day and not
+// that day stands before every other file of that day holding a live line
+// of the elder: had that file gone first, it would have sent the row,
+// marking it that day, or another live row beside it; a row's first send
+// stands before a line with its values that says its row went that day,
+// and a withdrawal before its copy that says so).
+std::pair<bool, bool> provenFirst(const std::vector<ReplayLine>& lines, const ReplayFile& fileX,
+                                  const DayMarks& marksX, const ReplayFile& fileY, const DayMarks& marksY,
+                                  QStringView day)
+{
+    const bool thirdLiveThatDay = std::any_of(lines.begin(), lines.end(), [&](const ReplayLine& l) {
+        const ReplayFile f = replayFileOf(l);
+        return f != fileX && f != fileY && l.live && runDayOf(l) == day;
+    });
+    return {marksX.wentBefore(marksY, thirdLiveThatDay), marksY.wentBefore(marksX, thirdLiveThatDay)};
+}
+
 } // namespace
 
 int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b)
@@ -328,24 +352,15 @@ int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b
         && (byVersion == 0 || std::abs(byVersion) == 2 || namesAgainstPeriods(x, y));
     if (!weaklyOrdered)
         return byFiles;
-    // The elder's live line whose row went on an earlier day and not that
-    // day stands before every other file of that day holding a live line of
-    // the elder: had that file gone first, it would have sent the row
-    // (marking it that day) or another live row beside it. A row's first
-    // send stands before a line with its values that says its row went that
-    // day, and a withdrawal before its copy that says so. The one file of
-    // the day whose lines say no row went earlier that day is its first.
+    // What the lines prove of the two comes first; then, where names and
+    // periods disagree, the send counts; then the one file of the day whose
+    // lines say no row went earlier that day is its first.
     const ReplayFile fileX = replayFileOf(x);
     const ReplayFile fileY = replayFileOf(y);
     const QStringView day = runDayOf(x);
-    const bool thirdLiveThatDay = std::any_of(lines.begin(), lines.end(), [&](const ReplayLine& l) {
-        const ReplayFile f = replayFileOf(l);
-        return f != fileX && f != fileY && l.live && runDayOf(l) == day;
-    });
     const DayMarks marksX = dayMarksOf(lines, fileX);
     const DayMarks marksY = dayMarksOf(lines, fileY);
-    const bool xProven = marksX.wentBefore(marksY, thirdLiveThatDay);
-    const bool yProven = marksY.wentBefore(marksX, thirdLiveThatDay);
+    const auto [xProven, yProven] = provenFirst(lines, fileX, marksX, fileY, marksY, day);
     if (xProven != yProven)
         return xProven ? -1 : 1;
     if (xProven)
@@ -361,6 +376,21 @@ int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b
     const int firstWay = first == fileX ? -1 : 1;
     const bool periodsAgainst = x.period >= 0 && y.period >= 0 && sign(x.period - y.period) == -firstWay;
     return periodsAgainst ? byFiles : firstWay;
+}
+
+bool restsOnNamesAlone(const std::vector<ReplayLine>& lines, size_t a, size_t b)
+{
+    const ReplayLine& x = lines[a];
+    const ReplayLine& y = lines[b];
+    if (namesAgainstPeriods(x, y))
+        return true;
+    if (!namesAlone(x, y))
+        return false;
+    const ReplayFile fileX = replayFileOf(x);
+    const ReplayFile fileY = replayFileOf(y);
+    const auto [xProven, yProven] =
+        provenFirst(lines, fileX, dayMarksOf(lines, fileX), fileY, dayMarksOf(lines, fileY), runDayOf(x));
+    return !xProven && !yProven;
 }
 
 std::vector<size_t> markSeats(const std::vector<ReplayLine>& lines, const FittingReplay& a, const FittingReplay& b,

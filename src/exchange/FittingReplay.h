@@ -108,10 +108,11 @@ int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b
 // order them, but that rests on no proof, and the office is told where the
 // other way ends otherwise.
 bool namesAgainstPeriods(const ReplayLine& a, const ReplayLine& b);
-// ...or where their periods are alike (a period typed again): only the
-// names order them, which is no proof either, and the office is told where
-// the other way ends otherwise.
-bool namesAlone(const ReplayLine& a, const ReplayLine& b);
+// Whether the order of the files of lines a and b rests on their names
+// alone: the names against the periods, or their periods alike (a period
+// typed again) and no line's mark proving either first. The office is told
+// where the other way ends otherwise.
+bool restsOnNamesAlone(const std::vector<ReplayLine>& lines, size_t a, size_t b);
 
 struct ReplayFile;
 

@@ -576,7 +576,7 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
     for (auto a = fileLine.begin(); a != fileLine.end(); ++a)
         for (auto b = std::next(a); b != fileLine.end(); ++b)
             if (compareFilesOfLines(r.lines, a->second, b->second) == 0
-                || namesAlone(r.lines[a->second], r.lines[b->second])) {
+                || restsOnNamesAlone(r.lines, a->second, b->second)) {
                 for (const qint64 arrival : {a->first.first, b->first.first})
                     if (arrival != 0)
                         unordered.insert(arrival);

@@ -39,6 +39,7 @@
 #include "elderly/DentureRecords.h"
 #include "exchange/ElderlyExport.h"
 #include "exchange/ImportF2File.h"
+#include "exchange/ImportFileName.h"
 #include "exchange/NationalF2History.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -1111,7 +1112,7 @@ protected:
         const DentureRecords office(DentureRecords::provincialCorrection());
         int nationalRuns = 0;
         QSet<int> arrived; // runs
-        QSet<QByteArray> arrivedBytes;
+        QMultiHash<QByteArray, QString> arrivedBytes; // the names each file's bytes came under
         for (int s = 0; s < arrival.size(); ++s) {
             const bool last = s == h.actions.size();
             Clock::setFixed(last ? h.end : h.actions[s].at);
@@ -1132,14 +1133,19 @@ protected:
                     // imported already: nothing is lost.
                     const QString what = QStringLiteral("#%1 %2: %3").arg(file.run).arg(file.name, e.message());
                     // So is a run whose bytes equal another's that came (a
-                    // day sent again with the period typed as before).
-                    if (arrived.contains(file.run) || arrivedBytes.contains(file.bytes))
+                    // day sent again with the period typed as before), where
+                    // the two names could be one file's.
+                    const QStringList sameBytes = arrivedBytes.values(file.bytes);
+                    const bool oneFile = std::any_of(sameBytes.begin(), sameBytes.end(), [&](const QString& name) {
+                        return exchange::oneFileCouldBear(name, file.name);
+                    });
+                    if (arrived.contains(file.run) || oneFile)
                         end.notes << QStringLiteral("refused whole: ") + what;
                     else
                         end.findings.append({QStringLiteral("a file refused whole"), what});
                 }
                 arrived.insert(file.run);
-                arrivedBytes.insert(file.bytes);
+                arrivedBytes.insert(file.bytes, file.name);
             }
             // Between two of its files a unit's withdrawal may still be on
             // its way; once the stretch's files are in, when the office acts
