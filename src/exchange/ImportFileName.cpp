@@ -304,15 +304,26 @@ QString withoutArchiveMark(const QString& fileName)
     return QString(fileName).replace(mark, QStringLiteral("\\1"));
 }
 
+namespace {
+
+// The place a unit gave a file when it set it aside, as its name carries
+// it ("_1": "1"); empty for the day's name as written.
+QString setAsidePlace(const QString& fileName)
+{
+    static const QRegularExpression setAside(QStringLiteral("_(\\d{1,4})..$"));
+    return setAside.match(fileName).captured(1);
+}
+
+} // namespace
+
 QString importFileVersion(const QString& headerLine, const QString& givenName, bool nameHasTime)
 {
     const QString fileName = withoutArchiveMark(givenName);
     const QString day = headerRunDay(headerLine);
     if (day.isEmpty())
         return {};
-    static const QRegularExpression setAside(QStringLiteral("_(\\d{1,4})..$"));
-    const QRegularExpressionMatch m = setAside.match(fileName);
-    const QString place = m.hasMatch() ? m.captured(1).rightJustified(4, QLatin1Char('0')) : kPlain;
+    const QString setAside = setAsidePlace(fileName);
+    const QString place = setAside.isEmpty() ? kPlain : setAside.rightJustified(4, QLatin1Char('0'));
     const QDate date = QDate::fromString(day, QStringLiteral("yyyyMMdd"));
     const QString time = nameHasTime && date.isValid() ? nameTime(fileName, date) : kNoTime;
     return day + QLatin1Char('-') + time + QLatin1Char('-') + place + QLatin1Char('-') + stemKey(fileName);
@@ -325,10 +336,9 @@ bool oneFileCouldBear(const QString& oneName, const QString& otherName)
     // Names of other stems were given by hand: they tell nothing.
     if (nameStem(one).compare(nameStem(other), Qt::CaseInsensitive) != 0)
         return true;
-    static const QRegularExpression setAside(QStringLiteral("_(\\d{1,4})..$"));
-    const QRegularExpressionMatch x = setAside.match(one);
-    const QRegularExpressionMatch y = setAside.match(other);
-    return !x.hasMatch() || !y.hasMatch() || x.captured(1).toInt() == y.captured(1).toInt();
+    const QString x = setAsidePlace(one);
+    const QString y = setAsidePlace(other);
+    return x.isEmpty() || y.isEmpty() || x.toInt() == y.toInt();
 }
 
 int compareImportVersions(const QString& a, const QString& b)

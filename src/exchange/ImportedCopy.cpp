@@ -160,6 +160,16 @@ std::optional<ImportedCopy> findImportedCopy(const QString& file, const QString&
 
 namespace {
 
+// The copy's name, without the temporary suffix of a copy whose import
+// committed before it was renamed.
+QString copyNameOf(const QString& copyPath)
+{
+    QString name = QFileInfo(copyPath).fileName();
+    if (name.endsWith(StagedFile::suffix()))
+        name.chop(StagedFile::suffix().size());
+    return name;
+}
+
 // A copy's place among the copies of the name it keeps: 1 the name itself,
 // n its "(n)"; 0 for a name that is neither.
 int copyPlace(const QString& copyName, const QString& fileName)
@@ -200,12 +210,15 @@ qint64 earlierBuildsLastLogRow(const QSqlDatabase& systemConfig)
 
 } // namespace
 
+QString copiedFileName(const QString& copyPath)
+{
+    return withoutArchiveMark(copyNameOf(copyPath));
+}
+
 bool importTookNoLine(const QSqlDatabase& systemConfig, const QString& copyPath, const QString& importType)
 {
     const QFileInfo copy(copyPath);
-    QString copyName = copy.fileName();
-    if (copyName.endsWith(StagedFile::suffix()))
-        copyName.chop(StagedFile::suffix().size());
+    const QString copyName = copyNameOf(copyPath);
     const QString fileName = withoutArchiveMark(copyName);
     // Only an earlier build's import is decided again: the refusals of
     // this build's rules stand. Without the record of where its log ends,

@@ -38,6 +38,11 @@ std::optional<ImportedCopy> findImportedCopy(const QString& file, const QString&
 // names it.
 bool importTookNoLine(const QSqlDatabase& systemConfig, const QString& copyPath, const QString& importType);
 
+// The name of the file an archive copy was made of (the copy's own name
+// without the archive's mark, and without the temporary suffix of a copy
+// whose import committed before it was renamed).
+QString copiedFileName(const QString& copyPath);
+
 // The refusal of a file imported before: its name, when, and where its copy is.
 QString importedCopyMessage(const QString& fileName, const ImportedCopy& copy);
 

@@ -488,16 +488,6 @@ void wordOutcome(const ImportReaderInfo& info, ImportOutcome& out)
     out.errorCaption = ImportMessages::listCaption(info, out);
 }
 
-// The name of the file an archive copy was made of: a copy still under
-// its temporary name is the import's that committed.
-QString copiedFileName(const QString& copyPath)
-{
-    QString name = QFileInfo(copyPath).fileName();
-    if (name.endsWith(StagedFile::suffix()))
-        name.chop(StagedFile::suffix().size());
-    return withoutArchiveMark(name);
-}
-
 } // namespace
 
 ImportOutcome UnitFileImport::run(const ImportRequest& request)

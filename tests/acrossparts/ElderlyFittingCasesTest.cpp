@@ -232,6 +232,17 @@ protected:
     }
     static std::string lines(const QStringList& told) { return told.join(QStringLiteral(" / ")).toStdString(); }
 
+    // The office holds the elder's rows as wanted, or a note lists the
+    // elder's line as one the files cannot tell the order of.
+    void expectRowsOrListed(const Elder& e, const std::string& wanted, const QStringList& notes)
+    {
+        if (officeRows(e) == wanted)
+            return;
+        const QString guess = e.name + QStringLiteral(" (แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า");
+        EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [&](const QString& n) { return n.contains(guess); }))
+            << officeRows(e) << " / " << notes.join(QLatin1Char('\n')).toStdString();
+    }
+
     // A fitted, sent, imported and passed on to the nation.
     void fitAndPassOn(const Elder& e, const QString& disease)
     {
@@ -809,12 +820,8 @@ TEST_P(ElderlyRunOfEqualBytesTest, IsTakenWhereItsNameIsAnotherFilesAndKeepsTheF
         }
     }
     EXPECT_TRUE(refused.isEmpty()) << refused.join(QLatin1Char('\n')).toStdString();
-    const std::string wanted =
-        rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")), liveRow(Fitting{kFirst})});
-    const bool listed = std::any_of(notes.begin(), notes.end(), [](const QString& n) { return n.contains(kA.name); });
-    if (officeRows(kA) != wanted) {
-        EXPECT_TRUE(listed) << officeRows(kA) << " / " << notes.join(QLatin1Char('\n')).toStdString();
-    }
+    expectRowsOrListed(kA, rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")), liveRow(Fitting{kFirst})}),
+                       notes);
     EXPECT_EQ(officeRows(kB), rows({liveRow(Fitting{kSecond})}));
 }
 
@@ -848,13 +855,8 @@ TEST_F(ElderlyFittingCasesTest, FilesThatOnlyTheirNamesOrderUnderOnePeriodAreAGu
     QStringList notes;
     for (const Mailed& file : mailed + QList<Mailed>{refit})
         notes << importAtOffice(file).refusedNotes;
-    const std::string wanted = rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")), liveRow(Fitting{kFirst})});
-    if (officeRows(kB) != wanted) {
-        const bool listed = std::any_of(notes.begin(), notes.end(), [](const QString& n) {
-            return n.contains(kB.name + QStringLiteral(" (แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า"));
-        });
-        EXPECT_TRUE(listed) << officeRows(kB) << " / " << notes.join(QLatin1Char('\n')).toStdString();
-    }
+    expectRowsOrListed(kB, rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")), liveRow(Fitting{kFirst})}),
+                       notes);
 }
 
 // Three runs of one day, the second's period typed as the first's: A
