@@ -14,7 +14,7 @@ namespace {
 
 class Fold {
 public:
-    Fold(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered);
+    Fold(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered, bool periodsOverNames);
     FittingReplay run();
 
 private:
@@ -68,10 +68,10 @@ private:
     size_t sentAnewAt_ = 0;
 };
 
-Fold::Fold(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered)
+Fold::Fold(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered, bool periodsOverNames)
     : lines_(lines)
 {
-    const std::vector<ReplayFile> files = orderReplayFiles(lines, firstAmongUnordered);
+    const std::vector<ReplayFile> files = orderReplayFiles(lines, firstAmongUnordered, periodsOverNames);
     for (size_t i = 0; i < files.size(); ++i)
         rank_[files[i]] = i;
     r_.order.resize(lines.size());
@@ -420,9 +420,9 @@ void Fold::takeWithdrawal(size_t line)
 
 } // namespace
 
-FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered)
+FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered, bool periodsOverNames)
 {
-    return Fold(lines, firstAmongUnordered).run();
+    return Fold(lines, firstAmongUnordered, periodsOverNames).run();
 }
 
 } // namespace exchange

@@ -40,7 +40,8 @@ FileKey fileOf(const ReplayLine& l)
 
 // The files in order: each step takes, of the files no remaining file must
 // precede, the one that arrived first (firstAmongUnordered before all).
-std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered)
+std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered,
+                                         bool periodsOverNames)
 {
     std::map<FileKey, size_t> first; // a line of each file
     for (size_t i = 0; i < lines.size(); ++i)
@@ -54,6 +55,15 @@ std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, q
             cmp[i][j] = c;
             cmp[j][i] = -c;
         }
+    // The other way of names that only their names order against their
+    // periods: the periods'.
+    if (periodsOverNames)
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = 0; j < n; ++j)
+                if (i < j && namesUnprovenAgainstPeriods(lines, files[i].second, files[j].second)) {
+                    cmp[i][j] = sign(lines[files[i].second].period - lines[files[j].second].period);
+                    cmp[j][i] = -cmp[i][j];
+                }
     // The file placed first is also placed before a file that only the
     // names put ahead of it, the periods alike or the other way: that
     // order is no proof.
@@ -215,6 +225,7 @@ struct DayMarks {
     bool liveNotSentThatDay = false;
     QStringList firstSends;  // the values of its live lines sent for the first time
     QStringList sentThatDayValues; // the values of its lines whose row went earlier that day
+    QStringList withdrawnSentThatDayValues; // the values of its withdrawals whose row went earlier that day
     QStringList withdrawalsNotSentThatDay; // its withdrawals whose row went on an earlier day
     QStringList withdrawalsSentThatDay;    // its withdrawals whose row went earlier that day
     QStringList firstWithdrawals; // its withdrawals whose send count says they go for the first time
@@ -224,11 +235,13 @@ struct DayMarks {
     // day: a row's first send comes before its later sends. It proves so
     // only where no third file of that day holds a live line of the elder:
     // the row that went may be that file's (values are corrected, a fitting
-    // is entered again with equal values).
+    // is entered again with equal values). Nor where this file withdraws a
+    // row of those values that went earlier that day: a row made before the
+    // one sent first, whose file the office may never have got.
     bool firstSendOf(const DayMarks& other, bool thirdLiveThatDay) const
     {
         return !thirdLiveThatDay && std::any_of(firstSends.begin(), firstSends.end(), [&](const QString& v) {
-            return other.sentThatDayValues.contains(v);
+            return other.sentThatDayValues.contains(v) && !withdrawnSentThatDayValues.contains(v);
         });
     }
     // Whether a withdrawal of this file, its row last sent on an earlier
@@ -276,6 +289,8 @@ DayMarks dayMarksOf(const std::vector<ReplayLine>& lines, const ReplayFile& file
             else if (l.sentBefore == day)
                 m.withdrawalsSentThatDay << withdrawalKey(l);
         }
+        if (!l.live && !day.isEmpty() && l.sentBefore == day)
+            m.withdrawnSentThatDayValues << l.valuesKey;
         if (!l.live && !l.deletedOn.isEmpty() && l.arrival != 0 && !l.sameRowSentAgain) {
             if (l.send == ReplayLine::Send::First)
                 m.firstWithdrawals << withdrawalKey(l);
@@ -376,6 +391,19 @@ int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b
     const int firstWay = first == fileX ? -1 : 1;
     const bool periodsAgainst = x.period >= 0 && y.period >= 0 && sign(x.period - y.period) == -firstWay;
     return periodsAgainst ? byFiles : firstWay;
+}
+
+bool namesUnprovenAgainstPeriods(const std::vector<ReplayLine>& lines, size_t a, size_t b)
+{
+    const ReplayLine& x = lines[a];
+    const ReplayLine& y = lines[b];
+    if (!namesAgainstPeriods(x, y))
+        return false;
+    const ReplayFile fileX = replayFileOf(x);
+    const ReplayFile fileY = replayFileOf(y);
+    const auto [xProven, yProven] =
+        provenFirst(lines, fileX, dayMarksOf(lines, fileX), fileY, dayMarksOf(lines, fileY), runDayOf(x));
+    return !xProven && !yProven;
 }
 
 bool restsOnNamesAlone(const std::vector<ReplayLine>& lines, size_t a, size_t b)

@@ -114,18 +114,26 @@ bool namesAgainstPeriods(const ReplayLine& a, const ReplayLine& b);
 // where the other way ends otherwise.
 bool restsOnNamesAlone(const std::vector<ReplayLine>& lines, size_t a, size_t b);
 
+// Whether the names order the two files against their periods and no
+// line's mark proves either first: the periods are the other way to try.
+bool namesUnprovenAgainstPeriods(const std::vector<ReplayLine>& lines, size_t a, size_t b);
+
 struct ReplayFile;
 
 // The files of the lines in the order the replay takes them: each step
 // takes, of the files no remaining file must precede, the one that arrived
-// first (firstAmongUnordered before all).
-std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered);
+// first (firstAmongUnordered before all). periodsOverNames: files whose
+// names alone order them against their periods go as the periods say.
+std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered,
+                                         bool periodsOverNames = false);
 
 // Replays the lines: arrival decides only between files nothing else orders.
 // firstAmongUnordered: the arrival whose file is placed before every file
 // it cannot be ordered against, or that only names against periods place
 // before it, as if it had come first (0: none).
-FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered = 0);
+// periodsOverNames: as orderReplayFiles.
+FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered = 0,
+                             bool periodsOverNames = false);
 
 // Whether two replays leave the same fittings: each fitting's liveness and
 // last line's values, whatever order they began in.

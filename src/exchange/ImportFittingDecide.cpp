@@ -573,14 +573,21 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
     for (size_t k = 0; k < r.lines.size(); ++k)
         fileLine.emplace(std::make_pair(r.lines[k].arrival, r.lines[k].arrival == 0 ? r.lines[k].place : 0), k);
     std::set<qint64> unordered; // imports arrival placed against another
+    bool periodsAgainst = false; // files only their names order against their periods
+    bool handAgainst = false;    // the line at hand's file one of them
     for (auto a = fileLine.begin(); a != fileLine.end(); ++a)
-        for (auto b = std::next(a); b != fileLine.end(); ++b)
+        for (auto b = std::next(a); b != fileLine.end(); ++b) {
             if (compareFilesOfLines(r.lines, a->second, b->second) == 0
                 || restsOnNamesAlone(r.lines, a->second, b->second)) {
                 for (const qint64 arrival : {a->first.first, b->first.first})
                     if (arrival != 0)
                         unordered.insert(arrival);
             }
+            if (namesUnprovenAgainstPeriods(r.lines, a->second, b->second)) {
+                periodsAgainst = true;
+                handAgainst = handAgainst || a->first.first == hand || b->first.first == hand;
+            }
+        }
     if (unordered.empty())
         return false;
     // A guess is told once: when the line it placed came, or when a later
@@ -595,6 +602,15 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
             samePrefix ? markSeats(earlier, earlierReplay, otherEarlier, earlierMarks) : std::vector<size_t>{};
         if (!sameFittings(r.lines, r.replay, replayFittings(r.lines, first), r.marks, seats)
             && (first == hand || sameFittings(earlier, earlierReplay, otherEarlier, earlierMarks, seats)))
+            return true;
+    }
+    // The periods' way of files only their names order against them.
+    if (periodsAgainst) {
+        const FittingReplay otherEarlier = replayFittings(earlier, 0, true);
+        const std::vector<size_t> seats =
+            samePrefix ? markSeats(earlier, earlierReplay, otherEarlier, earlierMarks) : std::vector<size_t>{};
+        if (!sameFittings(r.lines, r.replay, replayFittings(r.lines, 0, true), r.marks, seats)
+            && (handAgainst || sameFittings(earlier, earlierReplay, otherEarlier, earlierMarks, seats)))
             return true;
     }
     return false;

@@ -1788,3 +1788,64 @@ TEST_F(ElderlyFittingCasesTest, ARefitSentOnALaterDayIsTakenBeforeTheWithdrawals
     EXPECT_EQ(second.refusedNotes, QStringList({importNote(kA.name, ImportReason::OfficeWithdrew)}));
     EXPECT_EQ(officeRows(kA), both);
 }
+
+// The office never got A's first file of the day and holds A's fitting
+// from the day sent again, whose line says its row went that day; the
+// nation holds it. The unit deletes it and fits A again with the very same
+// values, and its next run of that day carries the withdrawal and then the
+// new fitting's first send. That first send is no proof that the run went
+// before the day sent again: the row withdrawn beside it went that day. The
+// nation hears the withdrawal and the new fitting.
+TEST_F(ElderlyFittingCasesTest, ADaySentAgainsFittingIsTheOneTheNextRunWithdrawsThoughTheRefitHasItsValues)
+{
+    Clock::setFixed(at(14, 9));
+    fitAtUnit(kA, kFirst);
+    sendAtUnit(QStringLiteral("1")); // lost in the mail
+    importAtOffice(sendAtUnit(QStringLiteral("3"), QDate(2026, 12, 14)));
+    EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{kFirst})}));
+    deleteAtUnit(kA);
+    fitAtUnit(kA, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("5")));
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")), liveRow(Fitting{kFirst})}));
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kFirst}), told(kA, true, Fitting{kFirst})}));
+}
+
+// B's fitting goes to the office in a day sent again; the unit corrects
+// its dentist and runs, sends everything anew and runs, empties its export
+// folder, corrects the disease and runs (the folder names that run "_1",
+// before the day's name) and runs once more. Only the names put the
+// correction before the two runs its period says it followed, and the
+// lines prove neither way: the office follows the names, and lists B's
+// line, as the periods' way ends otherwise.
+TEST_F(ElderlyFittingCasesTest, ARunOnlyItsNameOrdersAgainstItsPeriodIsAGuessWhereThePeriodsWayEndsOtherwise)
+{
+    Clock::setFixed(at(12, 9));
+    fitAtUnit(kA, kFirst);
+    const Mailed first = sendAtUnit(QStringLiteral("1"));
+    fitAtUnit(kB, kFirst);
+    sendAtUnit(QStringLiteral("2")); // lost in the mail
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("3"), QDate(2026, 12, 12));
+    importAtOffice(asNamedNow(first));
+    importAtOffice(asNamedNow(dayAgain));
+    EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{kFirst}), told(kB, true, Fitting{kFirst})}));
+    const QString otherDentist = QStringLiteral("ทพญ.วันดี");
+    correctAtUnit(kB, [&](DentureCase& c) { c.dentistInsertName = otherDentist; });
+    const Mailed dentist = sendAtUnit(QStringLiteral("4"));
+    asUnit();
+    ExportResets::resetElderlyExportMarks(controlDb());
+    const Mailed anew = sendAtUnit(QStringLiteral("5"));
+    const QList<Mailed> beforeEmptied{asNamedNow(dentist), asNamedNow(anew)};
+    for (const QString& name : QDir(path(QStringLiteral("ExportDenture"))).entryList(QDir::Files))
+        QFile::remove(path(QStringLiteral("ExportDenture/") + name));
+    correctAtUnit(kB, [](DentureCase& c) { c.disease = kSecond; });
+    const Mailed disease = sendAtUnit(QStringLiteral("6"));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kThird; });
+    const Mailed last = sendAtUnit(QStringLiteral("7"));
+    const QList<Mailed> files = beforeEmptied + QList<Mailed>{asNamedNow(disease), asNamedNow(last)};
+    ASSERT_TRUE(files[2].name.endsWith(QStringLiteral("_1F2")));
+
+    QStringList notes;
+    for (const Mailed& file : files)
+        notes << importAtOffice(file).refusedNotes;
+    expectRowsOrListed(kB, rows({liveRow(Fitting{kSecond, otherDentist})}), notes);
+}
