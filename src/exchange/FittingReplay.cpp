@@ -342,11 +342,22 @@ std::pair<bool, bool> provenFirst(const std::vector<ReplayLine>& lines, const Re
                                   const DayMarks& marksX, const ReplayFile& fileY, const DayMarks& marksY,
                                   QStringView day)
 {
-    const bool thirdLiveThatDay = std::any_of(lines.begin(), lines.end(), [&](const ReplayLine& l) {
-        const ReplayFile f = replayFileOf(l);
-        return f != fileX && f != fileY && l.live && runDayOf(l) == day;
-    });
-    return {marksX.wentBefore(marksY, thirdLiveThatDay), marksY.wentBefore(marksX, thirdLiveThatDay)};
+    // A third file of the day with a live line of the elder, that may have
+    // gone before the given one: where its name and period both put it
+    // after, the row that went before the given file went in another.
+    const auto thirdLiveBefore = [&](const ReplayFile& given) {
+        const ReplayLine* ofGiven = nullptr;
+        for (const ReplayLine& l : lines)
+            if (replayFileOf(l) == given)
+                ofGiven = &l;
+        return std::any_of(lines.begin(), lines.end(), [&](const ReplayLine& l) {
+            const ReplayFile f = replayFileOf(l);
+            if (f == fileX || f == fileY || !l.live || runDayOf(l) != day)
+                return false;
+            return !ofGiven || compareReplayFiles(l, *ofGiven) <= 0 || namesAgainstPeriods(l, *ofGiven);
+        });
+    };
+    return {marksX.wentBefore(marksY, thirdLiveBefore(fileY)), marksY.wentBefore(marksX, thirdLiveBefore(fileX))};
 }
 
 } // namespace
@@ -393,32 +404,28 @@ int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b
     return periodsAgainst ? byFiles : firstWay;
 }
 
+namespace {
+
+// Whether no line's mark proves either of two files of one day first.
+bool neitherProven(const std::vector<ReplayLine>& lines, size_t a, size_t b)
+{
+    const ReplayFile fileX = replayFileOf(lines[a]);
+    const ReplayFile fileY = replayFileOf(lines[b]);
+    const auto [xProven, yProven] =
+        provenFirst(lines, fileX, dayMarksOf(lines, fileX), fileY, dayMarksOf(lines, fileY), runDayOf(lines[a]));
+    return !xProven && !yProven;
+}
+
+} // namespace
+
 bool namesUnprovenAgainstPeriods(const std::vector<ReplayLine>& lines, size_t a, size_t b)
 {
-    const ReplayLine& x = lines[a];
-    const ReplayLine& y = lines[b];
-    if (!namesAgainstPeriods(x, y))
-        return false;
-    const ReplayFile fileX = replayFileOf(x);
-    const ReplayFile fileY = replayFileOf(y);
-    const auto [xProven, yProven] =
-        provenFirst(lines, fileX, dayMarksOf(lines, fileX), fileY, dayMarksOf(lines, fileY), runDayOf(x));
-    return !xProven && !yProven;
+    return namesAgainstPeriods(lines[a], lines[b]) && neitherProven(lines, a, b);
 }
 
 bool restsOnNamesAlone(const std::vector<ReplayLine>& lines, size_t a, size_t b)
 {
-    const ReplayLine& x = lines[a];
-    const ReplayLine& y = lines[b];
-    if (namesAgainstPeriods(x, y))
-        return true;
-    if (!namesAlone(x, y))
-        return false;
-    const ReplayFile fileX = replayFileOf(x);
-    const ReplayFile fileY = replayFileOf(y);
-    const auto [xProven, yProven] =
-        provenFirst(lines, fileX, dayMarksOf(lines, fileX), fileY, dayMarksOf(lines, fileY), runDayOf(x));
-    return !xProven && !yProven;
+    return namesAlone(lines[a], lines[b]) && neitherProven(lines, a, b);
 }
 
 std::vector<size_t> markSeats(const std::vector<ReplayLine>& lines, const FittingReplay& a, const FittingReplay& b,

@@ -110,8 +110,8 @@ int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b
 bool namesAgainstPeriods(const ReplayLine& a, const ReplayLine& b);
 // Whether the order of the files of lines a and b rests on their names
 // alone: the names against the periods, or their periods alike (a period
-// typed again) and no line's mark proving either first. The office is told
-// where the other way ends otherwise.
+// typed again), and no line's mark proving either first. The office is
+// told where the other way ends otherwise.
 bool restsOnNamesAlone(const std::vector<ReplayLine>& lines, size_t a, size_t b);
 
 // Whether the names order the two files against their periods and no

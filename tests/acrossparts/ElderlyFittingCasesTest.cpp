@@ -1849,3 +1849,36 @@ TEST_F(ElderlyFittingCasesTest, ARunOnlyItsNameOrdersAgainstItsPeriodIsAGuessWhe
         notes << importAtOffice(file).refusedNotes;
     expectRowsOrListed(kB, rows({liveRow(Fitting{kSecond, otherDentist})}), notes);
 }
+
+// The office withdraws B's fitting from the day's first run. The unit
+// deletes it, empties its export folder and runs, fits B again with the
+// very same values, sends the day again twice, runs, and sends the day
+// again once more (its files "_1" to "_4", and the day's name). The first
+// run's fitting goes for the first time; the "_1" run's withdrawal says its
+// row went that day. The runs with a live line that came later by both
+// name and period cannot have sent that row, so the first run went before
+// the "_1" run whatever their names say: the new fitting is live, the
+// office's withdrawal stays on the first, and the nation hears the new one.
+TEST_F(ElderlyFittingCasesTest, ALaterRunsLiveLineLeavesTheDaysFirstSendProvingItsFileFirst)
+{
+    Clock::setFixed(at(14, 9));
+    fitAtUnit(kB, kFirst);
+    importAtOffice(sendAtUnit(QStringLiteral("1")));
+    withdrawAtOffice(kB);
+    deleteAtUnit(kB);
+    for (const QString& name : QDir(path(QStringLiteral("ExportDenture"))).entryList(QDir::Files))
+        QFile::remove(path(QStringLiteral("ExportDenture/") + name));
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("2"));
+    fitAtUnit(kB, kFirst);
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("2"), QDate(2026, 12, 14));
+    const Mailed dayAgainTwice = sendAtUnit(QStringLiteral("4"), QDate(2026, 12, 14));
+    const Mailed refit = sendAtUnit(QStringLiteral("5"));
+    const Mailed dayAgainLast = sendAtUnit(QStringLiteral("6"), QDate(2026, 12, 14));
+    const QList<Mailed> files{asNamedNow(dayAgain), asNamedNow(dayAgainTwice), asNamedNow(refit),
+                              asNamedNow(dayAgainLast), asNamedNow(withdrawal)};
+    ASSERT_TRUE(files[4].name.endsWith(QStringLiteral("_1F2")));
+    for (const Mailed& file : files)
+        importAtOffice(file);
+    EXPECT_EQ(officeRows(kB), rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("officer1")), liveRow(Fitting{kFirst})}));
+    EXPECT_EQ(passOn(), lines({told(kB, true, Fitting{kFirst})}));
+}
