@@ -235,6 +235,33 @@ TEST(FittingReplayTest, NamesThatOrderFilesAgainstTheirPeriodsAreTold)
     }
 }
 
+// The other way of files only their names order against their periods
+// is the periods' way; a line's marks that prove the names' way keep it.
+TEST(FittingReplayTest, ThePeriodsWayOfFilesOnlyTheirNamesOrderAgainstThem)
+{
+    struct Row {
+        const char* what;
+        std::vector<ReplayLine> lines;
+        std::string byNames;
+        std::string byPeriods;
+    };
+    const Row rows[] = {
+        {"the day's name and its first set-aside file, nothing proving either",
+         {live("a", 1, version(12), 1), live("b", 2, version(12, 1), 2)}, "1 0", "0 1"},
+        {"the first set-aside file's first send before the day's name's line that says its row went that day",
+         {sentOn(live("a", 1, version(12), 1), 12), firstSent(live("a", 2, version(12, 1), 2))}, "1 0", "1 0"},
+        {"the periods agreeing with the names",
+         {live("a", 1, version(12), 3), live("b", 2, version(12, 1), 2)}, "1 0", "1 0"},
+        {"two set-aside places against their periods",
+         {live("a", 1, version(12, 2), 1), live("b", 2, version(12, 1), 3)}, "1 0", "0 1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(orderOf(replayFittings(row.lines)), row.byNames);
+        EXPECT_EQ(orderOf(replayFittings(row.lines, 0, true)), row.byPeriods);
+    }
+}
+
 TEST(FittingReplayTest, LinesAreReplayedInTheFilesOrderThenByArrivalThenByTheirPlaceInTheFile)
 {
     struct Row {
