@@ -340,11 +340,13 @@ std::optional<ReplayFile> firstFileOfDay(const std::vector<ReplayLine>& lines, Q
 // and a withdrawal before its copy that says so).
 std::pair<bool, bool> provenFirst(const std::vector<ReplayLine>& lines, const ReplayFile& fileX,
                                   const DayMarks& marksX, const ReplayFile& fileY, const DayMarks& marksY,
-                                  QStringView day)
+                                  QStringView day, bool byMarksAlone = false)
 {
     // A third file of the day with a live line of the elder, that may have
     // gone before the given one: where its name and period both put it
-    // after, the row that went before the given file went in another.
+    // after, the row that went before the given file went in another. A
+    // period is typed, so an order proved by the marks alone counts every
+    // such file.
     const auto thirdLiveBefore = [&](const ReplayFile& given) {
         const ReplayLine* ofGiven = nullptr;
         for (const ReplayLine& l : lines)
@@ -354,7 +356,7 @@ std::pair<bool, bool> provenFirst(const std::vector<ReplayLine>& lines, const Re
             const ReplayFile f = replayFileOf(l);
             if (f == fileX || f == fileY || !l.live || runDayOf(l) != day)
                 return false;
-            return !ofGiven || compareReplayFiles(l, *ofGiven) <= 0 || namesAgainstPeriods(l, *ofGiven);
+            return byMarksAlone || !ofGiven || compareReplayFiles(l, *ofGiven) <= 0 || namesAgainstPeriods(l, *ofGiven);
         });
     };
     return {marksX.wentBefore(marksY, thirdLiveBefore(fileY)), marksY.wentBefore(marksX, thirdLiveBefore(fileX))};
@@ -406,13 +408,14 @@ int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b
 
 namespace {
 
-// Whether no line's mark proves either of two files of one day first.
+// Whether no line's mark proves either of two files of one day first,
+// the periods of third files aside.
 bool neitherProven(const std::vector<ReplayLine>& lines, size_t a, size_t b)
 {
     const ReplayFile fileX = replayFileOf(lines[a]);
     const ReplayFile fileY = replayFileOf(lines[b]);
     const auto [xProven, yProven] =
-        provenFirst(lines, fileX, dayMarksOf(lines, fileX), fileY, dayMarksOf(lines, fileY), runDayOf(lines[a]));
+        provenFirst(lines, fileX, dayMarksOf(lines, fileX), fileY, dayMarksOf(lines, fileY), runDayOf(lines[a]), true);
     return !xProven && !yProven;
 }
 
