@@ -55,12 +55,12 @@ std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, q
             cmp[i][j] = c;
             cmp[j][i] = -c;
         }
-    // The other way of names that only their names order against their
+    // The other way of files that only their names order against their
     // periods: the periods'.
     if (periodsOverNames)
         for (size_t i = 0; i < n; ++i)
-            for (size_t j = 0; j < n; ++j)
-                if (i < j && namesUnprovenAgainstPeriods(lines, files[i].second, files[j].second)) {
+            for (size_t j = i + 1; j < n; ++j)
+                if (namesUnprovenAgainstPeriods(lines, files[i].second, files[j].second)) {
                     cmp[i][j] = sign(lines[files[i].second].period - lines[files[j].second].period);
                     cmp[j][i] = -cmp[i][j];
                 }
@@ -233,14 +233,15 @@ struct DayMarks {
     // Whether a row this file sends for the first time went before a line
     // of the other file that carries its values and says its row went that
     // day: a row's first send comes before its later sends. It proves so
-    // only where no third file of that day holds a live line of the elder:
-    // the row that went may be that file's (values are corrected, a fitting
-    // is entered again with equal values). Nor where this file withdraws a
+    // only where no third file of that day that may have gone before the
+    // other holds a live line of the elder: the row that went may be that
+    // file's (values are corrected, a fitting is entered again with equal
+    // values). Nor where this file withdraws a
     // row of those values that went earlier that day: a row made before the
     // one sent first, whose file the office may never have got.
-    bool firstSendOf(const DayMarks& other, bool thirdLiveThatDay) const
+    bool firstSendOf(const DayMarks& other, bool thirdLiveBefore) const
     {
-        return !thirdLiveThatDay && std::any_of(firstSends.begin(), firstSends.end(), [&](const QString& v) {
+        return !thirdLiveBefore && std::any_of(firstSends.begin(), firstSends.end(), [&](const QString& v) {
             return other.sentThatDayValues.contains(v) && !withdrawnSentThatDayValues.contains(v);
         });
     }
@@ -262,9 +263,9 @@ struct DayMarks {
                            [&](const QString& k) { return other.sentAgainWithdrawals.contains(k); });
     }
     // Whether the lines prove this file went before the other of its day.
-    bool wentBefore(const DayMarks& other, bool thirdLiveThatDay) const
+    bool wentBefore(const DayMarks& other, bool thirdLiveBefore) const
     {
-        return (liveNotSentThatDay && other.anyLive) || firstSendOf(other, thirdLiveThatDay)
+        return (liveNotSentThatDay && other.anyLive) || firstSendOf(other, thirdLiveBefore)
             || withdrawalSentBefore(other);
     }
 };
@@ -337,7 +338,8 @@ std::optional<ReplayFile> firstFileOfDay(const std::vector<ReplayLine>& lines, Q
 // of the elder: had that file gone first, it would have sent the row,
 // marking it that day, or another live row beside it; a row's first send
 // stands before a line with its values that says its row went that day,
-// and a withdrawal before its copy that says so).
+// and a withdrawal before its copy that says so). byMarksAlone: no third
+// file's period counts.
 std::pair<bool, bool> provenFirst(const std::vector<ReplayLine>& lines, const ReplayFile& fileX,
                                   const DayMarks& marksX, const ReplayFile& fileY, const DayMarks& marksY,
                                   QStringView day, bool byMarksAlone = false)
