@@ -133,7 +133,8 @@ QString importNote(const QString& who, ImportReason reason, const QString& detai
         why = QStringLiteral("ตรวจในชั้นที่สูงขึ้น นำเข้าเป็นการตรวจครั้งใหม่");
         break;
     case ImportReason::Unordered:
-        why = QStringLiteral("แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า จึงปรับปรุงตามแฟ้มที่นำเข้าภายหลัง");
+        why = QStringLiteral("แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า จึงปรับปรุงตามลำดับที่อ่านได้จากชื่อแฟ้มและการนำเข้า "
+                             "หากไม่ถูกต้อง กรุณาขอให้หน่วยบริการส่งออกข้อมูลของวันนั้นมาอีกครั้ง");
         if (!detail.isEmpty())
             why += QStringLiteral(" คงค่าที่ สสจ. แก้ไขไว้");
         break;
