@@ -1775,7 +1775,8 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                613844, 615710, 615972, 616703, 617592, 613881, 619606, 621719,
                                619912, 619844, 621407, 623372, 620063, 631192, 631025, 631032,
                                621450, 625413, 627236, 633231, 630793, 629260, 630853,
-                               628755, 634609, 634882, 635225, 650014, 646462};
+                               628755, 634609, 634882, 635225, 650014, 646462, 810915, 811155,
+                               811730, 812363, 812616, 813020};
     // Histories that end otherwise on a fitting the import did not list:
     // run with every shape on, until the import lists them or ends right.
     const QList<quint64> unlistedToday{616703, 619606, 619844, 646462};
