@@ -236,9 +236,9 @@ struct DayMarks {
     // only where no third file of that day that may have gone before the
     // other holds a live line of the elder: the row that went may be that
     // file's (values are corrected, a fitting is entered again with equal
-    // values). Nor where this file withdraws a
-    // row of those values that went earlier that day: a row made before the
-    // one sent first, whose file the office may never have got.
+    // values). Nor where this file withdraws a row of those values that
+    // went earlier that day: a row made before the one sent first, whose
+    // file the office may never have got.
     bool firstSendOf(const DayMarks& other, bool thirdLiveBefore) const
     {
         return !thirdLiveBefore && std::any_of(firstSends.begin(), firstSends.end(), [&](const QString& v) {

@@ -139,6 +139,14 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
         return {name, f.readAll()};
     }
+    // The unit empties its export folder: the next run of a day names its
+    // files from "_1" again.
+    void emptyExportFolderAtUnit() const
+    {
+        const QDir sent(path(QStringLiteral("ExportDenture")));
+        for (const QString& name : sent.entryList(QDir::Files))
+            QFile::remove(sent.filePath(name));
+    }
     // The same file under the name the unit's folder gives it now (a later
     // run of its day may have set it aside).
     Mailed asNamedNow(const Mailed& file) const
@@ -647,8 +655,7 @@ TEST_P(ElderlyToldLineOnANewRowTest, TheNationHearsNothingMoreOfTheLineItHolds)
 {
     const bool dayAgainFirst = GetParam();
     fitAndPassOn(kA, kFirst);
-    for (const QString& name : QDir(path(QStringLiteral("ExportDenture"))).entryList(QDir::Files))
-        QFile::remove(path(QStringLiteral("ExportDenture/") + name));
+    emptyExportFolderAtUnit();
     Clock::setFixed(at(12, 11));
     deleteAtUnit(kA);
     const Mailed withdrawal = sendAtUnit(QStringLiteral("2"));
@@ -689,8 +696,7 @@ TEST_P(ElderlyDaySentAgainAfterEmptiedFolderTest, TheWithdrawalsCopiesAreOneFitt
     const Mailed withdrawal = sendAtUnit(QStringLiteral("2"));
     Clock::setFixed(at(14, 9));
     const Mailed thirteenthAgain = sendAtUnit(QStringLiteral("2"), QDate(2026, 12, 13));
-    for (const QString& name : QDir(path(QStringLiteral("ExportDenture"))).entryList(QDir::Files))
-        QFile::remove(path(QStringLiteral("ExportDenture/") + name));
+    emptyExportFolderAtUnit();
     const Mailed fourteenthAgain = sendAtUnit(QStringLiteral("2"), QDate(2026, 12, 14));
     fitAtUnit(kB, kSecond);
     const Mailed fittedB = sendAtUnit(QStringLiteral("3"));
@@ -732,8 +738,7 @@ TEST_P(ElderlyFirstRunOfTheDayTest, IsTheFileWhoseLinesSayNoRowWentThatDay)
     importAtOffice(sendAtUnit(QStringLiteral("1")));
     if (officeWithdraws)
         withdrawAtOffice(kA);
-    for (const QString& name : QDir(path(QStringLiteral("ExportDenture"))).entryList(QDir::Files))
-        QFile::remove(path(QStringLiteral("ExportDenture/") + name));
+    emptyExportFolderAtUnit();
     const Mailed dayAgain = sendAtUnit(QStringLiteral("1"), QDate(2026, 12, 15));
     correctAtUnit(kA, [](DentureCase& c) { c.disease = kSecond; });
     const Mailed corrected = sendAtUnit(QStringLiteral("3"));
@@ -839,8 +844,7 @@ TEST_F(ElderlyFittingCasesTest, FilesThatOnlyTheirNamesOrderUnderOnePeriodAreAGu
     Clock::setFixed(at(13, 10));
     fitAtUnit(kB, kFirst);
     const Mailed first = sendAtUnit(QStringLiteral("1"));
-    for (const QString& name : QDir(path(QStringLiteral("ExportDenture"))).entryList(QDir::Files))
-        QFile::remove(path(QStringLiteral("ExportDenture/") + name));
+    emptyExportFolderAtUnit();
     asUnit();
     ExportResets::resetElderlyExportMarks(controlDb());
     const Mailed anew = sendAtUnit(QStringLiteral("1"));
@@ -880,8 +884,7 @@ TEST_P(ElderlyCountsAgainstNamesTest, AFirstWithdrawalWentBeforeItsCopy)
     fitAtUnit(kA, kFirst);
     const Mailed refitted = sendAtUnit(QStringLiteral("3"));
     QList<Mailed> files{asNamedNow(fitted), asNamedNow(withdrawn), asNamedNow(refitted)};
-    for (const QString& name : QDir(path(QStringLiteral("ExportDenture"))).entryList(QDir::Files))
-        QFile::remove(path(QStringLiteral("ExportDenture/") + name));
+    emptyExportFolderAtUnit();
     deleteAtUnit(kA);
     const Mailed dayAgain = sendAtUnit(QStringLiteral("3"), QDate(2026, 12, 14));
     const Mailed last = sendAtUnit(QStringLiteral("5"));
@@ -1835,8 +1838,7 @@ TEST_F(ElderlyFittingCasesTest, ARunOnlyItsNameOrdersAgainstItsPeriodIsAGuessWhe
     ExportResets::resetElderlyExportMarks(controlDb());
     const Mailed anew = sendAtUnit(QStringLiteral("5"));
     const QList<Mailed> beforeEmptied{asNamedNow(dentist), asNamedNow(anew)};
-    for (const QString& name : QDir(path(QStringLiteral("ExportDenture"))).entryList(QDir::Files))
-        QFile::remove(path(QStringLiteral("ExportDenture/") + name));
+    emptyExportFolderAtUnit();
     correctAtUnit(kB, [](DentureCase& c) { c.disease = kSecond; });
     const Mailed disease = sendAtUnit(QStringLiteral("6"));
     correctAtUnit(kA, [](DentureCase& c) { c.disease = kThird; });
@@ -1866,8 +1868,7 @@ TEST_F(ElderlyFittingCasesTest, ALaterRunsLiveLineLeavesTheDaysFirstSendProvingI
     importAtOffice(sendAtUnit(QStringLiteral("1")));
     withdrawAtOffice(kB);
     deleteAtUnit(kB);
-    for (const QString& name : QDir(path(QStringLiteral("ExportDenture"))).entryList(QDir::Files))
-        QFile::remove(path(QStringLiteral("ExportDenture/") + name));
+    emptyExportFolderAtUnit();
     const Mailed withdrawal = sendAtUnit(QStringLiteral("2"));
     fitAtUnit(kB, kFirst);
     const Mailed dayAgain = sendAtUnit(QStringLiteral("2"), QDate(2026, 12, 14));
