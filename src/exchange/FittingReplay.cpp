@@ -80,6 +80,8 @@ std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, q
         const bool jFirst = files[j].first.arrival == firstAmongUnordered && firstAmongUnordered != 0;
         if (iFirst != jFirst)
             return iFirst;
+        if (firstAmongUnordered == kArrivalReversed && files[i].first.arrival != 0 && files[j].first.arrival != 0)
+            return files[j].first < files[i].first;
         return files[i].first < files[j].first;
     };
     // Of the files left that no file outside their circle must precede,

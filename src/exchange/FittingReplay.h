@@ -127,10 +127,15 @@ struct ReplayFile;
 std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered,
                                          bool periodsOverNames = false);
 
+// As firstAmongUnordered below: every pair of files nothing orders but
+// arrival, the other way round.
+constexpr qint64 kArrivalReversed = -1;
+
 // Replays the lines: arrival decides only between files nothing else orders.
 // firstAmongUnordered: the arrival whose file is placed before every file
 // it cannot be ordered against, or that only names against periods place
-// before it, as if it had come first (0: none).
+// before it, as if it had come first (0: none; kArrivalReversed: every
+// such pair the other way round, as if the later had come first).
 // periodsOverNames: as orderReplayFiles.
 FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered = 0,
                              bool periodsOverNames = false);

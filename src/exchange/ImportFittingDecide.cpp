@@ -604,6 +604,16 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
             && (first == hand || sameFittings(earlier, earlierReplay, otherEarlier, earlierMarks, seats)))
             return true;
     }
+    // Every such pair the other way round: a guess can rest on two pairs
+    // at once, where moving one file alone ends alike.
+    {
+        const FittingReplay otherEarlier = replayFittings(earlier, kArrivalReversed);
+        const std::vector<size_t> seats =
+            samePrefix ? markSeats(earlier, earlierReplay, otherEarlier, earlierMarks) : std::vector<size_t>{};
+        if (!sameFittings(r.lines, r.replay, replayFittings(r.lines, kArrivalReversed), r.marks, seats)
+            && (unordered.count(hand) || sameFittings(earlier, earlierReplay, otherEarlier, earlierMarks, seats)))
+            return true;
+    }
     // The periods' way of files only their names order against them.
     if (periodsAgainst) {
         const FittingReplay otherEarlier = replayFittings(earlier, 0, true);

@@ -22,6 +22,14 @@ QStringView runDayOf(const ReplayLine& l)
 
 namespace {
 
+// The run a line's file came from, as its stamp names it: its run day and
+// period (empty: either unknown). A copy of a file, under any name, keeps it.
+QString runStampOf(const ReplayLine& l)
+{
+    const QStringView day = runDayOf(l);
+    return day.isEmpty() || l.period < 0 ? QString() : day.toString() + QLatin1Char('/') + QString::number(l.period);
+}
+
 // A unit's withdrawal whose send count it carries itself (a kept copy
 // keeps none).
 bool countKnown(const ReplayLine& l)
@@ -38,6 +46,10 @@ void RowSeen::take(const ReplayLine& l, bool repeats)
         firstDay = day.toString();
     if (l.firstSend && !day.isEmpty() && (firstSentOn.isEmpty() || day < QStringView(firstSentOn)))
         firstSentOn = day.toString();
+    if (l.firstSend && l.live && !firstSendSeen) {
+        firstSendSeen = true;
+        firstSendRun = runStampOf(l);
+    }
     if (l.sentBefore > sentSince)
         sentSince = l.sentBefore;
     if (!l.live && !l.deletedOn.isEmpty() && !deleteDays.contains(l.deletedOn))
@@ -76,6 +88,11 @@ bool firstSendOpensRow(const ReplayLine& line, const RowSeen& row)
     if (line.firstSend && line.live) {
         if (row.officeWithdrawn || !row.sentSince.isEmpty())
             return false;
+        // The run that sends a row first marks it sent, so only that run's
+        // file, under any name, carries its first send.
+        const QString run = runStampOf(line);
+        if (!run.isEmpty() && !row.firstSendRun.isEmpty() && run != row.firstSendRun)
+            return false;
         // A row whose files carry no day says nothing of when it went.
         return row.firstDay.isEmpty() || day == QStringView(row.firstDay);
     }
@@ -99,7 +116,8 @@ const std::vector<RowFactEntry>& rowFacts()
         {"sentDaysRise", "a row's sent days never fall below its first send's day or a sent day before",
          sentDaysRise},
         {"deletedOnce", "a row is deleted once: its withdrawals say one delete day", deletedOnce},
-        {"firstSendOpensRow", "a line sent for the first time is its row's first line", firstSendOpensRow},
+        {"firstSendOpensRow", "a line sent for the first time is its row's first line, in the run that sent it first",
+         firstSendOpensRow},
         {"withdrawalFirstOnce", "a row's withdrawal goes for the first time once, before any copy of it",
          withdrawalFirstOnce},
     };

@@ -29,6 +29,8 @@ QStringView runDayOf(const ReplayLine& l);
 struct RowSeen {
     QString firstDay;     // the earliest run day of a file that carried it (empty: none known)
     QString firstSentOn;  // the run day of its first send, where a line shows it
+    bool firstSendSeen = false; // a line sent for the first time came
+    QString firstSendRun; // the stamp (run day and period) of that line's run (empty: not known)
     QString sentSince;    // the latest day a line of it says the row was sent before
     QStringList deleteDays; // the days its withdrawals say the row was deleted
     ReplayFile lastFile;  // the latest file that carried it
@@ -57,8 +59,10 @@ bool sentDaysRise(const ReplayLine& line, const RowSeen& row);
 // A row is deleted once: its withdrawals say one delete day.
 bool deletedOnce(const ReplayLine& line, const RowSeen& row);
 // A line sent for the first time is its row's first line: no row that went
-// before (on an earlier day, or carrying a sent day) is its row, and no row
-// the office withdrew before lines were kept.
+// before (on an earlier day, or carrying a sent day) is its row, no row the
+// office withdrew before lines were kept, and no row first sent in a run of
+// another stamp (the run marks the row sent, and a day sent again carries
+// that day as its sent day).
 bool firstSendOpensRow(const ReplayLine& line, const RowSeen& row);
 
 // A row's withdrawal goes for the first time once, before any copy of it:

@@ -161,6 +161,26 @@ protected:
         return file;
     }
 
+    // The same file as an older unit program writes it: without the
+    // places the later layout leaves empty between the marks, so its lines
+    // do not say whether their row went before.
+    static Mailed inOlderLayout(const Mailed& file)
+    {
+        QList<QByteArray> out;
+        for (const QByteArray& line : file.bytes.split('\n')) {
+            const QList<QByteArray> pieces = line.split('@');
+            if (pieces.size() != 52) {
+                out << line;
+                continue;
+            }
+            QList<QByteArray> older = pieces.mid(0, 40);
+            for (int kept : {41, 43, 45, 47, 49, 50, 51})
+                older << pieces.at(kept);
+            out << older.join('@');
+        }
+        return {file.name, out.join('\n')};
+    }
+
     // ---- the office
 
     ImportOutcome importAtOffice(const Mailed& file)
@@ -1731,16 +1751,20 @@ TEST_F(ElderlyFittingCasesTest, AMergeNamesOnlyTheColumnsTheOfficeCorrected)
     EXPECT_EQ(row.value("EditPerson").toString(), QStringLiteral("officer1"));
 }
 
-// The office withdrew A's fitting; the unit withdraws it too and re-fits A
-// the day the fitting went, and the re-fit's file comes first. Sent for the
-// first time that day, the re-fit may be the withdrawn row's first send
-// sent again, so it waits for the file that withdraws the fitting before
-// it: the import says so and what to do, and counts it apart from the
-// lines refused. The import that brings that file takes the re-fit in and
-// names it.
+// The office withdrew A's fitting, which an older unit program sent: its
+// line does not say it went for the first time. The unit withdraws it too
+// and re-fits A the day the fitting went, and the re-fit's file comes
+// first. Sent for the first time that day, the re-fit may be the withdrawn
+// row's first send, so it waits for the file that withdraws the fitting
+// before it: the import says so and what to do, and counts it apart from
+// the lines refused. The import that brings that file takes the re-fit in
+// and names it. The older program's file carries no period the office
+// reads, so which of the day's files went first is a guess, listed too.
 TEST_F(ElderlyFittingCasesTest, ARefitWaitsForTheWithdrawalsFileAndIsListedWhenALaterImportTakesIt)
 {
-    fitAndPassOn(kA, kFirst);
+    fitAtUnit(kA, kFirst);
+    importAtOffice(inOlderLayout(sendAtUnit(QStringLiteral("1"))));
+    EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{kFirst})}));
     withdrawAtOffice(kA);
     Clock::setFixed(at(12, 14));
     deleteAtUnit(kA);
@@ -1753,44 +1777,70 @@ TEST_F(ElderlyFittingCasesTest, ARefitWaitsForTheWithdrawalsFileAndIsListedWhenA
     const ImportOutcome first = importAtOffice(refit);
     EXPECT_EQ(first.waiting, 1);
     EXPECT_EQ(first.kept + first.refused + first.added + first.rewritten + first.merged, 0);
-    EXPECT_EQ(first.refusedNotes, QStringList{ImportMessages::waitingNote(kA.name)});
+    const QString guess = importNote(kA.name, ImportReason::Unordered);
+    EXPECT_EQ(first.refusedNotes, QStringList({ImportMessages::waitingNote(kA.name), guess}));
     EXPECT_TRUE(first.summary.contains(QStringLiteral("รอแฟ้มข้อมูลที่ยังไม่ได้นำเข้า 1")))
         << first.summary.toStdString();
     EXPECT_FALSE(first.summary.contains(QStringLiteral("คงข้อมูลที่ สสจ."))) << first.summary.toStdString();
     EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("officer1"))}));
 
     const ImportOutcome second = importAtOffice(withdrawal);
-    EXPECT_EQ(second.refusedNotes, QStringList({importNote(kA.name, ImportReason::OfficeWithdrew),
+    EXPECT_EQ(second.refusedNotes, QStringList({importNote(kA.name, ImportReason::OfficeWithdrew), guess,
                                                 ImportMessages::takenAfterWaitNote(kA.name)}));
     EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("officer1")), liveRow(Fitting{kSecond})}));
 }
 
-// The same with the re-fit made on a later day: its first send shows every
-// row of the elder sent before withdrawn by then, so it is taken at once,
-// and the withdrawal's file, come later, changes nothing.
-TEST_F(ElderlyFittingCasesTest, ARefitSentOnALaterDayIsTakenBeforeTheWithdrawalsFile)
+// The same with the unit's program of today, the re-fit sent in a run of
+// its own (another period, or a later day), with other values or the
+// withdrawn fitting's own: only the run that first sends a row carries its
+// first send, so the re-fit is another row, and the unit holds one live
+// fitting, so every row of the elder sent before was withdrawn by then. It
+// is taken at once, and the withdrawal's file, come later, changes nothing.
+struct RefitRun {
+    const char* name;
+    int day;
+    bool sameValues;
+};
+
+class ElderlyRefitOwnRunTest : public ElderlyFittingCasesTest, public ::testing::WithParamInterface<RefitRun> {};
+
+TEST_P(ElderlyRefitOwnRunTest, ARefitSentInARunOfItsOwnIsTakenBeforeTheWithdrawalsFile)
 {
+    const RefitRun& c = GetParam();
+    const QString refitted = c.sameValues ? kFirst : kSecond;
     fitAndPassOn(kA, kFirst);
     withdrawAtOffice(kA);
-    Clock::setFixed(at(13));
+    Clock::setFixed(at(c.day, 14));
     deleteAtUnit(kA);
     const Mailed withdrawal = sendAtUnit(QStringLiteral("2"));
-    Clock::setFixed(at(14));
-    fitAtUnit(kA, kSecond);
+    Clock::setFixed(at(c.day == 12 ? 12 : c.day + 1, 15));
+    fitAtUnit(kA, refitted);
     const Mailed refit = sendAtUnit(QStringLiteral("3"));
 
-    Clock::setFixed(at(15));
+    Clock::setFixed(at(16));
     const ImportOutcome first = importAtOffice(refit);
     EXPECT_EQ(first.waiting, 0);
+    EXPECT_EQ(first.added, 1);
     EXPECT_EQ(first.refusedNotes, QStringList());
     const std::string both =
-        rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("officer1")), liveRow(Fitting{kSecond})});
+        rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("officer1")), liveRow(Fitting{refitted})});
     EXPECT_EQ(officeRows(kA), both);
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kFirst}), told(kA, true, Fitting{refitted})}));
 
     const ImportOutcome second = importAtOffice(withdrawal);
     EXPECT_EQ(second.refusedNotes, QStringList({importNote(kA.name, ImportReason::OfficeWithdrew)}));
     EXPECT_EQ(officeRows(kA), both);
+    EXPECT_EQ(passOn(), "");
 }
+
+const RefitRun kRefitRuns[] = {
+    {"TheSameDay", 12, false},
+    {"TheSameDayWithTheWithdrawnValues", 12, true},
+    {"ALaterDay", 13, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, ElderlyRefitOwnRunTest, ::testing::ValuesIn(kRefitRuns),
+                         [](const ::testing::TestParamInfo<RefitRun>& info) { return std::string(info.param.name); });
 
 // The office never got A's first file of the day and holds A's fitting
 // from the day sent again, whose line says its row went that day; the

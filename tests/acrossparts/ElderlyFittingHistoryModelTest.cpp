@@ -1762,6 +1762,10 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // otherwise went unlisted (650014), and a live copy of one day's row sent
 // again lost to a later copy of that day, so that a late file of the day
 // placed between the two found the row's fitting without it (646462).
+// A re-fit with the withdrawn fitting's values, sent in a run of its own,
+// joined the withdrawn row and took the office's correction after two
+// resets (810787); two pairs of files of one day nothing ordered, each
+// alone ending alike the other way round, went unlisted (812109).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1776,7 +1780,7 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                619912, 619844, 621407, 623372, 620063, 631192, 631025, 631032,
                                621450, 625413, 627236, 633231, 630793, 629260, 630853,
                                628755, 634609, 634882, 635225, 650014, 646462, 810915, 811155,
-                               811730, 812363, 812616, 813020};
+                               811730, 812363, 812616, 813020, 810787, 812109};
     // Histories that end otherwise on a fitting the import did not list:
     // run with every shape on, until the import lists them or ends right.
     const QList<quint64> unlistedToday{616703, 619606, 619844, 646462};

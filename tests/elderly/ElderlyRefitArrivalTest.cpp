@@ -513,13 +513,10 @@ TEST_P(ElderlySameDayRefitTest, TheNewFittingArrivesWhicheverFileComesFirst)
         importChosen(file.name);
     }
     EXPECT_EQ(officeFittings(), rows({withdrawnRow(first, kUnitUser), liveRow(anew)}));
-    // Nothing rests on arrival. A new fitting equal to the held one, made
-    // the day the held one went and come before the withdrawal, repeats it
-    // then: a duplicate, until the withdrawal shows it to be a fitting of
-    // its own. Made on a later day, its first send shows it a row of its own.
-    const bool repeatedFirst = c.sameValues && !c.inOrder && c.mailing != SameDayMailing::FirstAsFirstSetAside;
-    EXPECT_EQ(listings.join(QString()).toStdString(),
-              repeatedFirst ? note(kNameA, exchange::ImportReason::Duplicate).toStdString() : "");
+    // Nothing rests on arrival, and nothing is listed: the new fitting's
+    // first send came in another run than the held one's, so it is a row
+    // of its own at once, even with the held one's values and come first.
+    EXPECT_EQ(listings.join(QString()).toStdString(), "");
     EXPECT_EQ(nationalF2(QStringLiteral("2")), told({toldWithdrawn(first), toldLive(anew)}));
     EXPECT_EQ(nationalF2(QStringLiteral("3")), "");
 }

@@ -191,8 +191,10 @@ TEST_P(KeptF2LinesUpgradeTest, KeptLinesComeThroughTheStartWholeAndTheImportGoes
     EXPECT_FALSE(Startup::RebuildKeptF2Lines());
     EXPECT_EQ(keptRows(), before);
 
-    // The next day's correction of the live elder's fitting.
+    // The next day's correction of the live elder's fitting: it says the
+    // day its row went before.
     live[6] = QStringLiteral("ความดัน");
+    live[38] = QStringLiteral("10/5/2554");
     live.last() = QStringLiteral("2011051201");
     const ImportOutcome out = importF2({live});
     EXPECT_EQ(out.rewritten, 1);

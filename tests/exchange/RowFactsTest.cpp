@@ -10,7 +10,8 @@ namespace {
 
 // A line of the unit's file of a day of December 2026, brought by import
 // `arrival`: live or a withdrawal, the day its row was sent before ("" on a
-// first send), the day its row was deleted.
+// first send), the day its row was deleted, the period its run's stamp
+// carries (-1: none readable).
 struct Line {
     bool live = true;
     int day = 12;
@@ -19,6 +20,7 @@ struct Line {
     const char* deletedOn = "";
     bool olderLayout = false; // its layout carries no sent day
     ReplayLine::Send send = ReplayLine::Send::Unknown; // of a withdrawal: what its send count says
+    int period = 1;
 };
 
 ReplayLine replayLine(const Line& l)
@@ -32,6 +34,7 @@ ReplayLine replayLine(const Line& l)
     r.deletedOn = QString::fromLatin1(l.deletedOn);
     r.firstSend = r.sentBefore.isEmpty() && !l.olderLayout;
     r.send = l.send;
+    r.period = l.period;
     return r;
 }
 
@@ -86,6 +89,13 @@ const FactCase kCases[] = {
     {"FirstSendBesideARowThatWentAgain", rowOf({{true, 12, "", 1}, {true, 13, "20261212", 2}}), {true, 13, "", 3},
      false},
     {"FirstSendOfTheSameDay", rowOf({{true, 12, "", 1}}), {true, 12, "", 2}, true},
+    // Only the run that first sends a row carries its first send: a copy of
+    // that run's file keeps its stamp under any name.
+    {"FirstSendOfAnotherRunOfTheDay", rowOf({{true, 12, "", 1}}), {true, 12, "", 2, "", false, {}, 2}, false},
+    {"FirstSendOfARunWithoutAReadablePeriod", rowOf({{true, 12, "", 1}}), {true, 12, "", 2, "", false, {}, -1},
+     true},
+    {"FirstSendOfARunAfterOneWithoutAReadablePeriod", rowOf({{true, 12, "", 1, "", false, {}, -1}}),
+     {true, 12, "", 2}, true},
     {"OlderLayoutSaysNothing", rowOf({{true, 12, "", 1}}), {true, 13, "", 2, "", true}, true},
     // A row's withdrawal goes for the first time once, before any copy of it.
     {"FirstWithdrawalAfterItsCopy", rowOf({{true, 12, "", 1}, {false, 13, "20261212", 2, "", false, kAgain}}),
