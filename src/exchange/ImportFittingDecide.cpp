@@ -605,8 +605,9 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
             return true;
     }
     // Every such pair the other way round: a guess can rest on two pairs
-    // at once, where moving one file alone ends alike.
-    {
+    // at once, where moving one file alone ends alike. Of one pair, moving
+    // the later file first is that already.
+    if (unordered.size() > 2) {
         const FittingReplay otherEarlier = replayFittings(earlier, kArrivalReversed);
         const std::vector<size_t> seats =
             samePrefix ? markSeats(earlier, earlierReplay, otherEarlier, earlierMarks) : std::vector<size_t>{};

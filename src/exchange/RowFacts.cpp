@@ -22,12 +22,14 @@ QStringView runDayOf(const ReplayLine& l)
 
 namespace {
 
-// The run a line's file came from, as its stamp names it: its run day and
-// period (empty: either unknown). A copy of a file, under any name, keeps it.
-QString runStampOf(const ReplayLine& l)
+// Whether two lines' files came from other runs, as their stamps name
+// them: another run day or period (false: either not known). A copy of a
+// file, under any name, keeps its stamp.
+bool otherRuns(QStringView versionA, int periodA, QStringView versionB, int periodB)
 {
-    const QStringView day = runDayOf(l);
-    return day.isEmpty() || l.period < 0 ? QString() : day.toString() + QLatin1Char('/') + QString::number(l.period);
+    if (periodA < 0 || periodB < 0 || versionA.size() < 8 || versionB.size() < 8)
+        return false;
+    return periodA != periodB || versionA.left(8) != versionB.left(8);
 }
 
 // A unit's withdrawal whose send count it carries itself (a kept copy
@@ -48,7 +50,8 @@ void RowSeen::take(const ReplayLine& l, bool repeats)
         firstSentOn = day.toString();
     if (l.firstSend && l.live && !firstSendSeen) {
         firstSendSeen = true;
-        firstSendRun = runStampOf(l);
+        firstSendVersion = l.version;
+        firstSendPeriod = l.period;
     }
     if (l.sentBefore > sentSince)
         sentSince = l.sentBefore;
@@ -90,8 +93,7 @@ bool firstSendOpensRow(const ReplayLine& line, const RowSeen& row)
             return false;
         // The run that sends a row first marks it sent, so only that run's
         // file, under any name, carries its first send.
-        const QString run = runStampOf(line);
-        if (!run.isEmpty() && !row.firstSendRun.isEmpty() && run != row.firstSendRun)
+        if (row.firstSendSeen && otherRuns(line.version, line.period, row.firstSendVersion, row.firstSendPeriod))
             return false;
         // A row whose files carry no day says nothing of when it went.
         return row.firstDay.isEmpty() || day == QStringView(row.firstDay);

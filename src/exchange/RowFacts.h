@@ -30,7 +30,8 @@ struct RowSeen {
     QString firstDay;     // the earliest run day of a file that carried it (empty: none known)
     QString firstSentOn;  // the run day of its first send, where a line shows it
     bool firstSendSeen = false; // a line sent for the first time came
-    QString firstSendRun; // the stamp (run day and period) of that line's run (empty: not known)
+    QString firstSendVersion;   // that line's file's version and period: its run's stamp
+    int firstSendPeriod = -1;
     QString sentSince;    // the latest day a line of it says the row was sent before
     QStringList deleteDays; // the days its withdrawals say the row was deleted
     ReplayFile lastFile;  // the latest file that carried it
