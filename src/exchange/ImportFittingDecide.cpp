@@ -596,35 +596,27 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
     // the other way, a row may have held another copy of its line.
     const FittingReplay earlierReplay = replayFittings(earlier);
     const bool samePrefix = r.lines.size() == earlier.size() + 1 && earlierMarks.size() == earlier.size();
-    for (const qint64 first : unordered) {
-        const FittingReplay otherEarlier = replayFittings(earlier, first);
+    // Whether the other way (firstAmongUnordered, periodsOverNames as the
+    // replay takes them) ends otherwise, and is told now: told with the
+    // line at hand where it is of the files, else where the lines before
+    // it ended alike that way.
+    const auto endsOtherwise = [&](qint64 first, bool periodsOverNames, bool handIsOfThem) {
+        const FittingReplay otherEarlier = replayFittings(earlier, first, periodsOverNames);
         const std::vector<size_t> seats =
             samePrefix ? markSeats(earlier, earlierReplay, otherEarlier, earlierMarks) : std::vector<size_t>{};
-        if (!sameFittings(r.lines, r.replay, replayFittings(r.lines, first), r.marks, seats)
-            && (first == hand || sameFittings(earlier, earlierReplay, otherEarlier, earlierMarks, seats)))
+        return !sameFittings(r.lines, r.replay, replayFittings(r.lines, first, periodsOverNames), r.marks, seats)
+            && (handIsOfThem || sameFittings(earlier, earlierReplay, otherEarlier, earlierMarks, seats));
+    };
+    for (const qint64 first : unordered)
+        if (endsOtherwise(first, false, first == hand))
             return true;
-    }
     // Every such pair the other way round: a guess can rest on two pairs
     // at once, where moving one file alone ends alike. Of one pair, moving
     // the later file first is that already.
-    if (unordered.size() > 2) {
-        const FittingReplay otherEarlier = replayFittings(earlier, kArrivalReversed);
-        const std::vector<size_t> seats =
-            samePrefix ? markSeats(earlier, earlierReplay, otherEarlier, earlierMarks) : std::vector<size_t>{};
-        if (!sameFittings(r.lines, r.replay, replayFittings(r.lines, kArrivalReversed), r.marks, seats)
-            && (unordered.count(hand) || sameFittings(earlier, earlierReplay, otherEarlier, earlierMarks, seats)))
-            return true;
-    }
+    if (unordered.size() > 2 && endsOtherwise(kArrivalReversed, false, unordered.count(hand) != 0))
+        return true;
     // The periods' way of files only their names order against them.
-    if (periodsAgainst) {
-        const FittingReplay otherEarlier = replayFittings(earlier, 0, true);
-        const std::vector<size_t> seats =
-            samePrefix ? markSeats(earlier, earlierReplay, otherEarlier, earlierMarks) : std::vector<size_t>{};
-        if (!sameFittings(r.lines, r.replay, replayFittings(r.lines, 0, true), r.marks, seats)
-            && (handAgainst || sameFittings(earlier, earlierReplay, otherEarlier, earlierMarks, seats)))
-            return true;
-    }
-    return false;
+    return periodsAgainst && endsOtherwise(0, true, handAgainst);
 }
 
 } // namespace exchange

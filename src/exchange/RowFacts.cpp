@@ -9,28 +9,27 @@ ReplayFile replayFileOf(const ReplayLine& l)
     return {l.arrival, l.arrival == 0 ? l.place : 0};
 }
 
-QStringView runDayOf(const ReplayLine& l)
+namespace {
+
+QStringView runDayOfVersion(QStringView version)
 {
-    if (l.version.size() < 8)
+    if (version.size() < 8)
         return {};
-    const QStringView day = QStringView(l.version).left(8);
+    const QStringView day = version.left(8);
     for (const QChar c : day)
         if (!c.isDigit())
             return {};
     return day;
 }
 
-namespace {
+} // namespace
 
-// Whether two lines' files came from other runs, as their stamps name
-// them: another run day or period (false: either not known). A copy of a
-// file, under any name, keeps its stamp.
-bool otherRuns(QStringView versionA, int periodA, QStringView versionB, int periodB)
+QStringView runDayOf(const ReplayLine& l)
 {
-    if (periodA < 0 || periodB < 0 || versionA.size() < 8 || versionB.size() < 8)
-        return false;
-    return periodA != periodB || versionA.left(8) != versionB.left(8);
+    return runDayOfVersion(l.version);
 }
+
+namespace {
 
 // A unit's withdrawal whose send count it carries itself (a kept copy
 // keeps none).
@@ -91,10 +90,6 @@ bool firstSendOpensRow(const ReplayLine& line, const RowSeen& row)
     if (line.firstSend && line.live) {
         if (row.officeWithdrawn || !row.sentSince.isEmpty())
             return false;
-        // The run that sends a row first marks it sent, so only that run's
-        // file, under any name, carries its first send.
-        if (row.firstSendSeen && otherRuns(line.version, line.period, row.firstSendVersion, row.firstSendPeriod))
-            return false;
         // A row whose files carry no day says nothing of when it went.
         return row.firstDay.isEmpty() || day == QStringView(row.firstDay);
     }
@@ -104,6 +99,15 @@ bool firstSendOpensRow(const ReplayLine& line, const RowSeen& row)
     const bool earlierOfficeRow = row.officeWithdrawn && row.lines == 1 && !row.firstDay.isEmpty() && !day.isEmpty()
         && QStringView(row.firstDay) < day;
     return !(line.live && line.arrival != 0 && line.sentBefore.isEmpty() && earlierOfficeRow);
+}
+
+bool firstSendInItsRun(const ReplayLine& line, const RowSeen& row)
+{
+    if (!line.firstSend || !line.live || !row.firstSendSeen || line.period < 0 || row.firstSendPeriod < 0)
+        return true;
+    const QStringView day = runDayOf(line);
+    const QStringView rowDay = runDayOfVersion(row.firstSendVersion);
+    return day.isEmpty() || rowDay.isEmpty() || (day == rowDay && line.period == row.firstSendPeriod);
 }
 
 bool withdrawalFirstOnce(const ReplayLine& line, const RowSeen& row)
@@ -118,8 +122,8 @@ const std::vector<RowFactEntry>& rowFacts()
         {"sentDaysRise", "a row's sent days never fall below its first send's day or a sent day before",
          sentDaysRise},
         {"deletedOnce", "a row is deleted once: its withdrawals say one delete day", deletedOnce},
-        {"firstSendOpensRow", "a line sent for the first time is its row's first line, in the run that sent it first",
-         firstSendOpensRow},
+        {"firstSendOpensRow", "a line sent for the first time is its row's first line", firstSendOpensRow},
+        {"firstSendInItsRun", "a row's first send comes in one run: the run marks it sent", firstSendInItsRun},
         {"withdrawalFirstOnce", "a row's withdrawal goes for the first time once, before any copy of it",
          withdrawalFirstOnce},
     };

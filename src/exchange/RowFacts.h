@@ -30,7 +30,7 @@ struct RowSeen {
     QString firstDay;     // the earliest run day of a file that carried it (empty: none known)
     QString firstSentOn;  // the run day of its first send, where a line shows it
     bool firstSendSeen = false; // a line sent for the first time came
-    QString firstSendVersion;   // that line's file's version and period: its run's stamp
+    QString firstSendVersion;   // that line's file's version, and its period: its run's stamp
     int firstSendPeriod = -1;
     QString sentSince;    // the latest day a line of it says the row was sent before
     QStringList deleteDays; // the days its withdrawals say the row was deleted
@@ -60,11 +60,15 @@ bool sentDaysRise(const ReplayLine& line, const RowSeen& row);
 // A row is deleted once: its withdrawals say one delete day.
 bool deletedOnce(const ReplayLine& line, const RowSeen& row);
 // A line sent for the first time is its row's first line: no row that went
-// before (on an earlier day, or carrying a sent day) is its row, no row the
-// office withdrew before lines were kept, and no row first sent in a run of
-// another stamp (the run marks the row sent, and a day sent again carries
-// that day as its sent day).
+// before (on an earlier day, or carrying a sent day) is its row, and no row
+// the office withdrew before lines were kept.
 bool firstSendOpensRow(const ReplayLine& line, const RowSeen& row);
+// A row's first send comes in one run: the run marks the row sent, and a
+// day sent again carries that day as its sent day, so only that run's file,
+// under any name (a copy keeps its stamp), carries it. No row first sent in
+// a run of another run day or period is the row of a line sent for the
+// first time (where either stamp is not known, nothing is ruled out).
+bool firstSendInItsRun(const ReplayLine& line, const RowSeen& row);
 
 // A row's withdrawal goes for the first time once, before any copy of it:
 // one whose send count says it goes first is no row whose withdrawal came.
