@@ -100,7 +100,7 @@ bool isTaken(ImportAction action)
         || action == ImportAction::Merge;
 }
 
-QString importNote(const QString& who, ImportReason reason, const QString& detail)
+QString importNote(const QString& who, ImportReason reason, const QString& detail, const QString& runs)
 {
     QString why;
     switch (reason) {
@@ -134,7 +134,8 @@ QString importNote(const QString& who, ImportReason reason, const QString& detai
         break;
     case ImportReason::Unordered:
         why = QStringLiteral("แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า จึงปรับปรุงตามลำดับที่อ่านได้จากชื่อแฟ้มและการนำเข้า "
-                             "หากไม่ถูกต้อง กรุณาขอให้หน่วยบริการส่งออกข้อมูลของวันนั้นมาอีกครั้ง");
+                             "หากไม่ถูกต้อง กรุณาขอให้หน่วยบริการส่งออกข้อมูลของ")
+            + (runs.isEmpty() ? QStringLiteral("วันนั้น") : runs + QLatin1Char(' ')) + QStringLiteral("มาอีกครั้ง");
         if (!detail.isEmpty())
             why += QStringLiteral(" คงค่าที่ สสจ. แก้ไขไว้");
         break;

@@ -83,7 +83,9 @@ int programmeYearOfDay(QStringView day);
 // Whether the verdict stores the line (counted as taken).
 bool isTaken(ImportAction action);
 
-// The import window's note of a line: who, then why.
-QString importNote(const QString& who, ImportReason reason, const QString& detail = QString());
+// The import window's note of a line: who, then why. runs: of an order
+// guessed, the runs the unit is asked to send again (none: the day's).
+QString importNote(const QString& who, ImportReason reason, const QString& detail = QString(),
+                   const QString& runs = QString());
 
 } // namespace exchange

@@ -8,6 +8,8 @@
 #include "exchange/ImportF2File.h"
 #include "exchange/ImportFileName.h"
 #include "exchange/LiveLinesReplay.h"
+#include "exchange/RowFacts.h"
+#include "platform/ThaiDate.h"
 #include "shell/StoredMarks.h"
 
 #include <algorithm>
@@ -408,6 +410,43 @@ void ImportLinePass::decideFittingOfUnit(const QString& pid, std::vector<Receive
     settleFittings(lines, changed, before, lines.size() - 1, pid);
 }
 
+namespace {
+
+// The runs of the given imports as the office can name them to the unit:
+// each run day, with the periods its files carry ("วันที่ 12 ธันวาคม 2569
+// (แฟ้มงวดที่ 2, 3)"). A day with a file of no readable period is named
+// whole.
+QString runsText(const std::vector<ReplayLine>& lines, const std::set<qint64>& files)
+{
+    std::map<QString, std::set<int>> periodsOfDay;
+    std::set<QString> wholeDays;
+    std::set<qint64> seen;
+    for (const ReplayLine& l : lines) {
+        if (!files.count(l.arrival) || !seen.insert(l.arrival).second)
+            continue;
+        const QString day = runDayOf(l).toString();
+        if (day.isEmpty())
+            return {};
+        if (l.period < 0)
+            wholeDays.insert(day);
+        periodsOfDay[day].insert(l.period);
+    }
+    QStringList days;
+    for (const auto& [day, periods] : periodsOfDay) {
+        QString text = QStringLiteral("วันที่ ") + ThaiDate::longDate(QDate::fromString(day, QStringLiteral("yyyyMMdd")));
+        if (!wholeDays.count(day)) {
+            QStringList numbers;
+            for (const int p : periods)
+                numbers << QString::number(p);
+            text += QStringLiteral(" (แฟ้มงวดที่ %1)").arg(numbers.join(QStringLiteral(", ")));
+        }
+        days << text;
+    }
+    return days.join(QStringLiteral(" และ"));
+}
+
+} // namespace
+
 // Replays the lines and derives the elder's rows from them; freshEntry is
 // the line at hand (lines.size(): none, lines let in).
 void ImportLinePass::settleFittings(std::vector<ReceivedLine>& lines, std::vector<bool>& changed,
@@ -420,8 +459,10 @@ void ImportLinePass::settleFittings(std::vector<ReceivedLine>& lines, std::vecto
     Replayed& r = *m_replayed;
     replayInto(lines, r);
     freshEntry = partCopiesOfOtherFittings(r, lines, changed, freshEntry, pid);
+    std::set<qint64> guessedFiles;
     if (hasFresh)
-        r.guessed = restsOnArrival(r, lines, freshEntry);
+        r.guessed = restsOnArrival(r, lines, freshEntry, guessedFiles);
+    m_guessedRuns = r.guessed ? runsText(r.lines, guessedFiles) : QString();
     reconcileFittings(r, lines, changed, freshEntry, pid);
     // The line at hand was stored as it stands.
     m_fittingLog->write(pid, lines, hasFresh ? freshEntry : lines.size(), changed, before);
@@ -525,7 +566,8 @@ size_t ImportLinePass::partCopiesOfOtherFittings(Replayed& r, std::vector<Receiv
 // guess, where the other way ends otherwise. A later file can make an
 // earlier guess matter, so every such pair is asked. Only files of one run
 // day may stand unordered.
-bool ImportLinePass::restsOnArrival(const Replayed& r, const std::vector<ReceivedLine>& lines, size_t freshEntry) const
+bool ImportLinePass::restsOnArrival(const Replayed& r, const std::vector<ReceivedLine>& lines, size_t freshEntry,
+                                    std::set<qint64>& files) const
 {
     bool oneDay = false;
     for (size_t i = 0; i < r.lines.size() && !oneDay; ++i)
@@ -537,7 +579,7 @@ bool ImportLinePass::restsOnArrival(const Replayed& r, const std::vector<Receive
     const std::vector<ReplayLine> earlier(r.lines.begin(), r.lines.end() - 1);
     const std::vector<int> earlierMarks(r.marks.begin(), r.marks.end() - 1);
     const qint64 hand = lines[freshEntry].at.arrival;
-    bool guessed = arrivalDecides(r, earlier, earlierMarks, hand);
+    bool guessed = arrivalDecides(r, earlier, earlierMarks, hand, files);
     // The same unit row sent again is kept as its line's latest copy,
     // in the place of the copy before it: what later replays see. The
     // copy it replaces (one of another day: a live copy of its own day
@@ -551,11 +593,11 @@ bool ImportLinePass::restsOnArrival(const Replayed& r, const std::vector<Receive
         stored[e].repeated = true;
         stored[e].repeat = lines[freshEntry].at;
         stored.pop_back();
-        guessed = arrivalDecides(replayOf(stored), earlier, earlierMarks, hand);
+        guessed = arrivalDecides(replayOf(stored), earlier, earlierMarks, hand, files);
     } else if (!guessed && keptCopySpans(r, lines, freshEntry)) {
         std::vector<ReceivedLine> stored = lines;
         stored.pop_back();
-        guessed = arrivalDecides(replayOf(stored), earlier, earlierMarks, hand);
+        guessed = arrivalDecides(replayOf(stored), earlier, earlierMarks, hand, files);
     }
     return guessed;
 }
@@ -566,14 +608,14 @@ bool ImportLinePass::restsOnArrival(const Replayed& r, const std::vector<Receive
 // when the line at hand (the last replayed) is of one of them, or when it
 // first makes the other way end otherwise.
 bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayLine>& earlier,
-                                    const std::vector<int>& earlierMarks, qint64 hand) const
+                                    const std::vector<int>& earlierMarks, qint64 hand, std::set<qint64>& files) const
 {
     // Per file (an import, or a row an earlier build stored): one of its lines.
     std::map<std::pair<qint64, qint64>, size_t> fileLine;
     for (size_t k = 0; k < r.lines.size(); ++k)
         fileLine.emplace(std::make_pair(r.lines[k].arrival, r.lines[k].arrival == 0 ? r.lines[k].place : 0), k);
     std::set<qint64> unordered; // imports arrival placed against another
-    bool periodsAgainst = false; // files only their names order against their periods
+    std::set<qint64> againstPeriods; // files only their names order against their periods
     bool handAgainst = false;    // the line at hand's file one of them
     for (auto a = fileLine.begin(); a != fileLine.end(); ++a)
         for (auto b = std::next(a); b != fileLine.end(); ++b) {
@@ -584,7 +626,9 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
                         unordered.insert(arrival);
             }
             if (namesUnprovenAgainstPeriods(r.lines, a->second, b->second)) {
-                periodsAgainst = true;
+                for (const qint64 arrival : {a->first.first, b->first.first})
+                    if (arrival != 0)
+                        againstPeriods.insert(arrival);
                 handAgainst = handAgainst || a->first.first == hand || b->first.first == hand;
             }
         }
@@ -607,16 +651,21 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
         return !sameFittings(r.lines, r.replay, replayFittings(r.lines, first, periodsOverNames), r.marks, seats)
             && (handIsOfThem || sameFittings(earlier, earlierReplay, otherEarlier, earlierMarks, seats));
     };
-    for (const qint64 first : unordered)
-        if (endsOtherwise(first, false, first == hand))
-            return true;
     // Every such pair the other way round: a guess can rest on two pairs
     // at once, where moving one file alone ends alike. Of one pair, moving
     // the later file first is that already.
-    if (unordered.size() > 2 && endsOtherwise(kArrivalReversed, false, unordered.count(hand) != 0))
+    const bool byArrival = std::any_of(unordered.begin(), unordered.end(),
+                                       [&](qint64 first) { return endsOtherwise(first, false, first == hand); })
+        || (unordered.size() > 2 && endsOtherwise(kArrivalReversed, false, unordered.count(hand) != 0));
+    if (byArrival) {
+        files = unordered;
         return true;
+    }
     // The periods' way of files only their names order against them.
-    return periodsAgainst && endsOtherwise(0, true, handAgainst);
+    if (againstPeriods.empty() || !endsOtherwise(0, true, handAgainst))
+        return false;
+    files = againstPeriods;
+    return true;
 }
 
 } // namespace exchange

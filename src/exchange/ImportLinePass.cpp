@@ -318,6 +318,7 @@ void ImportLinePass::decide(Waiting& w)
     std::swap(m_raw, w.raw);
     m_layout = w.layout;
     m_lineNumber = w.number;
+    m_guessedRuns.clear();
     if (m_layout < 0)
         refuseDamagedLine(m_out, m_damagedLines, w.number, w.fault, m_info, m_request.fileName);
     else if (!lookUp(w.asked))
@@ -773,7 +774,7 @@ QString ImportLinePass::who()
 void ImportLinePass::note(ImportReason reason, const QString& detail)
 {
     if (m_info.keyColumnsWhenGiven.isEmpty()) {
-        m_out.refusedNotes << importNote(who(), reason, detail);
+        m_out.refusedNotes << importNote(who(), reason, detail, reason == ImportReason::Unordered ? m_guessedRuns : QString());
         return;
     }
     // A pupil holds many plan items: the line and the fields it is known

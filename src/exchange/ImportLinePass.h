@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 // The record lines of one unit file, each taken in its steps: cut, check,
@@ -127,10 +128,11 @@ private:
     Replayed replayOf(const std::vector<ReceivedLine>& lines) const;
     size_t partCopiesOfOtherFittings(Replayed& r, std::vector<ReceivedLine>& lines, std::vector<bool>& changed,
                                      size_t freshEntry, const QString& pid);
-    bool restsOnArrival(const Replayed& r, const std::vector<ReceivedLine>& lines, size_t freshEntry) const;
+    bool restsOnArrival(const Replayed& r, const std::vector<ReceivedLine>& lines, size_t freshEntry,
+                        std::set<qint64>& files) const;
     struct Replayed;
     bool arrivalDecides(const Replayed& r, const std::vector<ReplayLine>& earlier, const std::vector<int>& earlierMarks,
-                        qint64 hand) const;
+                        qint64 hand, std::set<qint64>& files) const;
     size_t sentAgainOf(const Replayed& r, const std::vector<ReceivedLine>& lines, size_t fresh) const;
     bool keptCopySpans(const Replayed& r, const std::vector<ReceivedLine>& lines, size_t fresh) const;
     static size_t replayedLineOf(const Replayed& r, size_t entry);
@@ -251,6 +253,9 @@ private:
     // Writes that follow from what a line showed of other lines, not the
     // line's own: not counted.
     bool m_silent = false;
+    // Of the line at hand, where its fittings rest on a guess: the runs
+    // whose order was guessed, as the note names them.
+    QString m_guessedRuns;
 
     // The line at hand.
     int m_layout = -1;

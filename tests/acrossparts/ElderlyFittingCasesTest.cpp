@@ -1777,7 +1777,9 @@ TEST_F(ElderlyFittingCasesTest, ARefitWaitsForTheWithdrawalsFileAndIsListedWhenA
     const ImportOutcome first = importAtOffice(refit);
     EXPECT_EQ(first.waiting, 1);
     EXPECT_EQ(first.kept + first.refused + first.added + first.rewritten + first.merged, 0);
-    const QString guess = importNote(kA.name, ImportReason::Unordered);
+    // The older layout's file carries no period the office reads: the
+    // note asks for the whole day.
+    const QString guess = importNote(kA.name, ImportReason::Unordered, {}, QStringLiteral("วันที่ 12 ธันวาคม 2569"));
     EXPECT_EQ(first.refusedNotes, QStringList({ImportMessages::waitingNote(kA.name), guess}));
     EXPECT_TRUE(first.summary.contains(QStringLiteral("รอแฟ้มข้อมูลที่ยังไม่ได้นำเข้า 1")))
         << first.summary.toStdString();

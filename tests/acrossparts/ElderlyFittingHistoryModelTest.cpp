@@ -44,6 +44,7 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/SqlScript.h"
+#include "platform/ThaiDate.h"
 #include "shell/ExportResets.h"
 #include "shell/Startup.h"
 #include "shell/StoredMarks.h"
@@ -208,6 +209,34 @@ QList<qint64> rowsListed(const History& h, const SentFile& file, const QString& 
     for (const SentFile& other : h.files)
         if (other.names(pid) && standUnordered(file, other))
             out << rowsOfElder(other, pid);
+    return out;
+}
+
+// Whether a guess note names the file's run for the unit to send again:
+// its day, with its period among the day's where the note gives them.
+bool noteNamesRun(const QString& note, const SentFile& file)
+{
+    const QString day = QStringLiteral("วันที่ ") + ThaiDate::longDate(QDate::fromString(file.stampDay, QStringLiteral("yyyyMMdd")));
+    const qsizetype at = note.indexOf(day);
+    if (at < 0)
+        return false;
+    const QString periodsLead = QStringLiteral(" (แฟ้มงวดที่ ");
+    const qsizetype after = at + day.size();
+    if (note.mid(after, periodsLead.size()) != periodsLead)
+        return true;
+    const qsizetype from = after + periodsLead.size();
+    const QStringList periods = note.mid(from, note.indexOf(QLatin1Char(')'), from) - from).split(QStringLiteral(", "));
+    return periods.contains(QString::number(file.period));
+}
+
+// The fittings a guess note may explain beyond its own file's: those of
+// the elder's lines in the runs it names.
+QList<qint64> rowsOfNamedRuns(const History& h, const QString& note, const QString& pid)
+{
+    QList<qint64> out;
+    for (const SentFile& file : h.files)
+        if (file.names(pid) && noteNamesRun(note, file))
+            out << rowsOfElder(file, pid);
     return out;
 }
 
@@ -1126,7 +1155,8 @@ protected:
                         if (tellsToCheck(note))
                             for (const Elder& e : kElders)
                                 if (note.contains(e.name) || note.contains(e.pid))
-                                    end.listed.append({file.run, e.pid, nationalRuns, rowsListed(h, file, e.pid), note});
+                                    end.listed.append({file.run, e.pid, nationalRuns,
+                                                       rowsListed(h, file, e.pid) + rowsOfNamedRuns(h, note, e.pid), note});
                     }
                 } catch (const exchange::ImportError& e) {
                     // A run mailed again may be refused whole as the file
@@ -1181,7 +1211,7 @@ protected:
                 // A fitting whose line the import listed may stand otherwise:
                 // the officer was told.
                 const bool told = row && end.listedRows(a.pid).contains(*row);
-                if (live != want && !told)
+                if (live != want && !told && !oneOfSeveralLive((*truths)[s], a.pid, live, officeColumnsOf(h, a.pid)))
                     end.findings.append({QStringLiteral("the office's live fitting is another when it acts"),
                                          QStringLiteral("%1 (action %2): the unit's fittings make it %3, the office holds %4")
                                              .arg(letterOf(a.pid))
@@ -1231,6 +1261,24 @@ protected:
             if (a.does == OfficeDoes::Correct && a.pid == pid)
                 out.insert(a.column);
         return out;
+    }
+
+    // Whether the unit's fittings the office has received leave the elder
+    // several live ones (a withdrawal still on its way), and the office's
+    // one live row holds one of them, the columns the office corrects
+    // aside: which fitting the office holds as live is then not known yet,
+    // and the end says where its action went.
+    static bool oneOfSeveralLive(const Truth& t, const QString& pid, const QString& held,
+                                 const QSet<QString>& officeColumns)
+    {
+        int live = 0;
+        bool holdsOne = false;
+        for (const Truth::Fitting& f : t.fittings())
+            if (f.pid == pid && f.live()) {
+                ++live;
+                holdsOne = holdsOne || sameValuesBut(valuesText(f.values), held, officeColumns);
+            }
+        return live > 1 && holdsOne;
     }
 
     // Whether one of the listed fittings explains values the office holds
@@ -1765,7 +1813,12 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // A re-fit with the withdrawn fitting's values, sent in a run of its own,
 // joined the withdrawn row and took the office's correction after two
 // resets (810787); two pairs of files of one day nothing ordered, each
-// alone ending alike the other way round, went unlisted (812109).
+// alone ending alike the other way round, went unlisted (812109). A
+// guess a later file made matter was listed with that file, asking for
+// its day, where the runs guessed were of another day (812468) or the
+// phantom fitting the guess made came of lines of other files of the day
+// (811565); the office corrected the one live row it held while the unit's
+// withdrawal of one of two fittings was still on its way (812688).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1780,7 +1833,8 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                619912, 619844, 621407, 623372, 620063, 631192, 631025, 631032,
                                621450, 625413, 627236, 633231, 630793, 629260, 630853,
                                628755, 634609, 634882, 635225, 650014, 646462, 810915, 811155,
-                               811730, 812363, 812616, 813020, 810787, 812109};
+                               811730, 812363, 812616, 813020, 810787, 812109, 812468, 811565,
+                               812688};
     // Histories that end otherwise on a fitting the import did not list:
     // run with every shape on, until the import lists them or ends right.
     const QList<quint64> unlistedToday{616703, 619606, 619844, 646462};

@@ -64,6 +64,10 @@ inline QStringList f2OfficeFields(const QString& pid, const F2Tail& t = {})
                                          t.editPerson, "", t.editDate,     "", "10/5/2554",  "2011051001"};
 }
 
+// The run the lines above come from, as a guess note names it for the
+// unit to send again: the header's day and the stamp's period.
+inline const QString kF2Run = QStringLiteral("วันที่ 10 พฤษภาคม 2554 (แฟ้มงวดที่ 1)");
+
 // The older unit line: 46 fields, 47 pieces.
 inline QStringList f2OlderFields(const QString& pid, const F2Tail& t = {})
 {

@@ -245,9 +245,9 @@ TEST_F(ImportElderlyFileTest, F2RewritesTheLiveRowOfAHeldIdAndKeepsWhatItDoesNot
     // the kept one (with the same doubt) and the second line of one ID are
     // listed.
     EXPECT_EQ(out.refusedNotes,
-              (QStringList{importNote(QStringLiteral("ชื่อใหม่"), ImportReason::Unordered),
+              (QStringList{importNote(QStringLiteral("ชื่อใหม่"), ImportReason::Unordered, {}, kF2Run),
                            ImportMessages::keptNote(QStringLiteral("ชื่อจากแฟ้ม")),
-                           importNote(QStringLiteral("ชื่อจากแฟ้ม"), ImportReason::Unordered),
+                           importNote(QStringLiteral("ชื่อจากแฟ้ม"), ImportReason::Unordered, {}, kF2Run),
                            importNote(QStringLiteral("ชื่อซ้ำ"), ImportReason::SameFile)}));
     EXPECT_EQ(lastLog(), kF2Name + "|4|10701|2|2|2011-05-10");
     EXPECT_EQ(readAll(path("ImportDentureHistory/" + kF2Name)), bytes);

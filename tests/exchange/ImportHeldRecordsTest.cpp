@@ -321,7 +321,7 @@ TEST_F(ImportHeldRecordsTest, AnElderlyRecordSentAgainReplacesTheHeldRowUnlessTh
                 // order it against is also listed as such.
                 QStringList notes{ImportMessages::keptNote(k.reader.refusedNote(k.fields))};
                 if (&k.reader == &f2)
-                    notes << importNote(k.reader.refusedNote(k.fields), ImportReason::Unordered);
+                    notes << importNote(k.reader.refusedNote(k.fields), ImportReason::Unordered, {}, kF2Run);
                 EXPECT_EQ(out.refusedNotes, notes);
                 EXPECT_EQ(row[0].value(k.changed).toString(), QStringLiteral("old"));
                 EXPECT_EQ(row[0].value("FlagDelete").toString(), QStringLiteral("0"));
@@ -332,7 +332,8 @@ TEST_F(ImportHeldRecordsTest, AnElderlyRecordSentAgainReplacesTheHeldRowUnlessTh
                 // Taken; the held row has no version to order the file's
                 // against, so the list says the later import was taken.
                 EXPECT_EQ(out.refusedNotes,
-                          QStringList{importNote(k.reader.refusedNote(k.fields), ImportReason::Unordered)});
+                          QStringList{importNote(k.reader.refusedNote(k.fields), ImportReason::Unordered, {},
+                                                 &k.reader == &f2 ? kF2Run : QString())});
                 EXPECT_EQ(row[0].value(k.changed).toString(), k.value);
                 // Offered to the office's next run again.
                 EXPECT_EQ(row[0].value("FlagEdit").toString(), k.waiting);

@@ -125,7 +125,7 @@ TEST_F(ImportLongFileTest, EachLineSeesTheRowsTheLinesBeforeItWrote)
         if (seen.contains(i))
             expected << importNote(who(i), ImportReason::SameFile);
         else if (heldTwice(i))
-            expected << importNote(who(i), ImportReason::Unordered);
+            expected << importNote(who(i), ImportReason::Unordered, {}, kF2Run);
         seen << i;
     }
     EXPECT_EQ(one.refusedNotes, expected);
