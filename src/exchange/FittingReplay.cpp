@@ -294,8 +294,10 @@ DayMarks dayMarksOf(const std::vector<ReplayLine>& lines, const ReplayFile& file
         }
         if (!l.live && !day.isEmpty() && l.sentBefore == day)
             m.withdrawnSentThatDayValues << l.valuesKey;
-        if (!l.live && !l.deletedOn.isEmpty() && l.arrival != 0 && !l.sameRowSentAgain) {
-            if (l.send == ReplayLine::Send::First)
+        // A kept copy keeps the count its line carried: one that says it
+        // went before still stands after the first send of its withdrawal.
+        if (!l.live && !l.deletedOn.isEmpty() && l.arrival != 0) {
+            if (l.send == ReplayLine::Send::First && !l.sameRowSentAgain)
                 m.firstWithdrawals << withdrawalKey(l);
             else if (l.send == ReplayLine::Send::Again || l.send == ReplayLine::Send::AfterReset)
                 m.sentAgainWithdrawals << withdrawalKey(l);

@@ -41,11 +41,17 @@ inline ReceivedLine ownLineOfCopy(const ReceivedLine& line)
 // two and part the later copy from the line, and the copy before it then
 // stands for the line's fitting. A copy of another day says the day the
 // copy before it went, and the copies of the days a day is sent again stay
-// one.
+// one. So does a withdrawal's copy whose send count says it went before:
+// its file stands after the file that sent the withdrawal first, which a
+// later copy in its place would no longer show.
 inline bool keepsCopyBeside(const ReceivedLine& line, const ReplayLine& later)
 {
-    return line.hasLine && line.repeated && line.repeat.live && later.live && line.repeat.version.size() >= 8
-        && QStringView(line.repeat.version).left(8) == QStringView(later.version).left(8);
+    const ReplayLine& kept = line.repeat;
+    if (!line.hasLine || !line.repeated || kept.version.size() < 8
+        || QStringView(kept.version).left(8) != QStringView(later.version).left(8))
+        return false;
+    const bool countedAgain = kept.send == ReplayLine::Send::Again || kept.send == ReplayLine::Send::AfterReset;
+    return kept.live ? later.live : !later.live && countedAgain;
 }
 
 } // namespace exchange

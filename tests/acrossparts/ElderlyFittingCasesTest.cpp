@@ -922,6 +922,45 @@ TEST_P(ElderlyCountsAgainstNamesTest, AFirstWithdrawalWentBeforeItsCopy)
 
 INSTANTIATE_TEST_SUITE_P(DayAgainPlaces, ElderlyCountsAgainstNamesTest, ::testing::Range(0, 5));
 
+// B fitted and sent; deleted and fitted again with the same values, sent
+// under the next period. The unit empties its export folder, corrects the
+// new fitting and deletes it, sends everything anew, sends the day again,
+// fits A, and then sends everything anew once more, each under that period
+// typed again. The first
+// reset's run is named "_1", before the second run's day's name, though
+// its period says after: its copy of the first withdrawal says it went
+// before, so the second run came first. The last run's copy of that
+// withdrawal stands in the office's kept lines for the same row sent
+// again; the "_1" run's copy stays a line of its own, so its count still
+// orders its run. B ends as its two fittings, withdrawn.
+TEST_F(ElderlyFittingCasesTest, AWithdrawalsCopyStillOrdersItsRunOnceALaterCopyOfItCame)
+{
+    Clock::setFixed(at(14, 9));
+    fitAtUnit(kB, kFirst);
+    const Mailed first = sendAtUnit(QStringLiteral("1"));
+    deleteAtUnit(kB);
+    fitAtUnit(kB, kFirst);
+    const Mailed second = sendAtUnit(QStringLiteral("2"));
+    const QList<Mailed> early{asNamedNow(first), asNamedNow(second)};
+    emptyExportFolderAtUnit();
+    correctAtUnit(kB, [](DentureCase& c) { c.disease = kSecond; });
+    deleteAtUnit(kB);
+    asUnit();
+    ExportResets::resetElderlyExportMarks(controlDb());
+    const Mailed anew = sendAtUnit(QStringLiteral("3"));
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("3"), QDate(2026, 12, 14));
+    fitAtUnit(kA, kFirst);
+    asUnit();
+    ExportResets::resetElderlyExportMarks(controlDb());
+    const Mailed anewAgain = sendAtUnit(QStringLiteral("3"));
+    const QList<Mailed> late{asNamedNow(anew), asNamedNow(dayAgain), anewAgain};
+    ASSERT_TRUE(late[0].name.endsWith(QStringLiteral("_1F2")));
+    for (const Mailed& file : early + late)
+        importAtOffice(file);
+    const QString byUnit = QStringLiteral("nurse1");
+    EXPECT_EQ(officeRows(kB), rows({withdrawnRow(Fitting{kFirst}, byUnit), withdrawnRow(Fitting{kSecond}, byUnit)}));
+}
+
 // The unit withdraws A's fitting one day and fits A anew the next, with
 // other days; the new fitting's file comes first. Its row is sent for the
 // first time, so it is no correction of the fitting sent before: that one
