@@ -459,10 +459,12 @@ void ImportLinePass::settleFittings(std::vector<ReceivedLine>& lines, std::vecto
     Replayed& r = *m_replayed;
     replayInto(lines, r);
     freshEntry = partCopiesOfOtherFittings(r, lines, changed, freshEntry, pid);
-    std::set<qint64> guessedFiles;
-    if (hasFresh)
+    // Lines let in after the line at hand leave its note as it was.
+    if (hasFresh) {
+        std::set<qint64> guessedFiles;
         r.guessed = restsOnArrival(r, lines, freshEntry, guessedFiles);
-    m_guessedRuns = r.guessed ? runsText(r.lines, guessedFiles) : QString();
+        m_guessedRuns = r.guessed ? runsText(r.lines, guessedFiles) : QString();
+    }
     reconcileFittings(r, lines, changed, freshEntry, pid);
     // The line at hand was stored as it stands.
     m_fittingLog->write(pid, lines, hasFresh ? freshEntry : lines.size(), changed, before);
