@@ -7,9 +7,9 @@
 #include "exchange/ImportConverters.h"
 #include "exchange/ImportF2File.h"
 #include "exchange/ImportFileName.h"
+#include "exchange/ImportMessages.h"
 #include "exchange/LiveLinesReplay.h"
 #include "exchange/RowFacts.h"
-#include "platform/ThaiDate.h"
 #include "shell/StoredMarks.h"
 
 #include <algorithm>
@@ -412,37 +412,27 @@ void ImportLinePass::decideFittingOfUnit(const QString& pid, std::vector<Receive
 
 namespace {
 
-// The runs of the given imports as the office can name them to the unit:
-// each run day, with the periods its files carry ("วันที่ 12 ธันวาคม 2569
-// (แฟ้มงวดที่ 2, 3)"). A day with a file of no readable period is named
-// whole.
+// The runs of the given imports as the office names them to the unit:
+// each run day with the periods its files carry, a day with a file of no
+// readable period whole (none: a file carries no run day).
 QString runsText(const std::vector<ReplayLine>& lines, const std::set<qint64>& files)
 {
-    std::map<QString, std::set<int>> periodsOfDay;
-    std::set<QString> wholeDays;
+    std::map<QDate, std::set<int>> periodsOfDay;
+    std::set<QDate> wholeDays;
     std::set<qint64> seen;
     for (const ReplayLine& l : lines) {
         if (!files.count(l.arrival) || !seen.insert(l.arrival).second)
             continue;
-        const QString day = runDayOf(l).toString();
-        if (day.isEmpty())
+        const QDate day = QDate::fromString(runDayOf(l).toString(), QStringLiteral("yyyyMMdd"));
+        if (!day.isValid())
             return {};
         if (l.period < 0)
             wholeDays.insert(day);
         periodsOfDay[day].insert(l.period);
     }
-    QStringList days;
-    for (const auto& [day, periods] : periodsOfDay) {
-        QString text = QStringLiteral("วันที่ ") + ThaiDate::longDate(QDate::fromString(day, QStringLiteral("yyyyMMdd")));
-        if (!wholeDays.count(day)) {
-            QStringList numbers;
-            for (const int p : periods)
-                numbers << QString::number(p);
-            text += QStringLiteral(" (แฟ้มงวดที่ %1)").arg(numbers.join(QStringLiteral(", ")));
-        }
-        days << text;
-    }
-    return days.join(QStringLiteral(" และ"));
+    for (const QDate& day : wholeDays)
+        periodsOfDay[day].clear();
+    return ImportMessages::runsToSendAgain(periodsOfDay);
 }
 
 } // namespace

@@ -128,6 +128,22 @@ QString takenAfterWaitNote(const QString& who)
     return who + QStringLiteral(" (นำเข้าการใส่ฟันครั้งใหม่ที่รอแฟ้มข้อมูลไว้จากการนำเข้าครั้งก่อนแล้ว)");
 }
 
+QString runsToSendAgain(const std::map<QDate, std::set<int>>& periodsOfDay)
+{
+    QStringList days;
+    for (const auto& [day, periods] : periodsOfDay) {
+        QString text = QStringLiteral("วันที่ ") + ThaiDate::longDate(day);
+        if (!periods.empty()) {
+            QStringList numbers;
+            for (const int p : periods)
+                numbers << QString::number(p);
+            text += QStringLiteral(" (แฟ้มงวดที่ %1)").arg(numbers.join(QStringLiteral(", ")));
+        }
+        days << text;
+    }
+    return days.join(QStringLiteral(" และ"));
+}
+
 QString itemNote(const ImportReaderInfo& info, qint64 line, const QString& who, ImportReason reason,
                  const QString& detail, const QList<std::pair<QString, QString>>& given)
 {

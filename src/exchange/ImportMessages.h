@@ -6,9 +6,12 @@
 #include "exchange/ImportDecision.h"
 #include "exchange/ImportFileName.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
+#include <map>
+#include <set>
 #include <utility>
 
 // What the office's import of a unit file tells the user, in Thai: the
@@ -37,6 +40,10 @@ QString keptNote(const QString& note);
 QString waitingNote(const QString& who);
 // The list's note of such a line that this import took at last.
 QString takenAfterWaitNote(const QString& who);
+// The runs a guess note asks the unit to send again: each run day as a
+// Thai date, with the periods of its files ("วันที่ 12 ธันวาคม 2569
+// (แฟ้มงวดที่ 2, 3)"); a day without periods is named whole.
+QString runsToSendAgain(const std::map<QDate, std::set<int>>& periodsOfDay);
 // The list's note of a line of a record a person holds many of (a plan
 // item), named by its line and by the fields it is known by: each given
 // column's caption and value, in the order given.
