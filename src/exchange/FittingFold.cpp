@@ -38,6 +38,7 @@ private:
     int officeWithdrawnAwaiting(size_t line) const;
     int withdrawnAwaiting(size_t line) const;
     bool refitLater(size_t line) const;
+    bool madeBeforeDoubtful(size_t line) const;
     bool resetSentSince(int withdrawn, int liveFitting) const;
 
     const std::vector<ReplayLine>& lines_;
@@ -142,15 +143,20 @@ void Fold::withdraw(int f, size_t line)
 }
 
 // The doubtful withdrawal, and the lines since that repeat it, go to the
-// withdrawn fitting it may repeat.
+// withdrawn fitting it may repeat, else to a fitting of their own.
 void Fold::giveBack()
 {
     r_.fittings[size_t(doubtful_.fitting)].lines.pop_back();
+    sentOn_[size_t(doubtful_.fitting)] = doubtful_.fittingSentOn;
+    int to = doubtful_.like;
     for (size_t k : r_.order)
         if (k == doubtful_.line
             || (r_.fittingOf[k] == doubtful_.fitting && r_.repeats[k] && r_.repeatOf[k] == doubtful_.line)) {
             r_.repeats[k] = false;
-            join(doubtful_.like, k);
+            if (to < 0)
+                to = begin(k);
+            else
+                join(to, k);
         }
     // What the fitting's row shows is what its own lines show.
     RowSeen row;
@@ -266,7 +272,7 @@ void Fold::takeEarlierBuildsRow(size_t line)
 bool Fold::reviveDoubtful(size_t line)
 {
     const ReplayLine& l = lines_[line];
-    if (live_ >= 0 || doubtful_.fitting < 0)
+    if (live_ >= 0 || doubtful_.fitting < 0 || doubtful_.like < 0)
         return false;
     const bool sentThatDay = !l.sentBefore.isEmpty() && l.sentBefore == doubtful_.fittingSentOn;
     const bool copyOfTaken = l.copyOf >= 0 && size_t(l.copyOf) < lines_.size()
@@ -299,6 +305,24 @@ void Fold::takeLive(size_t line)
         live_ = begin(line);
     }
     doubtful_ = {};
+}
+
+// Whether the file of a withdrawal that nothing live is left for carries,
+// after it, a copy of the doubtful withdrawal that went for the first time
+// with other values than the fitting it took: a file carries rows in the
+// order they were made, so this one's row was made first, and is that
+// fitting's. The doubtful one is then a later fitting's, whose live line
+// never came.
+bool Fold::madeBeforeDoubtful(size_t line) const
+{
+    const ReplayLine& w = lines_[line];
+    if (doubtful_.fitting < 0 || doubtful_.like >= 0 || w.arrival == 0)
+        return false;
+    const ReplayLine& d = lines_[doubtful_.line];
+    return std::any_of(lines_.begin(), lines_.end(), [&](const ReplayLine& c) {
+        return c.arrival == w.arrival && !c.live && c.place > w.place && c.valuesKey == d.valuesKey
+            && c.deletedOn == d.deletedOn;
+    });
 }
 
 // Where the facts leave both the live fitting and a withdrawn one that
@@ -389,10 +413,15 @@ void Fold::takeWithdrawal(size_t line)
     }
     if (liveMayBe) {
         const QString wentBefore = sentOn_[size_t(live_)];
+        const bool corrects = lastOf(live_).valuesKey != l.valuesKey;
         withdraw(live_, line);
         if (like >= 0 && r_.fittings[size_t(live_)].last() == line && l.send != ReplayLine::Send::First
             && (l.sentBefore.isEmpty() || l.sentBefore == sentOn_[size_t(like)]))
             doubtful_ = {line, live_, like, wentBefore};
+        // One that goes for the first time with other values than the
+        // fitting's may be a later fitting's whose live line never came.
+        if (like < 0 && corrects && l.arrival != 0 && !l.sameRowSentAgain && l.send == ReplayLine::Send::First)
+            doubtful_ = {line, live_, -1, wentBefore};
         live_ = -1;
         return;
     }
@@ -407,8 +436,11 @@ void Fold::takeWithdrawal(size_t line)
     // nothing live to withdraw, that carries the day the fitting the
     // doubtful withdrawal took went last, is that fitting's (its values
     // corrected before it was deleted): the doubtful one was the withdrawn
-    // fitting's, sent again.
-    if (live_ < 0 && doubtful_.fitting >= 0 && !l.sentBefore.isEmpty() && l.sentBefore == doubtful_.fittingSentOn) {
+    // fitting's, sent again. So is one whose file carries a copy of the
+    // doubtful one after it: the doubtful one is a fitting of its own.
+    const bool sentAgainShown =
+        doubtful_.like >= 0 && !l.sentBefore.isEmpty() && l.sentBefore == doubtful_.fittingSentOn;
+    if (live_ < 0 && doubtful_.fitting >= 0 && (sentAgainShown || madeBeforeDoubtful(line))) {
         giveBack();
         join(doubtful_.fitting, line);
         doubtful_ = {};

@@ -1974,3 +1974,39 @@ TEST_F(ElderlyFittingCasesTest, ALaterRunsLiveLineLeavesTheDaysFirstSendProvingI
     EXPECT_EQ(officeRows(kB), rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("officer1")), liveRow(Fitting{kFirst})}));
     EXPECT_EQ(passOn(), lines({told(kB, true, Fitting{kFirst})}));
 }
+
+// The unit deletes A's fitting and fits A anew; that run's file is lost.
+// It deletes the new fitting, and that withdrawal goes alone, for the
+// first time, with values the office never saw: the office takes it for
+// the fitting's, corrected before its delete. The day sent again carries
+// both withdrawals, the first fitting's before the new one's, as the unit
+// made the rows: the later withdrawal is a fitting of its own, and the
+// first fitting keeps what the office did to it.
+class ElderlyLostRefitTest : public ElderlyFittingCasesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ElderlyLostRefitTest, ItsWithdrawalIsPartedFromTheFirstFittingByTheDaySentAgain)
+{
+    const bool officeWithdrew = GetParam();
+    fitAndPassOn(kA, kFirst);
+    Clock::setFixed(at(13, 9));
+    deleteAtUnit(kA);
+    fitAtUnit(kA, kSecond);
+    sendAtUnit(QStringLiteral("2")); // lost in the mail
+    Clock::setFixed(at(13, 11));
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("3"));
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("4"), QDate(2026, 12, 13));
+
+    Clock::setFixed(at(14));
+    if (officeWithdrew)
+        withdrawAtOffice(kA);
+    importAtOffice(withdrawal);
+    importAtOffice(dayAgain);
+    const QString first = officeWithdrew ? QStringLiteral("officer1") : QStringLiteral("nurse1");
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, first),
+                                    withdrawnRow(Fitting{kSecond}, QStringLiteral("nurse1"))}));
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kFirst})}));
+    EXPECT_EQ(passOn(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(OfficeWithdrew, ElderlyLostRefitTest, ::testing::Bool());

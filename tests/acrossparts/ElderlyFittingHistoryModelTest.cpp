@@ -1821,7 +1821,10 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // withdrawal of one of two fittings was still on its way (812688). A
 // withdrawal's copy sent anew, whose count ordered its run after the run
 // that sent the withdrawal first, moved out when a later copy sent anew
-// came, so the emptied folder's "_1" put that run first (811700).
+// came, so the emptied folder's "_1" put that run first (811700). A
+// withdrawal sent for the first time alone, of a re-fit whose live line
+// was lost, given to the fitting before it and kept there when the day
+// sent again carried both withdrawals (812776).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1837,7 +1840,7 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                621450, 625413, 627236, 633231, 630793, 629260, 630853,
                                628755, 634609, 634882, 635225, 650014, 646462, 810915, 811155,
                                811730, 812363, 812616, 813020, 810787, 812109, 812468, 811565,
-                               812688, 811700};
+                               812688, 811700, 812776};
     // Histories that end otherwise on a fitting the import did not list:
     // run with every shape on, until the import lists them or ends right.
     const QList<quint64> unlistedToday{616703, 619606, 619844, 646462};
