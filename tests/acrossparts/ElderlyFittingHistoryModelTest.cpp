@@ -1389,6 +1389,9 @@ protected:
     {
         QList<Finding> out;
         NationModel nation;
+        // Per elder: the live values the nation last heard on a fitting the
+        // office had listed, not withdrawn since.
+        QHash<QString, QString> heardOnListed;
         int run = 0;
         for (int k = 0; k <= h.actions.size(); ++k) {
             if (k < h.actions.size() && h.actions[k].does != OfficeDoes::NationalRun)
@@ -1445,7 +1448,29 @@ protected:
                         }))
                         got.removeOne(again);
                 const QSet<qint64> listed = end.listedRows(e.pid, run);
-                const Mismatch m = mismatch(wanted, got, truths[k], listed, officeColumnsOf(h, e.pid));
+                // The nation holds a listed fitting's live line with the
+                // values of a fitting it should hear: telling it again
+                // changes nothing there.
+                QStringList heldAlready;
+                if (heardOnListed.contains(e.pid) && !got.contains(heardOnListed.value(e.pid)))
+                    wanted.removeIf([&](const std::pair<qint64, QString>& w) {
+                        if (w.second != heardOnListed.value(e.pid) || !heldAlready.isEmpty())
+                            return false;
+                        heldAlready << QStringLiteral("r%1 %2 held from a listed fitting").arg(w.first).arg(w.second);
+                        return true;
+                    });
+                Mismatch m = mismatch(wanted, got, truths[k], listed, officeColumnsOf(h, e.pid));
+                for (const FittingLine& l : national.lines)
+                    if (l.pid() == e.pid) {
+                        const QString shown = (l.live() ? QStringLiteral("live ") : QStringLiteral("withdrawn ")) + l.values();
+                        if (l.live())
+                            heardOnListed.remove(e.pid);
+                        if (l.live() && m.excused.contains(shown + QStringLiteral(" unlike any fitting")))
+                            heardOnListed.insert(e.pid, shown);
+                        if (!l.live() && heardOnListed.value(e.pid) == QStringLiteral("live ") + l.values())
+                            heardOnListed.remove(e.pid);
+                    }
+                m.excused << heldAlready;
                 if (!m.any())
                     continue;
                 QStringList wantShown;
