@@ -350,8 +350,13 @@ bool Fold::withdrawsLive(size_t line, int like, bool refit) const
         ofLive = false;
     if (keepsAfterReset(line, like))
         ofLive = false;
-    // It goes for the first time, alone in its file: the live fitting's.
-    if (sendKnown && l.send == ReplayLine::Send::First && !l.liveLaterInFile)
+    // It goes for the first time, alone in its file: the live fitting's,
+    // unless it carries the values of a fitting a later row's first send
+    // ended, whose withdrawal has not come, and not the live one's: that
+    // fitting's withdrawal goes for the first time too.
+    const bool awaitsIt = lastOf(like).live && !r_.fittings[size_t(like)].live && lastOf(like).valuesKey == l.valuesKey
+        && lastOf(live_).valuesKey != l.valuesKey;
+    if (sendKnown && l.send == ReplayLine::Send::First && !l.liveLaterInFile && !awaitsIt)
         ofLive = true;
     // The unit's first run after everything was sent anew sends each
     // withdrawal it had sent once more: one with those marks that carries

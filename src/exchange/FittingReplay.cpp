@@ -234,17 +234,36 @@ struct DayMarks {
     QStringList sentAgainWithdrawals; // its withdrawals whose send count says they went before
     // Whether a row this file sends for the first time went before a line
     // of the other file that carries its values and says its row went that
-    // day: a row's first send comes before its later sends. It proves so
-    // only where no third file of that day that may have gone before the
-    // other holds a live line of the elder: the row that went may be that
-    // file's (values are corrected, a fitting is entered again with equal
-    // values). Nor where this file withdraws a row of those values that
-    // went earlier that day: a row made before the one sent first, whose
-    // file the office may never have got.
-    bool firstSendOf(const DayMarks& other, bool thirdLiveBefore) const
+    // day: a row's first send comes before its later sends. A row that went
+    // that day went first that day in a file whose line of it says it had
+    // not gone that day yet: a third file of the day with such a live line
+    // of the elder, that may have gone before the other (thirdLive, its
+    // values), may have sent it (values are corrected, a fitting is entered
+    // again with equal values), unless the line carries other values than
+    // the one sent first and the files of the day withdraw as many rows of
+    // its values, sent that day, as such lines carry them (withdrawnThatDay,
+    // each row's withdrawal once): a row's withdrawal carries the values it
+    // had when deleted, so those rows ended with them. It proves so only
+    // where the other holds more such rows than the third files can have
+    // sent. Nor where this file withdraws a row of those values that went
+    // earlier that day: a row made before the one sent first, whose file
+    // the office may never have got.
+    bool firstSendOf(const DayMarks& other, const QStringList& thirdLive, const QStringList& withdrawnThatDay) const
     {
-        return !thirdLiveBefore && std::any_of(firstSends.begin(), firstSends.end(), [&](const QString& v) {
-            return other.sentThatDayValues.contains(v) && !withdrawnSentThatDayValues.contains(v);
+        return std::any_of(firstSends.begin(), firstSends.end(), [&](const QString& v) {
+            if (!other.sentThatDayValues.contains(v) || withdrawnSentThatDayValues.contains(v))
+                return false;
+            qsizetype mayHaveSent = thirdLive.count(v);
+            QStringList seen;
+            for (const QString& t : thirdLive) {
+                if (t == v || seen.contains(t))
+                    continue;
+                seen << t;
+                const qsizetype ended = std::count_if(withdrawnThatDay.begin(), withdrawnThatDay.end(),
+                                                      [&](const QString& k) { return k.startsWith(t + u'\n'); });
+                mayHaveSent += std::max<qsizetype>(0, thirdLive.count(t) - ended);
+            }
+            return other.sentThatDayValues.count(v) > mayHaveSent;
         });
     }
     // Whether a withdrawal of this file, its row last sent on an earlier
@@ -265,9 +284,9 @@ struct DayMarks {
                            [&](const QString& k) { return other.sentAgainWithdrawals.contains(k); });
     }
     // Whether the lines prove this file went before the other of its day.
-    bool wentBefore(const DayMarks& other, bool thirdLiveBefore) const
+    bool wentBefore(const DayMarks& other, const QStringList& thirdLive, const QStringList& withdrawnThatDay) const
     {
-        return (liveNotSentThatDay && other.anyLive) || firstSendOf(other, thirdLiveBefore)
+        return (liveNotSentThatDay && other.anyLive) || firstSendOf(other, thirdLive, withdrawnThatDay)
             || withdrawalSentBefore(other);
     }
 };
@@ -348,24 +367,35 @@ std::pair<bool, bool> provenFirst(const std::vector<ReplayLine>& lines, const Re
                                   const DayMarks& marksX, const ReplayFile& fileY, const DayMarks& marksY,
                                   QStringView day, bool byMarksAlone = false)
 {
-    // A third file of the day with a live line of the elder, that may have
-    // gone before the given one: where its name and period both put it
-    // after, the row that went before the given file went in another. A
-    // period is typed, so an order proved by the marks alone counts every
-    // such file.
+    // The values of the live lines of the elder in third files of the day
+    // that may have gone before the given one, whose rows had not gone that
+    // day yet: where its name and period both put a file after, the row that
+    // went before the given file went in another. A period is typed, so an
+    // order proved by the marks alone counts every such file.
     const auto thirdLiveBefore = [&](const ReplayFile& given) {
         const ReplayLine* ofGiven = nullptr;
         for (const ReplayLine& l : lines)
             if (replayFileOf(l) == given)
                 ofGiven = &l;
-        return std::any_of(lines.begin(), lines.end(), [&](const ReplayLine& l) {
+        QStringList values;
+        for (const ReplayLine& l : lines) {
             const ReplayFile f = replayFileOf(l);
-            if (f == fileX || f == fileY || !l.live || runDayOf(l) != day)
-                return false;
-            return byMarksAlone || !ofGiven || compareReplayFiles(l, *ofGiven) <= 0 || namesAgainstPeriods(l, *ofGiven);
-        });
+            if (f == fileX || f == fileY || !l.live || runDayOf(l) != day || QStringView(l.sentBefore) == day)
+                continue;
+            if (byMarksAlone || !ofGiven || compareReplayFiles(l, *ofGiven) <= 0 || namesAgainstPeriods(l, *ofGiven))
+                values << l.valuesKey;
+        }
+        return values;
     };
-    return {marksX.wentBefore(marksY, thirdLiveBefore(fileY)), marksY.wentBefore(marksX, thirdLiveBefore(fileX))};
+    // A withdrawal sent for the first time carries the day its row last
+    // went live; a copy sent again carries the day the withdrawal went.
+    QStringList withdrawnThatDay; // values and delete day, once per row
+    for (const ReplayLine& l : lines)
+        if (!l.live && runDayOf(l) == day && QStringView(l.sentBefore) == day && l.send != ReplayLine::Send::Again
+            && !withdrawnThatDay.contains(withdrawalKey(l)))
+            withdrawnThatDay << withdrawalKey(l);
+    return {marksX.wentBefore(marksY, thirdLiveBefore(fileY), withdrawnThatDay),
+            marksY.wentBefore(marksX, thirdLiveBefore(fileX), withdrawnThatDay)};
 }
 
 } // namespace
@@ -378,11 +408,12 @@ int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b
     // Only the first set-aside place against the plain name, set-aside
     // places against the periods, or a typed period orders two files of one
     // day: none is proof, and the lines' own marks overrule them (a folder
-    // emptied between runs names a later run "_1"; a period is typed).
+    // emptied between runs names a later run "_1"; a period is typed, also
+    // to give a later run the stamp of an earlier one under its name).
     // Where nothing orders them, arrival does, and the office is told where
     // the other way ends otherwise.
     const int byVersion = compareFittingVersions(x.version, y.version);
-    const bool weaklyOrdered = byFiles != 0 && !x.ownFitting && !y.ownFitting && sameRunDay(x.version, y.version)
+    const bool weaklyOrdered = !x.ownFitting && !y.ownFitting && sameRunDay(x.version, y.version)
         && (byVersion == 0 || std::abs(byVersion) == 2 || namesAgainstPeriods(x, y));
     if (!weaklyOrdered)
         return byFiles;

@@ -51,6 +51,7 @@ void RowSeen::take(const ReplayLine& l, bool repeats)
         firstSendSeen = true;
         firstSendVersion = l.version;
         firstSendPeriod = l.period;
+        firstSendValues = l.valuesKey;
     }
     if (l.sentBefore > sentSince)
         sentSince = l.sentBefore;
@@ -103,7 +104,12 @@ bool firstSendOpensRow(const ReplayLine& line, const RowSeen& row)
 
 bool firstSendInItsRun(const ReplayLine& line, const RowSeen& row)
 {
-    if (!line.firstSend || !line.live || !row.firstSendSeen || line.period < 0 || row.firstSendPeriod < 0)
+    if (!line.firstSend || !line.live || !row.firstSendSeen)
+        return true;
+    // A copy of the run carries its lines as they were.
+    if (line.valuesKey != row.firstSendValues)
+        return false;
+    if (line.period < 0 || row.firstSendPeriod < 0)
         return true;
     const QStringView day = runDayOf(line);
     const QStringView rowDay = runDayOfVersion(row.firstSendVersion);

@@ -32,6 +32,7 @@ struct RowSeen {
     bool firstSendSeen = false; // a line sent for the first time came
     QString firstSendVersion;   // that line's file's version, and its period: its run's stamp
     int firstSendPeriod = -1;
+    QString firstSendValues;    // the values that line carried
     QString sentSince;    // the latest day a line of it says the row was sent before
     QStringList deleteDays; // the days its withdrawals say the row was deleted
     ReplayFile lastFile;  // the latest file that carried it

@@ -1841,6 +1841,7 @@ struct RefitRun {
     const char* name;
     int day;
     bool sameValues;
+    const char* period = "3"; // the re-fit's run's
 };
 
 class ElderlyRefitOwnRunTest : public ElderlyFittingCasesTest, public ::testing::WithParamInterface<RefitRun> {};
@@ -1856,13 +1857,17 @@ TEST_P(ElderlyRefitOwnRunTest, ARefitSentInARunOfItsOwnIsTakenBeforeTheWithdrawa
     const Mailed withdrawal = sendAtUnit(QStringLiteral("2"));
     Clock::setFixed(at(c.day == 12 ? 12 : c.day + 1, 15));
     fitAtUnit(kA, refitted);
-    const Mailed refit = sendAtUnit(QStringLiteral("3"));
+    const Mailed refit = sendAtUnit(QLatin1String(c.period));
 
     Clock::setFixed(at(16));
     const ImportOutcome first = importAtOffice(refit);
     EXPECT_EQ(first.waiting, 0);
     EXPECT_EQ(first.added, 1);
-    EXPECT_EQ(first.refusedNotes, QStringList());
+    // Two runs under one stamp: which went first is a guess, and listed.
+    const bool oneStamp = QLatin1String(c.period) == QLatin1String("1");
+    EXPECT_EQ(first.refusedNotes, oneStamp ? QStringList{importNote(kA.name, ImportReason::Unordered, {},
+                                                                    QStringLiteral("วันที่ 12 ธันวาคม 2569 (แฟ้มงวดที่ 1)"))}
+                                           : QStringList());
     const std::string both =
         rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("officer1")), liveRow(Fitting{refitted})});
     EXPECT_EQ(officeRows(kA), both);
@@ -1877,6 +1882,12 @@ TEST_P(ElderlyRefitOwnRunTest, ARefitSentInARunOfItsOwnIsTakenBeforeTheWithdrawa
 const RefitRun kRefitRuns[] = {
     {"TheSameDay", 12, false},
     {"TheSameDayWithTheWithdrawnValues", 12, true},
+    // The nurse typed the period of the fitting's run again: the periods
+    // put the re-fit before the withdrawal, which still withdraws the
+    // fitting whose values it carries and whose withdrawal had not come.
+    // The re-fit's file carries the fitting's stamp, and its line differs:
+    // no copy of that run, so a row of its own.
+    {"TheSameDayWithTheFittingsPeriodTyped", 12, false, "1"},
     {"ALaterDay", 13, false},
 };
 
@@ -2010,3 +2021,48 @@ TEST_P(ElderlyLostRefitTest, ItsWithdrawalIsPartedFromTheFirstFittingByTheDaySen
 }
 
 INSTANTIATE_TEST_SUITE_P(OfficeWithdrew, ElderlyLostRefitTest, ::testing::Bool());
+
+// B's fitting goes in the day's first run; the unit deletes it, fits B
+// anew with other values and runs with the first run's period typed again,
+// then empties its export folder and sends the day again (named "_1"
+// once A's run takes the day's name).
+// The first run's live line may be the row the day sent again says went
+// that day, but the re-fit's run withdraws it: only the re-fit's row is
+// left to have gone, so its first send proves its run before the day sent
+// again, whatever the names say.
+class ElderlyTypedRunBeforeDaySentAgainTest : public ElderlyFittingCasesTest,
+                                              public ::testing::WithParamInterface<std::array<int, 3>> {};
+
+TEST_P(ElderlyTypedRunBeforeDaySentAgainTest, EndsWithTheRefitLive)
+{
+    Clock::setFixed(at(13, 9));
+    fitAtUnit(kB, kFirst);
+    const Mailed first = sendAtUnit(QStringLiteral("3"));
+    Clock::setFixed(at(13, 10));
+    deleteAtUnit(kB);
+    fitAtUnit(kB, kSecond);
+    const Mailed refit = sendAtUnit(QStringLiteral("3"));
+    emptyExportFolderAtUnit();
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("5"), QDate(2026, 12, 13));
+    fitAtUnit(kA, kFirst);
+    sendAtUnit(QStringLiteral("6")); // takes the day's name
+    const Mailed files[] = {first, refit, asNamedNow(dayAgain)};
+    ASSERT_TRUE(files[2].name.endsWith(QStringLiteral("_1F2")));
+
+    Clock::setFixed(at(16));
+    QStringList notes;
+    for (int file : GetParam())
+        notes << importAtOffice(files[file - 1]).refusedNotes;
+    EXPECT_EQ(officeRows(kB), rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")), liveRow(Fitting{kSecond})}))
+        << notes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(passOn(), lines({told(kB, true, Fitting{kSecond})}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrival, ElderlyTypedRunBeforeDaySentAgainTest,
+                         ::testing::Values(std::array<int, 3>{1, 2, 3}, std::array<int, 3>{3, 2, 1},
+                                           std::array<int, 3>{3, 1, 2}, std::array<int, 3>{2, 3, 1},
+                                           std::array<int, 3>{2, 1, 3}, std::array<int, 3>{1, 3, 2}),
+                         [](const ::testing::TestParamInfo<std::array<int, 3>>& info) {
+                             return std::to_string(info.param[0]) + std::to_string(info.param[1])
+                                 + std::to_string(info.param[2]);
+                         });

@@ -1849,7 +1849,13 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // came, so the emptied folder's "_1" put that run first (811700). A
 // withdrawal sent for the first time alone, of a re-fit whose live line
 // was lost, given to the fitting before it and kept there when the day
-// sent again carried both withdrawals (812776).
+// sent again carried both withdrawals (812776). A re-fit's first send in
+// a run whose typed period gave it its withdrawn fitting's run's stamp
+// joined that fitting's row, and once it no longer did, a third file's
+// live line of a row the day's files withdrew kept the re-fit's run from
+// being proved before the day sent again (811252); a withdrawal's copy,
+// whose sent day is the day the withdrawal went, counted as ending such a
+// row (812524, 812273).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1865,7 +1871,7 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                621450, 625413, 627236, 633231, 630793, 629260, 630853,
                                628755, 634609, 634882, 635225, 650014, 646462, 810915, 811155,
                                811730, 812363, 812616, 813020, 810787, 812109, 812468, 811565,
-                               812688, 811700, 812776};
+                               812688, 811700, 812776, 811252, 812524, 812273};
     // Histories that end otherwise on a fitting the import did not list:
     // run with every shape on, until the import lists them or ends right.
     const QList<quint64> unlistedToday{616703, 619606, 619844, 646462};
