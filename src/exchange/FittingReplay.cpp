@@ -408,12 +408,11 @@ int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b
     // Only the first set-aside place against the plain name, set-aside
     // places against the periods, or a typed period orders two files of one
     // day: none is proof, and the lines' own marks overrule them (a folder
-    // emptied between runs names a later run "_1"; a period is typed, also
-    // to give a later run the stamp of an earlier one under its name).
+    // emptied between runs names a later run "_1"; a period is typed).
     // Where nothing orders them, arrival does, and the office is told where
     // the other way ends otherwise.
     const int byVersion = compareFittingVersions(x.version, y.version);
-    const bool weaklyOrdered = !x.ownFitting && !y.ownFitting && sameRunDay(x.version, y.version)
+    const bool weaklyOrdered = byFiles != 0 && !x.ownFitting && !y.ownFitting && sameRunDay(x.version, y.version)
         && (byVersion == 0 || std::abs(byVersion) == 2 || namesAgainstPeriods(x, y));
     if (!weaklyOrdered)
         return byFiles;
