@@ -53,12 +53,14 @@ private:
     std::vector<size_t> lastAt_;
     // The last withdrawal that took the live fitting though it carried the
     // values of a withdrawn one as well, sent before on a day that fitting
-    // went too (a withdrawal sent again can be either), while nothing live
-    // has come since.
+    // went too (a withdrawal sent again can be either), or though it went
+    // for the first time with other values than the fitting's (a later
+    // fitting's, whose live line never came, can be it), while nothing
+    // live has come since.
     struct Doubtful {
         size_t line = 0;
         int fitting = -1;      // the fitting it withdrew
-        int like = -1;         // the withdrawn fitting it may repeat
+        int like = -1;         // the withdrawn fitting it may repeat (-1: a fitting of its own)
         QString fittingSentOn; // the day the fitting it withdrew went last before it
     } doubtful_;
     // Everything was sent anew after the files before this place in the

@@ -242,8 +242,8 @@ struct DayMarks {
     // again with equal values), unless the line carries other values than
     // the one sent first and the files of the day withdraw as many rows of
     // its values, sent that day, as such lines carry them (withdrawnThatDay,
-    // each row's withdrawal once): a row's withdrawal carries the values it
-    // had when deleted, so those rows ended with them. It proves so only
+    // the values of each row's withdrawal once): a row's withdrawal carries
+    // the values it had when deleted, so those rows ended with them. It proves so only
     // where the other holds more such rows than the third files can have
     // sent. Nor where this file withdraws a row of those values that went
     // earlier that day: a row made before the one sent first, whose file
@@ -259,9 +259,7 @@ struct DayMarks {
                 if (t == v || seen.contains(t))
                     continue;
                 seen << t;
-                const qsizetype ended = std::count_if(withdrawnThatDay.begin(), withdrawnThatDay.end(),
-                                                      [&](const QString& k) { return k.startsWith(t + u'\n'); });
-                mayHaveSent += std::max<qsizetype>(0, thirdLive.count(t) - ended);
+                mayHaveSent += std::max<qsizetype>(0, thirdLive.count(t) - withdrawnThatDay.count(t));
             }
             return other.sentThatDayValues.count(v) > mayHaveSent;
         });
@@ -372,7 +370,7 @@ std::pair<bool, bool> provenFirst(const std::vector<ReplayLine>& lines, const Re
     // day yet: where its name and period both put a file after, the row that
     // went before the given file went in another. A period is typed, so an
     // order proved by the marks alone counts every such file.
-    const auto thirdLiveBefore = [&](const ReplayFile& given) {
+    const auto thirdLiveValues = [&](const ReplayFile& given) {
         const ReplayLine* ofGiven = nullptr;
         for (const ReplayLine& l : lines)
             if (replayFileOf(l) == given)
@@ -389,13 +387,18 @@ std::pair<bool, bool> provenFirst(const std::vector<ReplayLine>& lines, const Re
     };
     // A withdrawal sent for the first time carries the day its row last
     // went live; a copy sent again carries the day the withdrawal went.
-    QStringList withdrawnThatDay; // values and delete day, once per row
+    // Each row's withdrawal once: two alike in values and delete day are
+    // one row's, sent twice.
+    QStringList withdrawnRows;
+    QStringList withdrawnThatDay; // their values
     for (const ReplayLine& l : lines)
         if (!l.live && runDayOf(l) == day && QStringView(l.sentBefore) == day && l.send != ReplayLine::Send::Again
-            && !withdrawnThatDay.contains(withdrawalKey(l)))
-            withdrawnThatDay << withdrawalKey(l);
-    return {marksX.wentBefore(marksY, thirdLiveBefore(fileY), withdrawnThatDay),
-            marksY.wentBefore(marksX, thirdLiveBefore(fileX), withdrawnThatDay)};
+            && !withdrawnRows.contains(withdrawalKey(l))) {
+            withdrawnRows << withdrawalKey(l);
+            withdrawnThatDay << l.valuesKey;
+        }
+    return {marksX.wentBefore(marksY, thirdLiveValues(fileY), withdrawnThatDay),
+            marksY.wentBefore(marksX, thirdLiveValues(fileX), withdrawnThatDay)};
 }
 
 } // namespace
