@@ -140,7 +140,9 @@ CREATE INDEX GeneralHistoryInsert_Undecided ON GeneralHistoryInsert (NationalHel
 -- Office: its row held this line when the office corrected the row.
 -- SentBefore: the day (yyyyMMdd) the line says its row was sent before.
 -- SentAnew: the line carries a send count of 0 beside the editor "0" that
--- sending everything anew writes.
+-- sending everything anew writes. RowValues: of a line a row an earlier
+-- build stored stands for, the values the row held before another line of
+-- its fitting was written over them (a JSON object by column).
 -- PID is compared as written: a citizen ID is digits. Counter is one count
 -- over the whole table, so it is the rowid: a line is found, and a new one
 -- added, by its counter alone; the elder's lines by the PID index, which
@@ -171,7 +173,8 @@ CREATE TABLE FittingReceived (
   SentAgain INTEGER,
   SentAnew INTEGER,
   RepeatSentAnew INTEGER,
-  RepeatSentAgain INTEGER
+  RepeatSentAgain INTEGER,
+  RowValues TEXT
 );
 CREATE INDEX FittingReceived_PID ON FittingReceived (PID);
 -- The latest import whose F2 lines FittingReceived keeps: the highest

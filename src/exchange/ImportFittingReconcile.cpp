@@ -331,6 +331,10 @@ void ImportLinePass::writeFittingRow(Reconciling& s, size_t f)
     qint64 row = s.keeps[f];
     const HeldRow* held = row ? personRow(row) : nullptr;
     const auto before = s.heldBefore.find(row);
+    // A row an earlier build stored holds its own line's values only: they
+    // are kept before any other line is written over them.
+    if (held && before != s.heldBefore.end() && before->second != lastEntry && !lines[before->second].hasLine)
+        textlessValues().keep(lines[before->second].counter, row);
     const bool rebuilt = rebuildPartedRow(s, f, row, held);
     const bool sameLine = !rebuilt && held && before != s.heldBefore.end() && before->second == lastEntry;
     // A row that holds a line of the same values holds the last line, the
@@ -360,18 +364,21 @@ void ImportLinePass::writeFittingRow(Reconciling& s, size_t f)
         if (!held)
             row = lastInsertedRow();
     } else if (!sameLine && !(held && held->withdrawn)) {
-        // A row an earlier build stored keeps no text of itself: once a
-        // later line of its fitting was written over it, building it again
-        // back to it takes its latest kept repeat, which holds its values
-        // and its liveness, so that nothing of the line that left (who
-        // withdrew it) stays on the row.
-        ReceivedLine* from = &lines[lastEntry];
-        if (rebuilt && !from->hasLine)
+        // A row an earlier build stored keeps no text of itself: where a
+        // later line of its fitting was written over it before its values
+        // were kept (by a build that kept none), building it again back to
+        // it takes its latest kept repeat, which holds its values and its
+        // liveness, so that nothing of the line that left (who withdrew it)
+        // stays on the row.
+        written = writeFittingFrom(lines[lastEntry], held);
+        ReceivedLine* repeat = nullptr;
+        if (!written && rebuilt && !lines[lastEntry].hasLine)
             for (size_t k : rp.order)
                 if (rp.fittingOf[k] == int(f) && !r.isRepeat[k] && rp.repeats[k] && rp.repeatOf[k] == last
                     && lines[r.entryOf[k]].hasLine)
-                    from = &lines[r.entryOf[k]];
-        written = writeFittingFrom(*from, held);
+                    repeat = &lines[r.entryOf[k]];
+        if (repeat)
+            written = writeFittingFrom(*repeat, held);
         if (written && !held)
             row = lastInsertedRow();
     } else {
@@ -471,6 +478,11 @@ void ImportLinePass::dropRowsNoFittingKeeps(Reconciling& s)
             stillKept = stillKept || k == h.rowid;
         if (stillKept)
             continue;
+        // A later replay may give the row's own line a fitting of its own
+        // again: the line keeps what the row held.
+        const auto held = s.heldBefore.find(h.rowid);
+        if (held != s.heldBefore.end() && !s.lines[held->second].hasLine)
+            textlessValues().keep(s.lines[held->second].counter, h.rowid);
         runOnRow(m_dropRow, "DELETE FROM GeneralHistoryInsert WHERE rowid = ?", h.rowid);
     }
 }

@@ -532,10 +532,11 @@ void ImportLinePass::decideFreshLine(const Replayed& r, const HeldRow* row, bool
 bool ImportLinePass::writeFittingFrom(ReceivedLine& line, const HeldRow* row)
 {
     if (!line.hasLine) {
+        // Its row holds its values unless another line was written over
+        // them; those it keeps then are its values.
         if (row)
-            return false;
-        runOnRow(m_copyRow, "INSERT INTO GeneralHistoryInsert SELECT * FROM GeneralHistoryInsert WHERE rowid = ?", line.row);
-        return true;
+            return textlessValues().restore(line.counter, row->rowid, officeColumnsOf(*row));
+        return textlessValues().newRowFrom(line.counter, line.row) != 0;
     }
     QVector<QString> fields;
     splitF2Line(m_fittingLog->text(lineKey(), line), fields);
@@ -560,13 +561,8 @@ bool ImportLinePass::writeFittingFrom(ReceivedLine& line, const HeldRow* row)
     if (row) {
         m_held = true;
         m_heldRow = row;
-        for (const QString& name : row->officeFields.split(u',', Qt::SkipEmptyParts))
-            if (!name.trimmed().isEmpty())
-                m_officeFields << name.trimmed();
-        action = row->corrected && !m_officeFields.isEmpty() ? ImportAction::Merge : ImportAction::Rewrite;
-        // The office's correction signs the row.
-        if (action == ImportAction::Merge)
-            m_officeFields << QStringLiteral("EditPerson");
+        m_officeFields = officeColumnsOf(*row);
+        action = m_officeFields.isEmpty() ? ImportAction::Rewrite : ImportAction::Merge;
     } else {
         m_held = false;
         m_heldRow = nullptr;
@@ -580,6 +576,26 @@ bool ImportLinePass::writeFittingFrom(ReceivedLine& line, const HeldRow* row)
     std::swap(m_layout, layout);
     std::swap(m_fileVersion, version);
     return true;
+}
+
+// The columns an F2 line writes of its row: every layout's, the programme
+// year and the version of the file that wrote it.
+TextlessRowValues& ImportLinePass::textlessValues()
+{
+    if (!m_textless) {
+        QStringList columns;
+        const auto add = [&](const QString& c) {
+            if (!c.isEmpty() && !columns.contains(c, Qt::CaseInsensitive))
+                columns << c;
+        };
+        for (const ImportLayout& layout : m_layouts)
+            for (const ImportColumn& c : layout.columns)
+                add(c.column);
+        add(m_info.yearColumn);
+        add(m_info.versionColumn);
+        m_textless = std::make_unique<TextlessRowValues>(m_target, m_info.table, columns);
+    }
+    return *m_textless;
 }
 
 // Where a kept line stands in the replay as a line, not as a kept copy

@@ -524,6 +524,21 @@ HeldRow::Likeness ImportLinePass::likeness(int layout, const QVector<QString>& f
     return HeldRow::Likeness::Same;
 }
 
+// The columns whose values the office's correction of the row holds (none
+// where it did not correct it), its signature with them.
+QStringList ImportLinePass::officeColumnsOf(const HeldRow& row)
+{
+    QStringList out;
+    if (!row.corrected)
+        return out;
+    for (const QString& name : row.officeFields.split(u',', Qt::SkipEmptyParts))
+        if (!name.trimmed().isEmpty())
+            out << name.trimmed();
+    if (!out.isEmpty())
+        out << kOfficeSignature;
+    return out;
+}
+
 // What the decision looks at: the held row as the office has it, and the
 // line's place against it.
 void ImportLinePass::gatherFacts(HeldFacts& held, LineFacts& line)

@@ -4,6 +4,7 @@
 #include "exchange/HeldRows.h"
 #include "exchange/ImportDecision.h"
 #include "exchange/ImportLineCheck.h"
+#include "exchange/TextlessRowValues.h"
 #include "exchange/UnitFileImport.h"
 #include "platform/SqliteNative.h"
 
@@ -157,6 +158,8 @@ private:
     void carryNationMark(Reconciling& s, size_t f);
     void decideFreshLine(const Replayed& r, const HeldRow* row, bool rebuilt);
     bool writeFittingFrom(ReceivedLine& line, const HeldRow* row);
+    TextlessRowValues& textlessValues();
+    static QStringList officeColumnsOf(const HeldRow& row);
     qint64 lastInsertedRow();
     QString captureNation(std::vector<ReceivedLine>& lines, std::vector<bool>& changed, const HeldRow& row,
                           bool* waiting = nullptr);
@@ -239,7 +242,7 @@ private:
     std::unique_ptr<Db::NativeStatement> m_writeNation;
     std::unique_ptr<Db::NativeStatement> m_passOnAsTold;
     std::unique_ptr<Db::NativeStatement> m_dropRow;
-    std::unique_ptr<Db::NativeStatement> m_copyRow;
+    std::unique_ptr<TextlessRowValues> m_textless;
     std::unique_ptr<Db::NativeStatement> m_setLive;
     std::unique_ptr<Db::NativeStatement> m_liveFitting;
     // The replay of the elder at hand, kept so the next elder's reuses its

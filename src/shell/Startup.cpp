@@ -138,6 +138,7 @@ const QStringList& officeEditStatements()
         QStringLiteral("ALTER TABLE FittingReceived ADD COLUMN SentAnew INTEGER"),
         QStringLiteral("ALTER TABLE FittingReceived ADD COLUMN RepeatSentAnew INTEGER"),
         QStringLiteral("ALTER TABLE FittingReceived ADD COLUMN RepeatSentAgain INTEGER"),
+        QStringLiteral("ALTER TABLE FittingReceived ADD COLUMN RowValues TEXT"),
     };
     return statements;
 }

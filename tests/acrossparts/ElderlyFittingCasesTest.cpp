@@ -1478,6 +1478,39 @@ TEST_F(ElderlyFittingCasesTest, AnEarlierBuildsRowKeepsItsValuesWhenALateLinePar
                                     liveRow(Fitting{kFirst})}));
 }
 
+// The nation holds A's fitting, a row an earlier build stored. The unit
+// withdraws it and fits A anew, then corrects the new fitting; the
+// correction's file comes first, and the office takes it for a correction
+// of the only live row it holds. The new fitting's first send then shows
+// that row withdrawn by then, and the correction the new fitting's: the
+// row is built back to the values the earlier build stored, and the
+// nation hears it withdrawn with the values it holds, whether the
+// withdrawal's own file comes after or is lost.
+TEST_F(ElderlyFittingCasesTest, AnEarlierBuildsRowWrittenOverByAnotherFittingsCorrectionGetsItsValuesBack)
+{
+    fitAndPassOn(kA, kFirst);
+    // The office's folder as an earlier build that kept no lines left it.
+    asOffice();
+    Db::exec(controlDb(), QStringLiteral("DELETE FROM FittingReceived"));
+
+    Clock::setFixed(at(14));
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("1"));
+    Clock::setFixed(at(15));
+    fitAtUnit(kA, kSecond);
+    const Mailed refit = sendAtUnit(QStringLiteral("1"));
+    Clock::setFixed(at(16));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kThird; });
+    importAtOffice(sendAtUnit(QStringLiteral("1")));
+    importAtOffice(refit);
+    const QString byUnit = QStringLiteral("nurse1");
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kFirst}), told(kA, true, Fitting{kThird})}));
+
+    importAtOffice(withdrawal);
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, byUnit), liveRow(Fitting{kThird})}));
+    EXPECT_EQ(passOn(), "");
+}
+
 // The nation holds A's second fitting; the unit withdraws it and fits A
 // again with the very same values, an hour later. The withdrawal's file,
 // set aside as "_1", comes after the new fitting's. The new fitting's row

@@ -1855,7 +1855,9 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // live line of a row the day's files withdrew kept the re-fit's run from
 // being proved before the day sent again (811252); a withdrawal's copy,
 // whose sent day is the day the withdrawal went, counted as ending such a
-// row (812524, 812273).
+// row (812524, 812273). A listed guess's phantom row, taken back to an
+// earlier build's schema, lost its values when a later correction was
+// written over it and a re-fit's first send parted the two (811126).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1871,7 +1873,7 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                621450, 625413, 627236, 633231, 630793, 629260, 630853,
                                628755, 634609, 634882, 635225, 650014, 646462, 810915, 811155,
                                811730, 812363, 812616, 813020, 810787, 812109, 812468, 811565,
-                               812688, 811700, 812776, 811252, 812524, 812273};
+                               812688, 811700, 812776, 811252, 812524, 812273, 811126};
     // Histories that end otherwise on a fitting the import did not list:
     // run with every shape on, until the import lists them or ends right.
     const QList<quint64> unlistedToday{616703, 619606, 619844, 646462};

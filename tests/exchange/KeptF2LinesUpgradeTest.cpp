@@ -96,8 +96,9 @@ protected:
     void toEarlierForm(bool laterColumns)
     {
         QStringList kept;
+        // No build of that form kept a row's values: the start adds them.
         for (const QString& c : columns())
-            if (laterColumns || !kLaterColumns.contains(c))
+            if (c != QLatin1String("RowValues") && (laterColumns || !kLaterColumns.contains(c)))
                 kept << c;
         const QString list = kept.join(QStringLiteral(", "));
         Db::exec(controlDb(), QStringLiteral("CREATE TABLE Earlier (PID TEXT NOT NULL, Counter INTEGER NOT NULL, "
@@ -161,7 +162,10 @@ TEST_P(KeptF2LinesUpgradeTest, KeptLinesComeThroughTheStartWholeAndTheImportGoes
         // Counted per elder: the counter alone cannot key them.
         Db::exec(controlDb(), QStringLiteral("INSERT INTO FittingReceived (PID, Counter, Line) VALUES (?, 1, 'x')"),
                  {kBare});
-        before = keptRows();
+        // The start adds the kept values, Null.
+        before.clear();
+        for (const QString& row : keptRows())
+            before << row + QStringLiteral(" RowValues=NULL");
         break;
     }
     const bool earlier = c.form != Form::Own;

@@ -353,7 +353,8 @@ TEST_F(StartupTest, KeptF2LinesOfAnEarlierBuildGainTheColumnsTheImportReads)
 
     Startup::Main();
     const QSqlDatabase db = Db::connection(SystemControlConnection);
-    for (const char* column : {"SentBefore", "RepeatSentBefore", "SentAgain", "SentAnew", "RepeatSentAnew", "RepeatSentAgain"})
+    for (const char* column : {"SentBefore", "RepeatSentBefore", "SentAgain", "SentAnew", "RepeatSentAnew", "RepeatSentAgain",
+                            "RowValues"})
         EXPECT_TRUE(Db::columnExists(db, QStringLiteral("FittingReceived"), QLatin1String(column))) << column;
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT Line || '/' || ifnull(SentAgain, 'null') FROM FittingReceived"))
                   ->toString(),
