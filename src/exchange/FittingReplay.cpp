@@ -36,6 +36,8 @@ FileKey fileOf(const ReplayLine& l)
     return replayFileOf(l);
 }
 
+bool provedOrder(const std::vector<ReplayLine>& lines, size_t a, size_t b);
+
 } // namespace
 
 // The files in order: each step takes, of the files no remaining file must
@@ -105,9 +107,20 @@ std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, q
                     return false;
             return true;
         };
+        // A file the lines prove another left went after is never the one
+        // that breaks the circle.
+        const auto provedAfterAnother = [&](size_t i) {
+            for (size_t j = 0; j < n; ++j)
+                if (!done[j] && j != i && cmp[j][i] < 0 && provedOrder(lines, files[j].second, files[i].second))
+                    return true;
+            return false;
+        };
+        bool anyFree = false;
+        for (size_t i = 0; i < n && !anyFree; ++i)
+            anyFree = !done[i] && inFirstCircle(i) && !provedAfterAnother(i);
         size_t best = n;
         for (size_t i = 0; i < n; ++i) {
-            if (done[i] || !inFirstCircle(i))
+            if (done[i] || !inFirstCircle(i) || (anyFree && provedAfterAnother(i)))
                 continue;
             if (best == n) {
                 best = i;
@@ -150,10 +163,10 @@ std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, q
                 pick = i;
         }
         // Evidence that contradicts itself (set-aside places against the
-        // periods that order the day's name as written): the periods the
-        // unit numbered its runs with break the circle, arrival only where
-        // they tell nothing, so the order never hangs on arrival where the
-        // files carry one.
+        // periods that order the day's name as written): what the lines
+        // prove stands, then the periods the unit numbered its runs with
+        // break the circle, arrival only where they tell nothing, so the
+        // order never hangs on arrival where the files carry one.
         if (pick == n)
             pick = circleBreak(done, fallback);
         done[pick] = true;
@@ -399,6 +412,23 @@ std::pair<bool, bool> provenFirst(const std::vector<ReplayLine>& lines, const Re
         }
     return {marksX.wentBefore(marksY, thirdLiveValues(fileY), withdrawnThatDay),
             marksY.wentBefore(marksX, thirdLiveValues(fileX), withdrawnThatDay)};
+}
+
+// Whether the lines prove the file of line a went before line b's: their
+// run days, or the lines' own marks (no third file's period counts). Names
+// are no proof: a folder emptied between runs numbers its set-aside files
+// anew.
+bool provedOrder(const std::vector<ReplayLine>& lines, size_t a, size_t b)
+{
+    const ReplayLine& x = lines[a];
+    const ReplayLine& y = lines[b];
+    if (x.ownFitting || y.ownFitting || !sameRunDay(x.version, y.version))
+        return compareReplayFiles(x, y) < 0;
+    const ReplayFile fileX = replayFileOf(x);
+    const ReplayFile fileY = replayFileOf(y);
+    const auto [xProven, yProven] =
+        provenFirst(lines, fileX, dayMarksOf(lines, fileX), fileY, dayMarksOf(lines, fileY), runDayOf(x), true);
+    return xProven && !yProven;
 }
 
 } // namespace

@@ -1478,6 +1478,41 @@ TEST_F(ElderlyFittingCasesTest, AnEarlierBuildsRowKeepsItsValuesWhenALateLinePar
                                     liveRow(Fitting{kFirst})}));
 }
 
+// The unit's period counter goes round from 99 to 10. A is fitted and
+// withdrawn on the 12th, then fitted anew with the same values. On the
+// 13th the 12th is sent again (period 99), mailed under the day's name as
+// written; the day's later runs set it aside and number 10 to 12: the new
+// fitting's first send, the 13th sent again, which carries the first
+// fitting's withdrawal once more, now saying it went that day, and the new
+// fitting's withdrawal with a correction it never sent. Name and period
+// put the run of period 99 after them all; the first fitting's withdrawal
+// in it says it went on the 12th, so it went before the copy that says
+// the 13th, and so before the runs after that copy. The office, taking
+// the files as they were sent, ends with the unit's two fittings.
+TEST_F(ElderlyFittingCasesTest, ARunTheLinesProveEarlierStandsBeforeTheRunsItsNameAndPeriodPutFirst)
+{
+    Clock::setFixed(at(12, 9));
+    fitAtUnit(kA, kFirst);
+    const Mailed first = sendAtUnit(QStringLiteral("96"));
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("98"));
+    Clock::setFixed(at(12, 10));
+    fitAtUnit(kA, kFirst);
+    Clock::setFixed(at(13, 9));
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("99"), QDate(2026, 12, 12));
+    Clock::setFixed(at(13, 10));
+    const Mailed refit = sendAtUnit(QStringLiteral("10"));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kThird; });
+    deleteAtUnit(kA);
+    const Mailed thirteenthAgain = sendAtUnit(QStringLiteral("11"), QDate(2026, 12, 13));
+    const Mailed refitWithdrawn = sendAtUnit(QStringLiteral("12"));
+    for (const Mailed& file : {asNamedNow(first), asNamedNow(withdrawal), dayAgain, asNamedNow(refit),
+                               asNamedNow(thirteenthAgain), asNamedNow(refitWithdrawn)})
+        importAtOffice(file);
+    const QString byUnit = QStringLiteral("nurse1");
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kFirst}, byUnit), withdrawnRow(Fitting{kThird}, byUnit)}));
+}
+
 // The nation holds A's fitting, a row an earlier build stored. The unit
 // withdraws it and fits A anew, then corrects the new fitting; the
 // correction's file comes first, and the office takes it for a correction
