@@ -14,7 +14,7 @@ namespace {
 
 class Fold {
 public:
-    Fold(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered, bool periodsOverNames);
+    Fold(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered, OtherWay way);
     FittingReplay run();
 
 private:
@@ -71,10 +71,10 @@ private:
     size_t sentAnewAt_ = 0;
 };
 
-Fold::Fold(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered, bool periodsOverNames)
+Fold::Fold(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered, OtherWay way)
     : lines_(lines)
 {
-    const std::vector<ReplayFile> files = orderReplayFiles(lines, firstAmongUnordered, periodsOverNames);
+    const std::vector<ReplayFile> files = orderReplayFiles(lines, firstAmongUnordered, way);
     for (size_t i = 0; i < files.size(); ++i)
         rank_[files[i]] = i;
     r_.order.resize(lines.size());
@@ -459,9 +459,9 @@ void Fold::takeWithdrawal(size_t line)
 
 } // namespace
 
-FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered, bool periodsOverNames)
+FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered, OtherWay way)
 {
-    return Fold(lines, firstAmongUnordered, periodsOverNames).run();
+    return Fold(lines, firstAmongUnordered, way).run();
 }
 
 } // namespace exchange

@@ -43,7 +43,7 @@ bool provedOrder(const std::vector<ReplayLine>& lines, size_t a, size_t b);
 // The files in order: each step takes, of the files no remaining file must
 // precede, the one that arrived first (firstAmongUnordered before all).
 std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered,
-                                         bool periodsOverNames)
+                                         OtherWay way)
 {
     std::map<FileKey, size_t> first; // a line of each file
     for (size_t i = 0; i < lines.size(); ++i)
@@ -59,11 +59,20 @@ std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, q
         }
     // The other way of files that only their names order against their
     // periods: the periods'.
-    if (periodsOverNames)
+    if (way == OtherWay::PeriodsOverNames)
         for (size_t i = 0; i < n; ++i)
             for (size_t j = i + 1; j < n; ++j)
                 if (namesUnprovenAgainstPeriods(lines, files[i].second, files[j].second)) {
                     cmp[i][j] = sign(lines[files[i].second].period - lines[files[j].second].period);
+                    cmp[j][i] = -cmp[i][j];
+                }
+    // The other way of files that only a row's first send orders against
+    // their names and periods: the order without it.
+    if (way == OtherWay::WithoutFirstSends)
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+                if (restsOnFirstSends(lines, files[i].second, files[j].second)) {
+                    cmp[i][j] = compareFilesOfLines(lines, files[i].second, files[j].second, false);
                     cmp[j][i] = -cmp[i][j];
                 }
     // The file placed first is also placed before a file that only the
@@ -295,9 +304,13 @@ struct DayMarks {
                            [&](const QString& k) { return other.sentAgainWithdrawals.contains(k); });
     }
     // Whether the lines prove this file went before the other of its day.
-    bool wentBefore(const DayMarks& other, const QStringList& thirdLive, const QStringList& withdrawnThatDay) const
+    // firstSends: whether a row's first send counts, which holds only where
+    // no file of the day is lost: a file the office never got may have sent
+    // the row first.
+    bool wentBefore(const DayMarks& other, const QStringList& thirdLive, const QStringList& withdrawnThatDay,
+                    bool firstSends) const
     {
-        return (liveNotSentThatDay && other.anyLive) || firstSendOf(other, thirdLive, withdrawnThatDay)
+        return (liveNotSentThatDay && other.anyLive) || (firstSends && firstSendOf(other, thirdLive, withdrawnThatDay))
             || withdrawalSentBefore(other);
     }
 };
@@ -373,10 +386,10 @@ std::optional<ReplayFile> firstFileOfDay(const std::vector<ReplayLine>& lines, Q
 // marking it that day, or another live row beside it; a row's first send
 // stands before a line with its values that says its row went that day,
 // and a withdrawal before its copy that says so). byMarksAlone: no third
-// file's period counts.
+// file's period counts. firstSends: as DayMarks::wentBefore.
 std::pair<bool, bool> provenFirst(const std::vector<ReplayLine>& lines, const ReplayFile& fileX,
                                   const DayMarks& marksX, const ReplayFile& fileY, const DayMarks& marksY,
-                                  QStringView day, bool byMarksAlone = false)
+                                  QStringView day, bool byMarksAlone = false, bool firstSends = true)
 {
     // The values of the live lines of the elder in third files of the day
     // that may have gone before the given one, whose rows had not gone that
@@ -410,8 +423,8 @@ std::pair<bool, bool> provenFirst(const std::vector<ReplayLine>& lines, const Re
             withdrawnRows << withdrawalKey(l);
             withdrawnThatDay << l.valuesKey;
         }
-    return {marksX.wentBefore(marksY, thirdLiveValues(fileY), withdrawnThatDay),
-            marksY.wentBefore(marksX, thirdLiveValues(fileX), withdrawnThatDay)};
+    return {marksX.wentBefore(marksY, thirdLiveValues(fileY), withdrawnThatDay, firstSends),
+            marksY.wentBefore(marksX, thirdLiveValues(fileX), withdrawnThatDay, firstSends)};
 }
 
 // Whether the lines prove the file of line a went before line b's: their
@@ -433,7 +446,7 @@ bool provedOrder(const std::vector<ReplayLine>& lines, size_t a, size_t b)
 
 } // namespace
 
-int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b)
+int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b, bool firstSends)
 {
     const ReplayLine& x = lines[a];
     const ReplayLine& y = lines[b];
@@ -445,7 +458,18 @@ int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b
     // Where nothing orders them, arrival does, and the office is told where
     // the other way ends otherwise.
     const int byVersion = compareFittingVersions(x.version, y.version);
-    const bool weaklyOrdered = byFiles != 0 && !x.ownFitting && !y.ownFitting && sameRunDay(x.version, y.version)
+    const bool oneDay = !x.ownFitting && !y.ownFitting && sameRunDay(x.version, y.version);
+    // Two files of one day that neither names nor periods order (a period
+    // typed again, a name mailed twice): what the lines prove orders them
+    // before arrival does.
+    if (byFiles == 0 && oneDay && x.version.size() >= 8 && replayFileOf(x) != replayFileOf(y)) {
+        const ReplayFile fileX = replayFileOf(x);
+        const ReplayFile fileY = replayFileOf(y);
+        const auto [xProven, yProven] = provenFirst(lines, fileX, dayMarksOf(lines, fileX), fileY,
+                                                    dayMarksOf(lines, fileY), runDayOf(x), true, firstSends);
+        return xProven == yProven ? 0 : xProven ? -1 : 1;
+    }
+    const bool weaklyOrdered = byFiles != 0 && oneDay
         && (byVersion == 0 || std::abs(byVersion) == 2 || namesAgainstPeriods(x, y));
     if (!weaklyOrdered)
         return byFiles;
@@ -457,7 +481,7 @@ int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b
     const QStringView day = runDayOf(x);
     const DayMarks marksX = dayMarksOf(lines, fileX);
     const DayMarks marksY = dayMarksOf(lines, fileY);
-    const auto [xProven, yProven] = provenFirst(lines, fileX, marksX, fileY, marksY, day);
+    const auto [xProven, yProven] = provenFirst(lines, fileX, marksX, fileY, marksY, day, false, firstSends);
     if (xProven != yProven)
         return xProven ? -1 : 1;
     if (xProven)
@@ -493,6 +517,14 @@ bool neitherProven(const std::vector<ReplayLine>& lines, size_t a, size_t b)
 bool namesUnprovenAgainstPeriods(const std::vector<ReplayLine>& lines, size_t a, size_t b)
 {
     return namesAgainstPeriods(lines[a], lines[b]) && neitherProven(lines, a, b);
+}
+
+bool restsOnFirstSends(const std::vector<ReplayLine>& lines, size_t a, size_t b)
+{
+    if (!sameRunDay(lines[a].version, lines[b].version))
+        return false;
+    const int proved = compareFilesOfLines(lines, a, b);
+    return proved != compareReplayFiles(lines[a], lines[b]) && compareFilesOfLines(lines, a, b, false) != proved;
 }
 
 bool restsOnNamesAlone(const std::vector<ReplayLine>& lines, size_t a, size_t b)

@@ -99,7 +99,16 @@ int compareReplayFiles(const ReplayLine& a, const ReplayLine& b);
 // marks may overrule the names and periods of two files of one day: a
 // period is typed, a name given by what the folder held, and neither
 // outweighs what the lines say of their rows' sends.
-int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b);
+// firstSends: whether a row's first send before a line of its values that
+// says its row went that day counts as proof (a file the office never got
+// may have sent that row first).
+int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b, bool firstSends = true);
+
+// Whether only a row's first send orders the files of lines a and b, of one
+// day, against their names and periods or where those tell nothing: that
+// rests on no file of the day lost, and the office is told where the other
+// way ends otherwise.
+bool restsOnFirstSends(const std::vector<ReplayLine>& lines, size_t a, size_t b);
 
 // Whether only the files' names (the day's name as written against its
 // first set-aside file, or two set-aside places) order the two files, and
@@ -120,12 +129,18 @@ bool namesUnprovenAgainstPeriods(const std::vector<ReplayLine>& lines, size_t a,
 
 struct ReplayFile;
 
+// The way a replay orders files that rest on no proof, to try the other:
+// as the evidence says; periods over names (files whose names alone order
+// them against their periods go as the periods say); without first sends
+// (files that only a row's first send orders against their names and
+// periods go as the rest of the evidence says).
+enum class OtherWay { None, PeriodsOverNames, WithoutFirstSends };
+
 // The files of the lines in the order the replay takes them: each step
 // takes, of the files no remaining file must precede, the one that arrived
-// first (firstAmongUnordered before all). periodsOverNames: files whose
-// names alone order them against their periods go as the periods say.
+// first (firstAmongUnordered before all); way: as OtherWay.
 std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered,
-                                         bool periodsOverNames = false);
+                                         OtherWay way = OtherWay::None);
 
 // As firstAmongUnordered below: every pair of files nothing orders but
 // arrival, the other way round.
@@ -136,9 +151,9 @@ constexpr qint64 kArrivalReversed = -1;
 // it cannot be ordered against, or that only names against periods place
 // before it, as if it had come first (0: none; kArrivalReversed: every
 // such pair the other way round, as if the later had come first).
-// periodsOverNames: as orderReplayFiles.
+// way: as orderReplayFiles.
 FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered = 0,
-                             bool periodsOverNames = false);
+                             OtherWay way = OtherWay::None);
 
 // Whether two replays leave the same fittings: each fitting's liveness and
 // last line's values, whatever order they began in.

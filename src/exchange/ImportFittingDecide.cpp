@@ -609,6 +609,8 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
     std::set<qint64> unordered; // imports arrival placed against another
     std::set<qint64> againstPeriods; // files only their names order against their periods
     bool handAgainst = false;    // the line at hand's file one of them
+    std::set<qint64> byFirstSends; // files only a row's first send orders against names and periods
+    bool handByFirstSend = false;
     for (auto a = fileLine.begin(); a != fileLine.end(); ++a)
         for (auto b = std::next(a); b != fileLine.end(); ++b) {
             if (compareFilesOfLines(r.lines, a->second, b->second) == 0
@@ -623,8 +625,14 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
                         againstPeriods.insert(arrival);
                 handAgainst = handAgainst || a->first.first == hand || b->first.first == hand;
             }
+            if (restsOnFirstSends(r.lines, a->second, b->second)) {
+                for (const qint64 arrival : {a->first.first, b->first.first})
+                    if (arrival != 0)
+                        byFirstSends.insert(arrival);
+                handByFirstSend = handByFirstSend || a->first.first == hand || b->first.first == hand;
+            }
         }
-    if (unordered.empty())
+    if (unordered.empty() && byFirstSends.empty())
         return false;
     // A guess is told once: when the line it placed came, or when a later
     // line first made the other way end otherwise.
@@ -632,31 +640,38 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
     // the other way, a row may have held another copy of its line.
     const FittingReplay earlierReplay = replayFittings(earlier);
     const bool samePrefix = r.lines.size() == earlier.size() + 1 && earlierMarks.size() == earlier.size();
-    // Whether the other way (firstAmongUnordered, periodsOverNames as the
+    // Whether the other way (firstAmongUnordered, way as the
     // replay takes them) ends otherwise, and is told now: told with the
     // line at hand where it is of the files, else where the lines before
     // it ended alike that way.
-    const auto endsOtherwise = [&](qint64 first, bool periodsOverNames, bool handIsOfThem) {
-        const FittingReplay otherEarlier = replayFittings(earlier, first, periodsOverNames);
+    const auto endsOtherwise = [&](qint64 first, OtherWay way, bool handIsOfThem) {
+        const FittingReplay otherEarlier = replayFittings(earlier, first, way);
         const std::vector<size_t> seats =
             samePrefix ? markSeats(earlier, earlierReplay, otherEarlier, earlierMarks) : std::vector<size_t>{};
-        return !sameFittings(r.lines, r.replay, replayFittings(r.lines, first, periodsOverNames), r.marks, seats)
+        return !sameFittings(r.lines, r.replay, replayFittings(r.lines, first, way), r.marks, seats)
             && (handIsOfThem || sameFittings(earlier, earlierReplay, otherEarlier, earlierMarks, seats));
     };
     // Every such pair the other way round: a guess can rest on two pairs
     // at once, where moving one file alone ends alike. Of one pair, moving
     // the later file first is that already.
     const bool byArrival = std::any_of(unordered.begin(), unordered.end(),
-                                       [&](qint64 first) { return endsOtherwise(first, false, first == hand); })
-        || (unordered.size() > 2 && endsOtherwise(kArrivalReversed, false, unordered.count(hand) != 0));
+                                       [&](qint64 first) { return endsOtherwise(first, OtherWay::None, first == hand); })
+        || (unordered.size() > 2 && endsOtherwise(kArrivalReversed, OtherWay::None, unordered.count(hand) != 0));
     if (byArrival) {
         files = unordered;
         return true;
     }
     // The periods' way of files only their names order against them.
-    if (againstPeriods.empty() || !endsOtherwise(0, true, handAgainst))
+    if (!againstPeriods.empty() && endsOtherwise(0, OtherWay::PeriodsOverNames, handAgainst)) {
+        files = againstPeriods;
+        return true;
+    }
+    // The way without a row's first send, where only that orders files
+    // against their names and periods: a file of the day the office never
+    // got may have sent that row first.
+    if (byFirstSends.empty() || !endsOtherwise(0, OtherWay::WithoutFirstSends, handByFirstSend))
         return false;
-    files = againstPeriods;
+    files = byFirstSends;
     return true;
 }
 

@@ -560,6 +560,65 @@ TEST_F(ElderlyFittingCasesTest, AWithdrawalBeforeTheLiveFittingsLineInItsFileIsT
     EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{kSecond})}));
 }
 
+// A fitted and sent; the day sent again with the first run's period typed,
+// under the same name: neither names nor periods order the two files. The
+// day sent again comes first. The first run's line is its row's first send
+// and the other says its row went that day, so the first run went first:
+// A is one fitting, the office's correction stays on it, and the unit's
+// withdrawal and re-entry with the very same values the next day leave it
+// withdrawn with the correction beside the new fitting.
+TEST_F(ElderlyFittingCasesTest, TwoFilesOfOneNameAndPeriodAreOrderedByTheFirstSendBeforeArrival)
+{
+    Clock::setFixed(at(12, 9));
+    fitAtUnit(kA, kFirst);
+    const Mailed fitted = sendAtUnit(QStringLiteral("1"));
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("1"), QDate(2026, 12, 12));
+    ASSERT_EQ(fitted.name, dayAgain.name);
+    QStringList notes = importAtOffice(dayAgain).refusedNotes;
+    notes << importAtOffice(fitted).refusedNotes;
+    EXPECT_EQ(officeRows(kA), rows({liveRow(Fitting{kFirst})})) << notes.join(QLatin1Char('\n')).toStdString();
+    correctAtOffice(kA, kThird);
+
+    Clock::setFixed(at(13, 9));
+    deleteAtUnit(kA);
+    fitAtUnit(kA, kFirst);
+    notes << importAtOffice(sendAtUnit(QStringLiteral("2"))).refusedNotes;
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kThird}, QStringLiteral("nurse1")), liveRow(Fitting{kFirst})}))
+        << notes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{kFirst})}));
+}
+
+// A fitted and sent in a run the office never gets; corrected and deleted,
+// the withdrawal sent under the lost run's period typed again; the office
+// asks for the day and the unit sends it again (the withdrawal once more);
+// A fitted anew with the deleted fitting's values and sent. The new line is
+// a row's first send and the withdrawals of its values say their row went
+// that day: with no file of the day lost, its file went first and A ends
+// withdrawn. A file was lost, so the office lists A's new line; the day
+// sent again, as the note asks, ends A live with its new fitting.
+TEST_F(ElderlyFittingCasesTest, ARefitWhoseFirstSendMayHaveGoneFirstIsListedAndTheDaySentAgainSettlesIt)
+{
+    Clock::setFixed(at(16, 9));
+    fitAtUnit(kA, kFirst);
+    sendAtUnit(QStringLiteral("1")); // lost in the mail
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kSecond; });
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("1"));
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("3"), QDate(2026, 12, 16));
+    fitAtUnit(kA, kSecond);
+    const Mailed refit = sendAtUnit(QStringLiteral("4"));
+
+    importAtOffice(asNamedNow(withdrawal));
+    importAtOffice(dayAgain);
+    const QString notes = importAtOffice(refit).refusedNotes.join(QLatin1Char('\n'));
+    EXPECT_TRUE(notes.contains(kA.name + QStringLiteral(" (แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า"))) << notes.toStdString();
+
+    Clock::setFixed(at(17, 9));
+    importAtOffice(sendAtUnit(QStringLiteral("5"), QDate(2026, 12, 16)));
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kSecond}, QStringLiteral("nurse1")), liveRow(Fitting{kSecond})}));
+    EXPECT_EQ(passOn(), lines({told(kA, true, Fitting{kSecond})}));
+}
+
 // A is fitted, then withdrawn and fitted again with the very same values,
 // and the nation holds the new fitting. The unit corrects and deletes it,
 // and before its next run sends the past day again: that file carries only

@@ -1312,16 +1312,19 @@ protected:
     // What was wanted of an elder (each with its fitting) against what is:
     // equal ones matched; a wanted one left over is excused only where its
     // fitting's line was listed, one that is only where a listed fitting
-    // explains it.
+    // explains it. Rows alike in values are one to the comparison, so the
+    // unlisted fittings are matched first: which of two alike a row is
+    // shows in nothing compared.
     struct Mismatch {
         QStringList unexcused;
         QStringList excused;
         bool any() const { return !unexcused.isEmpty() || !excused.isEmpty(); }
     };
-    static Mismatch mismatch(const QList<std::pair<qint64, QString>>& want, QStringList got, const Truth& t,
+    static Mismatch mismatch(QList<std::pair<qint64, QString>> want, QStringList got, const Truth& t,
                              const QSet<qint64>& listed, const QSet<QString>& officeColumns)
     {
         Mismatch m;
+        std::stable_partition(want.begin(), want.end(), [&](const auto& w) { return !listed.contains(w.first); });
         for (const auto& [row, shown] : want) {
             const qsizetype at = got.indexOf(shown);
             if (at >= 0) {
@@ -1858,6 +1861,11 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // row (812524, 812273). A listed guess's phantom row, taken back to an
 // earlier build's schema, lost its values when a later correction was
 // written over it and a re-fit's first send parted the two (811126).
+// A re-fit with its deleted fitting's values, first sent after a day whose
+// first run was lost, was taken as that fitting's first send, silently
+// (820298, 821438); two files of one name and period went by arrival
+// against a first send (821158); and rows alike in values were matched
+// to the listed fitting last (821888).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1873,7 +1881,8 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                621450, 625413, 627236, 633231, 630793, 629260, 630853,
                                628755, 634609, 634882, 635225, 650014, 646462, 810915, 811155,
                                811730, 812363, 812616, 813020, 810787, 812109, 812468, 811565,
-                               812688, 811700, 812776, 811252, 812524, 812273, 811126};
+                               812688, 811700, 812776, 811252, 812524, 812273, 811126, 820298,
+                               821158, 821438, 821888};
     // Histories that end otherwise on a fitting the import did not list:
     // run with every shape on, until the import lists them or ends right.
     const QList<quint64> unlistedToday{616703, 619606, 619844, 646462};

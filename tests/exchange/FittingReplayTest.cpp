@@ -258,7 +258,42 @@ TEST(FittingReplayTest, ThePeriodsWayOfFilesOnlyTheirNamesOrderAgainstThem)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         EXPECT_EQ(orderOf(replayFittings(row.lines)), row.byNames);
-        EXPECT_EQ(orderOf(replayFittings(row.lines, 0, true)), row.byPeriods);
+        EXPECT_EQ(orderOf(replayFittings(row.lines, 0, OtherWay::PeriodsOverNames)), row.byPeriods);
+    }
+}
+
+// A row's first send before a line of its values that says its row went
+// that day orders two files of one day where names and periods tell
+// nothing, and against them; the other way, without it, is the rest of the
+// evidence's (arrival between files nothing else orders), and the office is
+// told it: a file of the day the office never got may have sent that row.
+TEST(FittingReplayTest, TheWayWithoutAFirstSendIsWhereItAloneOrdersFilesOfOneDay)
+{
+    struct Row {
+        const char* what;
+        std::vector<ReplayLine> lines;
+        std::string order;
+        std::string withoutFirstSends;
+        bool restsOnFirstSends;
+    };
+    const Row rows[] = {
+        {"one name and period: the first send, come second, goes first",
+         {sentOn(live("a", 1, version(12), 1), 12), firstSent(live("a", 2, version(12), 1))}, "1 0", "0 1", true},
+        {"one name, the first send's period higher: it goes first",
+         {countedFirst(sentOn(withdrawn("a", 1, version(12), 1), 12)), firstSent(live("a", 2, version(12), 4))}, "1 0", "0 1",
+         true},
+        {"the first send's period lower: the periods agree, nothing rests on it",
+         {firstSent(live("a", 1, version(12), 1)), sentOn(live("a", 2, version(12), 2), 12)}, "0 1", "0 1", false},
+        {"other values: no proof", {sentOn(live("a", 1, version(12), 1), 12), firstSent(live("b", 2, version(12), 1))},
+         "0 1", "0 1", false},
+        {"two days: the days order them", {sentOn(live("a", 1, version(13), 1), 12), firstSent(live("a", 2, version(12), 1))},
+         "1 0", "1 0", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(orderOf(replayFittings(row.lines)), row.order);
+        EXPECT_EQ(orderOf(replayFittings(row.lines, 0, OtherWay::WithoutFirstSends)), row.withoutFirstSends);
+        EXPECT_EQ(restsOnFirstSends(row.lines, 0, 1), row.restsOnFirstSends);
     }
 }
 
