@@ -50,7 +50,7 @@ struct Columns {
 
     void add(const QString& name, const QVariant& value)
     {
-        names.append(QLatin1Char('[') + name + QLatin1Char(']'));
+        names.append(Db::bracketed(name));
         values.append(value);
     }
 

@@ -340,7 +340,7 @@ ElderlyExportResult ElderlyExport::run(const Plan& p, const ElderlyExportOptions
 
     // The file is named after the last row written.
     const QString unitSelect =
-        p.unitColumn.isEmpty() ? QStringLiteral("1") : QString(QLatin1Char('[') + p.unitColumn + QLatin1Char(']'));
+        p.unitColumn.isEmpty() ? QStringLiteral("1") : Db::bracketed(p.unitColumn);
     const auto last = Db::scalar(
         m_control, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid DESC LIMIT 1").arg(unitSelect, rows.from()),
         rows.params);

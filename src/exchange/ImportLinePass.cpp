@@ -38,11 +38,6 @@ void bindVariant(Db::NativeStatement& st, int index, const QVariant& v)
 
 namespace {
 
-QString bracket(const QString& column)
-{
-    return QLatin1Char('[') + column + QLatin1Char(']');
-}
-
 const QString& fieldAt(const QVector<QString>& fields, int i)
 {
     static const QString none;
@@ -382,7 +377,7 @@ void ImportLinePass::takeDuplicate(const ImportVerdict& verdict)
         if (!m_moveVersion)
             m_moveVersion = std::make_unique<Db::NativeStatement>(
                 m_target, QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
-                              .arg(m_info.table, bracket(m_info.versionColumn)));
+                              .arg(m_info.table, Db::bracketed(m_info.versionColumn)));
         Db::NativeStatement& st = *m_moveVersion;
         st.bindText(1, m_fileVersion);
         st.bindInt(2, m_heldRow->rowid);

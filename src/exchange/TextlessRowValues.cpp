@@ -1,12 +1,9 @@
 #include "exchange/TextlessRowValues.h"
 
+#include "platform/Database.h"
+
 namespace exchange {
 namespace {
-
-QString bracket(const QString& name)
-{
-    return QLatin1Char('[') + name + QLatin1Char(']');
-}
 
 // A column's place in the kept values: its name as a JSON key.
 QString pathOf(const QString& column)
@@ -30,11 +27,11 @@ void TextlessRowValues::keep(qint64 counter, qint64 row)
         // stays a number, a text a text, an empty column null.
         QStringList pairs;
         for (const QString& c : m_columns)
-            pairs << QStringLiteral("'%1', %2").arg(c, bracket(c));
+            pairs << QStringLiteral("'%1', %2").arg(c, Db::bracketed(c));
         m_keep = std::make_unique<Db::NativeStatement>(
             m_db, QStringLiteral("UPDATE FittingReceived SET RowValues = (SELECT json_object(%1) FROM %2 WHERE rowid = ?) "
                                  "WHERE Counter = ? AND RowValues IS NULL")
-                      .arg(pairs.join(QStringLiteral(", ")), bracket(m_table)));
+                      .arg(pairs.join(QStringLiteral(", ")), Db::bracketed(m_table)));
     }
     m_keep->bindInt(1, row);
     m_keep->bindInt(2, counter);
@@ -65,11 +62,11 @@ bool TextlessRowValues::restore(qint64 counter, qint64 row, const QStringList& l
         if (!leave.contains(c, Qt::CaseInsensitive))
             // A column the values lack (one a later build added) stays.
             sets << QStringLiteral("%1 = CASE WHEN json_type(?1, %2) IS NULL THEN %1 ELSE json_extract(?1, %2) END")
-                        .arg(bracket(c), pathOf(c));
+                        .arg(Db::bracketed(c), pathOf(c));
     if (sets.isEmpty())
         return true;
     Db::NativeStatement write(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?2")
-                                        .arg(bracket(m_table), sets.join(QStringLiteral(", "))));
+                                        .arg(Db::bracketed(m_table), sets.join(QStringLiteral(", "))));
     write.bindText(1, values);
     write.bindInt(2, row);
     write.step();
@@ -90,7 +87,7 @@ qint64 TextlessRowValues::newRowFrom(qint64 counter, qint64 row)
 {
     if (!m_copy)
         m_copy = std::make_unique<Db::NativeStatement>(
-            m_db, QStringLiteral("INSERT INTO %1 SELECT * FROM %1 WHERE rowid = ?").arg(bracket(m_table)));
+            m_db, QStringLiteral("INSERT INTO %1 SELECT * FROM %1 WHERE rowid = ?").arg(Db::bracketed(m_table)));
     m_copy->bindInt(1, row);
     m_copy->step();
     m_copy->reset();
@@ -107,11 +104,11 @@ qint64 TextlessRowValues::newRowFrom(qint64 counter, qint64 row)
     QStringList columns;
     QStringList picks;
     for (const QString& c : m_columns) {
-        columns << bracket(c);
+        columns << Db::bracketed(c);
         picks << QStringLiteral("json_extract(?1, %1)").arg(pathOf(c));
     }
     Db::NativeStatement insert(m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                         .arg(bracket(m_table), columns.join(QStringLiteral(", ")),
+                                         .arg(Db::bracketed(m_table), columns.join(QStringLiteral(", ")),
                                               picks.join(QStringLiteral(", "))));
     insert.bindText(1, values);
     insert.step();

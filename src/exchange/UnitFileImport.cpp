@@ -63,11 +63,6 @@ bool isSkippedLine(ImportReaderInfo::SkipRule rule, QStringView line)
 
 namespace {
 
-QString bracket(const QString& column)
-{
-    return QLatin1Char('[') + column + QLatin1Char(']');
-}
-
 // The folders the readers archive into.
 const char* const kArchiveFolders[] = {"ImportHistory", "ImportDentureHistory"};
 
@@ -246,9 +241,9 @@ QString UnitFileImport::lookupSql(const ImportReaderInfo& info, const ImportLayo
     QStringList where;
     int n = 0;
     for (const QString& k : info.keyColumns)
-        where << QStringLiteral("%1 = ?%2").arg(bracket(k)).arg(++n);
+        where << QStringLiteral("%1 = ?%2").arg(Db::bracketed(k)).arg(++n);
     for (const QString& k : info.keyColumnsWhenGiven)
-        where << QStringLiteral("(coalesce(?%2, '') = '' OR %1 = ?%2)").arg(bracket(k)).arg(++n);
+        where << QStringLiteral("(coalesce(?%2, '') = '' OR %1 = ?%2)").arg(Db::bracketed(k)).arg(++n);
     if (info.chartOfGrade) {
         // The grade ('' when not known yet) and the examination day: a
         // chart of that grade, or one without a grade (stored before
@@ -283,17 +278,17 @@ QString UnitFileImport::heldColumnsSql(const ImportReaderInfo& info, const Impor
         return condition.isEmpty() ? QStringLiteral("0")
                                    : QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(condition);
     };
-    const auto column = [](const QString& name) { return name.isEmpty() ? QStringLiteral("NULL") : bracket(name); };
+    const auto column = [](const QString& name) { return name.isEmpty() ? QStringLiteral("NULL") : Db::bracketed(name); };
     QString values;
     if (layout)
         for (const ImportColumn& c : layout->columns)
-            values += QStringLiteral(", ") + bracket(c.column);
+            values += QStringLiteral(", ") + Db::bracketed(c.column);
     return QStringLiteral("rowid, %1, %2, %3, coalesce(OfficeEditFields, ''), %4, %5, %6, %7, %8, %9%10")
         .arg(flag(info.officeWithdrawn), column(info.gradeColumn), flag(info.officeCorrected),
              column(info.unitColumn), column(info.yearColumn), column(info.versionColumn),
              info.liveColumn.isEmpty() ? QStringLiteral("0")
                                        : QStringLiteral("COALESCE(%1 = %2, 0)")
-                                             .arg(bracket(info.liveColumn),
+                                             .arg(Db::bracketed(info.liveColumn),
                                                   StoredMarks::sql(StoredMarks::FlagDelete::live())),
              column(info.dayColumn), info.nationFacts.isEmpty() ? QStringLiteral("NULL, NULL, 0") : info.nationFacts,
              values);
@@ -304,7 +299,7 @@ QString UnitFileImport::batchLookupSql(const ImportReaderInfo& info, const Impor
     QStringList marks;
     for (int i = 1; i <= keys; ++i)
         marks << QStringLiteral("?%1").arg(i);
-    const QString key = bracket(info.keyColumns.value(0));
+    const QString key = Db::bracketed(info.keyColumns.value(0));
     return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IN (%4)")
         .arg(heldColumnsSql(info, &layout), key, info.table, marks.join(QStringLiteral(", ")));
 }
@@ -313,13 +308,13 @@ QString UnitFileImport::insertSql(const ImportReaderInfo& info, const ImportLayo
 {
     QStringList columns;
     for (const ImportColumn& c : layout.columns)
-        columns << bracket(c.column);
+        columns << Db::bracketed(c.column);
     if (!info.yearColumn.isEmpty())
-        columns << bracket(info.yearColumn);
+        columns << Db::bracketed(info.yearColumn);
     if (info.chartOfGrade)
         columns << QStringLiteral("SchoolClass");
     if (info.onHeld != ImportReaderInfo::OnHeld::Refuse)
-        columns << bracket(info.versionColumn);
+        columns << Db::bracketed(info.versionColumn);
     QStringList marks(columns.size(), QStringLiteral("?"));
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
         .arg(info.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
@@ -339,10 +334,10 @@ QString UnitFileImport::rewriteSql(const ImportReaderInfo& info, const ImportLay
     for (const ImportColumn& c : layout.columns)
         if (!rewriteKeeps(info, c.column))
             sets << (c.onlyWhenNotEmpty ? QStringLiteral("%1 = COALESCE(?, %1)") : QStringLiteral("%1 = ?"))
-                        .arg(bracket(c.column));
+                        .arg(Db::bracketed(c.column));
     if (!info.yearColumn.isEmpty())
-        sets << bracket(info.yearColumn) + QStringLiteral(" = ?");
-    sets << bracket(info.versionColumn) + QStringLiteral(" = ?");
+        sets << Db::bracketed(info.yearColumn) + QStringLiteral(" = ?");
+    sets << Db::bracketed(info.versionColumn) + QStringLiteral(" = ?");
     // Last, so that it wins over a file's value for the same column.
     if (!info.reopen.isEmpty())
         sets << info.reopen;

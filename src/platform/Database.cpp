@@ -281,6 +281,11 @@ bool tableExists(const QSqlDatabase& db, const QString& table)
                   {table});
 }
 
+QString bracketed(const QString& name)
+{
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}
+
 bool columnExists(const QSqlDatabase& db, const QString& table, const QString& column)
 {
     return exists(db, QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),

@@ -100,6 +100,9 @@ bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& para
 
 bool tableExists(const QSqlDatabase& db, const QString& table);
 bool columnExists(const QSqlDatabase& db, const QString& table, const QString& column);
+// A table's or column's name as a statement names it: in brackets, so that
+// names such as "Insert" or "11C" read as names.
+QString bracketed(const QString& name);
 
 // One transaction; rolls back unless commit() was reached. Never keep one
 // open across a modal message box.
