@@ -66,8 +66,9 @@ std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, q
                     cmp[i][j] = sign(lines[files[i].second].period - lines[files[j].second].period);
                     cmp[j][i] = -cmp[i][j];
                 }
-    // The other way of files that only a row's first send orders against
-    // their names and periods: the order without it.
+    // The other way of files that only a row's first send orders (against
+    // their names and periods, or where those tell nothing): the order
+    // without it.
     if (way == OtherWay::WithoutFirstSends)
         for (size_t i = 0; i < n; ++i)
             for (size_t j = i + 1; j < n; ++j)
@@ -460,18 +461,12 @@ int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b
     const int byVersion = compareFittingVersions(x.version, y.version);
     const bool oneDay = !x.ownFitting && !y.ownFitting && sameRunDay(x.version, y.version);
     // Two files of one day that neither names nor periods order (a period
-    // typed again, a name mailed twice): what the lines prove orders them
-    // before arrival does.
-    if (byFiles == 0 && oneDay && x.version.size() >= 8 && replayFileOf(x) != replayFileOf(y)) {
-        const ReplayFile fileX = replayFileOf(x);
-        const ReplayFile fileY = replayFileOf(y);
-        const auto [xProven, yProven] = provenFirst(lines, fileX, dayMarksOf(lines, fileX), fileY,
-                                                    dayMarksOf(lines, fileY), runDayOf(x), true, firstSends);
-        return xProven == yProven ? 0 : xProven ? -1 : 1;
-    }
+    // typed again, a name mailed twice) are ordered by what the lines prove,
+    // no third file's period counting, before arrival.
+    const bool alike = byFiles == 0 && oneDay && replayFileOf(x) != replayFileOf(y);
     const bool weaklyOrdered = byFiles != 0 && oneDay
         && (byVersion == 0 || std::abs(byVersion) == 2 || namesAgainstPeriods(x, y));
-    if (!weaklyOrdered)
+    if (!alike && !weaklyOrdered)
         return byFiles;
     // What the lines prove of the two comes first; then, where names and
     // periods disagree, the send counts; then the one file of the day whose
@@ -481,7 +476,9 @@ int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b
     const QStringView day = runDayOf(x);
     const DayMarks marksX = dayMarksOf(lines, fileX);
     const DayMarks marksY = dayMarksOf(lines, fileY);
-    const auto [xProven, yProven] = provenFirst(lines, fileX, marksX, fileY, marksY, day, false, firstSends);
+    const auto [xProven, yProven] = provenFirst(lines, fileX, marksX, fileY, marksY, day, alike, firstSends);
+    if (alike)
+        return xProven == yProven ? 0 : xProven ? -1 : 1;
     if (xProven != yProven)
         return xProven ? -1 : 1;
     if (xProven)

@@ -132,8 +132,8 @@ struct ReplayFile;
 // The way a replay orders files that rest on no proof, to try the other:
 // as the evidence says; periods over names (files whose names alone order
 // them against their periods go as the periods say); without first sends
-// (files that only a row's first send orders against their names and
-// periods go as the rest of the evidence says).
+// (files that only a row's first send orders, against their names and
+// periods or where those tell nothing, go as the rest of the evidence says).
 enum class OtherWay { None, PeriodsOverNames, WithoutFirstSends };
 
 // The files of the lines in the order the replay takes them: each step

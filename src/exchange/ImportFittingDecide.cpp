@@ -609,7 +609,7 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
     std::set<qint64> unordered; // imports arrival placed against another
     std::set<qint64> againstPeriods; // files only their names order against their periods
     bool handAgainst = false;    // the line at hand's file one of them
-    std::set<qint64> byFirstSends; // files only a row's first send orders against names and periods
+    std::set<qint64> byFirstSends; // files only a row's first send orders (see restsOnFirstSends)
     bool handByFirstSend = false;
     for (auto a = fileLine.begin(); a != fileLine.end(); ++a)
         for (auto b = std::next(a); b != fileLine.end(); ++b) {
@@ -666,9 +666,8 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
         files = againstPeriods;
         return true;
     }
-    // The way without a row's first send, where only that orders files
-    // against their names and periods: a file of the day the office never
-    // got may have sent that row first.
+    // The way without a row's first send, where only that orders files:
+    // a file of the day the office never got may have sent that row first.
     if (byFirstSends.empty() || !endsOtherwise(0, OtherWay::WithoutFirstSends, handByFirstSend))
         return false;
     files = byFirstSends;
