@@ -74,7 +74,7 @@ private:
 Fold::Fold(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered, OtherWay way)
     : lines_(lines)
 {
-    const std::vector<ReplayFile> files = orderReplayFiles(lines, firstAmongUnordered, way);
+    const std::vector<ReplayFile> files = orderReplayFiles(lines, firstAmongUnordered, way, &r_.periodsBrokeCircle);
     for (size_t i = 0; i < files.size(); ++i)
         rank_[files[i]] = i;
     r_.order.resize(lines.size());

@@ -37,13 +37,21 @@ FileKey fileOf(const ReplayLine& l)
 }
 
 bool provedOrder(const std::vector<ReplayLine>& lines, size_t a, size_t b);
+// How two files of lines stand, and whether that rests on their periods
+// alone (periodsReversed: such files go the other way).
+struct FilesOrder {
+    int order = 0;
+    bool restsOnPeriods = false;
+};
+FilesOrder orderOfFiles(const std::vector<ReplayLine>& lines, size_t a, size_t b, bool firstSends,
+                        bool periodsReversed);
 
 } // namespace
 
 // The files in order: each step takes, of the files no remaining file must
 // precede, the one that arrived first (firstAmongUnordered before all).
 std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered,
-                                         OtherWay way)
+                                         OtherWay way, bool* periodsBrokeCircle)
 {
     std::map<FileKey, size_t> first; // a line of each file
     for (size_t i = 0; i < lines.size(); ++i)
@@ -74,6 +82,14 @@ std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, q
             for (size_t j = i + 1; j < n; ++j)
                 if (restsOnFirstSends(lines, files[i].second, files[j].second)) {
                     cmp[i][j] = compareFilesOfLines(lines, files[i].second, files[j].second, false);
+                    cmp[j][i] = -cmp[i][j];
+                }
+    // The other way of files that only their periods order: the reverse.
+    if (way == OtherWay::PeriodsReversed)
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+                if (restsOnPeriods(lines, files[i].second, files[j].second)) {
+                    cmp[i][j] = orderOfFiles(lines, files[i].second, files[j].second, true, true).order;
                     cmp[j][i] = -cmp[i][j];
                 }
     // The file placed first is also placed before a file that only the
@@ -145,8 +161,10 @@ std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, q
                 continue;
             }
             if (a.period >= 0 && b.period >= 0 && a.period != b.period) {
-                if (a.period < b.period)
+                if ((a.period < b.period) != (way == OtherWay::CirclesAgainstPeriods))
                     best = i;
+                if (periodsBrokeCircle)
+                    *periodsBrokeCircle = true;
                 continue;
             }
             if (before(i, best))
@@ -248,6 +266,12 @@ QString withdrawalKey(const ReplayLine& l)
 struct DayMarks {
     bool anyLive = false;
     bool liveNotSentThatDay = false;
+    // Its lines (live ones) whose row had not gone that day yet, and whose
+    // row went earlier that day.
+    qsizetype notSentThatDay = 0;
+    qsizetype liveNotSentThatDayCount = 0;
+    qsizetype sentThatDay = 0;
+    qsizetype liveSentThatDay = 0;
     QStringList firstSends;  // the values of its live lines sent for the first time
     QStringList sentThatDayValues; // the values of its lines whose row went earlier that day
     QStringList withdrawnSentThatDayValues; // the values of its withdrawals whose row went earlier that day
@@ -304,6 +328,17 @@ struct DayMarks {
         return std::any_of(firstWithdrawals.begin(), firstWithdrawals.end(),
                            [&](const QString& k) { return other.sentAgainWithdrawals.contains(k); });
     }
+    // Whether more of the other's rows went earlier that day than rows the
+    // third files of the day can have sent (third: their lines whose row had
+    // not gone that day yet), so this file sent one: each row that went
+    // that day went once in a line that does not say so, and a row still
+    // live went live. A file lost may have sent it, so this only says the
+    // other way to a period.
+    bool sentSomeOf(const DayMarks& other, const DayMarks& third) const
+    {
+        return (liveNotSentThatDayCount > 0 && other.liveSentThatDay > third.liveNotSentThatDayCount)
+            || (notSentThatDay > 0 && other.sentThatDay > third.notSentThatDay);
+    }
     // Whether the lines prove this file went before the other of its day.
     // firstSends: whether a row's first send counts, which holds only where
     // no file of the day is lost: a file the office never got may have sent
@@ -328,6 +363,9 @@ DayMarks dayMarksOf(const std::vector<ReplayLine>& lines, const ReplayFile& file
         m.liveNotSentThatDay = m.liveNotSentThatDay || (l.live && sentEarlierDay);
         if (!day.isEmpty() && l.sentBefore == day)
             m.sentThatDayValues << l.valuesKey;
+        ++(l.sentBefore == day ? m.sentThatDay : m.notSentThatDay);
+        if (l.live)
+            ++(l.sentBefore == day ? m.liveSentThatDay : m.liveNotSentThatDayCount);
         if (l.live && l.firstSend)
             m.firstSends << l.valuesKey;
         if (!l.live && !l.deletedOn.isEmpty() && !day.isEmpty()) {
@@ -346,6 +384,23 @@ DayMarks dayMarksOf(const std::vector<ReplayLine>& lines, const ReplayFile& file
             else if (l.send == ReplayLine::Send::Again || l.send == ReplayLine::Send::AfterReset)
                 m.sentAgainWithdrawals << withdrawalKey(l);
         }
+    }
+    return m;
+}
+
+// The lines of the elder in the files of a run day but two whose row had
+// not gone that day yet (the counts alone).
+DayMarks notSentThatDayBut(const std::vector<ReplayLine>& lines, QStringView day, const ReplayFile& x,
+                           const ReplayFile& y)
+{
+    DayMarks m;
+    for (const ReplayLine& l : lines) {
+        const ReplayFile f = replayFileOf(l);
+        if (f == x || f == y || l.ownFitting || runDayOf(l) != day || QStringView(l.sentBefore) == day)
+            continue;
+        ++m.notSentThatDay;
+        if (l.live)
+            ++m.liveNotSentThatDayCount;
     }
     return m;
 }
@@ -447,7 +502,10 @@ bool provedOrder(const std::vector<ReplayLine>& lines, size_t a, size_t b)
 
 } // namespace
 
-int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b, bool firstSends)
+namespace {
+
+FilesOrder orderOfFiles(const std::vector<ReplayLine>& lines, size_t a, size_t b, bool firstSends,
+                        bool periodsReversed)
 {
     const ReplayLine& x = lines[a];
     const ReplayLine& y = lines[b];
@@ -467,7 +525,7 @@ int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b
     const bool weaklyOrdered = byFiles != 0 && oneDay
         && (byVersion == 0 || std::abs(byVersion) == 2 || namesAgainstPeriods(x, y));
     if (!alike && !weaklyOrdered)
-        return byFiles;
+        return {byFiles};
     // What the lines prove of the two comes first; then, where names and
     // periods disagree, the send counts; then the one file of the day whose
     // lines say no row went earlier that day is its first.
@@ -478,22 +536,52 @@ int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b
     const DayMarks marksY = dayMarksOf(lines, fileY);
     const auto [xProven, yProven] = provenFirst(lines, fileX, marksX, fileY, marksY, day, alike, firstSends);
     if (alike)
-        return xProven == yProven ? 0 : xProven ? -1 : 1;
+        return {xProven == yProven ? 0 : xProven ? -1 : 1};
     if (xProven != yProven)
-        return xProven ? -1 : 1;
+        return {xProven ? -1 : 1};
     if (xProven)
-        return 0;
+        return {0};
     if (namesAgainstPeriods(x, y)) {
         const bool xCounts = marksX.withdrawalCountsBefore(marksY);
         if (xCounts != marksY.withdrawalCountsBefore(marksX))
-            return xCounts ? -1 : 1;
+            return {xCounts ? -1 : 1};
     }
+    // The one file of the day whose lines say no row went earlier that day
+    // went first, unless the periods say otherwise: a file of the day lost
+    // and sent again later may have sent the rows the others say went.
     const std::optional<ReplayFile> first = firstFileOfDay(lines, day);
-    if (first != fileX && first != fileY)
-        return byFiles;
+    const bool firstKnown = first == fileX || first == fileY;
     const int firstWay = first == fileX ? -1 : 1;
     const bool periodsAgainst = x.period >= 0 && y.period >= 0 && sign(x.period - y.period) == -firstWay;
-    return periodsAgainst ? byFiles : firstWay;
+    if (firstKnown && !periodsAgainst)
+        return {firstWay};
+    // The periods decide where the names tell nothing or that first file
+    // says the other way. A period is typed (a counter put back, a number
+    // typed over): where a mark of the lines says the other way (that
+    // first file, or a withdrawal whose send count says it goes first
+    // against a copy that went before), the reverse is the other way to try.
+    const bool firstAgainst = firstKnown && byFiles == -firstWay;
+    if (byVersion != 0 && !firstAgainst)
+        return {byFiles};
+    const DayMarks& later = byFiles < 0 ? marksY : marksX;
+    const DayMarks& earlier = byFiles < 0 ? marksX : marksY;
+    const bool marksAgainst = later.withdrawalCountsBefore(earlier)
+        || later.sentSomeOf(earlier, notSentThatDayBut(lines, day, fileX, fileY));
+    if (!firstAgainst && !marksAgainst)
+        return {byFiles};
+    return {periodsReversed ? -byFiles : byFiles, true};
+}
+
+} // namespace
+
+int compareFilesOfLines(const std::vector<ReplayLine>& lines, size_t a, size_t b, bool firstSends)
+{
+    return orderOfFiles(lines, a, b, firstSends, false).order;
+}
+
+bool restsOnPeriods(const std::vector<ReplayLine>& lines, size_t a, size_t b)
+{
+    return orderOfFiles(lines, a, b, true, false).restsOnPeriods;
 }
 
 namespace {

@@ -90,6 +90,11 @@ struct FittingReplay {
     std::vector<size_t> repeatOf; // of a repeat: the line it repeats
     // Per line: its place in the order.
     std::vector<size_t> rank;
+    // Whether the files went round (names, periods and marks each putting
+    // one before the next) and the periods broke the circle: a period is
+    // typed, a folder emptied between runs names a later run before an
+    // earlier one, so that is a guess.
+    bool periodsBrokeCircle = false;
 };
 
 // <0 the file of a stands before b's, >0 after, 0 the files cannot tell.
@@ -123,6 +128,14 @@ bool namesAgainstPeriods(const ReplayLine& a, const ReplayLine& b);
 // told where the other way ends otherwise.
 bool restsOnNamesAlone(const std::vector<ReplayLine>& lines, size_t a, size_t b);
 
+// Whether only the periods order the files of lines a and b, of one day:
+// their names tell nothing, or the one file of the elder's files of that day
+// whose lines say no row went earlier that day stands against them (a file
+// of the day lost and sent again may have sent those rows), and no line's
+// mark proves either first. A period is typed, and the office is told where
+// the reverse ends otherwise.
+bool restsOnPeriods(const std::vector<ReplayLine>& lines, size_t a, size_t b);
+
 // Whether the names order the two files against their periods and no
 // line's mark proves either first: the periods are the other way to try.
 bool namesUnprovenAgainstPeriods(const std::vector<ReplayLine>& lines, size_t a, size_t b);
@@ -133,14 +146,18 @@ struct ReplayFile;
 // as the evidence says; periods over names (files whose names alone order
 // them against their periods go as the periods say); without first sends
 // (files that only a row's first send orders, against their names and
-// periods or where those tell nothing, go as the rest of the evidence says).
-enum class OtherWay { None, PeriodsOverNames, WithoutFirstSends };
+// periods or where those tell nothing, go as the rest of the evidence says);
+// periods reversed (files that only their periods order go the other way);
+// circles against periods (files that go round are broken at the highest
+// period, not the lowest: the periods, not the names, may be what is wrong).
+enum class OtherWay { None, PeriodsOverNames, WithoutFirstSends, PeriodsReversed, CirclesAgainstPeriods };
 
 // The files of the lines in the order the replay takes them: each step
 // takes, of the files no remaining file must precede, the one that arrived
 // first (firstAmongUnordered before all); way: as OtherWay.
+// periodsBrokeCircle: set where the periods broke a circle.
 std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered,
-                                         OtherWay way = OtherWay::None);
+                                         OtherWay way = OtherWay::None, bool* periodsBrokeCircle = nullptr);
 
 // As firstAmongUnordered below: every pair of files nothing orders but
 // arrival, the other way round.

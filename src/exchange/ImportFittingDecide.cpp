@@ -606,33 +606,41 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
     std::map<std::pair<qint64, qint64>, size_t> fileLine;
     for (size_t k = 0; k < r.lines.size(); ++k)
         fileLine.emplace(std::make_pair(r.lines[k].arrival, r.lines[k].arrival == 0 ? r.lines[k].place : 0), k);
-    std::set<qint64> unordered; // imports arrival placed against another
-    std::set<qint64> againstPeriods; // files only their names order against their periods
-    bool handAgainst = false;    // the line at hand's file one of them
-    std::set<qint64> byFirstSends; // files only a row's first send orders (see restsOnFirstSends)
-    bool handByFirstSend = false;
+    // The imports of pairs of files one way of ordering takes, and whether
+    // the line at hand's file is one of them.
+    struct Pairs {
+        std::set<qint64> files;
+        bool hand = false;
+        void note(qint64 x, qint64 y, qint64 at)
+        {
+            for (const qint64 arrival : {x, y})
+                if (arrival != 0)
+                    files.insert(arrival);
+            hand = hand || x == at || y == at;
+        }
+    };
+    Pairs unordered;      // imports arrival placed against another
+    Pairs againstPeriods; // files only their names order against their periods
+    Pairs byFirstSends;   // files only a row's first send orders (see restsOnFirstSends)
+    Pairs byPeriods;      // files only their periods order (see restsOnPeriods)
+    Pairs ofOneDay;       // files of a run day another file has
     for (auto a = fileLine.begin(); a != fileLine.end(); ++a)
         for (auto b = std::next(a); b != fileLine.end(); ++b) {
+            const qint64 x = a->first.first;
+            const qint64 y = b->first.first;
             if (compareFilesOfLines(r.lines, a->second, b->second) == 0
-                || restsOnNamesAlone(r.lines, a->second, b->second)) {
-                for (const qint64 arrival : {a->first.first, b->first.first})
-                    if (arrival != 0)
-                        unordered.insert(arrival);
-            }
-            if (namesUnprovenAgainstPeriods(r.lines, a->second, b->second)) {
-                for (const qint64 arrival : {a->first.first, b->first.first})
-                    if (arrival != 0)
-                        againstPeriods.insert(arrival);
-                handAgainst = handAgainst || a->first.first == hand || b->first.first == hand;
-            }
-            if (restsOnFirstSends(r.lines, a->second, b->second)) {
-                for (const qint64 arrival : {a->first.first, b->first.first})
-                    if (arrival != 0)
-                        byFirstSends.insert(arrival);
-                handByFirstSend = handByFirstSend || a->first.first == hand || b->first.first == hand;
-            }
+                || restsOnNamesAlone(r.lines, a->second, b->second))
+                unordered.note(x, y, hand);
+            if (namesUnprovenAgainstPeriods(r.lines, a->second, b->second))
+                againstPeriods.note(x, y, hand);
+            if (restsOnFirstSends(r.lines, a->second, b->second))
+                byFirstSends.note(x, y, hand);
+            if (QStringView(r.lines[a->second].version).left(8) == QStringView(r.lines[b->second].version).left(8))
+                ofOneDay.note(x, y, hand);
+            if (restsOnPeriods(r.lines, a->second, b->second))
+                byPeriods.note(x, y, hand);
         }
-    if (unordered.empty() && byFirstSends.empty())
+    if (unordered.files.empty() && byFirstSends.files.empty() && byPeriods.files.empty() && !r.replay.periodsBrokeCircle)
         return false;
     // A guess is told once: when the line it placed came, or when a later
     // line first made the other way end otherwise.
@@ -654,23 +662,33 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
     // Every such pair the other way round: a guess can rest on two pairs
     // at once, where moving one file alone ends alike. Of one pair, moving
     // the later file first is that already.
-    const bool byArrival = std::any_of(unordered.begin(), unordered.end(),
+    const bool byArrival = std::any_of(unordered.files.begin(), unordered.files.end(),
                                        [&](qint64 first) { return endsOtherwise(first, OtherWay::None, first == hand); })
-        || (unordered.size() > 2 && endsOtherwise(kArrivalReversed, OtherWay::None, unordered.count(hand) != 0));
+        || (unordered.files.size() > 2 && endsOtherwise(kArrivalReversed, OtherWay::None, unordered.hand));
     if (byArrival) {
-        files = unordered;
+        files = unordered.files;
         return true;
     }
     // The periods' way of files only their names order against them.
-    if (!againstPeriods.empty() && endsOtherwise(0, OtherWay::PeriodsOverNames, handAgainst)) {
-        files = againstPeriods;
+    if (!againstPeriods.files.empty() && endsOtherwise(0, OtherWay::PeriodsOverNames, againstPeriods.hand)) {
+        files = againstPeriods.files;
         return true;
     }
     // The way without a row's first send, where only that orders files:
     // a file of the day the office never got may have sent that row first.
-    if (byFirstSends.empty() || !endsOtherwise(0, OtherWay::WithoutFirstSends, handByFirstSend))
+    if (!byFirstSends.files.empty() && endsOtherwise(0, OtherWay::WithoutFirstSends, byFirstSends.hand)) {
+        files = byFirstSends.files;
+        return true;
+    }
+    // The periods reversed, where only they order files: a period is typed.
+    if (!byPeriods.files.empty() && endsOtherwise(0, OtherWay::PeriodsReversed, byPeriods.hand)) {
+        files = byPeriods.files;
+        return true;
+    }
+    // Files that went round, broken against the periods where they broke it.
+    if (!r.replay.periodsBrokeCircle || !endsOtherwise(0, OtherWay::CirclesAgainstPeriods, ofOneDay.hand))
         return false;
-    files = byFirstSends;
+    files = ofOneDay.files;
     return true;
 }
 

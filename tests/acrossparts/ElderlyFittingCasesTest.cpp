@@ -2148,3 +2148,56 @@ TEST_P(ElderlyLostRefitTest, ItsWithdrawalIsPartedFromTheFirstFittingByTheDaySen
 }
 
 INSTANTIATE_TEST_SUITE_P(OfficeWithdrew, ElderlyLostRefitTest, ::testing::Bool());
+
+// B fitted and sent under a period typed high, mailed at once; corrected
+// and sent under a lower period, the same name. Names tell nothing, and the
+// periods put the correction first; the lines say the fitting's run went
+// first (its line is the row's first send, the other's says its row went
+// that day), but a file of the day the office never got may have sent that
+// row. Either way rests on a guess: the office lists B where the other way
+// ends otherwise, in whichever order the files come.
+class ElderlyPeriodsOnlyTest : public ElderlyFittingCasesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ElderlyPeriodsOnlyTest, FilesOnlyTheirPeriodsOrderAreAGuessWhereTheReverseEndsOtherwise)
+{
+    const bool asSent = GetParam();
+    Clock::setFixed(at(12, 9));
+    fitAtUnit(kB, kFirst);
+    const Mailed fitted = asNamedNow(sendAtUnit(QStringLiteral("5")));
+    emptyExportFolderAtUnit();
+    correctAtUnit(kB, [](DentureCase& c) { c.disease = kSecond; });
+    const Mailed corrected = sendAtUnit(QStringLiteral("3"));
+    ASSERT_EQ(fitted.name, corrected.name);
+    QStringList notes = importAtOffice(asSent ? fitted : corrected).refusedNotes;
+    notes << importAtOffice(asSent ? corrected : fitted).refusedNotes;
+    expectRowsOrListed(kB, rows({liveRow(Fitting{kSecond})}), notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(AsSent, ElderlyPeriodsOnlyTest, ::testing::Bool());
+
+// A fitted and sent; the day sent again under a period typed higher; A
+// corrected twice, each run numbered by a counter put back below it. The
+// unit's folder names the runs "_1" to "_3" and the day's name: the names
+// put the day sent again before the first correction, the periods after
+// the second, and the periods put the first correction before the second:
+// the files go round. The day sent again comes last. The periods break the
+// circle, but a period is typed, so the office lists A where breaking it
+// the other way ends otherwise.
+TEST_F(ElderlyFittingCasesTest, FilesThatGoRoundAreAGuessWhereBreakingTheCircleAgainstThePeriodsEndsOtherwise)
+{
+    Clock::setFixed(at(14, 9));
+    fitAtUnit(kA, kFirst);
+    const Mailed fitted = sendAtUnit(QStringLiteral("1"));
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("4"), QDate(2026, 12, 14));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kSecond; });
+    const Mailed second = sendAtUnit(QStringLiteral("2"));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kThird; });
+    const Mailed third = sendAtUnit(QStringLiteral("3"));
+    const QList<Mailed> files{asNamedNow(fitted), asNamedNow(second), asNamedNow(third), asNamedNow(dayAgain)};
+    ASSERT_TRUE(files[3].name.endsWith(QStringLiteral("_2F2")));
+    ASSERT_TRUE(files[1].name.endsWith(QStringLiteral("_3F2")));
+    QStringList notes;
+    for (const Mailed& file : files)
+        notes << importAtOffice(file).refusedNotes;
+    expectRowsOrListed(kA, rows({liveRow(Fitting{kThird})}), notes);
+}

@@ -244,6 +244,7 @@ QList<qint64> rowsOfNamedRuns(const History& h, const QString& note, const QStri
 struct Finding {
     QString kind;
     QString detail;
+    QString pid = {}; // the elder it is of, where one
 };
 
 // Told in the summary, not a fault: the office ends otherwise than the
@@ -1373,7 +1374,7 @@ protected:
                          end.rowsOf.value(e.pid).join(QStringLiteral("; ")), (m.unexcused + m.excused).join(QStringLiteral("; ")),
                          listedText(end, e.pid));
             if (m.unexcused.isEmpty())
-                out.append({kOnlyListed, detail});
+                out.append({kOnlyListed, detail, e.pid});
             else
                 out.append({QStringLiteral("%1 ends other than the unit's fittings, %2")
                                 .arg(sendingOrder ? QStringLiteral("the order of sending") : QStringLiteral("an arrival order"),
@@ -1488,7 +1489,7 @@ protected:
                                                   : QStringLiteral("the nation told other than the unit's fittings make it, %1")
                                                         .arg(listed.isEmpty() ? QStringLiteral("the elder's lines not listed")
                                                                               : QStringLiteral("on a fitting the listed lines do not explain")),
-                            detail});
+                            detail, e.pid});
             }
             ++run;
         }
@@ -1529,13 +1530,16 @@ protected:
     // An arrival order whose import order of an elder's files is the
     // order of sending's (by the files' own evidence and arrival alike)
     // ends, for that elder, with the same rows, marks and national lines.
+    // Where the order of sending itself ends otherwise than the unit's
+    // fittings, on lines the office listed (guessedInReference), it is no
+    // measure: each order is held to the unit's fittings on its own.
     static QList<Finding> compare(const OfficeEnd& reference, const OfficeEnd& end,
                                   const QMap<QString, ImportOrder>& referenceOrders,
-                                  const QMap<QString, ImportOrder>& orders)
+                                  const QMap<QString, ImportOrder>& orders, const QSet<QString>& guessedInReference)
     {
         QList<Finding> out;
         for (const Elder& e : kElders) {
-            if (orders.value(e.pid) != referenceOrders.value(e.pid))
+            if (orders.value(e.pid) != referenceOrders.value(e.pid) || guessedInReference.contains(e.pid))
                 continue;
             QStringList what;
             if (end.rowsOf.value(e.pid) != reference.rowsOf.value(e.pid))
@@ -1669,6 +1673,7 @@ bool ElderlyFittingHistoryModelTest::runHistories(const QList<quint64>& seedList
         const QList<Arrival> tried = arrivalOrders(h, randomOrders, dayOrders, rng);
         std::optional<OfficeEnd> reference;
         QMap<QString, ImportOrder> referenceOrders;
+        QSet<QString> guessedInReference; // elders the order of sending ends otherwise, listed
         bool reported = false;
         QSet<QString> seedKinds;
         for (const Arrival& a : tried) {
@@ -1687,12 +1692,15 @@ bool ElderlyFittingHistoryModelTest::runHistories(const QList<quint64>& seedList
                 findings = end.findings + checkRows(h, truths, end, true) + checkNational(h, truths, end) + checkUnitRows(h);
                 reference = end;
                 referenceOrders = here;
+                for (const Finding& f : findings)
+                    if (f.kind == kOnlyListed && !f.pid.isEmpty())
+                        guessedInReference.insert(f.pid);
                 if (std::any_of(end.national.cbegin(), end.national.cend(), [](const NationalRun& r) { return !r.undecided.isEmpty(); }))
                     ++undecidedHistories;
             } else {
                 end = arrive(h, a);
                 findings = end.findings + checkRows(h, truths, end, false) + checkNational(h, truths, end)
-                    + compare(*reference, end, referenceOrders, here);
+                    + compare(*reference, end, referenceOrders, here, guessedInReference);
             }
             bool faults = false;
             for (const Finding& f : findings) {
@@ -1889,4 +1897,24 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
     if (qEnvironmentVariable("SEALANT_MODEL_SHAPES") != QLatin1String("all"))
         seeds.removeIf([&](quint64 s) { return unlistedToday.contains(s); });
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
+}
+
+// With every shape on: files of one day that only periods typed or a
+// counter put back ordered, against a mark of the lines (the day's first
+// file, 810279; a withdrawal's first send, 810262; rows a file says went
+// that day that no third file can have sent, 810172), or that went round
+// (810513), ended wrong and unlisted; and an order of sending that ended
+// otherwise on lines it listed was held as the measure of other orders
+// (810329, 810545).
+TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithEveryShapeThatOnceEndedWrongEndRightOrListed)
+{
+    const QByteArray before = qgetenv("SEALANT_MODEL_SHAPES");
+    qputenv("SEALANT_MODEL_SHAPES", "all");
+    QString summary;
+    const bool right = runHistories({810279, 810262, 810172, 810513, 810329, 810545}, 6, 720, summary);
+    if (before.isNull())
+        qunsetenv("SEALANT_MODEL_SHAPES");
+    else
+        qputenv("SEALANT_MODEL_SHAPES", before);
+    EXPECT_TRUE(right) << summary.toStdString();
 }

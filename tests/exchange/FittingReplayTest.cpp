@@ -297,6 +297,49 @@ TEST(FittingReplayTest, TheWayWithoutAFirstSendIsWhereItAloneOrdersFilesOfOneDay
     }
 }
 
+// Periods order two files of one day where the names tell nothing, and
+// over the one file of the day whose lines say no row went earlier that day
+// (a lost file may have sent those rows). A period is typed: where a mark
+// of the lines says the other way, the reverse is the other way, and the
+// office is told where it ends otherwise.
+TEST(FittingReplayTest, TheReverseIsTheOtherWayWhereOnlyPeriodsOrderFilesOfOneDay)
+{
+    struct Row {
+        const char* what;
+        std::vector<ReplayLine> lines;
+        std::string order;
+        std::string reversed;
+        bool restsOnPeriods;
+    };
+    const Row rows[] = {
+        {"one name, periods alone: nothing says otherwise", {live("a", 1, version(12), 2), live("b", 2, version(12), 1)},
+         "1 0", "1 0", false},
+        {"a withdrawal's first send in the file the periods put second",
+         {countedFirst(deletedOn(sentOn(withdrawn("a", 1, version(12), 4), 12), 12)),
+          countedSent(deletedOn(sentOn(withdrawn("a", 2, version(12), 2), 12), 12))},
+         "1 0", "0 1", true},
+        {"periods over the day's first file by its marks",
+         {firstSent(live("a", 1, version(12), 5)), sentOn(live("b", 2, version(12), 3), 12)}, "1 0", "0 1", true},
+        {"periods and the first file agree: nothing rests on them",
+         {firstSent(live("a", 1, version(12), 3)), sentOn(live("b", 2, version(12), 5), 12)}, "0 1", "0 1", false},
+        {"a live line sent the day before proves its file first",
+         {sentOn(live("a", 1, version(12), 5), 11), sentOn(live("a", 2, version(12), 3), 12)}, "0 1", "0 1", false},
+        {"a row the other says went that day, which no third file's live line can have sent",
+         {firstSent(live("a", 1, version(12), 5)), sentOn(live("b", 2, version(12), 3), 12),
+          deletedOn(sentOn(withdrawn("c", 3, version(12), 9), 11), 12)},
+         "1 0 2", "0 1 2", true},
+        {"set-aside places order them", {live("a", 1, version(12, 3), 2), live("b", 2, version(12, 2), 1)}, "1 0", "1 0",
+         false},
+        {"two days", {live("a", 1, version(13), 1), live("b", 2, version(12), 2)}, "1 0", "1 0", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(orderOf(replayFittings(row.lines)), row.order);
+        EXPECT_EQ(orderOf(replayFittings(row.lines, 0, OtherWay::PeriodsReversed)), row.reversed);
+        EXPECT_EQ(restsOnPeriods(row.lines, 0, 1), row.restsOnPeriods);
+    }
+}
+
 TEST(FittingReplayTest, LinesAreReplayedInTheFilesOrderThenByArrivalThenByTheirPlaceInTheFile)
 {
     struct Row {
