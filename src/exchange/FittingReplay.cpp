@@ -388,6 +388,14 @@ DayMarks dayMarksOf(const std::vector<ReplayLine>& lines, const ReplayFile& file
     return m;
 }
 
+// Whether two periods of one day lie so far apart that the counter more
+// likely went round between them (after 99 it proposes 10) than counted up
+// from the lower to the higher that day.
+bool acrossTheRound(int a, int b)
+{
+    return a >= 10 && b >= 10 && std::abs(a - b) > 50;
+}
+
 // The lines of the elder in the files of a run day but two whose row had
 // not gone that day yet (the counts alone).
 DayMarks notSentThatDayBut(const std::vector<ReplayLine>& lines, QStringView day, const ReplayFile& x,
@@ -566,7 +574,7 @@ FilesOrder orderOfFiles(const std::vector<ReplayLine>& lines, size_t a, size_t b
     const DayMarks& later = byFiles < 0 ? marksY : marksX;
     const DayMarks& earlier = byFiles < 0 ? marksX : marksY;
     const bool marksAgainst = later.withdrawalCountsBefore(earlier)
-        || later.sentSomeOf(earlier, notSentThatDayBut(lines, day, fileX, fileY));
+        || later.sentSomeOf(earlier, notSentThatDayBut(lines, day, fileX, fileY)) || acrossTheRound(x.period, y.period);
     if (!firstAgainst && !marksAgainst)
         return {byFiles};
     return {periodsReversed ? -byFiles : byFiles, true};

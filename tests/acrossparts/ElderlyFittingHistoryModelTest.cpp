@@ -1903,7 +1903,8 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
 // counter put back ordered, against a mark of the lines (the day's first
 // file, 810279; a withdrawal's first send, 810262; rows a file says went
 // that day that no third file can have sent, 810172), or that went round
-// (810513), ended wrong and unlisted; and an order of sending that ended
+// (810513), or that lay on both sides of the counter's round from 99 to 10
+// (830119), ended wrong and unlisted; and an order of sending that ended
 // otherwise on lines it listed was held as the measure of other orders
 // (810329, 810545).
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithEveryShapeThatOnceEndedWrongEndRightOrListed)
@@ -1911,7 +1912,7 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithEveryShapeThatOnceEndedWrong
     const QByteArray before = qgetenv("SEALANT_MODEL_SHAPES");
     qputenv("SEALANT_MODEL_SHAPES", "all");
     QString summary;
-    const bool right = runHistories({810279, 810262, 810172, 810513, 810329, 810545}, 6, 720, summary);
+    const bool right = runHistories({810279, 810262, 810172, 810513, 830119, 810329, 810545}, 6, 720, summary);
     if (before.isNull())
         qunsetenv("SEALANT_MODEL_SHAPES");
     else

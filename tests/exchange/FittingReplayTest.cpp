@@ -299,9 +299,10 @@ TEST(FittingReplayTest, TheWayWithoutAFirstSendIsWhereItAloneOrdersFilesOfOneDay
 
 // Periods order two files of one day where the names tell nothing, and
 // over the one file of the day whose lines say no row went earlier that day
-// (a lost file may have sent those rows). A period is typed: where a mark
-// of the lines says the other way, the reverse is the other way, and the
-// office is told where it ends otherwise.
+// (a lost file may have sent those rows). A period is typed, and the
+// counter goes round from 99 to 10: where a mark of the lines says the
+// other way, or the periods lie on both sides of the round, the reverse is
+// the other way, and the office is told where it ends otherwise.
 TEST(FittingReplayTest, TheReverseIsTheOtherWayWhereOnlyPeriodsOrderFilesOfOneDay)
 {
     struct Row {
@@ -328,6 +329,10 @@ TEST(FittingReplayTest, TheReverseIsTheOtherWayWhereOnlyPeriodsOrderFilesOfOneDa
          {firstSent(live("a", 1, version(12), 5)), sentOn(live("b", 2, version(12), 3), 12),
           deletedOn(sentOn(withdrawn("c", 3, version(12), 9), 11), 12)},
          "1 0 2", "0 1 2", true},
+        {"periods on both sides of the counter's round from 99 to 10",
+         {live("a", 1, version(12), 97), live("b", 2, version(12), 11)}, "1 0", "0 1", true},
+        {"periods far apart below the round: a typed period, nothing says so",
+         {live("a", 1, version(12), 70), live("b", 2, version(12), 5)}, "1 0", "1 0", false},
         {"set-aside places order them", {live("a", 1, version(12, 3), 2), live("b", 2, version(12, 2), 1)}, "1 0", "1 0",
          false},
         {"two days", {live("a", 1, version(13), 1), live("b", 2, version(12), 2)}, "1 0", "1 0", false},
