@@ -46,6 +46,34 @@ struct FilesOrder {
 FilesOrder orderOfFiles(const std::vector<ReplayLine>& lines, size_t a, size_t b, bool firstSends,
                         bool periodsReversed);
 
+// How the other way orders the files of lines a and b, where it takes them
+// otherwise than the evidence (nullopt: as the evidence does).
+std::optional<int> otherWayOrder(const std::vector<ReplayLine>& lines, size_t a, size_t b, OtherWay way)
+{
+    switch (way) {
+    case OtherWay::PeriodsOverNames:
+        // Files that only their names order against their periods: the periods'.
+        if (namesUnprovenAgainstPeriods(lines, a, b))
+            return sign(lines[a].period - lines[b].period);
+        break;
+    case OtherWay::WithoutFirstSends:
+        // Files that only a row's first send orders (against their names
+        // and periods, or where those tell nothing): the order without it.
+        if (restsOnFirstSends(lines, a, b))
+            return compareFilesOfLines(lines, a, b, false);
+        break;
+    case OtherWay::PeriodsReversed:
+        // Files that only their periods order: the reverse.
+        if (restsOnPeriods(lines, a, b))
+            return orderOfFiles(lines, a, b, true, true).order;
+        break;
+    case OtherWay::None:
+    case OtherWay::CirclesAgainstPeriods:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 // The files in order: each step takes, of the files no remaining file must
@@ -61,37 +89,13 @@ std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, q
     std::vector<std::vector<int>> cmp(n, std::vector<int>(n, 0));
     for (size_t i = 0; i < n; ++i)
         for (size_t j = i + 1; j < n; ++j) {
-            const int c = compareFilesOfLines(lines, files[i].second, files[j].second);
+            const size_t a = files[i].second;
+            const size_t b = files[j].second;
+            const std::optional<int> other = otherWayOrder(lines, a, b, way);
+            const int c = other ? *other : compareFilesOfLines(lines, a, b);
             cmp[i][j] = c;
             cmp[j][i] = -c;
         }
-    // The other way of files that only their names order against their
-    // periods: the periods'.
-    if (way == OtherWay::PeriodsOverNames)
-        for (size_t i = 0; i < n; ++i)
-            for (size_t j = i + 1; j < n; ++j)
-                if (namesUnprovenAgainstPeriods(lines, files[i].second, files[j].second)) {
-                    cmp[i][j] = sign(lines[files[i].second].period - lines[files[j].second].period);
-                    cmp[j][i] = -cmp[i][j];
-                }
-    // The other way of files that only a row's first send orders (against
-    // their names and periods, or where those tell nothing): the order
-    // without it.
-    if (way == OtherWay::WithoutFirstSends)
-        for (size_t i = 0; i < n; ++i)
-            for (size_t j = i + 1; j < n; ++j)
-                if (restsOnFirstSends(lines, files[i].second, files[j].second)) {
-                    cmp[i][j] = compareFilesOfLines(lines, files[i].second, files[j].second, false);
-                    cmp[j][i] = -cmp[i][j];
-                }
-    // The other way of files that only their periods order: the reverse.
-    if (way == OtherWay::PeriodsReversed)
-        for (size_t i = 0; i < n; ++i)
-            for (size_t j = i + 1; j < n; ++j)
-                if (restsOnPeriods(lines, files[i].second, files[j].second)) {
-                    cmp[i][j] = orderOfFiles(lines, files[i].second, files[j].second, true, true).order;
-                    cmp[j][i] = -cmp[i][j];
-                }
     // The file placed first is also placed before a file that only the
     // names put ahead of it, the periods alike or the other way: that
     // order is no proof.
@@ -566,8 +570,10 @@ FilesOrder orderOfFiles(const std::vector<ReplayLine>& lines, size_t a, size_t b
     // The periods decide where the names tell nothing or that first file
     // says the other way. A period is typed (a counter put back, a number
     // typed over): where a mark of the lines says the other way (that
-    // first file, or a withdrawal whose send count says it goes first
-    // against a copy that went before), the reverse is the other way to try.
+    // first file; a withdrawal whose send count says it goes first against
+    // a copy that went before; rows the earlier says went that day that no
+    // third file can have sent) or the periods lie across the counter's
+    // round, the reverse is the other way to try.
     const bool firstAgainst = firstKnown && byFiles == -firstWay;
     if (byVersion != 0 && !firstAgainst)
         return {byFiles};

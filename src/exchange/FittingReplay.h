@@ -128,12 +128,14 @@ bool namesAgainstPeriods(const ReplayLine& a, const ReplayLine& b);
 // told where the other way ends otherwise.
 bool restsOnNamesAlone(const std::vector<ReplayLine>& lines, size_t a, size_t b);
 
-// Whether only the periods order the files of lines a and b, of one day:
-// their names tell nothing, or the one file of the elder's files of that day
-// whose lines say no row went earlier that day stands against them (a file
-// of the day lost and sent again may have sent those rows), and no line's
-// mark proves either first. A period is typed, and the office is told where
-// the reverse ends otherwise.
+// Whether only the periods order the files of lines a and b, of one day
+// (their names tell nothing, or the one file of the elder's files of that
+// day whose lines say no row went earlier that day stands against them: a
+// file of the day lost and sent again may have sent those rows), no line's
+// mark proving either first, and something says the other way: that first
+// file, a mark of the lines, or periods across the counter's round from 99
+// to 10. A period is typed, and the office is told where the reverse ends
+// otherwise.
 bool restsOnPeriods(const std::vector<ReplayLine>& lines, size_t a, size_t b);
 
 // Whether the names order the two files against their periods and no
