@@ -27,6 +27,7 @@ struct Fitting {
     QString mark; // FlagEdit, trimmed
     bool undecided = false;
     bool settled = false; // its record may be written: never one this build wrote
+    bool officeEdited = false; // the office corrected or withdrew it (OfficeEditDate)
 };
 
 struct Elder {
@@ -37,6 +38,14 @@ struct Elder {
 bool passedOn(const Fitting& f)
 {
     return f.mark == QLatin1String("1") || f.mark == QLatin1String("5");
+}
+
+// The "0" an import leaves on a fitting it changed after a national run
+// sent it, where the office never touched it: its own correction leaves
+// "0" on any fitting, its withdrawal keeps it.
+bool changedAfterASend(const Fitting& f)
+{
+    return f.mark == QLatin1String("0") && !f.officeEdited;
 }
 
 // Of the withdrawn rows whose mark is one of those given, the last.
@@ -106,9 +115,10 @@ void settleElder(const QString& pid, const Elder& elder, const NationalFiles& fi
         toTell = withdrawalToTell(elder, line);
         doubtful = !known && !toTell && !filesCanTell;
         // Without a withdrawal to tell, the nation's live line is the
-        // live fitting's.
-        if (line == NationalLine::Live && !toTell)
-            for (const Fitting& f : elder.live)
+        // live fitting's; where no file names the elder, a live fitting an
+        // import changed after a send is still held.
+        for (const Fitting& f : elder.live)
+            if ((line == NationalLine::Live && !toTell) || (!known && changedAfterASend(f)))
                 heldLive << f.rowid;
     }
     if (toTell)
@@ -124,12 +134,14 @@ void settleElder(const QString& pid, const Elder& elder, const NationalFiles& fi
                 out.live << f.rowid;
             } else if (told) {
                 out.withdrawn << f.rowid;
-            } else if (doubtful && withdrawn && f.mark == QLatin1String("0")) {
-                // Only a withdrawal waits: a live row goes as it is, and
-                // its send records that the nation holds it; an empty mark
-                // was never passed on.
+            } else if (doubtful && f.mark == QLatin1String("0")) {
+                // A withdrawal waits. A live row goes as it is, and its
+                // send records that the nation holds it; withdrawn first,
+                // its withdrawal waits too. An empty mark was never passed
+                // on.
                 out.unknown << f.rowid;
-                out.waiting.insert(pid);
+                if (withdrawn)
+                    out.waiting.insert(pid);
             } else if (f.undecided) {
                 out.none << f.rowid;
             }
@@ -157,14 +169,26 @@ bool recorded(const QSqlDatabase& control)
 
 // A national run marks what it sent "1" or "5", and an import leaves "0"
 // on a fitting it changed after that; the office's own correction leaves
-// its day too. A folder without any of the office's national files where
-// these show has lost them.
+// its day too. Its withdrawal turns only a fitting's mark into "0", so a
+// fitting the office withdrew without correcting it that shows "0" had
+// gone to the nation. A folder without any of the office's national files
+// where these show has lost them.
 bool marksShowNationalRuns(const QSqlDatabase& control)
 {
     return Db::exists(control, QStringLiteral("SELECT 1 FROM GeneralHistoryInsert WHERE FlagEdit IN ('1', '5') "
                                               "OR (FlagEdit = '0' AND OfficeEditDate IS NULL) "
+                                              "OR (FlagEdit = '0' AND FlagDelete = '0' AND OfficeEditFields = 'FlagDelete') "
                                               "UNION ALL SELECT 1 FROM ToothExamination WHERE FlagEdit IN ('1', '5') "
                                               "UNION ALL SELECT 1 FROM GeneralHistory WHERE FlagEdit IN ('1', '5')"));
+}
+
+// The office's correction leaves "0" whether or not a national run had
+// sent the fitting, and its withdrawal keeps it: with no file and no other
+// mark, such a fitting may be one the nation holds.
+bool marksMayHideARun(const QSqlDatabase& control)
+{
+    return Db::exists(control, QStringLiteral("SELECT 1 FROM GeneralHistoryInsert WHERE FlagEdit = '0' AND "
+                                              "OfficeEditDate IS NOT NULL"));
 }
 
 // The days a national F2 was sent, as the rows it marked still show them
@@ -245,12 +269,14 @@ NationalSettling settleRows(const QSqlDatabase& control, const QString& historyF
                         .arg(StoredMarks::sql(kUndecided));
     QHash<QString, Elder> elders;
     QSqlQuery q = Db::exec(control, QStringLiteral("SELECT rowid, PID, FlagDelete, trim(ifnull(FlagEdit, '')), "
-                                                   "NationalHeld FROM GeneralHistoryInsert%1 ORDER BY rowid")
+                                                   "NationalHeld, OfficeEditDate IS NOT NULL FROM GeneralHistoryInsert%1 "
+                                                   "ORDER BY rowid")
                                         .arg(waitingElders));
     while (q.next()) {
         Elder& elder = elders[q.value(1).toString()];
         const QVariant held = q.value(4);
-        Fitting f{q.value(0).toLongLong(), q.value(3).toString(), held.toString() == kUndecided, false};
+        Fitting f{q.value(0).toLongLong(), q.value(3).toString(), held.toString() == kUndecided, false,
+                  q.value(5).toBool()};
         // The first time every row, later only one that waits.
         f.settled = f.undecided || firstTime;
         (q.value(2).toString() == QLatin1String("1") ? elder.live : elder.withdrawn).append(f);
@@ -264,15 +290,17 @@ NationalSettling settleRows(const QSqlDatabase& control, const QString& historyF
     files.folderFound = true;
     bool filesLost = false;
     bool neverSent = false;
+    bool runMayBeHidden = false;
     bool everySendThere = false;
     QStringList missingDays; // of sends the marks show, without their file
     if (!wanted.isEmpty()) {
         files = readNationalFiles(historyFolder, officeCode, wanted);
         const bool runsMarked = marksShowNationalRuns(control);
         filesLost = files.allReadable() && files.own.isEmpty() && runsMarked;
+        runMayBeHidden = !runsMarked && marksMayHideARun(control);
         // No national file and no mark of a national run: the office never
         // sent, and no lost file can name anyone, whatever the folder holds.
-        neverSent = files.own.isEmpty() && files.cut.isEmpty() && !runsMarked;
+        neverSent = files.own.isEmpty() && files.cut.isEmpty() && !runsMarked && !runMayBeHidden;
         // Every send the marks show has its file there.
         if (files.allReadable() && !files.own.isEmpty()) {
             QStringList days = markedSendDays(control).values();
@@ -284,9 +312,12 @@ NationalSettling settleRows(const QSqlDatabase& control, const QString& historyF
         }
     }
     // An elder no whole file names was never passed on, as long as the
-    // folder is whole and holds every send the marks show, or the office
-    // never sent.
-    const bool filesCanTell = (files.allReadable() && !filesLost && (files.own.isEmpty() || everySendThere)) || neverSent;
+    // folder is whole and holds every send the marks show (an empty one
+    // none, and no correction here that may hide one), or the office never
+    // sent. Once a withdrawal waits, the sends since are this build's
+    // and mark over the lost ones: only a file that names the elder tells.
+    const bool filesCanTell = firstTime
+        && ((files.allReadable() && !filesLost && (files.own.isEmpty() ? !runMayBeHidden : everySendThere)) || neverSent);
 
     Holdings out;
     for (auto it = elders.cbegin(); it != elders.cend(); ++it)

@@ -58,6 +58,8 @@ void RowSeen::take(const ReplayLine& l, bool repeats)
     if (!l.live && !l.deletedOn.isEmpty() && !deleteDays.contains(l.deletedOn))
         deleteDays << l.deletedOn;
     withdrawalWent = withdrawalWent || (!l.live && countKnown(l));
+    if (!l.live && countKnown(l) && l.send == ReplayLine::Send::First && !day.isEmpty())
+        firstWithdrawalDay = day.toString();
     lastFile = replayFileOf(l);
     if (!repeats)
         ++lines;
@@ -121,6 +123,13 @@ bool withdrawalFirstOnce(const ReplayLine& line, const RowSeen& row)
     return line.live || !countKnown(line) || line.send != ReplayLine::Send::First || !row.withdrawalWent;
 }
 
+bool copyAfterFirstWithdrawal(const ReplayLine& line, const RowSeen& row)
+{
+    if (line.live || !countKnown(line) || line.send != ReplayLine::Send::Again || line.sentBefore.isEmpty())
+        return true;
+    return row.firstWithdrawalDay.isEmpty() || line.sentBefore >= row.firstWithdrawalDay;
+}
+
 const std::vector<RowFactEntry>& rowFacts()
 {
     static const std::vector<RowFactEntry> facts = {
@@ -132,6 +141,8 @@ const std::vector<RowFactEntry>& rowFacts()
         {"firstSendInItsRun", "a row's first send comes in one run: the run marks it sent", firstSendInItsRun},
         {"withdrawalFirstOnce", "a row's withdrawal goes for the first time once, before any copy of it",
          withdrawalFirstOnce},
+        {"copyAfterFirstWithdrawal", "a copy of a row's withdrawal says it went no earlier than its first send",
+         copyAfterFirstWithdrawal},
     };
     return facts;
 }

@@ -38,6 +38,7 @@ struct RowSeen {
     ReplayFile lastFile;  // the latest file that carried it
     bool officeWithdrawn = false; // it began as an earlier build's row the office withdrew
     bool withdrawalWent = false;  // a unit's withdrawal of it came whose send count is known
+    QString firstWithdrawalDay;   // the run day of its withdrawal whose send count says it went first
     int lines = 0;        // the lines it took that were no repeat of the line before
 
     // The row as it stands once it took the line.
@@ -75,6 +76,9 @@ bool firstSendInItsRun(const ReplayLine& line, const RowSeen& row);
 // one whose send count says it goes first is no row whose withdrawal came.
 bool withdrawalFirstOnce(const ReplayLine& line, const RowSeen& row);
 
+// A copy of a row's withdrawal goes after its first send, so it carries
+// that send's run day or a later one as the day its withdrawal went.
+bool copyAfterFirstWithdrawal(const ReplayLine& line, const RowSeen& row);
 const std::vector<RowFactEntry>& rowFacts();
 
 // Whether every fact allows the line to be a line of the row.

@@ -151,11 +151,11 @@ const QStringList kShapes = {QStringLiteral("period-lower"), QStringLiteral("per
                              QStringLiteral("lost-day"),      QStringLiteral("national-between"),
                              QStringLiteral("clock-ahead"),   QStringLiteral("b82fd28-join"),
                              QStringLiteral("f169f8d-join")};
-// f169f8d-join is off: where the office's own withdrawal turned the only
-// mark of a national run into its "0" and the files are lost, the start
-// takes the office to have never sent, and the withdrawal never goes
-// (seed 11). b82fd28-join is off: four of the long runs' histories end
-// otherwise after it (610630, 621450, 627236, 633231).
+// f169f8d-join is off: with every shape on, five of 600 histories joined
+// from it end otherwise (840108, 840475, 840504, 840529, 840592), most
+// where a period typed orders one day's files. b82fd28-join is off: four
+// of the long runs' histories end otherwise after it (610630, 621450,
+// 627236, 633231).
 const QStringList kShapesByDefault = {QStringLiteral("lost-day")};
 
 QSet<QString> enabledShapes()
@@ -974,12 +974,13 @@ protected:
         }
         end.national << run;
         // Only a folder without the record, whose national files are gone,
-        // leaves a withdrawal undecided: this build's record, 05bada9's and
-        // b82fd28's always tell, and a live fitting never waits.
+        // leaves a fitting undecided (a live one the office corrected, which
+        // the next send records): this build's record, 05bada9's and
+        // b82fd28's always tell.
         for (const QSqlRecord& r : Db::rows(controlDb(), QStringLiteral("SELECT PID, FlagDelete FROM GeneralHistoryInsert "
                                                                         "WHERE NationalHeld = 'U'"))) {
             const bool live = r.value(1).toString() == QLatin1String("1");
-            if (end.undecidedMayBe && !live)
+            if (end.undecidedMayBe)
                 continue;
             end.findings.append({QStringLiteral("a fitting left undecided though the office's record tells"),
                                  QStringLiteral("%1 %2: a %3 row marked \"U\"")
@@ -1115,14 +1116,14 @@ protected:
     // f169f8d kept no record of what the nation holds of each fitting:
     // this build's first start settles it from the marks and the national
     // files, and where those are lost a withdrawal it cannot tell of waits
-    // undecided ("U").
+    // undecided ("U"). A folder no national run wrote to looks the same.
     void joinFromF169f8d(OfficeEnd& end, bool nationalFilesGone)
     {
         takeFolderBack(schemaOf(QStringLiteral("SystemControlSchemaOff169f8d.sql")));
-        if (nationalFilesGone) {
+        if (nationalFilesGone)
             loseNationalFiles(end);
-            end.undecidedMayBe = true;
-        }
+        end.undecidedMayBe =
+            QDir(QDir(m_office).filePath(QStringLiteral("ExportDentureHistory"))).entryList(QDir::Files).isEmpty();
         startThisBuild(end);
     }
 
@@ -1873,7 +1874,9 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // first run was lost, was taken as that fitting's first send, silently
 // (820298, 821438); two files of one name and period went by arrival
 // against a first send (821158); and rows alike in values were matched
-// to the listed fitting last (821888).
+// to the listed fitting last (821888); a withdrawal sent again that said it
+// went before the first send of one alike in values was taken for its
+// copy, losing the row a lost file had sent (850330).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1890,7 +1893,7 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                628755, 634609, 634882, 635225, 650014, 646462, 810915, 811155,
                                811730, 812363, 812616, 813020, 810787, 812109, 812468, 811565,
                                812688, 811700, 812776, 811252, 812524, 812273, 811126, 820298,
-                               821158, 821438, 821888};
+                               821158, 821438, 821888, 850330};
     // Histories that end otherwise on a fitting the import did not list:
     // run with every shape on, until the import lists them or ends right.
     const QList<quint64> unlistedToday{616703, 619606, 619844, 646462};
@@ -1906,13 +1909,17 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
 // (810513), or that lay on both sides of the counter's round from 99 to 10
 // (830119), ended wrong and unlisted; and an order of sending that ended
 // otherwise on lines it listed was held as the measure of other orders
-// (810329, 810545).
+// (810329, 810545). Joined from f169f8d with its national files lost, a
+// withdrawal never reached the nation: of a fitting the office withdrew
+// after a run sent it (840305), of one an import changed after a send
+// (840003), of one the office corrected after a send (810008).
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithEveryShapeThatOnceEndedWrongEndRightOrListed)
 {
     const QByteArray before = qgetenv("SEALANT_MODEL_SHAPES");
     qputenv("SEALANT_MODEL_SHAPES", "all");
     QString summary;
-    const bool right = runHistories({810279, 810262, 810172, 810513, 830119, 810329, 810545}, 6, 720, summary);
+    const bool right = runHistories({810279, 810262, 810172, 810513, 830119, 810329, 810545, 840305, 840003, 810008}, 6,
+                                    720, summary);
     if (before.isNull())
         qunsetenv("SEALANT_MODEL_SHAPES");
     else

@@ -735,6 +735,18 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
         {"a later copy of a line, a withdrawal between the two mailed late",
          {live("A", 1, version(12)), live("A", 2, version(14)), withdrawn("A", 3, version(13))},
          "0 2 1", "W(0 2) L(1)", ""},
+        // Three rows of equal values: the first withdrawn on the 14th in a
+        // file that never came, its withdrawal sent again on the 15th; the
+        // second made and withdrawn on the 14th, its withdrawal first sent
+        // on the 15th beside the third's first send. The copy says its
+        // withdrawal went on the 14th, before the 15th's went first: the
+        // two are two rows'.
+        {"a withdrawal sent again that says it went before the first send of the one in hand is another row's",
+         {firstSent(live("A", 1, version(13, 3), 3)), sentOn(live("A", 2, version(13), 4, 2), 13),
+          countedFirst(deletedOn(sentOn(withdrawnBeforeLive("A", 3, version(15, 1), 6, 2), 14), 14)),
+          firstSent(live("A", 3, version(15, 1), 6, 3)),
+          countedSent(deletedOn(sentOn(withdrawn("A", 4, version(15), 7, 1), 14), 14))},
+         "0 1 2 3 4", "W(0 2) L(3) W(4)", "1>0"},
         {"a file mailed under the day's name and again under its set-aside name",
          {live("A", 1, version(12), 1), withdrawn("A", 2, version(12), 2), live("A", 3, version(12, 1), 1)},
          "2 0 1", "W(2 1)", "0>2"},

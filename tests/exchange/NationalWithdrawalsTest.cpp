@@ -177,12 +177,21 @@ TEST_F(NationalWithdrawalsTest, AWithdrawalNoNationalFileCanNameWaitsOnlyWhereTh
         bool folder;          // the history folder there (empty)
         const char* otherRun; // another elder's mark a national run left, or none
         qint64 waiting;
+        // What the office changed of the withdrawn fitting (none: nothing),
+        // and the mark it was left with.
+        const char* officeFields = "Disease";
+        const char* flagEdit = "0";
     };
     const Case cases[] = {
-        {"never sent, the folder missing", false, nullptr, 0},
-        {"never sent, the folder empty", true, nullptr, 0},
+        {"never sent, the folder missing", false, nullptr, 0, nullptr, nullptr},
+        {"never sent, the folder empty", true, nullptr, 0, nullptr, nullptr},
+        // The correction's "0" may stand over a run's mark: no file tells.
+        {"corrected here, no run marked, the folder missing", false, nullptr, 1},
+        {"corrected here, no run marked, the folder empty", true, nullptr, 1},
         {"a run marked another fitting, the folder missing", false, "1", 1},
         {"an import reopened a fitting a run marked, its file gone", true, "0", 1},
+        // Withdrawn here, never corrected: its "0" was a run's mark.
+        {"the office withdrew a fitting a run marked, the folder empty", true, nullptr, 1, "FlagDelete"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,8 +203,11 @@ TEST_F(NationalWithdrawalsTest, AWithdrawalNoNationalFileCanNameWaitsOnlyWhereTh
         if (c.folder)
             QDir().mkpath(history());
         // Corrected here, then withdrawn by the unit's file: "0".
-        fitting({"3000000000001", 1, QVariant(), "0", "0", "2011-04-01"});
-        sqlc("UPDATE GeneralHistoryInsert SET OfficeEditDate = '2011-04-05', OfficeEditFields = 'Disease'");
+        fitting({"3000000000001", 1, QVariant(), c.flagEdit ? QVariant(QString::fromLatin1(c.flagEdit)) : QVariant(),
+                 "0", "2011-04-01"});
+        if (c.officeFields)
+            sqlc("UPDATE GeneralHistoryInsert SET OfficeEditDate = '2011-04-05', OfficeEditFields = ?",
+                 {QString::fromLatin1(c.officeFields)});
         if (c.otherRun)
             fitting({"3000000000002", 1, QVariant(), QString::fromLatin1(c.otherRun), "1", "2011-04-01", "2011-04-06"});
         const NationalSettling settled = settleNationalHoldings(controlDb(), history(), QStringLiteral("8000X"));
@@ -203,5 +215,74 @@ TEST_F(NationalWithdrawalsTest, AWithdrawalNoNationalFileCanNameWaitsOnlyWhereTh
         EXPECT_EQ(settled.notice.isEmpty(), c.waiting == 0) << settled.notice.toStdString();
         EXPECT_EQ(column("GeneralHistoryInsert", "ifnull(NationalHeld, 'null')").section(',', 0, 0),
                   c.waiting ? "U" : "null");
+    }
+}
+
+// An earlier build's folder whose national files are lost. A live fitting
+// an import changed after a run sent it ("0", never touched here) is held
+// by the nation, so its withdrawal goes; a withdrawal the marks cannot
+// tell of waits, and the office's own later run, which names only what it
+// sent, does not decide it.
+TEST_F(NationalWithdrawalsTest, WithTheFilesLostALiveFittingChangedAfterASendIsHeldAndAWithdrawalThatWaitsStaysUndecided)
+{
+    sqlc("DROP INDEX GeneralHistoryInsert_Undecided");
+    sqlc("ALTER TABLE GeneralHistoryInsert DROP COLUMN NationalHeld");
+    QDir().mkpath(history());
+    const QString changed = QStringLiteral("3000000000001");
+    const QString waits = QStringLiteral("3000000000002");
+    fitting({changed, 1, QVariant(), "0", "1", "2011-04-01"});
+    fitting({waits, 1, QVariant(), "0", "0", "2011-04-01"});
+    sqlc("UPDATE GeneralHistoryInsert SET OfficeEditDate = '2011-04-05', OfficeEditFields = 'Disease' WHERE PID = ?",
+         {waits});
+
+    const NationalSettling settled = settleNationalHoldings(controlDb(), history(), QStringLiteral("8000X"));
+    EXPECT_EQ(settled.undecided, 1);
+    EXPECT_EQ(column("GeneralHistoryInsert", "ifnull(NationalHeld, 'null')"), "1,U");
+
+    // The unit withdraws the changed fitting: the nation hears it.
+    sqlc("UPDATE GeneralHistoryInsert SET FlagDelete = '0' WHERE PID = ?", {changed});
+    const ElderlyExportResult r = exporter().runOfficeF2(options(), "8000X");
+    QStringList told;
+    for (const QString& line : exported(r.fileName).split(QStringLiteral("\r\n"))) {
+        const QStringList pieces = line.split(QLatin1Char('@'));
+        if (pieces.size() == 54)
+            told << pieces[0] + QLatin1Char(' ') + pieces[39];
+    }
+    EXPECT_EQ(told, QStringList{changed + QStringLiteral(" 0")});
+
+    // That run's file is there now and names only the changed fitting.
+    const NationalSettling later = settleNationalHoldings(controlDb(), history(), QStringLiteral("8000X"));
+    EXPECT_EQ(later.undecided, 1);
+    EXPECT_EQ(column("GeneralHistoryInsert", "ifnull(NationalHeld, 'null')").section(',', 1, 1), "U");
+}
+
+// A correction here leaves "0" whether or not a run sent the fitting, so
+// with no national file and no other mark a corrected live fitting waits
+// undecided, telling no one while it is live: the next send records it.
+// Withdrawn first, its withdrawal waits and the officer is told.
+TEST_F(NationalWithdrawalsTest, ALiveFittingCorrectedHereWithNoFileLeftWaitsAndIsToldOfOnlyOnceWithdrawn)
+{
+    for (const bool withdrawnFirst : {false, true}) {
+        SCOPED_TRACE(withdrawnFirst ? "withdrawn before the next send" : "live at the next send");
+        sqlc("DELETE FROM GeneralHistoryInsert");
+        sqlc("DELETE FROM StartupRepair WHERE Name = 'SettleNationalHoldings'");
+        sqlc("DROP INDEX IF EXISTS GeneralHistoryInsert_Undecided");
+        sqlc("ALTER TABLE GeneralHistoryInsert DROP COLUMN NationalHeld");
+        QDir(history()).removeRecursively();
+        QDir().mkpath(history());
+        fitting({"3000000000001", 1, QVariant(), "0", "1", "2011-04-01"});
+        sqlc("UPDATE GeneralHistoryInsert SET OfficeEditDate = '2011-04-05', OfficeEditFields = 'Disease'");
+
+        const NationalSettling settled = settleNationalHoldings(controlDb(), history(), QStringLiteral("8000X"));
+        EXPECT_EQ(settled.undecided, 0);
+        EXPECT_TRUE(settled.notice.isEmpty());
+        EXPECT_EQ(column("GeneralHistoryInsert", "ifnull(NationalHeld, 'null')"), "U");
+
+        if (withdrawnFirst)
+            sqlc("UPDATE GeneralHistoryInsert SET FlagDelete = '0'");
+        const ElderlyExportResult r = exporter().runOfficeF2(options(), "8000X");
+        EXPECT_EQ(r.count, withdrawnFirst ? 0 : 1);
+        EXPECT_EQ(r.notice.isEmpty(), !withdrawnFirst) << r.notice.toStdString();
+        EXPECT_EQ(column("GeneralHistoryInsert", "ifnull(NationalHeld, 'null')"), withdrawnFirst ? "U" : "1");
     }
 }

@@ -103,7 +103,12 @@ const FactCase kCases[] = {
     {"FirstWithdrawalTwice", rowOf({{true, 12, "", 1}, {false, 13, "20261212", 2, "", false, kFirst}}),
      {false, 14, "20261212", 3, "", false, kFirst}, false},
     {"CopyAfterTheFirstWithdrawal", rowOf({{true, 12, "", 1}, {false, 13, "20261212", 2, "", false, kFirst}}),
-     {false, 14, "20261212", 3, "", false, kAgain}, true},
+     {false, 14, "20261213", 3, "", false, kAgain}, true},
+    // A copy carries the day its withdrawal went: the first send's or later.
+    {"CopyOfAWithdrawalThatWentBeforeTheFirst", rowOf({{true, 12, "", 1}, {false, 13, "20261212", 2, "", false, kFirst}}),
+     {false, 14, "20261212", 3, "", false, kAgain}, false},
+    {"CopyOfAWithdrawalThatWentLater", rowOf({{true, 12, "", 1}, {false, 13, "20261212", 2, "", false, kFirst}}),
+     {false, 15, "20261214", 3, "", false, kAgain}, true},
     {"FirstWithdrawalOfARowWhoseWithdrawalNeverCame", rowOf({{true, 12, "", 1}}),
      {false, 14, "20261212", 3, "", false, kFirst}, true},
     {"CountUnknownSaysNothing", rowOf({{true, 12, "", 1}, {false, 13, "20261212", 2}}),
