@@ -151,9 +151,9 @@ const QStringList kShapes = {QStringLiteral("period-lower"), QStringLiteral("per
                              QStringLiteral("lost-day"),      QStringLiteral("national-between"),
                              QStringLiteral("clock-ahead"),   QStringLiteral("b82fd28-join"),
                              QStringLiteral("f169f8d-join")};
-// f169f8d-join is off: with every shape on, five of 600 histories joined
-// from it end otherwise (840108, 840475, 840504, 840529, 840592), most
-// where a period typed orders one day's files. b82fd28-join is off: four
+// f169f8d-join is off: with every shape on, four of 600 histories joined
+// from it end otherwise (840108, 840475, 840504, 840592), most where a
+// period typed orders one day's files. b82fd28-join is off: four
 // of the long runs' histories end otherwise after it (610630, 621450,
 // 627236, 633231).
 const QStringList kShapesByDefault = {QStringLiteral("lost-day")};
@@ -1531,16 +1531,16 @@ protected:
     // An arrival order whose import order of an elder's files is the
     // order of sending's (by the files' own evidence and arrival alike)
     // ends, for that elder, with the same rows, marks and national lines.
-    // Where the order of sending itself ends otherwise than the unit's
-    // fittings, on lines the office listed (guessedInReference), it is no
+    // Where the order of sending itself, or this order, ends otherwise than
+    // the unit's fittings on lines the office listed (guessed), it is no
     // measure: each order is held to the unit's fittings on its own.
     static QList<Finding> compare(const OfficeEnd& reference, const OfficeEnd& end,
                                   const QMap<QString, ImportOrder>& referenceOrders,
-                                  const QMap<QString, ImportOrder>& orders, const QSet<QString>& guessedInReference)
+                                  const QMap<QString, ImportOrder>& orders, const QSet<QString>& guessed)
     {
         QList<Finding> out;
         for (const Elder& e : kElders) {
-            if (orders.value(e.pid) != referenceOrders.value(e.pid) || guessedInReference.contains(e.pid))
+            if (orders.value(e.pid) != referenceOrders.value(e.pid) || guessed.contains(e.pid))
                 continue;
             QStringList what;
             if (end.rowsOf.value(e.pid) != reference.rowsOf.value(e.pid))
@@ -1700,8 +1700,14 @@ bool ElderlyFittingHistoryModelTest::runHistories(const QList<quint64>& seedList
                     ++undecidedHistories;
             } else {
                 end = arrive(h, a);
-                findings = end.findings + checkRows(h, truths, end, false) + checkNational(h, truths, end)
-                    + compare(*reference, end, referenceOrders, here, guessedInReference);
+                findings = end.findings + checkRows(h, truths, end, false) + checkNational(h, truths, end);
+                // Nor is the order of sending the measure of an order that
+                // ends otherwise on lines it listed itself.
+                QSet<QString> guessed = guessedInReference;
+                for (const Finding& f : findings)
+                    if (f.kind == kOnlyListed && !f.pid.isEmpty())
+                        guessed.insert(f.pid);
+                findings += compare(*reference, end, referenceOrders, here, guessed);
             }
             bool faults = false;
             for (const Finding& f : findings) {
@@ -1912,14 +1918,16 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
 // (810329, 810545). Joined from f169f8d with its national files lost, a
 // withdrawal never reached the nation: of a fitting the office withdrew
 // after a run sent it (840305), of one an import changed after a send
-// (840003), of one the office corrected after a send (810008).
+// (840003), of one the office corrected after a send (810008). An order
+// that ended otherwise on lines it listed itself was held to the order of
+// sending's end (840529).
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithEveryShapeThatOnceEndedWrongEndRightOrListed)
 {
     const QByteArray before = qgetenv("SEALANT_MODEL_SHAPES");
     qputenv("SEALANT_MODEL_SHAPES", "all");
     QString summary;
-    const bool right = runHistories({810279, 810262, 810172, 810513, 830119, 810329, 810545, 840305, 840003, 810008}, 6,
-                                    720, summary);
+    const bool right = runHistories({810279, 810262, 810172, 810513, 830119, 810329, 810545, 840305, 840003, 810008, 840529},
+                                    6, 720, summary);
     if (before.isNull())
         qunsetenv("SEALANT_MODEL_SHAPES");
     else
