@@ -623,7 +623,7 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
     Pairs againstPeriods; // files only their names order against their periods
     Pairs byFirstSends;   // files only a row's first send orders (see restsOnFirstSends)
     Pairs byPeriods;      // files only their periods order (see restsOnPeriods)
-    Pairs ofOneDay;       // files of a run day another file has
+    Pairs ofOneDay;       // files of a run day another file has, where the periods broke a circle
     for (auto a = fileLine.begin(); a != fileLine.end(); ++a)
         for (auto b = std::next(a); b != fileLine.end(); ++b) {
             const qint64 x = a->first.first;
@@ -635,7 +635,8 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
                 againstPeriods.note(x, y, hand);
             if (restsOnFirstSends(r.lines, a->second, b->second))
                 byFirstSends.note(x, y, hand);
-            if (QStringView(r.lines[a->second].version).left(8) == QStringView(r.lines[b->second].version).left(8))
+            const QStringView day = runDayOf(r.lines[a->second]);
+            if (r.replay.periodsBrokeCircle && !day.isEmpty() && day == runDayOf(r.lines[b->second]))
                 ofOneDay.note(x, y, hand);
             if (restsOnPeriods(r.lines, a->second, b->second))
                 byPeriods.note(x, y, hand);

@@ -168,6 +168,28 @@ std::string repeatsOf(const FittingReplay& r)
     return out.join(QLatin1Char(' ')).toStdString();
 }
 
+// A case of an other way of ordering files: the lines, their order, the
+// order that way gives, and whether the first two lines' files are a pair
+// that way takes otherwise than the evidence.
+struct OtherWayCase {
+    const char* what;
+    std::vector<ReplayLine> lines;
+    std::string order;
+    std::string otherWay;
+    bool takenOtherwise;
+};
+
+void expectOtherWay(const std::vector<OtherWayCase>& cases, OtherWay way,
+                    bool (*takesPair)(const std::vector<ReplayLine>&, size_t, size_t))
+{
+    for (const OtherWayCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(orderOf(replayFittings(c.lines)), c.order);
+        EXPECT_EQ(orderOf(replayFittings(c.lines, 0, way)), c.otherWay);
+        EXPECT_EQ(takesPair(c.lines, 0, 1), c.takenOtherwise);
+    }
+}
+
 } // namespace
 
 TEST(FittingReplayTest, FilesAreOrderedByDayThenSetAsidePlaceThenPeriodNumberOnOneDay)
@@ -269,14 +291,7 @@ TEST(FittingReplayTest, ThePeriodsWayOfFilesOnlyTheirNamesOrderAgainstThem)
 // told it: a file of the day the office never got may have sent that row.
 TEST(FittingReplayTest, TheWayWithoutAFirstSendIsWhereItAloneOrdersFilesOfOneDay)
 {
-    struct Row {
-        const char* what;
-        std::vector<ReplayLine> lines;
-        std::string order;
-        std::string withoutFirstSends;
-        bool restsOnFirstSends;
-    };
-    const Row rows[] = {
+    expectOtherWay({
         {"one name and period: the first send, come second, goes first",
          {sentOn(live("a", 1, version(12), 1), 12), firstSent(live("a", 2, version(12), 1))}, "1 0", "0 1", true},
         {"one name, the first send's period higher: it goes first",
@@ -288,13 +303,8 @@ TEST(FittingReplayTest, TheWayWithoutAFirstSendIsWhereItAloneOrdersFilesOfOneDay
          "0 1", "0 1", false},
         {"two days: the days order them", {sentOn(live("a", 1, version(13), 1), 12), firstSent(live("a", 2, version(12), 1))},
          "1 0", "1 0", false},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        EXPECT_EQ(orderOf(replayFittings(row.lines)), row.order);
-        EXPECT_EQ(orderOf(replayFittings(row.lines, 0, OtherWay::WithoutFirstSends)), row.withoutFirstSends);
-        EXPECT_EQ(restsOnFirstSends(row.lines, 0, 1), row.restsOnFirstSends);
-    }
+    },
+                   OtherWay::WithoutFirstSends, restsOnFirstSends);
 }
 
 // Periods order two files of one day where the names tell nothing, and
@@ -305,14 +315,7 @@ TEST(FittingReplayTest, TheWayWithoutAFirstSendIsWhereItAloneOrdersFilesOfOneDay
 // the other way, and the office is told where it ends otherwise.
 TEST(FittingReplayTest, TheReverseIsTheOtherWayWhereOnlyPeriodsOrderFilesOfOneDay)
 {
-    struct Row {
-        const char* what;
-        std::vector<ReplayLine> lines;
-        std::string order;
-        std::string reversed;
-        bool restsOnPeriods;
-    };
-    const Row rows[] = {
+    expectOtherWay({
         {"one name, periods alone: nothing says otherwise", {live("a", 1, version(12), 2), live("b", 2, version(12), 1)},
          "1 0", "1 0", false},
         {"a withdrawal's first send in the file the periods put second",
@@ -336,13 +339,8 @@ TEST(FittingReplayTest, TheReverseIsTheOtherWayWhereOnlyPeriodsOrderFilesOfOneDa
         {"set-aside places order them", {live("a", 1, version(12, 3), 2), live("b", 2, version(12, 2), 1)}, "1 0", "1 0",
          false},
         {"two days", {live("a", 1, version(13), 1), live("b", 2, version(12), 2)}, "1 0", "1 0", false},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        EXPECT_EQ(orderOf(replayFittings(row.lines)), row.order);
-        EXPECT_EQ(orderOf(replayFittings(row.lines, 0, OtherWay::PeriodsReversed)), row.reversed);
-        EXPECT_EQ(restsOnPeriods(row.lines, 0, 1), row.restsOnPeriods);
-    }
+    },
+                   OtherWay::PeriodsReversed, restsOnPeriods);
 }
 
 TEST(FittingReplayTest, LinesAreReplayedInTheFilesOrderThenByArrivalThenByTheirPlaceInTheFile)
