@@ -17,6 +17,21 @@ int sign(qint64 n)
     return n < 0 ? -1 : n > 0 ? 1 : 0;
 }
 
+// Whether two periods of one day lie so far apart that the counter more
+// likely went round between them (after 99 it proposes 10) than counted up
+// from the lower to the higher that day.
+bool acrossTheRound(int a, int b)
+{
+    return a >= 10 && b >= 10 && std::abs(a - b) > 50;
+}
+
+// How two periods of one day order their files: the lower first, unless
+// the counter went round between them.
+int periodOrder(int a, int b)
+{
+    return acrossTheRound(a, b) ? sign(b - a) : sign(a - b);
+}
+
 bool sameRunDay(const QString& a, const QString& b)
 {
     if (a.size() < 8 || b.size() < 8)
@@ -54,7 +69,7 @@ std::optional<int> otherWayOrder(const std::vector<ReplayLine>& lines, size_t a,
     case OtherWay::PeriodsOverNames:
         // Files that only their names order against their periods: the periods'.
         if (namesUnprovenAgainstPeriods(lines, a, b))
-            return sign(lines[a].period - lines[b].period);
+            return periodOrder(lines[a].period, lines[b].period);
         break;
     case OtherWay::WithoutFirstSends:
         // Files that only a row's first send orders (against their names
@@ -228,7 +243,7 @@ bool namesAlone(const ReplayLine& a, const ReplayLine& b)
     if (a.period < 0 || b.period < 0)
         return false;
     const int byVersion = compareFittingVersions(a.version, b.version);
-    return namesOnly(a, b, byVersion) && sign(byVersion) != sign(a.period - b.period);
+    return namesOnly(a, b, byVersion) && sign(byVersion) != periodOrder(a.period, b.period);
 }
 
 } // namespace
@@ -390,14 +405,6 @@ DayMarks dayMarksOf(const std::vector<ReplayLine>& lines, const ReplayFile& file
         }
     }
     return m;
-}
-
-// Whether two periods of one day lie so far apart that the counter more
-// likely went round between them (after 99 it proposes 10) than counted up
-// from the lower to the higher that day.
-bool acrossTheRound(int a, int b)
-{
-    return a >= 10 && b >= 10 && std::abs(a - b) > 50;
 }
 
 // The lines of the elder in the files of a run day but two whose row had

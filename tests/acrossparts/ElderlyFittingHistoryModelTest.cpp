@@ -1920,14 +1920,24 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
 // after a run sent it (840305), of one an import changed after a send
 // (840003), of one the office corrected after a send (810008). An order
 // that ended otherwise on lines it listed itself was held to the order of
-// sending's end (840529).
+// sending's end (840529). With the shapes but periods typed and old
+// folders: the day's name, its period 99, and its first set-aside file,
+// period 10 after the counter's round, were taken in the names' order as
+// if the periods agreed, unlisted (880090).
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithEveryShapeThatOnceEndedWrongEndRightOrListed)
 {
     const QByteArray before = qgetenv("SEALANT_MODEL_SHAPES");
-    qputenv("SEALANT_MODEL_SHAPES", "all");
     QString summary;
-    const bool right = runHistories({810279, 810262, 810172, 810513, 830119, 810329, 810545, 840305, 840003, 810008, 840529},
-                                    6, 720, summary);
+    const auto run = [&](const char* shapes, const QList<quint64>& seeds) {
+        qputenv("SEALANT_MODEL_SHAPES", shapes);
+        QString one;
+        const bool ok = runHistories(seeds, 6, 720, one);
+        summary += one;
+        return ok;
+    };
+    const bool everyShape =
+        run("all", {810279, 810262, 810172, 810513, 830119, 810329, 810545, 840305, 840003, 810008, 840529});
+    const bool right = run("lost-day,period-round,other-unit,national-between,clock-ahead", {880090}) && everyShape;
     if (before.isNull())
         qunsetenv("SEALANT_MODEL_SHAPES");
     else

@@ -249,6 +249,9 @@ TEST(FittingReplayTest, NamesThatOrderFilesAgainstTheirPeriodsAreTold)
         {"the day's name against its second set-aside file: the periods order them", {version(12), 1}, {version(12, 2), 2}, false},
         {"another name's first set-aside file", {version(12), 1}, {version(12, 1, kOtherStem), 2}, false},
         {"files of two days", {version(13), 1}, {version(12, 1), 2}, false},
+        {"the day's name before its first set-aside file by periods across the counter's round",
+         {version(12), 99}, {version(12, 1), 10}, true},
+        {"the same, the set-aside file's period below the round's far side", {version(12), 10}, {version(12, 1), 99}, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -276,6 +279,8 @@ TEST(FittingReplayTest, ThePeriodsWayOfFilesOnlyTheirNamesOrderAgainstThem)
          {live("a", 1, version(12), 3), live("b", 2, version(12, 1), 2)}, "1 0", "1 0"},
         {"two set-aside places against their periods",
          {live("a", 1, version(12, 2), 1), live("b", 2, version(12, 1), 3)}, "1 0", "0 1"},
+        {"the day's name before its first set-aside file, the counter gone round between",
+         {live("a", 1, version(12), 99), live("b", 2, version(12, 1), 10)}, "1 0", "0 1"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
