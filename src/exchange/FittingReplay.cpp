@@ -266,7 +266,7 @@ int compareReplayFiles(const ReplayLine& a, const ReplayLine& b)
     if (byVersion != 0)
         return sign(byVersion);
     if (a.period >= 0 && b.period >= 0 && a.period != b.period && sameRunDay(a.version, b.version))
-        return sign(a.period - b.period);
+        return periodOrder(a.period, b.period);
     return 0;
 }
 

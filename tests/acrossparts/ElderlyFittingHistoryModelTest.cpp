@@ -1923,7 +1923,9 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
 // sending's end (840529). With the shapes but periods typed and old
 // folders: the day's name, its period 99, and its first set-aside file,
 // period 10 after the counter's round, were taken in the names' order as
-// if the periods agreed, unlisted (880090).
+// if the periods agreed, unlisted (880090); two files of the day's name,
+// periods 99 and 13, were taken lower first, and a correction sent before
+// the round became the re-fit's (881339).
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithEveryShapeThatOnceEndedWrongEndRightOrListed)
 {
     const QByteArray before = qgetenv("SEALANT_MODEL_SHAPES");
@@ -1937,7 +1939,7 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithEveryShapeThatOnceEndedWrong
     };
     const bool everyShape =
         run("all", {810279, 810262, 810172, 810513, 830119, 810329, 810545, 840305, 840003, 810008, 840529});
-    const bool right = run("lost-day,period-round,other-unit,national-between,clock-ahead", {880090}) && everyShape;
+    const bool right = run("lost-day,period-round,other-unit,national-between,clock-ahead", {880090, 881339}) && everyShape;
     if (before.isNull())
         qunsetenv("SEALANT_MODEL_SHAPES");
     else
