@@ -132,7 +132,7 @@ std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, q
         return files[i].first < files[j].first;
     };
     // Of the files left that no file outside their circle must precede,
-    // the one of the earliest run day and the lowest period; arrival
+    // the one of the earliest run day and the lowest period (periodOrder); arrival
     // between files whose periods tell nothing.
     const auto circleBreak = [&](const std::vector<bool>& done, size_t fallback) {
         // reach[i][j]: the files left put i before j, directly or through others.
@@ -180,7 +180,7 @@ std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, q
                 continue;
             }
             if (a.period >= 0 && b.period >= 0 && a.period != b.period) {
-                if ((a.period < b.period) != (way == OtherWay::CirclesAgainstPeriods))
+                if ((periodOrder(a.period, b.period) < 0) != (way == OtherWay::CirclesAgainstPeriods))
                     best = i;
                 if (periodsBrokeCircle)
                     *periodsBrokeCircle = true;
