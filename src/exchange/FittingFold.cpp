@@ -24,6 +24,7 @@ private:
     bool reviveDoubtful(size_t line);
     bool withdrawsLive(size_t line, int like, bool refit) const;
     bool keepsAfterReset(size_t line, int like) const;
+    bool partLaterRow(size_t line);
 
     int begin(size_t line);
     void join(int f, size_t line);
@@ -453,8 +454,53 @@ void Fold::takeWithdrawal(size_t line)
         doubtful_ = {};
         return;
     }
+    if (partLaterRow(line))
+        return;
     // The live line of this fitting never came, or comes later.
     begin(line);
+}
+
+// A withdrawal whose row was deleted before a run that carried the live
+// fitting live: from that line on the fitting is a later row's, first sent
+// in a file the office never got (that line says its row went before).
+// The lines before it are the withdrawn row's, where the facts let them be.
+bool Fold::partLaterRow(size_t line)
+{
+    const QString deleted = deletedDayOf(lines_[line]);
+    if (live_ < 0 || deleted.isEmpty())
+        return false;
+    std::vector<size_t> taken;
+    for (size_t k : r_.order)
+        if (r_.fittingOf[k] == live_)
+            taken.push_back(k);
+    const auto later = std::find_if(taken.begin(), taken.end(), [&](size_t k) {
+        return lines_[k].live && !lines_[k].firstSend && !lines_[k].ownFitting
+            && runDayOf(lines_[k]) > QStringView(deleted);
+    });
+    if (later == taken.begin() || later == taken.end())
+        return false;
+    RowSeen before;
+    before.officeWithdrawn = rows_[size_t(live_)].officeWithdrawn;
+    for (auto k = taken.begin(); k != later; ++k)
+        before.take(lines_[*k], r_.repeats[*k]);
+    if (!mayBeLineOf(lines_[line], before))
+        return false;
+    const int withdrawn = live_;
+    std::vector<size_t>& kept = r_.fittings[size_t(withdrawn)].lines;
+    const size_t from = r_.rank[*later];
+    kept.erase(std::remove_if(kept.begin(), kept.end(), [&](size_t k) { return r_.rank[k] >= from; }), kept.end());
+    rows_[size_t(withdrawn)] = before;
+    sentOn_[size_t(withdrawn)] = lines_[*std::prev(later)].version.left(8);
+    lastAt_[size_t(withdrawn)] = fileRank(*std::prev(later));
+    r_.repeats[*later] = false;
+    live_ = begin(*later);
+    for (auto k = std::next(later); k != taken.end(); ++k) {
+        r_.repeats[*k] = false;
+        join(live_, *k);
+    }
+    withdraw(withdrawn, line);
+    doubtful_ = {};
+    return true;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "exchange/RowFacts.h"
 
+#include "exchange/ImportConverters.h"
+
 #include <algorithm>
 
 namespace exchange {
@@ -27,6 +29,14 @@ QStringView runDayOfVersion(QStringView version)
 QStringView runDayOf(const ReplayLine& l)
 {
     return runDayOfVersion(l.version);
+}
+
+QString deletedDayOf(const ReplayLine& l)
+{
+    QString day;
+    if (l.deletedOn.isEmpty() || !parseThaiDateToStorage(l.deletedOn, day))
+        return {};
+    return day.left(10).remove(u'-');
 }
 
 namespace {
@@ -57,6 +67,15 @@ void RowSeen::take(const ReplayLine& l, bool repeats)
         sentSince = l.sentBefore;
     if (!l.live && !l.deletedOn.isEmpty() && !deleteDays.contains(l.deletedOn))
         deleteDays << l.deletedOn;
+    // An earlier build's row stands live as the office kept it, whatever
+    // file last wrote it: only a unit's line shows a run sent it live.
+    if (l.live && !l.ownFitting && day > QStringView(latestLiveDay))
+        latestLiveDay = day.toString();
+    if (!l.live) {
+        const QString deleted = deletedDayOf(l);
+        if (!deleted.isEmpty() && (earliestDeleteDay.isEmpty() || deleted < earliestDeleteDay))
+            earliestDeleteDay = deleted;
+    }
     withdrawalWent = withdrawalWent || (!l.live && countKnown(l));
     if (!l.live && countKnown(l) && l.send == ReplayLine::Send::First && !day.isEmpty())
         firstWithdrawalDay = day.toString();
@@ -83,6 +102,16 @@ bool deletedOnce(const ReplayLine& line, const RowSeen& row)
         return true;
     return std::all_of(row.deleteDays.begin(), row.deleteDays.end(),
                        [&](const QString& day) { return day == line.deletedOn; });
+}
+
+bool noLiveAfterDelete(const ReplayLine& line, const RowSeen& row)
+{
+    if (!line.live) {
+        const QString deleted = deletedDayOf(line);
+        return deleted.isEmpty() || row.latestLiveDay <= deleted;
+    }
+    const QStringView day = line.ownFitting ? QStringView() : runDayOf(line);
+    return day.isEmpty() || row.earliestDeleteDay.isEmpty() || day <= QStringView(row.earliestDeleteDay);
 }
 
 bool firstSendOpensRow(const ReplayLine& line, const RowSeen& row)
@@ -137,6 +166,8 @@ const std::vector<RowFactEntry>& rowFacts()
         {"sentDaysRise", "a row's sent days never fall below its first send's day or a sent day before",
          sentDaysRise},
         {"deletedOnce", "a row is deleted once: its withdrawals say one delete day", deletedOnce},
+        {"noLiveAfterDelete", "a deleted row goes only as its withdrawal: never live from a later day's run",
+         noLiveAfterDelete},
         {"firstSendOpensRow", "a line sent for the first time is its row's first line", firstSendOpensRow},
         {"firstSendInItsRun", "a row's first send comes in one run: the run marks it sent", firstSendInItsRun},
         {"withdrawalFirstOnce", "a row's withdrawal goes for the first time once, before any copy of it",

@@ -25,6 +25,10 @@ ReplayFile replayFileOf(const ReplayLine& l);
 // The run day a line's file carries (yyyyMMdd; empty: none known).
 QStringView runDayOf(const ReplayLine& l);
 
+// The day a withdrawal says its row was deleted (yyyyMMdd; empty: none
+// readable).
+QString deletedDayOf(const ReplayLine& l);
+
 // What the lines a fitting took so far show of its unit row.
 struct RowSeen {
     QString firstDay;     // the earliest run day of a file that carried it (empty: none known)
@@ -35,6 +39,8 @@ struct RowSeen {
     QString firstSendValues;    // the values that line carried
     QString sentSince;    // the latest day a line of it says the row was sent before
     QStringList deleteDays; // the days its withdrawals say the row was deleted
+    QString latestLiveDay; // the latest run day of a file that carried it live
+    QString earliestDeleteDay; // the earliest readable of those delete days (yyyyMMdd)
     ReplayFile lastFile;  // the latest file that carried it
     bool officeWithdrawn = false; // it began as an earlier build's row the office withdrew
     bool withdrawalWent = false;  // a unit's withdrawal of it came whose send count is known
@@ -61,6 +67,9 @@ bool oneLinePerFile(const ReplayLine& line, const RowSeen& row);
 bool sentDaysRise(const ReplayLine& line, const RowSeen& row);
 // A row is deleted once: its withdrawals say one delete day.
 bool deletedOnce(const ReplayLine& line, const RowSeen& row);
+// A deleted row is written only as its withdrawal: no file of a run day
+// after the row's delete day carries it live.
+bool noLiveAfterDelete(const ReplayLine& line, const RowSeen& row);
 // A line sent for the first time is its row's first line: no row that went
 // before (on an earlier day, or carrying a sent day) is its row, and no row
 // the office withdrew before lines were kept.

@@ -1920,12 +1920,15 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
 // after a run sent it (840305), of one an import changed after a send
 // (840003), of one the office corrected after a send (810008). An order
 // that ended otherwise on lines it listed itself was held to the order of
-// sending's end (840529). With the shapes but periods typed and old
-// folders: the day's name, its period 99, and its first set-aside file,
-// period 10 after the counter's round, were taken in the names' order as
-// if the periods agreed, unlisted (880090); two files of the day's name,
-// periods 99 and 13, were taken lower first, and a correction sent before
-// the round became the re-fit's (881339).
+// sending's end (840529). With every shape but typed periods and earlier
+// builds' folders: the day's name, its period 99, and its first set-aside
+// file, period 10 after the counter's round, were taken in the names'
+// order as if the periods agreed, unlisted (880090); two files of the
+// day's name, periods 99 and 13, were taken lower first, and a correction
+// sent before the round became the re-fit's (881339); a re-fit first sent
+// in a lost file came live the day after the first fitting's delete and
+// was taken as that fitting, which the late withdrawal then took with it
+// (880785).
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithEveryShapeThatOnceEndedWrongEndRightOrListed)
 {
     const QByteArray before = qgetenv("SEALANT_MODEL_SHAPES");
@@ -1939,7 +1942,8 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithEveryShapeThatOnceEndedWrong
     };
     const bool everyShape =
         run("all", {810279, 810262, 810172, 810513, 830119, 810329, 810545, 840305, 840003, 810008, 840529});
-    const bool right = run("lost-day,period-round,other-unit,national-between,clock-ahead", {880090, 881339}) && everyShape;
+    const bool right = run("lost-day,period-round,other-unit,national-between,clock-ahead", {880090, 881339, 880785})
+        && everyShape;
     if (before.isNull())
         qunsetenv("SEALANT_MODEL_SHAPES");
     else

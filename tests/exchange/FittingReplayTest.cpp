@@ -755,6 +755,16 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
           firstSent(live("A", 3, version(15, 1), 6, 3)),
           countedSent(deletedOn(sentOn(withdrawn("A", 4, version(15), 7, 1), 14), 14))},
          "0 1 2 3 4", "W(0 2) L(3) W(4)", "1>0"},
+        // A row deleted on the 14th is never sent live on the 15th: the live
+        // line of the 15th is a later row's, first sent in a file that never
+        // came, though it repeats the first row's values.
+        {"a live line from a run after the withdrawal's delete day is a later row's",
+         {firstSent(live("A", 1, version(14), 1)), sentOn(live("A", 2, version(15, 2), 3), 15),
+          countedSent(deletedOn(sentOn(withdrawn("B", 3, version(15), 4), 15), 14))},
+         "0 1 2", "W(0 2) L(1)", ""},
+        {"a withdrawal deleted before the live fitting's first run is a row whose live line never came",
+         {sentOn(live("A", 1, version(15), 3), 14), countedSent(deletedOn(sentOn(withdrawn("A", 2, version(15), 4), 14), 14))},
+         "0 1", "L(0) W(1)", ""},
         {"a file mailed under the day's name and again under its set-aside name",
          {live("A", 1, version(12), 1), withdrawn("A", 2, version(12), 2), live("A", 3, version(12, 1), 1)},
          "2 0 1", "W(2 1)", "0>2"},

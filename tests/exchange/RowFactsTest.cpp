@@ -84,6 +84,15 @@ const FactCase kCases[] = {
      {false, 15, "20261213", 3, "20261213"}, true},
     {"DeletedAnotherDay", rowOf({{true, 12, "", 1}, {false, 13, "20261212", 2, "20261213"}}),
      {false, 15, "20261213", 3, "20261214"}, false},
+    // A deleted row goes only as its withdrawal, whatever its values.
+    {"LiveFromARunAfterItsDelete", rowOf({{true, 12, "", 1}, {false, 13, "20261212", 2, "13/12/2569"}}),
+     {true, 14, "20261213", 3}, false},
+    {"LiveFromARunOnItsDeleteDay", rowOf({{true, 12, "", 1}, {false, 13, "20261212", 2, "13/12/2569"}}),
+     {true, 13, "20261213", 3}, true},
+    {"DeletedBeforeARunThatSentItLive", rowOf({{true, 12, "", 1}, {true, 14, "20261212", 2}}),
+     {false, 15, "20261214", 3, "13/12/2569"}, false},
+    {"DeletedOnTheDayOfItsLastLiveRun", rowOf({{true, 12, "", 1}, {true, 14, "20261212", 2}}),
+     {false, 15, "20261214", 3, "14/12/2569"}, true},
     // A line sent for the first time is its row's first line.
     {"FirstSendBesideARowSentTheDayBefore", rowOf({{true, 12, "", 1}}), {true, 13, "", 2}, false},
     {"FirstSendBesideARowThatWentAgain", rowOf({{true, 12, "", 1}, {true, 13, "20261212", 2}}), {true, 13, "", 3},
@@ -133,6 +142,22 @@ TEST(RowFactsOfficeRowTest, ALineThatClaimsNoSendIsNoLineOfAnEarlierRowTheOffice
     EXPECT_FALSE(mayBeLineOf(replayLine({true, 13, "", 1, "", true}), row));
     EXPECT_TRUE(mayBeLineOf(replayLine({true, 12, "", 1, "", true}), row));
     EXPECT_TRUE(mayBeLineOf(replayLine({true, 13, "20261212", 1}), row));
+}
+
+// An earlier build's row stands live as the office kept it, stamped with
+// the file that last wrote it (a withdrawal the office kept out of it, too):
+// it shows no run that sent it live.
+TEST(RowFactsOfficeRowTest, AnEarlierBuildsRowShowsNoRunThatSentItLive)
+{
+    ReplayLine held = replayLine({true, 14, "", 0});
+    held.ownFitting = true;
+    held.withdrawnByOffice = true;
+    RowSeen row;
+    row.officeWithdrawn = true;
+    row.take(held);
+    EXPECT_TRUE(mayBeLineOf(replayLine({false, 16, "20261214", 1, "12/12/2569"}), row));
+    RowSeen sent = rowOf({{true, 12, "", 1}, {true, 14, "20261212", 2}});
+    EXPECT_FALSE(mayBeLineOf(replayLine({false, 16, "20261214", 3, "12/12/2569"}), sent));
 }
 
 } // namespace
