@@ -63,7 +63,8 @@ FilesOrder orderOfFiles(const std::vector<ReplayLine>& lines, size_t a, size_t b
 
 // How the other way orders the files of lines a and b, where it takes them
 // otherwise than the evidence (nullopt: as the evidence does).
-std::optional<int> otherWayOrder(const std::vector<ReplayLine>& lines, size_t a, size_t b, OtherWay way)
+std::optional<int> otherWayOrder(const std::vector<ReplayLine>& lines, size_t a, size_t b, OtherWay way,
+                                 qint64 reversedFile)
 {
     switch (way) {
     case OtherWay::PeriodsOverNames:
@@ -78,8 +79,10 @@ std::optional<int> otherWayOrder(const std::vector<ReplayLine>& lines, size_t a,
             return compareFilesOfLines(lines, a, b, false);
         break;
     case OtherWay::PeriodsReversed:
-        // Files that only their periods order: the reverse.
-        if (restsOnPeriods(lines, a, b))
+        // Files that only their periods order (of them, those of one
+        // import where reversedFile names it): the reverse.
+        if ((reversedFile == 0 || lines[a].arrival == reversedFile || lines[b].arrival == reversedFile)
+            && restsOnPeriods(lines, a, b))
             return orderOfFiles(lines, a, b, true, true).order;
         break;
     case OtherWay::None:
@@ -96,6 +99,11 @@ std::optional<int> otherWayOrder(const std::vector<ReplayLine>& lines, size_t a,
 std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, qint64 firstAmongUnordered,
                                          OtherWay way, bool* periodsBrokeCircle)
 {
+    // With the periods reversed, the import named is the one whose pairs
+    // go the other way; no file is placed first.
+    const qint64 reversedFile = way == OtherWay::PeriodsReversed ? firstAmongUnordered : 0;
+    if (way == OtherWay::PeriodsReversed)
+        firstAmongUnordered = 0;
     std::map<FileKey, size_t> first; // a line of each file
     for (size_t i = 0; i < lines.size(); ++i)
         first.emplace(fileOf(lines[i]), i);
@@ -106,7 +114,7 @@ std::vector<ReplayFile> orderReplayFiles(const std::vector<ReplayLine>& lines, q
         for (size_t j = i + 1; j < n; ++j) {
             const size_t a = files[i].second;
             const size_t b = files[j].second;
-            const std::optional<int> other = otherWayOrder(lines, a, b, way);
+            const std::optional<int> other = otherWayOrder(lines, a, b, way, reversedFile);
             const int c = other ? *other : compareFilesOfLines(lines, a, b);
             cmp[i][j] = c;
             cmp[j][i] = -c;
@@ -285,13 +293,13 @@ QString withdrawalKey(const ReplayLine& l)
 struct DayMarks {
     bool anyLive = false;
     bool liveNotSentThatDay = false;
+    QStringList firstSends;  // the values of its live lines sent for the first time
     // Its lines (live ones) whose row had not gone that day yet, and whose
     // row went earlier that day.
     qsizetype notSentThatDay = 0;
     qsizetype liveNotSentThatDayCount = 0;
     qsizetype sentThatDay = 0;
     qsizetype liveSentThatDay = 0;
-    QStringList firstSends;  // the values of its live lines sent for the first time
     QStringList sentThatDayValues; // the values of its lines whose row went earlier that day
     QStringList withdrawnSentThatDayValues; // the values of its withdrawals whose row went earlier that day
     QStringList withdrawalsNotSentThatDay; // its withdrawals whose row went on an earlier day
@@ -422,6 +430,27 @@ DayMarks notSentThatDayBut(const std::vector<ReplayLine>& lines, QStringView day
             ++m.liveNotSentThatDayCount;
     }
     return m;
+}
+
+// Whether two of the elder's files of a run day carry one period but say
+// other things of the elder: two runs, so the counter was put back or a
+// period typed, and no period of that day is proof.
+bool periodRepeatedOnDay(const std::vector<ReplayLine>& lines, QStringView day)
+{
+    // Per file of the day: its period and what its lines say, in their place.
+    std::map<ReplayFile, std::pair<int, QStringList>> said;
+    for (const ReplayLine& l : lines) {
+        if (l.ownFitting || l.period < 0 || runDayOf(l) != day)
+            continue;
+        auto& [period, words] = said[replayFileOf(l)];
+        period = l.period;
+        words << QStringLiteral("%1 %2 %3 %4").arg(l.place).arg(l.live).arg(l.valuesKey, l.sentBefore);
+    }
+    for (auto a = said.begin(); a != said.end(); ++a)
+        for (auto b = std::next(a); b != said.end(); ++b)
+            if (a->second.first == b->second.first && a->second.second != b->second.second)
+                return true;
+    return false;
 }
 
 // Of the elder's files of a run day, the one whose lines alone say no row
@@ -568,26 +597,34 @@ FilesOrder orderOfFiles(const std::vector<ReplayLine>& lines, size_t a, size_t b
     // The one file of the day whose lines say no row went earlier that day
     // went first, unless the periods say otherwise: a file of the day lost
     // and sent again later may have sent the rows the others say went.
+    // Where two runs of the day carry one period, the periods' agreement
+    // proves nothing, and a file of the day the office never got may have
+    // sent those rows: the order rests on the periods then.
     const std::optional<ReplayFile> first = firstFileOfDay(lines, day);
     const bool firstKnown = first == fileX || first == fileY;
     const int firstWay = first == fileX ? -1 : 1;
     const bool periodsAgainst = x.period >= 0 && y.period >= 0 && sign(x.period - y.period) == -firstWay;
-    if (firstKnown && !periodsAgainst)
-        return {firstWay};
+    if (firstKnown && !periodsAgainst) {
+        if (byFiles != firstWay || !periodRepeatedOnDay(lines, day))
+            return {firstWay};
+        return {periodsReversed ? -firstWay : firstWay, true};
+    }
     // The periods decide where the names tell nothing or that first file
     // says the other way. A period is typed (a counter put back, a number
     // typed over): where a mark of the lines says the other way (that
     // first file; a withdrawal whose send count says it goes first against
     // a copy that went before; rows the earlier says went that day that no
-    // third file can have sent) or the periods lie across the counter's
-    // round, the reverse is the other way to try.
+    // third file can have sent), two runs of the day carry one period, or
+    // the periods lie across the counter's round, the reverse is the other
+    // way to try.
     const bool firstAgainst = firstKnown && byFiles == -firstWay;
     if (byVersion != 0 && !firstAgainst)
         return {byFiles};
     const DayMarks& later = byFiles < 0 ? marksY : marksX;
     const DayMarks& earlier = byFiles < 0 ? marksX : marksY;
     const bool marksAgainst = later.withdrawalCountsBefore(earlier)
-        || later.sentSomeOf(earlier, notSentThatDayBut(lines, day, fileX, fileY)) || acrossTheRound(x.period, y.period);
+        || later.sentSomeOf(earlier, notSentThatDayBut(lines, day, fileX, fileY)) || acrossTheRound(x.period, y.period)
+        || periodRepeatedOnDay(lines, day);
     if (!firstAgainst && !marksAgainst)
         return {byFiles};
     return {periodsReversed ? -byFiles : byFiles, true};

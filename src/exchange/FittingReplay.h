@@ -132,10 +132,9 @@ bool restsOnNamesAlone(const std::vector<ReplayLine>& lines, size_t a, size_t b)
 // (their names tell nothing, or the one file of the elder's files of that
 // day whose lines say no row went earlier that day stands against them: a
 // file of the day lost and sent again may have sent those rows), no line's
-// mark proving either first, and something says the other way: that first
-// file, a mark of the lines, or periods across the counter's round from 99
-// to 10. A period is typed, and the office is told where the reverse ends
-// otherwise.
+// mark proving either first. A period is typed (a counter put back, a
+// number typed over, the counter's round from 99 to 10), so that order is a
+// guess, and the office is told where the reverse ends otherwise.
 bool restsOnPeriods(const std::vector<ReplayLine>& lines, size_t a, size_t b);
 
 // Whether the names order the two files against their periods and no
@@ -149,7 +148,9 @@ struct ReplayFile;
 // them against their periods go as the periods say); without first sends
 // (files that only a row's first send orders, against their names and
 // periods or where those tell nothing, go as the rest of the evidence says);
-// periods reversed (files that only their periods order go the other way);
+// periods reversed (files that only their periods order go the other way;
+// where firstAmongUnordered names an import, only that import's file and
+// those it is so ordered against);
 // circles against periods (files that go round are broken at the highest
 // period, not the lowest: the periods, not the names, may be what is wrong).
 enum class OtherWay { None, PeriodsOverNames, WithoutFirstSends, PeriodsReversed, CirclesAgainstPeriods };

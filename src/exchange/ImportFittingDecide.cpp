@@ -682,7 +682,15 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
         return true;
     }
     // The periods reversed, where only they order files: a period is typed.
-    if (!byPeriods.files.empty() && endsOtherwise(0, OtherWay::PeriodsReversed, byPeriods.hand)) {
+    // Every such pair at once, and the pairs of each file alone: reversing
+    // them all may end alike where one file's alone does not.
+    const bool byPeriodsReversed = !byPeriods.files.empty()
+        && (endsOtherwise(0, OtherWay::PeriodsReversed, byPeriods.hand)
+            || (byPeriods.files.size() > 2
+                && std::any_of(byPeriods.files.begin(), byPeriods.files.end(), [&](qint64 file) {
+                       return endsOtherwise(file, OtherWay::PeriodsReversed, byPeriods.hand);
+                   })));
+    if (byPeriodsReversed) {
         files = byPeriods.files;
         return true;
     }

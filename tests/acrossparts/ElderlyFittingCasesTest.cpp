@@ -1321,7 +1321,10 @@ TEST_F(ElderlyFittingCasesTest, ALineThatDiffersOnlyInTheOfficesColumnLeavesWhat
 // the day sent again. The day sent again makes a copy of the anew file's
 // line, of the same day: the anew file's line is kept all the same, so the
 // anew file still orders the day's name before the day sent again, and
-// whichever of the two comes first, nothing rests on arrival.
+// whichever of the two comes first, nothing rests on arrival. But three
+// runs of the day carry period 2, so the periods prove nothing: the day's
+// name, in truth the last run, stands before the anew file only by a typed
+// period, and the office is told (the unit holds the third disease).
 class ElderlyCopyOfTheSameDayTest : public ElderlyFittingCasesTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ElderlyCopyOfTheSameDayTest, ACopyOfTheSameDayLeavesTheFilesItOrderedOrdered)
@@ -1347,7 +1350,7 @@ TEST_P(ElderlyCopyOfTheSameDayTest, ACopyOfTheSameDayLeavesTheFilesItOrderedOrde
     QStringList notes;
     for (const Mailed& file : dayAgainFirst ? QList<Mailed>{dayAgain, last} : QList<Mailed>{last, dayAgain})
         notes << importAtOffice(asNamedNow(file)).refusedNotes;
-    EXPECT_FALSE(notes.join(QLatin1Char('\n')).contains(QStringLiteral("แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า")))
+    EXPECT_TRUE(notes.join(QLatin1Char('\n')).contains(QStringLiteral("แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า")))
         << notes.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(officeRows(kA), rows({liveRow(Fitting{kSecond})}));
 }
@@ -2000,8 +2003,15 @@ TEST_P(ElderlyRefitOwnRunTest, ARefitSentInARunOfItsOwnIsTakenBeforeTheWithdrawa
     EXPECT_EQ(officeRows(kA), both);
     EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kFirst}), told(kA, true, Fitting{refitted})}));
 
+    // The withdrawal's file stands after the re-fit's only by a period the
+    // re-fit's run typed again: no period of that day is proof, so that is
+    // told too.
     const ImportOutcome second = importAtOffice(withdrawal);
-    EXPECT_EQ(second.refusedNotes, QStringList({importNote(kA.name, ImportReason::OfficeWithdrew)}));
+    QStringList secondNotes{importNote(kA.name, ImportReason::OfficeWithdrew)};
+    if (oneStamp)
+        secondNotes << importNote(kA.name, ImportReason::Unordered, {},
+                                  QStringLiteral("วันที่ 12 ธันวาคม 2569 (แฟ้มงวดที่ 1, 2)"));
+    EXPECT_EQ(second.refusedNotes, secondNotes) << second.refusedNotes.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(officeRows(kA), both);
     EXPECT_EQ(passOn(), "");
 }

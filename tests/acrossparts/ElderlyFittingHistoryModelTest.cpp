@@ -1908,6 +1908,25 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
     EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
 }
 
+// With every shape on, files of one day that only their periods ordered
+// ended wrong and unlisted where two runs of that day carried one period
+// (a counter put back, a period typed again): no period of the day is
+// proof then (840032, 840108, 840228). Two runs of a day, the day sent
+// again under a typed period and again after the counter was put back:
+// each import's pairs are reversed alone as well (840171).
+TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithAPeriodRepeatedOnADayEndRightOrListed)
+{
+    const QByteArray before = qgetenv("SEALANT_MODEL_SHAPES");
+    qputenv("SEALANT_MODEL_SHAPES", "all");
+    QString summary;
+    const bool right = runHistories({840032, 840108, 840171, 840228}, 6, 720, summary);
+    if (before.isNull())
+        qunsetenv("SEALANT_MODEL_SHAPES");
+    else
+        qputenv("SEALANT_MODEL_SHAPES", before);
+    EXPECT_TRUE(right) << summary.toStdString();
+}
+
 // With every shape on: files of one day that only periods typed or a
 // counter put back ordered, against a mark of the lines (the day's first
 // file, 810279; a withdrawal's first send, 810262; rows a file says went

@@ -316,13 +316,20 @@ TEST(FittingReplayTest, TheWayWithoutAFirstSendIsWhereItAloneOrdersFilesOfOneDay
 // over the one file of the day whose lines say no row went earlier that day
 // (a lost file may have sent those rows). A period is typed, and the
 // counter goes round from 99 to 10: where a mark of the lines says the
-// other way, or the periods lie on both sides of the round, the reverse is
-// the other way, and the office is told where it ends otherwise.
+// other way, two runs of the day carry one period, or the periods lie on
+// both sides of the round, the reverse is the other way, and the office is
+// told where it ends otherwise.
 TEST(FittingReplayTest, TheReverseIsTheOtherWayWhereOnlyPeriodsOrderFilesOfOneDay)
 {
     expectOtherWay({
         {"one name, periods alone: nothing says otherwise", {live("a", 1, version(12), 2), live("b", 2, version(12), 1)},
          "1 0", "1 0", false},
+        {"two runs of the day carry one period: a period typed or the counter put back",
+         {live("a", 1, version(12), 2), live("b", 2, version(12), 1), live("c", 3, version(12), 2)}, "1 0 2", "0 2 1",
+         true},
+        {"a run mailed twice carries its period again: nothing says otherwise",
+         {live("a", 1, version(12), 2), live("b", 2, version(12), 1), live("a", 3, version(12), 2)}, "1 0 2", "1 0 2",
+         false},
         {"a withdrawal's first send in the file the periods put second",
          {countedFirst(deletedOn(sentOn(withdrawn("a", 1, version(12), 4), 12), 12)),
           countedSent(deletedOn(sentOn(withdrawn("a", 2, version(12), 2), 12), 12))},
@@ -331,6 +338,10 @@ TEST(FittingReplayTest, TheReverseIsTheOtherWayWhereOnlyPeriodsOrderFilesOfOneDa
          {firstSent(live("a", 1, version(12), 5)), sentOn(live("b", 2, version(12), 3), 12)}, "1 0", "0 1", true},
         {"periods and the first file agree: nothing rests on them",
          {firstSent(live("a", 1, version(12), 3)), sentOn(live("b", 2, version(12), 5), 12)}, "0 1", "0 1", false},
+        {"periods and the first file agree, but two runs of the day carry one period",
+         {firstSent(live("a", 1, version(12), 3)), sentOn(live("b", 2, version(12), 5), 12),
+          sentOn(live("c", 3, version(12), 5, 2), 12)},
+         "0 1 2", "1 2 0", true},
         {"a live line sent the day before proves its file first",
          {sentOn(live("a", 1, version(12), 5), 11), sentOn(live("a", 2, version(12), 3), 12)}, "0 1", "0 1", false},
         {"a row the other says went that day, which no third file's live line can have sent",
@@ -348,6 +359,20 @@ TEST(FittingReplayTest, TheReverseIsTheOtherWayWhereOnlyPeriodsOrderFilesOfOneDa
         {"two days", {live("a", 1, version(13), 1), live("b", 2, version(12), 2)}, "1 0", "1 0", false},
     },
                    OtherWay::PeriodsReversed, restsOnPeriods);
+}
+
+// Reversing every pair the periods alone order may end as the periods do
+// (two runs of a day and its day sent again, each period typed), where
+// reversing one import's pairs alone does not: an import named reverses
+// only its own. Two runs carry period 2, so no period of the day is proof.
+TEST(FittingReplayTest, TheReversePeriodsOfOneImportAreTheOtherWayOfItsPairsAlone)
+{
+    const std::vector<ReplayLine> lines{live("a", 1, version(12), 1), live("b", 2, version(12), 2),
+                                        live("c", 3, version(12), 3), live("d", 4, version(12), 2)};
+    EXPECT_EQ(orderOf(replayFittings(lines, 0, OtherWay::None)), "0 1 3 2");
+    EXPECT_EQ(orderOf(replayFittings(lines, 0, OtherWay::PeriodsReversed)), "2 1 3 0");
+    EXPECT_EQ(orderOf(replayFittings(lines, 1, OtherWay::PeriodsReversed)), "1 3 2 0");
+    EXPECT_EQ(orderOf(replayFittings(lines, 3, OtherWay::PeriodsReversed)), "2 0 1 3");
 }
 
 TEST(FittingReplayTest, LinesAreReplayedInTheFilesOrderThenByArrivalThenByTheirPlaceInTheFile)
