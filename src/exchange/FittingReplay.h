@@ -132,9 +132,11 @@ bool restsOnNamesAlone(const std::vector<ReplayLine>& lines, size_t a, size_t b)
 // (their names tell nothing, or the one file of the elder's files of that
 // day whose lines say no row went earlier that day stands against them: a
 // file of the day lost and sent again may have sent those rows), no line's
-// mark proving either first. A period is typed (a counter put back, a
-// number typed over, the counter's round from 99 to 10), so that order is a
-// guess, and the office is told where the reverse ends otherwise.
+// mark proving either first, and something says the other way: that first
+// file, a mark of the lines, two runs of the day under one period (the
+// counter put back, a period typed again), or periods across the counter's
+// round from 99 to 10. A period is typed, and the office is told where the
+// reverse ends otherwise.
 bool restsOnPeriods(const std::vector<ReplayLine>& lines, size_t a, size_t b);
 
 // Whether the names order the two files against their periods and no
