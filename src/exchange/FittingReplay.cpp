@@ -293,13 +293,13 @@ QString withdrawalKey(const ReplayLine& l)
 struct DayMarks {
     bool anyLive = false;
     bool liveNotSentThatDay = false;
-    QStringList firstSends;  // the values of its live lines sent for the first time
     // Its lines (live ones) whose row had not gone that day yet, and whose
     // row went earlier that day.
     qsizetype notSentThatDay = 0;
     qsizetype liveNotSentThatDayCount = 0;
     qsizetype sentThatDay = 0;
     qsizetype liveSentThatDay = 0;
+    QStringList firstSends;  // the values of its live lines sent for the first time
     QStringList sentThatDayValues; // the values of its lines whose row went earlier that day
     QStringList withdrawnSentThatDayValues; // the values of its withdrawals whose row went earlier that day
     QStringList withdrawalsNotSentThatDay; // its withdrawals whose row went on an earlier day

@@ -1646,6 +1646,23 @@ protected:
 
     bool runHistories(const QList<quint64>& seeds, int randomOrders, int dayOrders, QString& summary);
 
+    // The same under the generator's shapes given (SEALANT_MODEL_SHAPES),
+    // at the long-run settings; the variable is left as it was. Appends to
+    // summary.
+    bool runHistoriesWithShapes(const char* shapes, const QList<quint64>& seeds, QString& summary)
+    {
+        const QByteArray before = qgetenv("SEALANT_MODEL_SHAPES");
+        qputenv("SEALANT_MODEL_SHAPES", shapes);
+        QString one;
+        const bool ok = runHistories(seeds, 6, 720, one);
+        summary += one;
+        if (before.isNull())
+            qunsetenv("SEALANT_MODEL_SHAPES");
+        else
+            qputenv("SEALANT_MODEL_SHAPES", before);
+        return ok;
+    }
+
     QString m_office;
 };
 
@@ -1916,15 +1933,8 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
 // each import's pairs are reversed alone as well (840171).
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithAPeriodRepeatedOnADayEndRightOrListed)
 {
-    const QByteArray before = qgetenv("SEALANT_MODEL_SHAPES");
-    qputenv("SEALANT_MODEL_SHAPES", "all");
     QString summary;
-    const bool right = runHistories({840032, 840108, 840171, 840228}, 6, 720, summary);
-    if (before.isNull())
-        qunsetenv("SEALANT_MODEL_SHAPES");
-    else
-        qputenv("SEALANT_MODEL_SHAPES", before);
-    EXPECT_TRUE(right) << summary.toStdString();
+    EXPECT_TRUE(runHistoriesWithShapes("all", {840032, 840108, 840171, 840228}, summary)) << summary.toStdString();
 }
 
 // With every shape on: files of one day that only periods typed or a
@@ -1950,22 +1960,11 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithAPeriodRepeatedOnADayEndRigh
 // (880785).
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithEveryShapeThatOnceEndedWrongEndRightOrListed)
 {
-    const QByteArray before = qgetenv("SEALANT_MODEL_SHAPES");
     QString summary;
-    const auto run = [&](const char* shapes, const QList<quint64>& seeds) {
-        qputenv("SEALANT_MODEL_SHAPES", shapes);
-        QString one;
-        const bool ok = runHistories(seeds, 6, 720, one);
-        summary += one;
-        return ok;
-    };
-    const bool everyShape =
-        run("all", {810279, 810262, 810172, 810513, 830119, 810329, 810545, 840305, 840003, 810008, 840529});
-    const bool right = run("lost-day,period-round,other-unit,national-between,clock-ahead", {880090, 881339, 880785})
+    const bool everyShape = runHistoriesWithShapes(
+        "all", {810279, 810262, 810172, 810513, 830119, 810329, 810545, 840305, 840003, 810008, 840529}, summary);
+    const bool right = runHistoriesWithShapes("lost-day,period-round,other-unit,national-between,clock-ahead",
+                                              {880090, 881339, 880785}, summary)
         && everyShape;
-    if (before.isNull())
-        qunsetenv("SEALANT_MODEL_SHAPES");
-    else
-        qputenv("SEALANT_MODEL_SHAPES", before);
     EXPECT_TRUE(right) << summary.toStdString();
 }

@@ -127,17 +127,25 @@ const FactCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Facts, RowFactsTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<FactCase>& info) { return std::string(info.param.name); });
 
-// A row the office withdrew, stored before lines were kept: the unit withdrew
-// it before it made another, so a live line that claims no send of an
-// earlier day's row is another fitting's, and a first send always is.
-TEST(RowFactsOfficeRowTest, ALineThatClaimsNoSendIsNoLineOfAnEarlierRowTheOfficeWithdrew)
+// A row an earlier build stored, before lines were kept, that the office
+// withdrew: its line of the unit's file of a day of December 2026.
+RowSeen officeWithdrawnRow(int day)
 {
-    ReplayLine held = replayLine({true, 12, "", 0});
+    ReplayLine held = replayLine({true, day, "", 0});
     held.ownFitting = true;
     held.withdrawnByOffice = true;
     RowSeen row;
     row.officeWithdrawn = true;
     row.take(held);
+    return row;
+}
+
+// A row the office withdrew, stored before lines were kept: the unit withdrew
+// it before it made another, so a live line that claims no send of an
+// earlier day's row is another fitting's, and a first send always is.
+TEST(RowFactsOfficeRowTest, ALineThatClaimsNoSendIsNoLineOfAnEarlierRowTheOfficeWithdrew)
+{
+    const RowSeen row = officeWithdrawnRow(12);
     EXPECT_FALSE(mayBeLineOf(replayLine({true, 12, "", 1}), row));
     EXPECT_FALSE(mayBeLineOf(replayLine({true, 13, "", 1, "", true}), row));
     EXPECT_TRUE(mayBeLineOf(replayLine({true, 12, "", 1, "", true}), row));
@@ -149,14 +157,8 @@ TEST(RowFactsOfficeRowTest, ALineThatClaimsNoSendIsNoLineOfAnEarlierRowTheOffice
 // it shows no run that sent it live.
 TEST(RowFactsOfficeRowTest, AnEarlierBuildsRowShowsNoRunThatSentItLive)
 {
-    ReplayLine held = replayLine({true, 14, "", 0});
-    held.ownFitting = true;
-    held.withdrawnByOffice = true;
-    RowSeen row;
-    row.officeWithdrawn = true;
-    row.take(held);
-    EXPECT_TRUE(mayBeLineOf(replayLine({false, 16, "20261214", 1, "12/12/2569"}), row));
-    RowSeen sent = rowOf({{true, 12, "", 1}, {true, 14, "20261212", 2}});
+    EXPECT_TRUE(mayBeLineOf(replayLine({false, 16, "20261214", 1, "12/12/2569"}), officeWithdrawnRow(14)));
+    const RowSeen sent = rowOf({{true, 12, "", 1}, {true, 14, "20261212", 2}});
     EXPECT_FALSE(mayBeLineOf(replayLine({false, 16, "20261214", 3, "12/12/2569"}), sent));
 }
 
