@@ -660,45 +660,42 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
         return !sameFittings(r.lines, r.replay, replayFittings(r.lines, first, way), r.marks, seats)
             && (handIsOfThem || sameFittings(earlier, earlierReplay, otherEarlier, earlierMarks, seats));
     };
+    // Every way that ends otherwise is told with the others: one elder's
+    // guess can rest on several at once (two runs of one period, a third
+    // file only a typed period places), and the officer is to ask for
+    // every run the guesses touch.
+    bool guessed = false;
+    const auto tell = [&](const Pairs& pairs) {
+        files.insert(pairs.files.begin(), pairs.files.end());
+        guessed = true;
+    };
     // Every such pair the other way round: a guess can rest on two pairs
     // at once, where moving one file alone ends alike. Of one pair, moving
     // the later file first is that already.
-    const bool byArrival = std::any_of(unordered.files.begin(), unordered.files.end(),
-                                       [&](qint64 first) { return endsOtherwise(first, OtherWay::None, first == hand); })
-        || (unordered.files.size() > 2 && endsOtherwise(kArrivalReversed, OtherWay::None, unordered.hand));
-    if (byArrival) {
-        files = unordered.files;
-        return true;
-    }
+    if (std::any_of(unordered.files.begin(), unordered.files.end(),
+                    [&](qint64 first) { return endsOtherwise(first, OtherWay::None, first == hand); })
+        || (unordered.files.size() > 2 && endsOtherwise(kArrivalReversed, OtherWay::None, unordered.hand)))
+        tell(unordered);
     // The periods' way of files only their names order against them.
-    if (!againstPeriods.files.empty() && endsOtherwise(0, OtherWay::PeriodsOverNames, againstPeriods.hand)) {
-        files = againstPeriods.files;
-        return true;
-    }
+    if (!againstPeriods.files.empty() && endsOtherwise(0, OtherWay::PeriodsOverNames, againstPeriods.hand))
+        tell(againstPeriods);
     // The way without a row's first send, where only that orders files:
     // a file of the day the office never got may have sent that row first.
-    if (!byFirstSends.files.empty() && endsOtherwise(0, OtherWay::WithoutFirstSends, byFirstSends.hand)) {
-        files = byFirstSends.files;
-        return true;
-    }
+    if (!byFirstSends.files.empty() && endsOtherwise(0, OtherWay::WithoutFirstSends, byFirstSends.hand))
+        tell(byFirstSends);
     // The periods reversed, where only they order files: a period is typed.
     // Every such pair at once, and the pairs of each file alone: reversing
     // them all may end alike where one file's alone does not.
-    const bool byPeriodsReversed = !byPeriods.files.empty()
+    if (!byPeriods.files.empty()
         && (endsOtherwise(0, OtherWay::PeriodsReversed, byPeriods.hand)
-            || (byPeriods.files.size() > 2
-                && std::any_of(byPeriods.files.begin(), byPeriods.files.end(), [&](qint64 file) {
-                       return endsOtherwise(file, OtherWay::PeriodsReversed, byPeriods.hand);
-                   })));
-    if (byPeriodsReversed) {
-        files = byPeriods.files;
-        return true;
-    }
+            || (byPeriods.files.size() > 2 && std::any_of(byPeriods.files.begin(), byPeriods.files.end(), [&](qint64 file) {
+                    return endsOtherwise(file, OtherWay::PeriodsReversed, byPeriods.hand);
+                }))))
+        tell(byPeriods);
     // Files that went round, broken against the periods where they broke it.
-    if (!r.replay.periodsBrokeCircle || !endsOtherwise(0, OtherWay::CirclesAgainstPeriods, ofOneDay.hand))
-        return false;
-    files = ofOneDay.files;
-    return true;
+    if (r.replay.periodsBrokeCircle && endsOtherwise(0, OtherWay::CirclesAgainstPeriods, ofOneDay.hand))
+        tell(ofOneDay);
+    return guessed;
 }
 
 } // namespace exchange

@@ -2211,3 +2211,34 @@ TEST_F(ElderlyFittingCasesTest, FilesThatGoRoundAreAGuessWhereBreakingTheCircleA
         notes << importAtOffice(file).refusedNotes;
     expectRowsOrListed(kA, rows({liveRow(Fitting{kThird})}), notes);
 }
+
+// A fitted and sent under a period typed 2; deleted and sent under the
+// counter's own 2; entered again with the deleted fitting's values, its
+// house number corrected, and sent under a period typed 1; the three
+// mailed under the day's name. Two runs carry one period, so no period of
+// the day is proof: the order of the first two rests on arrival, and the
+// re-fit's run stands first only by its typed period. Where the office
+// ends otherwise, the note asks for every run the guesses touch, the
+// re-fit's period 1 with the others.
+TEST_F(ElderlyFittingCasesTest, ANoteAsksForEveryRunTheGuessesOfADayTouch)
+{
+    Clock::setFixed(at(12, 9));
+    fitAtUnit(kA, kFirst);
+    const Mailed fitted = sendAtUnit(QStringLiteral("2"));
+    deleteAtUnit(kA);
+    Clock::setFixed(at(12, 10));
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("2"));
+    fitAtUnit(kA, kFirst);
+    correctAtUnit(kA, [](DentureCase& c) { c.addressNo = QStringLiteral("3/4"); });
+    const Mailed refit = sendAtUnit(QStringLiteral("1"));
+    QStringList notes;
+    for (const Mailed& file : {fitted, refit, withdrawal})
+        notes << importAtOffice(file).refusedNotes;
+    const std::string unitsFittings =
+        rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")), liveRow(Fitting{kFirst})});
+    if (officeRows(kA) == unitsFittings)
+        return;
+    const QString every = QStringLiteral("วันที่ 12 ธันวาคม 2569 (แฟ้มงวดที่ 1, 2)");
+    EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [&](const QString& n) { return n.contains(every); }))
+        << officeRows(kA) << " / " << notes.join(QLatin1Char('\n')).toStdString();
+}

@@ -1930,11 +1930,13 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
 // (a counter put back, a period typed again): no period of the day is
 // proof then (840032, 840108, 840228). Two runs of a day, the day sent
 // again under a typed period and again after the counter was put back:
-// each import's pairs are reversed alone as well (840171).
+// each import's pairs are reversed alone as well (840171). Two runs of
+// one period and a third typed lower: the guess told named the first two
+// alone, while the fitting that ended otherwise was the third's (890098).
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithAPeriodRepeatedOnADayEndRightOrListed)
 {
     QString summary;
-    EXPECT_TRUE(runHistoriesWithShapes("all", {840032, 840108, 840171, 840228}, summary)) << summary.toStdString();
+    EXPECT_TRUE(runHistoriesWithShapes("all", {840032, 840108, 840171, 840228, 890098}, summary)) << summary.toStdString();
 }
 
 // With every shape on: files of one day that only periods typed or a
