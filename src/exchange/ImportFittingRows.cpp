@@ -418,15 +418,19 @@ void ImportLinePass::moveRowVersion(qint64 row, const QString& version)
 
 // What the nation holds of a fitting goes with it to its row; so does
 // whether the row is passed on: never where the nation holds nothing of
-// it, for good where it heard the withdrawal.
+// it, for good where it heard the withdrawal, and else at least changed
+// after a send (a row made for the fitting starts unmarked; a start that
+// cannot read the national files goes by that mark alone).
 void ImportLinePass::setNation(qint64 row, const QString& nation)
 {
     if (!m_writeNation)
         m_writeNation = std::make_unique<Db::NativeStatement>(
             m_target,
             QStringLiteral("UPDATE GeneralHistoryInsert SET NationalHeld = ?1, FlagEdit = CASE WHEN ?1 IS NULL THEN NULL "
-                           "WHEN ?1 = %1 THEN %2 ELSE FlagEdit END WHERE rowid = ?2")
-                .arg(StoredMarks::sql(StoredMarks::NationalHeld::withdrawn()), StoredMarks::sql(StoredMarks::FlagEdit::done())));
+                           "WHEN ?1 = %1 THEN %2 WHEN coalesce(FlagEdit, '') = '' THEN %3 ELSE FlagEdit END "
+                           "WHERE rowid = ?2")
+                .arg(StoredMarks::sql(StoredMarks::NationalHeld::withdrawn()), StoredMarks::sql(StoredMarks::FlagEdit::done()),
+                     StoredMarks::sql(StoredMarks::FlagEdit::pending())));
     Db::NativeStatement& st = *m_writeNation;
     if (nation.isEmpty())
         st.bindNull(1);

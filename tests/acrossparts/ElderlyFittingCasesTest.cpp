@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "shell/ExportResets.h"
+#include "shell/StoredMarks.h"
 
 #include <QDir>
 #include <QFile>
@@ -2241,4 +2242,42 @@ TEST_F(ElderlyFittingCasesTest, ANoteAsksForEveryRunTheGuessesOfADayTouch)
     const QString every = QStringLiteral("วันที่ 12 ธันวาคม 2569 (แฟ้มงวดที่ 1, 2)");
     EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [&](const QString& n) { return n.contains(every); }))
         << officeRows(kA) << " / " << notes.join(QLatin1Char('\n')).toStdString();
+}
+
+// B fitted and sent; deleted, entered again with the same values and sent;
+// the next day corrected, deleted and sent. The office passes the first
+// file on, then gets the last before the second: the last's withdrawal
+// first takes the fitting the nation holds, and the second gives that
+// fitting a row of its own. The row that now holds what the nation holds
+// is marked passed on and changed since, as the first fitting's own row
+// was: a start that cannot read the national files goes by that mark, and
+// an unmarked row would say the nation never held the fitting.
+TEST_F(ElderlyFittingCasesTest, ARowGivenAFittingTheNationHoldsIsMarkedPassedOn)
+{
+    Clock::setFixed(at(13, 9));
+    fitAtUnit(kB, kFirst);
+    const Mailed fitted = sendAtUnit(QStringLiteral("1"));
+    deleteAtUnit(kB);
+    fitAtUnit(kB, kFirst);
+    const Mailed refit = sendAtUnit(QStringLiteral("2"));
+    Clock::setFixed(at(14, 9));
+    correctAtUnit(kB, [](DentureCase& c) { c.disease = kSecond; });
+    deleteAtUnit(kB);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("3"));
+
+    Clock::setFixed(at(15));
+    importAtOffice(fitted);
+    EXPECT_EQ(passOn(), lines({told(kB, true, Fitting{kFirst})}));
+    importAtOffice(withdrawal);
+    importAtOffice(refit);
+    EXPECT_EQ(officeRows(kB), rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")),
+                                    withdrawnRow(Fitting{kSecond}, QStringLiteral("nurse1"))}));
+    asOffice();
+    const auto marks = Db::rows(controlDb(), QStringLiteral("SELECT Disease, FlagEdit, NationalHeld FROM "
+                                                            "GeneralHistoryInsert WHERE PID = ? AND NationalHeld IS NOT NULL"),
+                                {kB.pid});
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks[0].value(0).toString(), kFirst);
+    EXPECT_EQ(marks[0].value(1).toString(), StoredMarks::FlagEdit::pending());
+    EXPECT_EQ(passOn(), lines({told(kB, false, Fitting{kFirst})}));
 }

@@ -1959,12 +1959,17 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithAPeriodRepeatedOnADayEndRigh
 // sent before the round became the re-fit's (881339); a re-fit first sent
 // in a lost file came live the day after the first fitting's delete and
 // was taken as that fitting, which the late withdrawal then took with it
-// (880785).
+// (880785). Joined from f169f8d with its national files lost: a fitting
+// the nation held went to a row of its own when an older file came after
+// its withdrawal's, unmarked, so the start took it as never passed on and
+// its withdrawal never went (890476).
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithEveryShapeThatOnceEndedWrongEndRightOrListed)
 {
     QString summary;
     const bool everyShape = runHistoriesWithShapes(
-        "all", {810279, 810262, 810172, 810513, 830119, 810329, 810545, 840305, 840003, 810008, 840529}, summary);
+        "all",
+        {810279, 810262, 810172, 810513, 830119, 810329, 810545, 840305, 840003, 810008, 840529, 890476},
+        summary);
     const bool right = runHistoriesWithShapes("lost-day,period-round,other-unit,national-between,clock-ahead",
                                               {880090, 881339, 880785}, summary)
         && everyShape;
