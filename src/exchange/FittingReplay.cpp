@@ -306,6 +306,9 @@ struct DayMarks {
     QStringList withdrawalsSentThatDay;    // its withdrawals whose row went earlier that day
     QStringList firstWithdrawals; // its withdrawals whose send count says they go for the first time
     QStringList sentAgainWithdrawals; // its withdrawals whose send count says they went before
+    QStringList liveValues;           // the values of its live lines
+    QStringList liveCopyValues;       // the values of its live lines whose row went before
+    QStringList withdrawnValues;      // the values of its withdrawals
     // Whether a row this file sends for the first time went before a line
     // of the other file that carries its values and says its row went that
     // day: a row's first send comes before its later sends. A row that went
@@ -366,6 +369,17 @@ struct DayMarks {
         return (liveNotSentThatDayCount > 0 && other.liveSentThatDay > third.liveNotSentThatDayCount)
             || (notSentThatDay > 0 && other.sentThatDay > third.notSentThatDay);
     }
+    // Whether this file carries live, as a row that went before, values the
+    // other withdraws and carries live in no line: a deleted row is never
+    // live again, so this file went first, unless another row of those
+    // values went first in a file the office never got. It only says the
+    // other way to a period.
+    bool liveCopyOfWithdrawn(const DayMarks& other) const
+    {
+        return std::any_of(liveCopyValues.begin(), liveCopyValues.end(), [&](const QString& v) {
+            return other.withdrawnValues.contains(v) && !other.liveValues.contains(v);
+        });
+    }
     // Whether the lines prove this file went before the other of its day.
     // firstSends: whether a row's first send counts, which holds only where
     // no file of the day is lost: a file the office never got may have sent
@@ -395,6 +409,9 @@ DayMarks dayMarksOf(const std::vector<ReplayLine>& lines, const ReplayFile& file
             ++(l.sentBefore == day ? m.liveSentThatDay : m.liveNotSentThatDayCount);
         if (l.live && l.firstSend)
             m.firstSends << l.valuesKey;
+        (l.live ? m.liveValues : m.withdrawnValues) << l.valuesKey;
+        if (l.live && !l.sentBefore.isEmpty())
+            m.liveCopyValues << l.valuesKey;
         if (!l.live && !l.deletedOn.isEmpty() && !day.isEmpty()) {
             if (sentEarlierDay)
                 m.withdrawalsNotSentThatDay << withdrawalKey(l);
@@ -623,8 +640,8 @@ FilesOrder orderOfFiles(const std::vector<ReplayLine>& lines, size_t a, size_t b
     const DayMarks& later = byFiles < 0 ? marksY : marksX;
     const DayMarks& earlier = byFiles < 0 ? marksX : marksY;
     const bool marksAgainst = later.withdrawalCountsBefore(earlier)
-        || later.sentSomeOf(earlier, notSentThatDayBut(lines, day, fileX, fileY)) || acrossTheRound(x.period, y.period)
-        || periodRepeatedOnDay(lines, day);
+        || later.sentSomeOf(earlier, notSentThatDayBut(lines, day, fileX, fileY)) || later.liveCopyOfWithdrawn(earlier)
+        || acrossTheRound(x.period, y.period) || periodRepeatedOnDay(lines, day);
     if (!firstAgainst && !marksAgainst)
         return {byFiles};
     return {periodsReversed ? -byFiles : byFiles, true};

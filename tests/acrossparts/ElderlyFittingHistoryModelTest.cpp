@@ -1962,13 +1962,17 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithAPeriodRepeatedOnADayEndRigh
 // (880785). Joined from f169f8d with its national files lost: a fitting
 // the nation held went to a row of its own when an older file came after
 // its withdrawal's, unmarked, so the start took it as never passed on and
-// its withdrawal never went (890476).
+// its withdrawal never went (890476). Typed periods put a withdrawal's run
+// before a run that carried the same row live, its row sent before, and
+// nothing told the officer: a deleted row is never live again, so that
+// order is a guess (840475, 840592, 890228).
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithEveryShapeThatOnceEndedWrongEndRightOrListed)
 {
     QString summary;
     const bool everyShape = runHistoriesWithShapes(
         "all",
-        {810279, 810262, 810172, 810513, 830119, 810329, 810545, 840305, 840003, 810008, 840529, 890476},
+        {810279, 810262, 810172, 810513, 830119, 810329, 810545, 840305, 840003, 810008, 840529, 890476, 840475, 840592,
+         890228},
         summary);
     const bool right = runHistoriesWithShapes("lost-day,period-round,other-unit,national-between,clock-ahead",
                                               {880090, 881339, 880785}, summary)

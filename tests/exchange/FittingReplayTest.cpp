@@ -316,9 +316,10 @@ TEST(FittingReplayTest, TheWayWithoutAFirstSendIsWhereItAloneOrdersFilesOfOneDay
 // over the one file of the day whose lines say no row went earlier that day
 // (a lost file may have sent those rows). A period is typed, and the
 // counter goes round from 99 to 10: where a mark of the lines says the
-// other way, two runs of the day carry one period, or the periods lie on
-// both sides of the round, the reverse is the other way, and the office is
-// told where it ends otherwise.
+// other way (a live copy of a row the earlier withdraws among them), two
+// runs of the day carry one period, or the periods lie on both sides of
+// the round, the reverse is the other way, and the office is told where it
+// ends otherwise.
 TEST(FittingReplayTest, TheReverseIsTheOtherWayWhereOnlyPeriodsOrderFilesOfOneDay)
 {
     expectOtherWay({
@@ -348,6 +349,13 @@ TEST(FittingReplayTest, TheReverseIsTheOtherWayWhereOnlyPeriodsOrderFilesOfOneDa
          {firstSent(live("a", 1, version(12), 5)), sentOn(live("b", 2, version(12), 3), 12),
           deletedOn(sentOn(withdrawn("c", 3, version(12), 9), 11), 12)},
          "1 0 2", "0 1 2", true},
+        {"a live copy of a row whose withdrawal the periods put first, which carries it live nowhere",
+         {deletedOn(sentOn(withdrawn("a", 1, version(12), 1), 12), 12), sentOn(live("a", 2, version(12), 2), 12)}, "0 1",
+         "1 0", true},
+        {"the withdrawing file carries those values live too: a row entered again, nothing says otherwise",
+         {deletedOn(sentOn(withdrawn("a", 1, version(12), 1), 12), 12), firstSent(live("a", 1, version(12), 1, 2)),
+          sentOn(live("a", 2, version(12), 2), 12)},
+         "0 1 2", "0 1 2", false},
         {"periods on both sides of the counter's round from 99 to 10: the lower went after the round",
          {live("a", 1, version(12), 97), live("b", 2, version(12), 11)}, "0 1", "1 0", true},
         {"the same, come the other way", {live("a", 1, version(12), 11), live("b", 2, version(12), 97)}, "1 0", "0 1",
