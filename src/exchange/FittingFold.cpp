@@ -433,9 +433,11 @@ void Fold::takeWithdrawal(size_t line)
         live_ = -1;
         return;
     }
-    // The live fitting is no row of this line: a fitting a later row showed
-    // withdrawn, whose withdrawal this is.
-    const int awaiting = withdrawnAwaiting(line);
+    // The live fitting is no row of this line: a fitting the office
+    // withdrew, or one a later row showed withdrawn, whose withdrawal this is.
+    int awaiting = officeWithdrawnAwaiting(line);
+    if (awaiting < 0)
+        awaiting = withdrawnAwaiting(line);
     if (awaiting >= 0) {
         withdraw(awaiting, line);
         return;

@@ -1965,14 +1965,18 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithAPeriodRepeatedOnADayEndRigh
 // its withdrawal never went (890476). Typed periods put a withdrawal's run
 // before a run that carried the same row live, its row sent before, and
 // nothing told the officer: a deleted row is never live again, so that
-// order is a guess (840475, 840592, 890228).
+// order is a guess (840475, 840592, 890228). Joined from f169f8d: the
+// unit's withdrawal of a row the office withdrew came, by the periods,
+// after a re-fit's first send, alone in its file and with values the
+// office never received, and became a withdrawn fitting of its own
+// (840504).
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithEveryShapeThatOnceEndedWrongEndRightOrListed)
 {
     QString summary;
     const bool everyShape = runHistoriesWithShapes(
         "all",
         {810279, 810262, 810172, 810513, 830119, 810329, 810545, 840305, 840003, 810008, 840529, 890476, 840475, 840592,
-         890228},
+         890228, 840504},
         summary);
     const bool right = runHistoriesWithShapes("lost-day,period-round,other-unit,national-between,clock-ahead",
                                               {880090, 881339, 880785}, summary)

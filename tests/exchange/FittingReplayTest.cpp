@@ -725,6 +725,11 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
          {officeWithdrawnRow("A", 1, earlierBuildVersion(14)),
           firstSent(live("B", 1, version(15))), sentOn(live("B2", 2, version(16)), 15)},
          "0 1 2", "W(0) L(1 2)", ""},
+        {"an earlier build's row the office withdrew, a re-fit sent for the first time, then the unit's withdrawal of "
+         "the row alone in its file, with values the office never received: the row's, which the re-fit cannot be",
+         {officeWithdrawnRow("A", 1, earlierBuildVersion(13)), firstSent(live("B", 1, version(14), 4)),
+          deletedOn(sentOn(withdrawn("A2", 2, version(14), 5), 13), 13)},
+         "0 1 2", "W(0 2) L(1)", ""},
         {"an earlier build's row the office withdrew, the unit's correction of it, then a re-fit",
          {officeWithdrawnRow("A", 1, earlierBuildVersion(14)),
           sentOn(live("A2", 1, version(15)), 14), firstSent(live("A", 2, version(16)))},
