@@ -38,6 +38,7 @@ private:
     int withdrawnLike(size_t line) const;
     int officeWithdrawnAwaiting(size_t line) const;
     int withdrawnAwaiting(size_t line) const;
+    int awaitingItsWithdrawal(size_t line) const;
     bool refitLater(size_t line) const;
     bool madeBeforeDoubtful(size_t line) const;
     bool resetSentSince(int withdrawn, int liveFitting) const;
@@ -218,6 +219,15 @@ int Fold::withdrawnAwaiting(size_t line) const
         return f != live_ && !r_.fittings[size_t(f)].live && lastOf(f).live && !lastOf(f).withdrawnByOffice
             && mayBe(line, f);
     });
+}
+
+// A fitting whose withdrawal a line that is no live fitting's may be: one
+// the office withdrew, else one a later row's first send showed withdrawn
+// (-1: none).
+int Fold::awaitingItsWithdrawal(size_t line) const
+{
+    const int office = officeWithdrawnAwaiting(line);
+    return office >= 0 ? office : withdrawnAwaiting(line);
 }
 
 // Whether a withdrawal of a row sent before is followed in its file by a
@@ -411,9 +421,7 @@ void Fold::takeWithdrawal(size_t line)
     // fitting the office withdrew, with the values the unit gave it since,
     // else of one a later row's first send showed withdrawn.
     if (!ofLive && l.liveLaterInFile) {
-        int waiting = officeWithdrawnAwaiting(line);
-        if (waiting < 0)
-            waiting = withdrawnAwaiting(line);
+        const int waiting = awaitingItsWithdrawal(line);
         if (waiting >= 0) {
             withdraw(waiting, line);
             return;
@@ -435,9 +443,7 @@ void Fold::takeWithdrawal(size_t line)
     }
     // The live fitting is no row of this line: a fitting the office
     // withdrew, or one a later row showed withdrawn, whose withdrawal this is.
-    int awaiting = officeWithdrawnAwaiting(line);
-    if (awaiting < 0)
-        awaiting = withdrawnAwaiting(line);
+    const int awaiting = awaitingItsWithdrawal(line);
     if (awaiting >= 0) {
         withdraw(awaiting, line);
         return;

@@ -263,12 +263,15 @@ protected:
 
     // The office holds the elder's rows as wanted, or a note lists the
     // elder's line as one the files cannot tell the order of.
-    void expectRowsOrListed(const Elder& e, const std::string& wanted, const QStringList& notes)
+    // asking: what the guess's note must ask the unit to send again, where given.
+    void expectRowsOrListed(const Elder& e, const std::string& wanted, const QStringList& notes,
+                            const QString& asking = {})
     {
         if (officeRows(e) == wanted)
             return;
         const QString guess = e.name + QStringLiteral(" (แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า");
-        EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [&](const QString& n) { return n.contains(guess); }))
+        EXPECT_TRUE(std::any_of(notes.begin(), notes.end(),
+                                [&](const QString& n) { return n.contains(guess) && n.contains(asking); }))
             << officeRows(e) << " / " << notes.join(QLatin1Char('\n')).toStdString();
     }
 
@@ -2235,13 +2238,8 @@ TEST_F(ElderlyFittingCasesTest, ANoteAsksForEveryRunTheGuessesOfADayTouch)
     QStringList notes;
     for (const Mailed& file : {fitted, refit, withdrawal})
         notes << importAtOffice(file).refusedNotes;
-    const std::string unitsFittings =
-        rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")), liveRow(Fitting{kFirst})});
-    if (officeRows(kA) == unitsFittings)
-        return;
-    const QString every = QStringLiteral("วันที่ 12 ธันวาคม 2569 (แฟ้มงวดที่ 1, 2)");
-    EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [&](const QString& n) { return n.contains(every); }))
-        << officeRows(kA) << " / " << notes.join(QLatin1Char('\n')).toStdString();
+    expectRowsOrListed(kA, rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1")), liveRow(Fitting{kFirst})}),
+                       notes, QStringLiteral("วันที่ 12 ธันวาคม 2569 (แฟ้มงวดที่ 1, 2)"));
 }
 
 // B fitted and sent; deleted, entered again with the same values and sent;
