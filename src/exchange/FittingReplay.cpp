@@ -287,6 +287,12 @@ QString withdrawalKey(const ReplayLine& l)
     return l.valuesKey + QLatin1Char('\n') + l.deletedOn;
 }
 
+// The elder's live lines in the files of a run day but two.
+struct ThirdLive {
+    qsizetype live = 0;
+    qsizetype firstSends = 0;
+};
+
 // What a file's lines of the elder say of where the file stands among its
 // run day's files: a live line whose row went on an earlier day and not
 // yet that day, or a line whose row went earlier that day.
@@ -306,6 +312,9 @@ struct DayMarks {
     QStringList withdrawalsSentThatDay;    // its withdrawals whose row went earlier that day
     QStringList firstWithdrawals; // its withdrawals whose send count says they go for the first time
     QStringList sentAgainWithdrawals; // its withdrawals whose send count says they went before
+    // Its withdrawals that go for the first time, their row sent earlier
+    // that day.
+    qsizetype firstWithdrawnSentThatDay = 0;
     QStringList liveValues;           // the values of its live lines
     QStringList liveCopyValues;       // the values of its live lines whose row went before
     QStringList withdrawnValues;      // the values of its withdrawals
@@ -380,6 +389,32 @@ struct DayMarks {
             return other.withdrawnValues.contains(v) && !other.liveValues.contains(v);
         });
     }
+    // Whether this file carries live a row that went earlier that day while
+    // the other withdraws and carries no row live, and the third files of
+    // the day carry too few live lines for the other to have gone first: a
+    // deleted row is never live again and the unit holds one live fitting,
+    // so, the other first, this file's row is another, first sent after
+    // it in a third file (and the withdrawn row, if it went that day, in
+    // one before). A file the office never got may have sent it, so it
+    // only says the other way to a period.
+    bool liveBesideLoneWithdrawal(const DayMarks& other, const ThirdLive& third) const
+    {
+        if (liveSentThatDay == 0 || other.anyLive || other.withdrawnValues.isEmpty())
+            return false;
+        const qsizetype needed = other.withdrawnSentThatDayValues.isEmpty() ? 1 : 2;
+        return third.firstSends == 0 || third.live < needed;
+    }
+    // Whether this file and the other withdraw, each for the first time,
+    // more rows that went earlier that day than the third files and the
+    // other carry live lines of the elder: each such withdrawal is a row of
+    // its own (its values may have changed since) that went live that day
+    // before it, so, the other first, one of this file's rows went in a
+    // file the office never got. It only says the other way to a period.
+    bool withdrawnRowsOutnumberSends(const DayMarks& other, const ThirdLive& third) const
+    {
+        return firstWithdrawnSentThatDay > 0
+            && firstWithdrawnSentThatDay + other.firstWithdrawnSentThatDay > third.live + other.liveValues.size();
+    }
     // Whether the lines prove this file went before the other of its day.
     // firstSends: whether a row's first send counts, which holds only where
     // no file of the day is lost: a file the office never got may have sent
@@ -423,8 +458,11 @@ DayMarks dayMarksOf(const std::vector<ReplayLine>& lines, const ReplayFile& file
         // A kept copy keeps the count its line carried: one that says it
         // went before still stands after the first send of its withdrawal.
         if (!l.live && !l.deletedOn.isEmpty() && l.arrival != 0) {
-            if (l.send == ReplayLine::Send::First && !l.sameRowSentAgain)
+            if (l.send == ReplayLine::Send::First && !l.sameRowSentAgain) {
                 m.firstWithdrawals << withdrawalKey(l);
+                if (l.sentBefore == day)
+                    ++m.firstWithdrawnSentThatDay;
+            }
             else if (l.send == ReplayLine::Send::Again || l.send == ReplayLine::Send::AfterReset)
                 m.sentAgainWithdrawals << withdrawalKey(l);
         }
@@ -447,6 +485,20 @@ DayMarks notSentThatDayBut(const std::vector<ReplayLine>& lines, QStringView day
             ++m.liveNotSentThatDayCount;
     }
     return m;
+}
+
+ThirdLive thirdLiveBut(const std::vector<ReplayLine>& lines, QStringView day, const ReplayFile& x, const ReplayFile& y)
+{
+    ThirdLive t;
+    for (const ReplayLine& l : lines) {
+        const ReplayFile f = replayFileOf(l);
+        if (f == x || f == y || l.ownFitting || !l.live || runDayOf(l) != day)
+            continue;
+        ++t.live;
+        if (l.firstSend)
+            ++t.firstSends;
+    }
+    return t;
 }
 
 // Whether two of the elder's files of a run day carry one period but say
@@ -639,8 +691,10 @@ FilesOrder orderOfFiles(const std::vector<ReplayLine>& lines, size_t a, size_t b
         return {byFiles};
     const DayMarks& later = byFiles < 0 ? marksY : marksX;
     const DayMarks& earlier = byFiles < 0 ? marksX : marksY;
+    const ThirdLive third = thirdLiveBut(lines, day, fileX, fileY);
     const bool marksAgainst = later.withdrawalCountsBefore(earlier)
         || later.sentSomeOf(earlier, notSentThatDayBut(lines, day, fileX, fileY)) || later.liveCopyOfWithdrawn(earlier)
+        || later.liveBesideLoneWithdrawal(earlier, third) || later.withdrawnRowsOutnumberSends(earlier, third)
         || acrossTheRound(x.period, y.period) || periodRepeatedOnDay(lines, day);
     if (!firstAgainst && !marksAgainst)
         return {byFiles};
