@@ -271,7 +271,24 @@ QString ImportLinePass::captureNation(std::vector<ReceivedLine>& lines, std::vec
                 changed[i] = true;
             }
     using namespace StoredMarks;
-    if (held.isEmpty() || held == NationalHeld::undecided())
+    // Undecided is said of the fitting the row held when the start could
+    // not tell: the line it held then carries it, so that it goes with that
+    // fitting to whichever row later replays give it. A row settled since
+    // as never sent leaves no such mark behind.
+    const QString undecided = NationalHeld::undecided();
+    const bool markedUndecided =
+        std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row && l.nation == undecided; });
+    if (held.isEmpty() || (held == undecided && !markedUndecided)) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            ReceivedLine& l = lines[i];
+            const QString want = l.held ? held : QString();
+            if (l.row == row && (l.nation == undecided || want == undecided) && l.nation != want) {
+                l.nation = want;
+                changed[i] = true;
+            }
+        }
+    }
+    if (held.isEmpty() || held == undecided)
         return held;
     // A line that carries what the nation holds now was marked when it was
     // told; a row whose line changed since (a withdrawal the office had

@@ -1676,6 +1676,38 @@ TEST_F(ElderlyFittingCasesTest, ARowBuiltAgainAtTheLineTheNationHoldsIsNotPassed
     EXPECT_EQ(passOn(), "");
 }
 
+// The nation held A's fitting when the office's folder came from a build
+// that kept no record of it, its national files lost: the start cannot
+// tell, and the row waits undecided. A's next files come: a correction the
+// same day, sent again corrected, then A withdrawn and fitted again with
+// those values, that run's period typed lower. The periods put the last
+// correction after the new fitting's first send, so the row's line goes to
+// the new fitting and the old one takes a row of its own. The nation may
+// hold the old one: its withdrawal goes with it, just before the new one.
+TEST_F(ElderlyFittingCasesTest, AFittingTheStartCouldNotTellOfStaysUndecidedOnWhicheverRowItTakes)
+{
+    fitAndPassOn(kA, kFirst);
+    asOffice();
+    Db::exec(controlDb(), QStringLiteral("UPDATE GeneralHistoryInsert SET NationalHeld = 'U'"));
+    Db::exec(controlDb(), QStringLiteral("DELETE FROM FittingReceived"));
+    ASSERT_TRUE(QDir(exchange::ElderlyExport::historyFolder()).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(exchange::ElderlyExport::historyFolder()));
+
+    Clock::setFixed(at(14, 8));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kSecond; });
+    importAtOffice(sendAtUnit(QStringLiteral("1")));
+    Clock::setFixed(at(14, 9));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kThird; });
+    importAtOffice(sendAtUnit(QStringLiteral("3")));
+    Clock::setFixed(at(14, 10));
+    deleteAtUnit(kA);
+    fitAtUnit(kA, kThird);
+    importAtOffice(sendAtUnit(QStringLiteral("2")));
+
+    EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kThird}, QStringLiteral("nurse1")), liveRow(Fitting{kThird})}));
+    EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kThird}), told(kA, true, Fitting{kThird})}));
+}
+
 // The office corrects A's disease; the unit's correction of the dentist
 // comes next and the nation hears the row as it stands, the office's
 // disease with the unit's dentist. The unit's withdrawal, sent with period
