@@ -536,8 +536,17 @@ size_t ImportLinePass::partCopiesOfOtherFittings(Replayed& r, std::vector<Receiv
             if (!r.isRepeat[k] || r.replay.fittingOf[k] < 0 || k == 0)
                 continue;
             const size_t e = r.entryOf[k];
-            if (!lines[e].hasLine || r.replay.fittingOf[k - 1] == r.replay.fittingOf[k])
+            if (r.replay.fittingOf[k - 1] == r.replay.fittingOf[k])
                 continue;
+            // A copy an earlier build kept without text, period or sent day
+            // says nothing of its own that could make a row: it is its
+            // line's, or nothing the office can use.
+            if (!lines[e].hasLine) {
+                lines[e].repeated = false;
+                changed[e] = true;
+                parted = true;
+                continue;
+            }
             m_fittingLog->text(pid, lines[e]);
             ReceivedLine own = ownLineOfCopy(lines[e]);
             m_fittingLog->insert(pid, own);

@@ -14,9 +14,11 @@
 #include "exchange/ImportDecision.h"
 #include "exchange/ImportF2File.h"
 #include "exchange/ImportMessages.h"
+#include "exchange/NationalF2History.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "shell/ExportResets.h"
+#include "shell/Startup.h"
 #include "shell/StoredMarks.h"
 
 #include <QDir>
@@ -1706,6 +1708,55 @@ TEST_F(ElderlyFittingCasesTest, AFittingTheStartCouldNotTellOfStaysUndecidedOnWh
 
     EXPECT_EQ(officeRows(kA), rows({withdrawnRow(Fitting{kThird}, QStringLiteral("nurse1")), liveRow(Fitting{kThird})}));
     EXPECT_EQ(passOn(), lines({told(kA, false, Fitting{kThird}), told(kA, true, Fitting{kThird})}));
+}
+
+// A is fitted and sent; the day is sent again, then A's withdrawal. The
+// office gets the withdrawal first, then the two copies of the live line,
+// and moves to the last release, which keeps its lines without text,
+// period or sent day, and back. Nothing then puts the day's copy before the
+// withdrawal, and a copy without text can make no row: it stays its
+// line's, and A has one row, withdrawn, whatever comes next.
+TEST_F(ElderlyFittingCasesTest, ACopyTheLastReleaseKeptWithoutTextMakesNoFittingOfItsOwn)
+{
+    Clock::setFixed(at(12, 9));
+    fitAtUnit(kA, kFirst);
+    const Mailed fitted = sendAtUnit(QStringLiteral("1"));
+    Clock::setFixed(at(12, 10));
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("1"), QDate(2026, 12, 12));
+    Clock::setFixed(at(12, 11));
+    deleteAtUnit(kA);
+    const Mailed withdrawal = sendAtUnit(QStringLiteral("3"));
+    for (const Mailed& file : {withdrawal, fitted, dayAgain})
+        importAtOffice(asNamedNow(file));
+    const std::string withdrawnOnly = rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("nurse1"))});
+    ASSERT_EQ(officeRows(kA), withdrawnOnly);
+
+    // The lines as the last release keeps them, in the order they came.
+    asOffice();
+    Db::exec(controlDb(), QStringLiteral("CREATE TABLE FittingLines (Counter INTEGER PRIMARY KEY AUTOINCREMENT, PID TEXT, "
+                                         "FittingRow INTEGER, Version TEXT, Live INTEGER, ValuesKey TEXT)"));
+    Db::exec(controlDb(), QStringLiteral("INSERT INTO FittingLines (PID, FittingRow, Version, Live, ValuesKey) "
+                                         "SELECT PID, FittingRow, Version, Live, ValuesKey FROM ("
+                                         "SELECT PID, FittingRow, Version, Live, ValuesKey, Arrival a, Place p, Counter c, 0 r "
+                                         "FROM FittingReceived UNION ALL SELECT PID, FittingRow, RepeatVersion, Live, "
+                                         "ValuesKey, RepeatArrival, RepeatPlace, Counter, 1 FROM FittingReceived "
+                                         "WHERE RepeatVersion IS NOT NULL) ORDER BY a, p, c, r"));
+    Db::exec(controlDb(), QStringLiteral("DELETE FROM FittingReceived"));
+    Db::exec(controlDb(), QStringLiteral("DELETE FROM StartupRepair WHERE Name = 'MoveEarlierFittingLines'"));
+    Db::closeAll();
+    EXPECT_EQ(Startup::Main({}, settleNationalHoldingsAtStart), QStringList{});
+    asOffice();
+    ASSERT_FALSE(Db::tableExists(controlDb(), QStringLiteral("FittingLines")));
+
+    // Everything sent anew: the withdrawal goes again, twice.
+    Clock::setFixed(at(12, 12));
+    asUnit();
+    ExportResets::resetElderlyExportMarks(controlDb());
+    importAtOffice(sendAtUnit(QStringLiteral("5")));
+    EXPECT_EQ(officeRows(kA), withdrawnOnly);
+    importAtOffice(sendAtUnit(QStringLiteral("6"), QDate(2026, 12, 12)));
+    EXPECT_EQ(officeRows(kA), withdrawnOnly);
+    EXPECT_EQ(passOn(), "");
 }
 
 // The office corrects A's disease; the unit's correction of the dentist
