@@ -151,11 +151,11 @@ const QStringList kShapes = {QStringLiteral("period-lower"), QStringLiteral("per
                              QStringLiteral("lost-day"),      QStringLiteral("national-between"),
                              QStringLiteral("clock-ahead"),   QStringLiteral("b82fd28-join"),
                              QStringLiteral("f169f8d-join")};
-// f169f8d-join is off: with every shape on, four of 600 histories joined
-// from it end otherwise (840108, 840475, 840504, 840592), most where a
-// period typed orders one day's files. b82fd28-join is off: four
-// of the long runs' histories end otherwise after it (610630, 621450,
-// 627236, 633231).
+// f169f8d-join is off: with every shape on, the histories joined from it
+// that end otherwise do so where a period typed orders one day's files
+// (900359), a shape off as well. b82fd28-join is off: three
+// of the long runs' histories end otherwise after it (621450, 627236,
+// 633231), where the release kept lines without text.
 const QStringList kShapesByDefault = {QStringLiteral("lost-day")};
 
 QSet<QString> enabledShapes()
@@ -1969,14 +1969,25 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithAPeriodRepeatedOnADayEndRigh
 // unit's withdrawal of a row the office withdrew came, by the periods,
 // after a re-fit's first send, alone in its file and with values the
 // office never received, and became a withdrawn fitting of its own
-// (840504).
+// (840504). Typed periods put a run that withdraws a row and carries none
+// live before a run that carries a row live, sent that day, with no third
+// run of the day left to have sent it (840387); or put a withdrawal before
+// another alike, each going for the first time, with one live line of
+// their values before them (840507): nothing told. Joined from f169f8d
+// with its national files lost: a fitting the start could not tell of
+// went to a row of its own, and the undecided mark stayed on the row, now
+// the new fitting's, so its withdrawal never went (900108). Joined from
+// b82fd28, whose kept lines carry no period or sent day: a copy of a live
+// line came after the withdrawal its period had put it before, made a
+// fitting of its own and a row its line never held, and the elder ended
+// with two live rows (840150, 840299, 890456).
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithEveryShapeThatOnceEndedWrongEndRightOrListed)
 {
     QString summary;
     const bool everyShape = runHistoriesWithShapes(
         "all",
         {810279, 810262, 810172, 810513, 830119, 810329, 810545, 840305, 840003, 810008, 840529, 890476, 840475, 840592,
-         890228, 840504},
+         890228, 840504, 840387, 840507, 900108, 840150, 840299, 890456},
         summary);
     const bool right = runHistoriesWithShapes("lost-day,period-round,other-unit,national-between,clock-ahead",
                                               {880090, 881339, 880785}, summary)
