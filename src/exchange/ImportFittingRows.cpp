@@ -276,9 +276,15 @@ QString ImportLinePass::captureNation(std::vector<ReceivedLine>& lines, std::vec
     // fitting to whichever row later replays give it. A row settled since
     // as never sent leaves no such mark behind.
     const QString undecided = NationalHeld::undecided();
-    const bool markedUndecided =
-        std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) { return l.row == row && l.nation == undecided; });
-    if (held.isEmpty() || (held == undecided && !markedUndecided)) {
+    if (held.isEmpty() || held == undecided) {
+        const bool markedUndecided = std::any_of(lines.begin(), lines.end(), [&](const ReceivedLine& l) {
+            return l.row == row && l.nation == undecided;
+        });
+        // A line marked already keeps the mark: it is the line the row held
+        // when the start could not tell, and a later line of the row may
+        // yet prove another fitting's.
+        if (held == undecided && markedUndecided)
+            return held;
         for (size_t i = 0; i < lines.size(); ++i) {
             ReceivedLine& l = lines[i];
             const QString want = l.held ? held : QString();
@@ -287,9 +293,8 @@ QString ImportLinePass::captureNation(std::vector<ReceivedLine>& lines, std::vec
                 changed[i] = true;
             }
         }
-    }
-    if (held.isEmpty() || held == undecided)
         return held;
+    }
     // A line that carries what the nation holds now was marked when it was
     // told; a row whose line changed since (a withdrawal the office had
     // made already) does not tell it again.

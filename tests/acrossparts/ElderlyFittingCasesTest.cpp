@@ -1678,21 +1678,33 @@ TEST_F(ElderlyFittingCasesTest, ARowBuiltAgainAtTheLineTheNationHoldsIsNotPassed
     EXPECT_EQ(passOn(), "");
 }
 
-// The nation held A's fitting when the office's folder came from a build
-// that kept no record of it, its national files lost: the start cannot
-// tell, and the row waits undecided. A's next files come: a correction the
-// same day, sent again corrected, then A withdrawn and fitted again with
-// those values, that run's period typed lower. The periods put the last
-// correction after the new fitting's first send, so the row's line goes to
-// the new fitting and the old one takes a row of its own. The nation may
-// hold the old one: its withdrawal goes with it, just before the new one.
+// The nation held A's fitting, which the office then corrected, when the
+// office's folder came from a build that kept no record of it, its
+// national files lost: the start cannot tell, and the row waits
+// undecided. A's next files come: a correction the same day, sent again
+// corrected, then A withdrawn and fitted again with those values, that
+// run's period typed lower. The periods put the last correction after the
+// new fitting's first send, so the row's line goes to the new fitting and
+// the old one takes a row of its own. The nation may hold the old one: its
+// withdrawal goes with it, just before the new one.
 TEST_F(ElderlyFittingCasesTest, AFittingTheStartCouldNotTellOfStaysUndecidedOnWhicheverRowItTakes)
 {
     fitAndPassOn(kA, kFirst);
+    // The office corrects the fitting after passing it on: marked "0", it
+    // may or may not be what the nation holds.
+    correctAtOffice(kA, [](DentureCase& c) { c.moo = QStringLiteral("5"); });
+    // The office's folder as f169f8d left it (no record of what the nation
+    // holds, no kept lines), its national files lost; this build starts.
     asOffice();
-    Db::exec(controlDb(), QStringLiteral("UPDATE GeneralHistoryInsert SET NationalHeld = 'U'"));
-    Db::exec(controlDb(), QStringLiteral("DELETE FROM FittingReceived"));
+    for (const char* change : {"DROP INDEX GeneralHistoryInsert_Undecided",
+                               "ALTER TABLE GeneralHistoryInsert DROP COLUMN NationalHeld", "DROP TABLE FittingReceived",
+                               "DROP TABLE StartupRepair"})
+        Db::exec(controlDb(), QLatin1String(change));
     ASSERT_TRUE(QDir(exchange::ElderlyExport::historyFolder()).removeRecursively());
+    Db::closeAll();
+    Startup::Main({}, settleNationalHoldingsAtStart);
+    asOffice();
+    ASSERT_EQ(Db::scalar(controlDb(), QStringLiteral("SELECT NationalHeld FROM GeneralHistoryInsert"))->toString(), "U");
     ASSERT_TRUE(QDir().mkpath(exchange::ElderlyExport::historyFolder()));
 
     Clock::setFixed(at(14, 8));
