@@ -287,24 +287,12 @@ QString withdrawalKey(const ReplayLine& l)
     return l.valuesKey + QLatin1Char('\n') + l.deletedOn;
 }
 
-// The elder's live lines in the files of a run day but two.
-struct ThirdLive {
-    qsizetype live = 0;
-    qsizetype firstSends = 0;
-};
-
 // What a file's lines of the elder say of where the file stands among its
 // run day's files: a live line whose row went on an earlier day and not
 // yet that day, or a line whose row went earlier that day.
 struct DayMarks {
     bool anyLive = false;
     bool liveNotSentThatDay = false;
-    // Its lines (live ones) whose row had not gone that day yet, and whose
-    // row went earlier that day.
-    qsizetype notSentThatDay = 0;
-    qsizetype liveNotSentThatDayCount = 0;
-    qsizetype sentThatDay = 0;
-    qsizetype liveSentThatDay = 0;
     QStringList firstSends;  // the values of its live lines sent for the first time
     QStringList sentThatDayValues; // the values of its lines whose row went earlier that day
     QStringList withdrawnSentThatDayValues; // the values of its withdrawals whose row went earlier that day
@@ -312,12 +300,6 @@ struct DayMarks {
     QStringList withdrawalsSentThatDay;    // its withdrawals whose row went earlier that day
     QStringList firstWithdrawals; // its withdrawals whose send count says they go for the first time
     QStringList sentAgainWithdrawals; // its withdrawals whose send count says they went before
-    // Its withdrawals that go for the first time, their row sent earlier
-    // that day.
-    qsizetype firstWithdrawnSentThatDay = 0;
-    QStringList liveValues;           // the values of its live lines
-    QStringList liveCopyValues;       // the values of its live lines whose row went before
-    QStringList withdrawnValues;      // the values of its withdrawals
     // Whether a row this file sends for the first time went before a line
     // of the other file that carries its values and says its row went that
     // day: a row's first send comes before its later sends. A row that went
@@ -367,54 +349,6 @@ struct DayMarks {
         return std::any_of(firstWithdrawals.begin(), firstWithdrawals.end(),
                            [&](const QString& k) { return other.sentAgainWithdrawals.contains(k); });
     }
-    // Whether more of the other's rows went earlier that day than rows the
-    // third files of the day can have sent (third: their lines whose row had
-    // not gone that day yet), so this file sent one: each row that went
-    // that day went once in a line that does not say so, and a row still
-    // live went live. A file lost may have sent it, so this only says the
-    // other way to a period.
-    bool sentSomeOf(const DayMarks& other, const DayMarks& third) const
-    {
-        return (liveNotSentThatDayCount > 0 && other.liveSentThatDay > third.liveNotSentThatDayCount)
-            || (notSentThatDay > 0 && other.sentThatDay > third.notSentThatDay);
-    }
-    // Whether this file carries live, as a row that went before, values the
-    // other withdraws and carries live in no line: a deleted row is never
-    // live again, so this file went first, unless another row of those
-    // values went first in a file the office never got. It only says the
-    // other way to a period.
-    bool liveCopyOfWithdrawn(const DayMarks& other) const
-    {
-        return std::any_of(liveCopyValues.begin(), liveCopyValues.end(), [&](const QString& v) {
-            return other.withdrawnValues.contains(v) && !other.liveValues.contains(v);
-        });
-    }
-    // Whether this file carries live a row that went earlier that day while
-    // the other withdraws and carries no row live, and the third files of
-    // the day carry too few live lines for the other to have gone first: a
-    // deleted row is never live again and the unit holds one live fitting,
-    // so, the other first, this file's row is another, first sent after
-    // it in a third file (and the withdrawn row, if it went that day, in
-    // one before). A file the office never got may have sent it, so it
-    // only says the other way to a period.
-    bool liveBesideLoneWithdrawal(const DayMarks& other, const ThirdLive& third) const
-    {
-        if (liveSentThatDay == 0 || other.anyLive || other.withdrawnValues.isEmpty())
-            return false;
-        const qsizetype needed = other.withdrawnSentThatDayValues.isEmpty() ? 1 : 2;
-        return third.firstSends == 0 || third.live < needed;
-    }
-    // Whether this file and the other withdraw, each for the first time,
-    // more rows that went earlier that day than the third files and the
-    // other carry live lines of the elder: each such withdrawal is a row of
-    // its own (its values may have changed since) that went live that day
-    // before it, so, the other first, one of this file's rows went in a
-    // file the office never got. It only says the other way to a period.
-    bool withdrawnRowsOutnumberSends(const DayMarks& other, const ThirdLive& third) const
-    {
-        return firstWithdrawnSentThatDay > 0
-            && firstWithdrawnSentThatDay + other.firstWithdrawnSentThatDay > third.live + other.liveValues.size();
-    }
     // Whether the lines prove this file went before the other of its day.
     // firstSends: whether a row's first send counts, which holds only where
     // no file of the day is lost: a file the office never got may have sent
@@ -439,14 +373,8 @@ DayMarks dayMarksOf(const std::vector<ReplayLine>& lines, const ReplayFile& file
         m.liveNotSentThatDay = m.liveNotSentThatDay || (l.live && sentEarlierDay);
         if (!day.isEmpty() && l.sentBefore == day)
             m.sentThatDayValues << l.valuesKey;
-        ++(l.sentBefore == day ? m.sentThatDay : m.notSentThatDay);
-        if (l.live)
-            ++(l.sentBefore == day ? m.liveSentThatDay : m.liveNotSentThatDayCount);
         if (l.live && l.firstSend)
             m.firstSends << l.valuesKey;
-        (l.live ? m.liveValues : m.withdrawnValues) << l.valuesKey;
-        if (l.live && !l.sentBefore.isEmpty())
-            m.liveCopyValues << l.valuesKey;
         if (!l.live && !l.deletedOn.isEmpty() && !day.isEmpty()) {
             if (sentEarlierDay)
                 m.withdrawalsNotSentThatDay << withdrawalKey(l);
@@ -458,47 +386,13 @@ DayMarks dayMarksOf(const std::vector<ReplayLine>& lines, const ReplayFile& file
         // A kept copy keeps the count its line carried: one that says it
         // went before still stands after the first send of its withdrawal.
         if (!l.live && !l.deletedOn.isEmpty() && l.arrival != 0) {
-            if (l.send == ReplayLine::Send::First && !l.sameRowSentAgain) {
+            if (l.send == ReplayLine::Send::First && !l.sameRowSentAgain)
                 m.firstWithdrawals << withdrawalKey(l);
-                if (l.sentBefore == day)
-                    ++m.firstWithdrawnSentThatDay;
-            }
             else if (l.send == ReplayLine::Send::Again || l.send == ReplayLine::Send::AfterReset)
                 m.sentAgainWithdrawals << withdrawalKey(l);
         }
     }
     return m;
-}
-
-// The lines of the elder in the files of a run day but two whose row had
-// not gone that day yet (the counts alone).
-DayMarks notSentThatDayBut(const std::vector<ReplayLine>& lines, QStringView day, const ReplayFile& x,
-                           const ReplayFile& y)
-{
-    DayMarks m;
-    for (const ReplayLine& l : lines) {
-        const ReplayFile f = replayFileOf(l);
-        if (f == x || f == y || l.ownFitting || runDayOf(l) != day || QStringView(l.sentBefore) == day)
-            continue;
-        ++m.notSentThatDay;
-        if (l.live)
-            ++m.liveNotSentThatDayCount;
-    }
-    return m;
-}
-
-ThirdLive thirdLiveBut(const std::vector<ReplayLine>& lines, QStringView day, const ReplayFile& x, const ReplayFile& y)
-{
-    ThirdLive t;
-    for (const ReplayLine& l : lines) {
-        const ReplayFile f = replayFileOf(l);
-        if (f == x || f == y || l.ownFitting || !l.live || runDayOf(l) != day)
-            continue;
-        ++t.live;
-        if (l.firstSend)
-            ++t.firstSends;
-    }
-    return t;
 }
 
 // Whether two of the elder's files of a run day carry one period but say
@@ -679,24 +573,10 @@ FilesOrder orderOfFiles(const std::vector<ReplayLine>& lines, size_t a, size_t b
         return {periodsReversed ? -firstWay : firstWay, true};
     }
     // The periods decide where the names tell nothing or that first file
-    // says the other way. A period is typed (a counter put back, a number
-    // typed over): where a mark of the lines says the other way (that
-    // first file; a withdrawal whose send count says it goes first against
-    // a copy that went before; rows the earlier says went that day that no
-    // third file can have sent), two runs of the day carry one period, or
-    // the periods lie across the counter's round, the reverse is the other
-    // way to try.
-    const bool firstAgainst = firstKnown && byFiles == -firstWay;
-    if (byVersion != 0 && !firstAgainst)
-        return {byFiles};
-    const DayMarks& later = byFiles < 0 ? marksY : marksX;
-    const DayMarks& earlier = byFiles < 0 ? marksX : marksY;
-    const ThirdLive third = thirdLiveBut(lines, day, fileX, fileY);
-    const bool marksAgainst = later.withdrawalCountsBefore(earlier)
-        || later.sentSomeOf(earlier, notSentThatDayBut(lines, day, fileX, fileY)) || later.liveCopyOfWithdrawn(earlier)
-        || later.liveBesideLoneWithdrawal(earlier, third) || later.withdrawnRowsOutnumberSends(earlier, third)
-        || acrossTheRound(x.period, y.period) || periodRepeatedOnDay(lines, day);
-    if (!firstAgainst && !marksAgainst)
+    // says the other way. A period is the nurse's to type and the counter
+    // can be put back, so no period is proof: the reverse is the other way
+    // to try, and the office is told where it ends otherwise.
+    if (byVersion != 0 && !(firstKnown && byFiles == -firstWay))
         return {byFiles};
     return {periodsReversed ? -byFiles : byFiles, true};
 }
@@ -776,6 +656,13 @@ std::vector<size_t> markSeats(const std::vector<ReplayLine>& lines, const Fittin
                 seats[k] = j;
     }
     return seats;
+}
+
+size_t withdrawalsUnseen(const std::vector<ReplayLine>& lines, const FittingReplay& r)
+{
+    return size_t(std::count_if(r.fittings.begin(), r.fittings.end(), [&](const ReplayFitting& f) {
+        return !f.live && std::all_of(f.lines.begin(), f.lines.end(), [&](size_t k) { return lines[k].live; });
+    }));
 }
 
 bool sameFittings(const std::vector<ReplayLine>& lines, const FittingReplay& a, const FittingReplay& b,

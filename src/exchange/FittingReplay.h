@@ -13,8 +13,9 @@
 // The order: the files' versions (run day, set-aside place, the day's
 // name as written after its first set-aside file), then, between files of
 // one day the names cannot order, the period number the lines' export
-// stamps carry, then arrival. Only an order that rests on arrival is a
-// guess. Lines of one file keep their places in it.
+// stamps carry, then arrival. An order that rests on a period (the nurse's
+// to type) or on arrival is a guess. Lines of one file keep their places
+// in it.
 namespace exchange {
 
 struct ReplayLine {
@@ -132,11 +133,8 @@ bool restsOnNamesAlone(const std::vector<ReplayLine>& lines, size_t a, size_t b)
 // (their names tell nothing, or the one file of the elder's files of that
 // day whose lines say no row went earlier that day stands against them: a
 // file of the day lost and sent again may have sent those rows), no line's
-// mark proving either first, and something says the other way: that first
-// file, a mark of the lines, two runs of the day under one period (the
-// counter put back, a period typed again), or periods across the counter's
-// round from 99 to 10. A period is typed, and the office is told where the
-// reverse ends otherwise.
+// mark proving either first. A period is typed, or the counter put back,
+// so the office is told where the reverse ends otherwise.
 bool restsOnPeriods(const std::vector<ReplayLine>& lines, size_t a, size_t b);
 
 // Whether the names order the two files against their periods and no
@@ -185,6 +183,11 @@ FittingReplay replayFittings(const std::vector<ReplayLine>& lines, qint64 firstA
 // would have left its row holding another line.
 bool sameFittings(const std::vector<ReplayLine>& lines, const FittingReplay& a, const FittingReplay& b,
                   const std::vector<int>& marks = {}, const std::vector<size_t>& seatsInB = {});
+
+// How many fittings of a replay end withdrawn with no line withdrawing
+// them: a later fitting's first send proved them withdrawn, but their
+// withdrawal went in a file the office never got.
+size_t withdrawalsUnseen(const std::vector<ReplayLine>& lines, const FittingReplay& r);
 
 // Where each mark would sit had the lines been replayed in b's order, not
 // a's: a mark on a line that b finds repeating the line before it in its

@@ -695,11 +695,17 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
     // The periods reversed, where only they order files: a period is typed.
     // Every such pair at once, and the pairs of each file alone: reversing
     // them all may end alike where one file's alone does not.
+    // The periods' way stands untold where the reverse needs a withdrawal
+    // the office never got and theirs does not: a period typed and a file
+    // lost at once.
+    const size_t unseenByPeriods = withdrawalsUnseen(r.lines, r.replay);
+    const auto reversedEndsOtherwise = [&](qint64 first) {
+        return withdrawalsUnseen(r.lines, replayFittings(r.lines, first, OtherWay::PeriodsReversed)) <= unseenByPeriods
+            && endsOtherwise(first, OtherWay::PeriodsReversed, byPeriods.hand);
+    };
     if (!byPeriods.files.empty()
-        && (endsOtherwise(0, OtherWay::PeriodsReversed, byPeriods.hand)
-            || (byPeriods.files.size() > 2 && std::any_of(byPeriods.files.begin(), byPeriods.files.end(), [&](qint64 file) {
-                    return endsOtherwise(file, OtherWay::PeriodsReversed, byPeriods.hand);
-                }))))
+        && (reversedEndsOtherwise(0)
+            || (byPeriods.files.size() > 2 && std::any_of(byPeriods.files.begin(), byPeriods.files.end(), reversedEndsOtherwise))))
         tell(byPeriods);
     // Files that went round, broken against the periods where they broke it.
     if (r.replay.periodsBrokeCircle && endsOtherwise(0, OtherWay::CirclesAgainstPeriods, ofOneDay.hand))

@@ -1288,6 +1288,39 @@ TEST_F(ElderlyFittingCasesTest, ARowBackAtTheLineOfTheLastNationalRunIsNotPassed
     EXPECT_EQ(passOn(), "");
 }
 
+// A fitted and sent, that run's file lost. The unit sends the day again
+// (period 4), corrects A's disease and runs with period 3 typed. Both
+// lines say their row went that day and the names tell nothing, so only
+// the periods order the two files, and the typed one puts the correction
+// first. Whichever file comes first, the officer is told which day's
+// files to ask for again.
+class ElderlyTypedPeriodAloneTest : public ElderlyFittingCasesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ElderlyTypedPeriodAloneTest, FilesOnlyATypedPeriodOrdersAreListedWhereTheOtherWayEndsOtherwise)
+{
+    const bool typedFirst = GetParam();
+    Clock::setFixed(at(13, 9));
+    fitAtUnit(kA, kFirst);
+    sendAtUnit(QStringLiteral("3"));
+    Clock::setFixed(at(13, 10));
+    const Mailed dayAgain = sendAtUnit(QStringLiteral("4"), QDate(2026, 12, 13));
+    Clock::setFixed(at(13, 11));
+    correctAtUnit(kA, [](DentureCase& c) { c.disease = kSecond; });
+    const Mailed typed = sendAtUnit(QStringLiteral("3"));
+    Clock::setFixed(at(15));
+    QStringList notes;
+    for (const Mailed& file : typedFirst ? QList<Mailed>{typed, dayAgain} : QList<Mailed>{dayAgain, typed})
+        notes << importAtOffice(asNamedNow(file)).refusedNotes;
+    const QString guess =
+        importNote(kA.name, ImportReason::Unordered, {}, QStringLiteral("วันที่ 13 ธันวาคม 2569 (แฟ้มงวดที่ 3, 4)"));
+    EXPECT_TRUE(notes.contains(guess)) << notes.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, ElderlyTypedPeriodAloneTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("TheTypedRunFirst") : std::string("TheDaySentAgainFirst");
+                         });
+
 // The nation holds A's fitting as the office corrected its disease. The
 // unit withdraws it and fits A again with the same values, withdraws that
 // too, and fits a third time with another disease. The third fitting's file
@@ -2065,7 +2098,8 @@ TEST_F(ElderlyFittingCasesTest, ARefitWaitsForTheWithdrawalsFileAndIsListedWhenA
 // withdrawn fitting's own: only the run that first sends a row carries its
 // first send, so the re-fit is another row, and the unit holds one live
 // fitting, so every row of the elder sent before was withdrawn by then. It
-// is taken at once, and the withdrawal's file, come later, changes nothing.
+// is taken at once (told where only periods order it against the fitting's
+// run of that day), and the withdrawal's file, come later, changes nothing.
 struct RefitRun {
     const char* name;
     int day;
@@ -2092,11 +2126,14 @@ TEST_P(ElderlyRefitOwnRunTest, ARefitSentInARunOfItsOwnIsTakenBeforeTheWithdrawa
     const ImportOutcome first = importAtOffice(refit);
     EXPECT_EQ(first.waiting, 0);
     EXPECT_EQ(first.added, 1);
-    // Two runs under one stamp: which went first is a guess, and listed.
+    // Two runs under one stamp, or the fitting's run of the day and the
+    // re-fit's ordered by their periods alone (either way a withdrawal is
+    // still to come): which went first is a guess, and listed.
     const bool oneStamp = QLatin1String(c.period) == QLatin1String("1");
-    EXPECT_EQ(first.refusedNotes, oneStamp ? QStringList{importNote(kA.name, ImportReason::Unordered, {},
-                                                                    QStringLiteral("วันที่ 12 ธันวาคม 2569 (แฟ้มงวดที่ 1)"))}
-                                           : QStringList());
+    const QString runs = oneStamp ? QStringLiteral("วันที่ 12 ธันวาคม 2569 (แฟ้มงวดที่ 1)")
+                                  : QStringLiteral("วันที่ 12 ธันวาคม 2569 (แฟ้มงวดที่ 1, 3)");
+    EXPECT_EQ(first.refusedNotes,
+              c.day == 12 ? QStringList{importNote(kA.name, ImportReason::Unordered, {}, runs)} : QStringList());
     const std::string both =
         rows({withdrawnRow(Fitting{kFirst}, QStringLiteral("officer1")), liveRow(Fitting{refitted})});
     EXPECT_EQ(officeRows(kA), both);

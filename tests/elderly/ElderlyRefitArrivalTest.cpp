@@ -470,8 +470,8 @@ class ElderlySameDayRefitTest : public ElderlyRefitArrivalTest, public ::testing
 // A nurse deletes A's sent fitting and fits A anew the same day, with the
 // same dentist and days; two F2 runs an hour apart (periods 2 and 3). The
 // names or the period numbers order the two files, whichever comes first:
-// the office ends with the withdrawn fitting and the new one, lists
-// nothing, and the nation hears the withdrawal, then the new fitting.
+// the office ends with the withdrawn fitting and the new one, and the
+// nation hears the withdrawal, then the new fitting.
 TEST_P(ElderlySameDayRefitTest, TheNewFittingArrivesWhicheverFileComesFirst)
 {
     const SameDayRefit& c = GetParam();
@@ -513,10 +513,20 @@ TEST_P(ElderlySameDayRefitTest, TheNewFittingArrivesWhicheverFileComesFirst)
         importChosen(file.name);
     }
     EXPECT_EQ(officeFittings(), rows({withdrawnRow(first, kUnitUser), liveRow(anew)}));
-    // Nothing rests on arrival, and nothing is listed: the new fitting's
-    // first send came in another run than the held one's, so it is a row
-    // of its own at once, even with the held one's values and come first.
-    EXPECT_EQ(listings.join(QString()).toStdString(), "");
+    // Nothing rests on arrival: the new fitting's first send came in
+    // another run than the held one's, so it is a row of its own at once,
+    // even with the held one's values and come first. Come first on the
+    // first fitting's day, its file stands against that day's first run by
+    // their periods alone (either way a withdrawal is still to come), so
+    // the office is told until the withdrawal's file settles it; in order,
+    // nothing is listed.
+    const bool periodsAlone = !c.inOrder && c.mailing != SameDayMailing::FirstAsFirstSetAside;
+    const QString listed = listings.join(QString());
+    EXPECT_EQ(listed.count(QStringLiteral("แฟ้มบอกไม่ได้ว่าข้อมูลใดใหม่กว่า")), periodsAlone ? 1 : 0) << listed.toStdString();
+    EXPECT_EQ(listed.isEmpty(), !periodsAlone) << listed.toStdString();
+    if (periodsAlone) {
+        EXPECT_TRUE(listed.contains(QStringLiteral("(แฟ้มงวดที่ 1, 3)"))) << listed.toStdString();
+    }
     EXPECT_EQ(nationalF2(QStringLiteral("2")), told({toldWithdrawn(first), toldLive(anew)}));
     EXPECT_EQ(nationalF2(QStringLiteral("3")), "");
 }

@@ -314,23 +314,22 @@ TEST(FittingReplayTest, TheWayWithoutAFirstSendIsWhereItAloneOrdersFilesOfOneDay
 
 // Periods order two files of one day where the names tell nothing, and
 // over the one file of the day whose lines say no row went earlier that day
-// (a lost file may have sent those rows). A period is typed, and the
-// counter goes round from 99 to 10: where a mark of the lines says the
-// other way (a live copy of a row the earlier withdraws among them), two
-// runs of the day carry one period, or the periods lie on both sides of
-// the round, the reverse is the other way, and the office is told where it
-// ends otherwise.
+// (a lost file may have sent those rows). A period is typed, the counter
+// put back or gone round from 99 to 10, and often nothing in one elder's
+// lines says so: the reverse is always the other way, and the office is
+// told where it ends otherwise. Only the lines' own marks, the names and
+// the days order files for sure.
 TEST(FittingReplayTest, TheReverseIsTheOtherWayWhereOnlyPeriodsOrderFilesOfOneDay)
 {
     expectOtherWay({
-        {"one name, periods alone: nothing says otherwise", {live("a", 1, version(12), 2), live("b", 2, version(12), 1)},
-         "1 0", "1 0", false},
+        {"one name, periods alone: a period is typed, whatever the lines say",
+         {live("a", 1, version(12), 2), live("b", 2, version(12), 1)}, "1 0", "0 1", true},
         {"two runs of the day carry one period: a period typed or the counter put back",
          {live("a", 1, version(12), 2), live("b", 2, version(12), 1), live("c", 3, version(12), 2)}, "1 0 2", "0 2 1",
          true},
-        {"a run mailed twice carries its period again: nothing says otherwise",
-         {live("a", 1, version(12), 2), live("b", 2, version(12), 1), live("a", 3, version(12), 2)}, "1 0 2", "1 0 2",
-         false},
+        {"a run mailed twice carries its period again: its period is no proof either",
+         {live("a", 1, version(12), 2), live("b", 2, version(12), 1), live("a", 3, version(12), 2)}, "1 0 2", "0 2 1",
+         true},
         {"a withdrawal's first send in the file the periods put second",
          {countedFirst(deletedOn(sentOn(withdrawn("a", 1, version(12), 4), 12), 12)),
           countedSent(deletedOn(sentOn(withdrawn("a", 2, version(12), 2), 12), 12))},
@@ -348,23 +347,23 @@ TEST(FittingReplayTest, TheReverseIsTheOtherWayWhereOnlyPeriodsOrderFilesOfOneDa
         {"a row the other says went that day, which no third file's live line can have sent",
          {firstSent(live("a", 1, version(12), 5)), sentOn(live("b", 2, version(12), 3), 12),
           deletedOn(sentOn(withdrawn("c", 3, version(12), 9), 11), 12)},
-         "1 0 2", "0 1 2", true},
+         "1 0 2", "2 0 1", true},
         {"a live copy of a row whose withdrawal the periods put first, which carries it live nowhere",
          {deletedOn(sentOn(withdrawn("a", 1, version(12), 1), 12), 12), sentOn(live("a", 2, version(12), 2), 12)}, "0 1",
          "1 0", true},
-        {"the withdrawing file carries those values live too: a row entered again, nothing says otherwise",
+        {"the withdrawing file carries those values live too: a row entered again",
          {deletedOn(sentOn(withdrawn("a", 1, version(12), 1), 12), 12), firstSent(live("a", 1, version(12), 1, 2)),
           sentOn(live("a", 2, version(12), 2), 12)},
-         "0 1 2", "0 1 2", false},
+         "0 1 2", "2 0 1", false},
         {"a live line whose row went that day beside a withdrawal alone, and no third file of the day left to have "
          "sent it after the withdrawal",
          {deletedOn(sentOn(withdrawn("b", 3, version(12), 2), 12), 12), sentOn(live("c", 2, version(12), 3), 12),
           firstSent(live("a", 1, version(12), 1))},
          "2 0 1", "2 1 0", true},
-        {"the same, a third file's first send between them by the periods: nothing says otherwise",
+        {"the same, a third file's first send between them by the periods, which may be typed too",
          {deletedOn(sentOn(withdrawn("b", 3, version(12), 2), 12), 12), sentOn(live("c", 2, version(12), 4), 12),
           firstSent(live("a", 1, version(12), 1)), firstSent(live("d", 4, version(12), 3))},
-         "2 0 3 1", "2 0 3 1", false},
+         "2 0 3 1", "1 3 0 2", true},
         {"two first withdrawals of one value that went that day, one live line of it before them",
          {countedFirst(deletedOn(sentOn(withdrawn("a", 3, version(12), 3), 12), 12)),
           countedFirst(deletedOn(sentOn(withdrawn("a", 2, version(12), 5), 12), 12)),
@@ -375,18 +374,18 @@ TEST(FittingReplayTest, TheReverseIsTheOtherWayWhereOnlyPeriodsOrderFilesOfOneDa
           countedFirst(deletedOn(sentOn(withdrawn("a", 2, version(12), 5), 12), 12)),
           firstSent(live("a", 2, version(12), 5, 2)), firstSent(live("a", 1, version(12), 1))},
          "3 0 1 2", "3 1 2 0", true},
-        {"the same, a live line of it in each of two third files: nothing says otherwise",
+        {"the same, a live line of it in each of two third files",
          {countedFirst(deletedOn(sentOn(withdrawn("a", 3, version(12), 3), 12), 12)),
           countedFirst(deletedOn(sentOn(withdrawn("a", 2, version(12), 5), 12), 12)),
           firstSent(live("a", 2, version(12), 5, 2)), firstSent(live("a", 1, version(12), 1)),
           firstSent(live("a", 4, version(12), 2))},
-         "3 4 0 1 2", "3 4 0 1 2", false},
+         "3 4 0 1 2", "1 2 0 4 3", true},
         {"periods on both sides of the counter's round from 99 to 10: the lower went after the round",
          {live("a", 1, version(12), 97), live("b", 2, version(12), 11)}, "0 1", "1 0", true},
         {"the same, come the other way", {live("a", 1, version(12), 11), live("b", 2, version(12), 97)}, "1 0", "0 1",
          true},
-        {"periods far apart below the round: a typed period, nothing says so",
-         {live("a", 1, version(12), 70), live("b", 2, version(12), 5)}, "1 0", "1 0", false},
+        {"periods far apart below the round: the lower first, and the reverse tried",
+         {live("a", 1, version(12), 70), live("b", 2, version(12), 5)}, "1 0", "0 1", true},
         {"set-aside places order them", {live("a", 1, version(12, 3), 2), live("b", 2, version(12, 2), 1)}, "1 0", "1 0",
          false},
         {"two days", {live("a", 1, version(13), 1), live("b", 2, version(12), 2)}, "1 0", "1 0", false},
