@@ -20,9 +20,11 @@
 #                            lost in the mail, the day sent again),
 #                            national-between (a national run between files
 #                            of one mailing), clock-ahead (the unit's clock a
-#                            day ahead). Only lost-day is on by default; the
-#                            others still fail in some histories:
-#                            see kShapesByDefault in the test.
+#                            day ahead), period-lower, b82fd28-join and
+#                            f169f8d-join (the office's folder joined from
+#                            those builds). All but the two joins are on by
+#                            default; the joins still fail in some
+#                            histories: see kShapesByDefault in the test.
 # One seed again: SEALANT_MODEL_SEED=<seed> SEALANT_MODEL_HISTORIES=1 sh scripts/model-run.sh
 set -eu
 cd "$(dirname "$0")/.."

@@ -697,10 +697,14 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
     // them all may end alike where one file's alone does not.
     // The periods' way stands untold where the reverse needs a withdrawal
     // the office never got and theirs does not: a period typed and a file
-    // lost at once.
+    // lost at once. Only where nothing else of the order is a guess: the
+    // reverse of one guess may need the other's reverse too.
+    const bool periodsAloneGuess = unordered.files.empty() && againstPeriods.files.empty()
+        && byFirstSends.files.empty() && !r.replay.periodsBrokeCircle;
     const size_t unseenByPeriods = withdrawalsUnseen(r.lines, r.replay);
     const auto reversedEndsOtherwise = [&](qint64 first) {
-        return withdrawalsUnseen(r.lines, replayFittings(r.lines, first, OtherWay::PeriodsReversed)) <= unseenByPeriods
+        return (!periodsAloneGuess
+                || withdrawalsUnseen(r.lines, replayFittings(r.lines, first, OtherWay::PeriodsReversed)) <= unseenByPeriods)
             && endsOtherwise(first, OtherWay::PeriodsReversed, byPeriods.hand);
     };
     if (!byPeriods.files.empty()

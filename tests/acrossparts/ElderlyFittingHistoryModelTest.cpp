@@ -151,12 +151,15 @@ const QStringList kShapes = {QStringLiteral("period-lower"), QStringLiteral("per
                              QStringLiteral("lost-day"),      QStringLiteral("national-between"),
                              QStringLiteral("clock-ahead"),   QStringLiteral("b82fd28-join"),
                              QStringLiteral("f169f8d-join")};
-// f169f8d-join is off: with every shape on, the histories joined from it
-// that end otherwise do so where a period typed orders one day's files
-// (900359), a shape off as well. b82fd28-join is off: three
-// of the long runs' histories end otherwise after it (621450, 627236,
-// 633231), where the release kept lines without text.
-const QStringList kShapesByDefault = {QStringLiteral("lost-day")};
+// The joins are off. f169f8d-join: a withdrawal of values the office never
+// received, its run lost, is taken for the live fitting's and told to the
+// nation (810119). b82fd28-join: three of the long runs' histories end
+// otherwise after it (621450, 627236, 633231), where the release kept
+// lines without text.
+const QStringList kShapesByDefault = {QStringLiteral("period-lower"), QStringLiteral("period-higher"),
+                                      QStringLiteral("counter-back"), QStringLiteral("period-round"),
+                                      QStringLiteral("other-unit"),   QStringLiteral("lost-day"),
+                                      QStringLiteral("national-between"), QStringLiteral("clock-ahead")};
 
 QSet<QString> enabledShapes()
 {
@@ -1920,9 +1923,12 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
     // Histories that end otherwise on a fitting the import did not list:
     // run with every shape on, until the import lists them or ends right.
     const QList<quint64> unlistedToday{616703, 619606, 619844, 646462};
-    if (qEnvironmentVariable("SEALANT_MODEL_SHAPES") != QLatin1String("all"))
+    const QByteArray asked = qgetenv("SEALANT_MODEL_SHAPES");
+    if (asked != "all")
         seeds.removeIf([&](quint64 s) { return unlistedToday.contains(s); });
-    EXPECT_TRUE(runHistories(seeds, 6, 720, summary)) << summary.toStdString();
+    // The shapes these seeds were found with, unless a run asks for others.
+    EXPECT_TRUE(runHistoriesWithShapes(asked.isEmpty() ? "lost-day" : asked.constData(), seeds, summary))
+        << summary.toStdString();
 }
 
 // With every shape on, files of one day that only their periods ordered
@@ -1980,17 +1986,31 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithAPeriodRepeatedOnADayEndRigh
 // b82fd28, whose kept lines carry no period or sent day: a copy of a live
 // line came after the withdrawal its period had put it before, made a
 // fitting of its own and a row its line never held, and the elder ended
-// with two live rows (840150, 840299, 890456).
+// with two live rows (840150, 840299, 890456). Periods typed or a counter
+// put back ordered one day's files where no line of the elder said
+// otherwise, and the office took them as the unit numbered its runs,
+// unlisted: a day sent again against a later run typed lower (840215), the
+// counter put back twice in a day (890387, 890524), two runs of one stamp
+// (910370), the same joined from f169f8d (900359, 910246, 910470, 910488)
+// or b82fd28 (810091), and a run typed between two others (910218). With
+// every shape but the joins: a run typed again whose withdrawal arrival
+// put before its copy's live line, and a later run after the counter was
+// put back, whose periods put it first; the reverse of the periods alone
+// left a withdrawal unseen, so it went untold (920571).
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithEveryShapeThatOnceEndedWrongEndRightOrListed)
 {
     QString summary;
     const bool everyShape = runHistoriesWithShapes(
         "all",
         {810279, 810262, 810172, 810513, 830119, 810329, 810545, 840305, 840003, 810008, 840529, 890476, 840475, 840592,
-         890228, 840504, 840387, 840507, 900108, 840150, 840299, 890456},
+         890228, 840504, 840387, 840507, 900108, 840150, 840299, 890456, 840215, 890387, 890524, 910370, 900359,
+         910246, 910470, 910488, 810091, 910218},
         summary);
     const bool right = runHistoriesWithShapes("lost-day,period-round,other-unit,national-between,clock-ahead",
                                               {880090, 881339, 880785}, summary)
         && everyShape;
-    EXPECT_TRUE(right) << summary.toStdString();
+    const bool allButJoins = runHistoriesWithShapes(
+        "period-lower,period-higher,counter-back,period-round,other-unit,lost-day,national-between,clock-ahead", {920571},
+        summary);
+    EXPECT_TRUE(right && allButJoins) << summary.toStdString();
 }
