@@ -694,23 +694,26 @@ bool ImportLinePass::arrivalDecides(const Replayed& r, const std::vector<ReplayL
         tell(byFirstSends);
     // The periods reversed, where only they order files: a period is typed.
     // Every such pair at once, and the pairs of each file alone: reversing
-    // them all may end alike where one file's alone does not.
-    // The periods' way stands untold where the reverse needs a withdrawal
-    // the office never got and theirs does not: a period typed and a file
-    // lost at once. Only where nothing else of the order is a guess: the
-    // reverse of one guess may need the other's reverse too.
-    const bool periodsAloneGuess = unordered.files.empty() && againstPeriods.files.empty()
-        && byFirstSends.files.empty() && !r.replay.periodsBrokeCircle;
-    const size_t unseenByPeriods = withdrawalsUnseen(r.lines, r.replay);
-    const auto reversedEndsOtherwise = [&](qint64 first) {
-        return (!periodsAloneGuess
-                || withdrawalsUnseen(r.lines, replayFittings(r.lines, first, OtherWay::PeriodsReversed)) <= unseenByPeriods)
-            && endsOtherwise(first, OtherWay::PeriodsReversed, byPeriods.hand);
-    };
-    if (!byPeriods.files.empty()
-        && (reversedEndsOtherwise(0)
-            || (byPeriods.files.size() > 2 && std::any_of(byPeriods.files.begin(), byPeriods.files.end(), reversedEndsOtherwise))))
-        tell(byPeriods);
+    // them all may end alike where one file's alone does not. The periods'
+    // way stands untold where only the reverse needs a withdrawal the office
+    // never got (a period typed and a file lost at once), but only where
+    // nothing else of the order is a guess: the reverse of one guess may
+    // need the other's reverse too.
+    if (!byPeriods.files.empty()) {
+        const bool periodsAloneGuess = unordered.files.empty() && againstPeriods.files.empty()
+            && byFirstSends.files.empty() && !r.replay.periodsBrokeCircle;
+        const size_t unseenByPeriods = periodsAloneGuess ? withdrawalsUnseen(r.lines, r.replay) : 0;
+        const auto reversedEndsOtherwise = [&](qint64 first) {
+            return endsOtherwise(first, OtherWay::PeriodsReversed, byPeriods.hand)
+                && (!periodsAloneGuess
+                    || withdrawalsUnseen(r.lines, replayFittings(r.lines, first, OtherWay::PeriodsReversed))
+                        <= unseenByPeriods);
+        };
+        if (reversedEndsOtherwise(0)
+            || (byPeriods.files.size() > 2
+                && std::any_of(byPeriods.files.begin(), byPeriods.files.end(), reversedEndsOtherwise)))
+            tell(byPeriods);
+    }
     // Files that went round, broken against the periods where they broke it.
     if (r.replay.periodsBrokeCircle && endsOtherwise(0, OtherWay::CirclesAgainstPeriods, ofOneDay.hand))
         tell(ofOneDay);
