@@ -566,7 +566,7 @@ FilesOrder orderOfFiles(const std::vector<ReplayLine>& lines, size_t a, size_t b
     const std::optional<ReplayFile> first = firstFileOfDay(lines, day);
     const bool firstKnown = first == fileX || first == fileY;
     const int firstWay = first == fileX ? -1 : 1;
-    const bool periodsAgainst = x.period >= 0 && y.period >= 0 && sign(x.period - y.period) == -firstWay;
+    const bool periodsAgainst = x.period >= 0 && y.period >= 0 && periodOrder(x.period, y.period) == -firstWay;
     if (firstKnown && !periodsAgainst) {
         if (byFiles != firstWay || !periodRepeatedOnDay(lines, day))
             return {firstWay};

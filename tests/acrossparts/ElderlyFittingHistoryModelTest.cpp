@@ -17,9 +17,14 @@
 // hear (NationModel): each withdrawal once, of a fitting it held, each live
 // fitting with its latest values; a withdrawal the start could not tell of
 // (a folder without the record, its national files lost) waits undecided
-// until its elder's live fitting goes, and goes just before it. A difference is excused only on a
+// until its elder's live fitting goes, and goes just before it. A fitting
+// the unit had withdrawn by the run need not be told live, and its
+// withdrawal may go before its line comes: the nation then holds what the
+// unit does. A difference is excused only on a
 // fitting whose line the import listed for the officer to check, in that
-// order's import that listed it, and only where that fitting explains it.
+// order's import that listed it (a run refused whole as bytes that came
+// already lists its lines: the message says it may be such a run), and
+// only where that fitting explains it.
 // Every other order whose import order of an elder's files is the order of
 // sending's must end, for that elder, with the same rows, marks and
 // national lines. In every order: one live row per elder when the office
@@ -564,6 +569,9 @@ protected:
             // reached, imports them once they have come in the mail.
             a.at = now.addDays(unitDaysAhead);
             a.filesBefore = int(h.files.size());
+            for (const QSqlRecord& r :
+                 Db::rows(controlDb(), QStringLiteral("SELECT rowid FROM GeneralHistoryInsert WHERE FlagDelete <> '1'")))
+                a.unitWithdrawn.insert(r.value(0).toLongLong());
             if (does == OfficeDoes::Correct || does == OfficeDoes::Withdraw) {
                 if (!truthNow().officeLive(kElders[e].pid))
                     return;
@@ -1174,9 +1182,16 @@ protected:
                     const bool oneFile = std::any_of(sameBytes.begin(), sameBytes.end(), [&](const QString& name) {
                         return exchange::oneFileCouldBear(name, file.name);
                     });
-                    if (arrived.contains(file.run) || oneFile)
+                    if (arrived.contains(file.run) || oneFile) {
                         end.notes << QStringLiteral("refused whole: ") + what;
-                    else
+                        // A run of its own refused so is told: its message
+                        // says it may be a run that wrote the same lines,
+                        // and that nothing of it was saved.
+                        if (!arrived.contains(file.run))
+                            for (const Elder& elder : kElders)
+                                if (file.names(elder.pid))
+                                    end.listed.append({file.run, elder.pid, nationalRuns, rowsOfElder(file, elder.pid), e.message()});
+                    } else
                         end.findings.append({QStringLiteral("a file refused whole"), what});
                 }
                 arrived.insert(file.run);
@@ -1400,6 +1415,10 @@ protected:
         // Per elder: the live values the nation last heard on a fitting the
         // office had listed, not withdrawn since.
         QHash<QString, QString> heardOnListed;
+        QSet<qint64> withdrawnAtEnd;
+        for (auto it = h.unitRows.cbegin(); it != h.unitRows.cend(); ++it)
+            if (!it->live)
+                withdrawnAtEnd.insert(it.key());
         int run = 0;
         for (int k = 0; k <= h.actions.size(); ++k) {
             if (k < h.actions.size() && h.actions[k].does != OfficeDoes::NationalRun)
@@ -1455,6 +1474,31 @@ protected:
                             return w.second == again;
                         }))
                         got.removeOne(again);
+                // Nor need it hear a fitting the unit had withdrawn by then,
+                // its withdrawal still on the way: an office that can prove
+                // it withdrawn (a later row's line does) tells the nation
+                // nothing of it, and then owes it no withdrawal.
+                const QSet<qint64>& unitWithdrawn = k < h.actions.size() ? h.actions[k].unitWithdrawn : withdrawnAtEnd;
+                wanted.removeIf([&](const std::pair<qint64, QString>& w) {
+                    if (!w.second.startsWith(QLatin1String("live ")) || !unitWithdrawn.contains(w.first) || got.contains(w.second))
+                        return false;
+                    nation.forget(w.first);
+                    return true;
+                });
+                // And a withdrawal of a fitting it holds that the unit had
+                // withdrawn may come early, as the same proof shows it, with
+                // the values of one of the elder's lines the unit withdrew.
+                for (const qint64 row : heldButWithdrawnAtUnit(nation, truths[k], e.pid, unitWithdrawn)) {
+                    const QSet<QString> values = valuesOfWithdrawn(truths[k], e.pid, unitWithdrawn);
+                    const auto told = std::find_if(got.begin(), got.end(), [&](const QString& g) {
+                        return g.startsWith(QLatin1String("withdrawn ")) && values.contains(valuesOfShown(g))
+                            && std::none_of(wanted.cbegin(), wanted.cend(), [&](const auto& w) { return w.second == g; });
+                    });
+                    if (told == got.end())
+                        continue;
+                    got.erase(told);
+                    nation.forget(row);
+                }
                 const QSet<qint64> listed = end.listedRows(e.pid, run);
                 // The nation holds a listed fitting's live line with the
                 // values of a fitting it should hear: telling it again
@@ -1467,6 +1511,20 @@ protected:
                         heldAlready << QStringLiteral("r%1 %2 held from a listed fitting").arg(w.first).arg(w.second);
                         return true;
                     });
+                // Its withdrawal ends it, with its values as the office
+                // holds them then: lines taken on it since may have moved
+                // them (a later row's, which the guess joined to it).
+                if (heardOnListed.contains(e.pid)) {
+                    const auto told = std::find_if(got.begin(), got.end(), [&](const QString& g) {
+                        return g.startsWith(QLatin1String("withdrawn "))
+                            && std::none_of(wanted.cbegin(), wanted.cend(), [&](const auto& w) { return w.second == g; });
+                    });
+                    if (told != got.end()) {
+                        heldAlready << *told + QStringLiteral(" of the fitting held from a listed one");
+                        got.erase(told);
+                        heardOnListed.remove(e.pid);
+                    }
+                }
                 Mismatch m = mismatch(wanted, got, truths[k], listed, officeColumnsOf(h, e.pid));
                 for (const FittingLine& l : national.lines)
                     if (l.pid() == e.pid) {
@@ -1497,6 +1555,33 @@ protected:
             }
             ++run;
         }
+        return out;
+    }
+
+    // The fittings of an elder the nation holds that the unit had withdrawn,
+    // their withdrawals not yet at the office.
+    static QList<qint64> heldButWithdrawnAtUnit(const NationModel& nation, const Truth& t, const QString& pid,
+                                         const QSet<qint64>& unitWithdrawn)
+    {
+        QList<qint64> out;
+        for (auto it = nation.held().cbegin(); it != nation.held().cend(); ++it) {
+            const Truth::Fitting f = t.fittings().value(it.key());
+            if (f.pid == pid && f.live() && unitWithdrawn.contains(it.key()))
+                out << it.key();
+        }
+        return out;
+    }
+
+    // The values the office has of an elder's fittings the unit had
+    // withdrawn: as it holds them, and as their lines carried them.
+    static QSet<QString> valuesOfWithdrawn(const Truth& t, const QString& pid, const QSet<qint64>& unitWithdrawn)
+    {
+        QSet<QString> out;
+        for (auto it = t.fittings().cbegin(); it != t.fittings().cend(); ++it)
+            if (it->pid == pid && unitWithdrawn.contains(it.key())) {
+                out.insert(it->heldValues());
+                out.unite(it->lineValues);
+            }
         return out;
     }
 
@@ -1902,7 +1987,11 @@ TEST_F(ElderlyFittingHistoryModelTest, EveryArrivalOrderEndsAsTheUnitsFittingsAn
 // against a first send (821158); and rows alike in values were matched
 // to the listed fitting last (821888); a withdrawal sent again that said it
 // went before the first send of one alike in values was taken for its
-// copy, losing the row a lost file had sent (850330).
+// copy, losing the row a lost file had sent (850330). And one the checks
+// failed wrongly: a withdrawal of values the office never received, sent
+// the day after a lost run, proved the live fitting withdrawn before a
+// national run, and the office rightly told the nation nothing of it
+// (860809).
 // Seeds name histories of this generator: where it changes, these are
 // histories like any other.
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongEndRight)
@@ -1919,7 +2008,7 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesOfTheLongRunsThatOnceEndedWrongE
                                628755, 634609, 634882, 635225, 650014, 646462, 810915, 811155,
                                811730, 812363, 812616, 813020, 810787, 812109, 812468, 811565,
                                812688, 811700, 812776, 811252, 812524, 812273, 811126, 820298,
-                               821158, 821438, 821888, 850330};
+                               821158, 821438, 821888, 850330, 860809};
     // Histories that end otherwise on a fitting the import did not list:
     // run with every shape on, until the import lists them or ends right.
     const QList<quint64> unlistedToday{616703, 619606, 619844, 646462};
@@ -1996,7 +2085,21 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithAPeriodRepeatedOnADayEndRigh
 // every shape but the joins: a run typed again whose withdrawal arrival
 // put before its copy's live line, and a later run after the counter was
 // put back, whose periods put it first; the reverse of the periods alone
-// left a withdrawal unseen, so it went untold (920571).
+// left a withdrawal unseen, so it went untold (920571). And two the checks
+// failed wrongly: joined from f169f8d with its national files lost, the
+// office told the nation the withdrawal of the fitting it held, proved by
+// a withdrawal of values never received, before the fitting's own came,
+// with that line's values (810119); two runs of one typed period, each
+// withdrawing a fitting and entering it again with the same values, wrote
+// one file byte for byte, and the second was refused whole, told as the
+// same file or a run of the same lines (922831); a guess listed, the
+// periods putting a run's withdrawal before a day sent again that carried
+// the row live, left a fitting the nation was told, a later row's lines
+// were taken on it, and its withdrawal went with their values (931249).
+// The day's first run lost, and the counter round from 99 to 10: the one
+// file whose lines said no row went that day, period 10, was taken first
+// as if the periods agreed, and the re-fit it sent was refused as older
+// (932751).
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithEveryShapeThatOnceEndedWrongEndRightOrListed)
 {
     QString summary;
@@ -2004,13 +2107,14 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithEveryShapeThatOnceEndedWrong
         "all",
         {810279, 810262, 810172, 810513, 830119, 810329, 810545, 840305, 840003, 810008, 840529, 890476, 840475, 840592,
          890228, 840504, 840387, 840507, 900108, 840150, 840299, 890456, 840215, 890387, 890524, 910370, 900359,
-         910246, 910470, 910488, 810091, 910218},
+         910246, 910470, 910488, 810091, 910218, 810119},
         summary);
     const bool right = runHistoriesWithShapes("lost-day,period-round,other-unit,national-between,clock-ahead",
                                               {880090, 881339, 880785}, summary)
         && everyShape;
     const bool allButJoins = runHistoriesWithShapes(
-        "period-lower,period-higher,counter-back,period-round,other-unit,lost-day,national-between,clock-ahead", {920571},
+        "period-lower,period-higher,counter-back,period-round,other-unit,lost-day,national-between,clock-ahead",
+        {920571, 922831, 931249, 932751},
         summary);
     EXPECT_TRUE(right && allButJoins) << summary.toStdString();
 }

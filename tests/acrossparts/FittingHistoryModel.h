@@ -155,6 +155,7 @@ struct OfficeAction {
     QDateTime at;
     int filesBefore = 0; // the files mailed before it
     bool nationalFilesGone = false; // a join: the national F2 files sent so far are lost
+    QSet<qint64> unitWithdrawn;      // the unit's rows it had withdrawn by then
 };
 
 struct History {
@@ -326,6 +327,9 @@ public:
         return out;
     }
     const QMap<qint64, QString>& held() const { return m_held; }
+    // A fitting the nation rightly holds nothing of: not told live, or
+    // told withdrawn before the office received the withdrawal.
+    void forget(qint64 row) { m_held.remove(row); }
 
 private:
     QMap<qint64, QString> m_held; // row -> the values the nation holds live

@@ -336,6 +336,8 @@ TEST(FittingReplayTest, TheReverseIsTheOtherWayWhereOnlyPeriodsOrderFilesOfOneDa
          "1 0", "0 1", true},
         {"periods over the day's first file by its marks",
          {firstSent(live("a", 1, version(12), 5)), sentOn(live("b", 2, version(12), 3), 12)}, "1 0", "0 1", true},
+        {"periods across the counter's round from 99 to 10 against the day's first file",
+         {sentOn(live("b", 1, version(12, 3), 98), 12), firstSent(live("a", 2, version(12), 10))}, "0 1", "1 0", true},
         {"periods and the first file agree: nothing rests on them",
          {firstSent(live("a", 1, version(12), 3)), sentOn(live("b", 2, version(12), 5), 12)}, "0 1", "0 1", false},
         {"periods and the first file agree, but two runs of the day carry one period",
