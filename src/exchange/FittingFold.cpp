@@ -64,6 +64,7 @@ private:
         int fitting = -1;      // the fitting it withdrew
         int like = -1;         // the withdrawn fitting it may repeat (-1: a fitting of its own)
         QString fittingSentOn; // the day the fitting it withdrew went last before it
+        QString fittingValues; // that fitting's values before it
     } doubtful_;
     // Everything was sent anew after the files before this place in the
     // order of files, plus one (0: not shown). A live line with the marks
@@ -429,15 +430,16 @@ void Fold::takeWithdrawal(size_t line)
     }
     if (liveMayBe) {
         const QString wentBefore = sentOn_[size_t(live_)];
-        const bool corrects = lastOf(live_).valuesKey != l.valuesKey;
+        const QString valuesBefore = lastOf(live_).valuesKey;
+        const bool corrects = valuesBefore != l.valuesKey;
         withdraw(live_, line);
         if (like >= 0 && r_.fittings[size_t(live_)].last() == line && l.send != ReplayLine::Send::First
             && (l.sentBefore.isEmpty() || l.sentBefore == sentOn_[size_t(like)]))
-            doubtful_ = {line, live_, like, wentBefore};
+            doubtful_ = {line, live_, like, wentBefore, valuesBefore};
         // One that goes for the first time with other values than the
         // fitting's may be a later fitting's whose live line never came.
         if (like < 0 && corrects && l.arrival != 0 && !l.sameRowSentAgain && l.send == ReplayLine::Send::First)
-            doubtful_ = {line, live_, -1, wentBefore};
+            doubtful_ = {line, live_, -1, wentBefore, valuesBefore};
         live_ = -1;
         return;
     }
@@ -453,10 +455,14 @@ void Fold::takeWithdrawal(size_t line)
     // doubtful withdrawal took went last, is that fitting's (its values
     // corrected before it was deleted): the doubtful one was the withdrawn
     // fitting's, sent again. So is one whose file carries a copy of the
-    // doubtful one after it: the doubtful one is a fitting of its own.
+    // doubtful one after it, or one that carries the fitting's own values
+    // where the doubtful one went for the first time with others: that one
+    // needs no correction the office never received, and the doubtful one
+    // is a fitting of its own.
     const bool sentAgainShown =
         doubtful_.like >= 0 && !l.sentBefore.isEmpty() && l.sentBefore == doubtful_.fittingSentOn;
-    if (live_ < 0 && doubtful_.fitting >= 0 && (sentAgainShown || madeBeforeDoubtful(line))) {
+    const bool ownValuesShown = doubtful_.like < 0 && l.valuesKey == doubtful_.fittingValues;
+    if (live_ < 0 && doubtful_.fitting >= 0 && (sentAgainShown || ownValuesShown || madeBeforeDoubtful(line))) {
         giveBack();
         join(doubtful_.fitting, line);
         doubtful_ = {};

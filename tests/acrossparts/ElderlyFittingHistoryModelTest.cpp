@@ -2099,7 +2099,10 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithAPeriodRepeatedOnADayEndRigh
 // The day's first run lost, and the counter round from 99 to 10: the one
 // file whose lines said no row went that day, period 10, was taken first
 // as if the periods agreed, and the re-fit it sent was refused as older
-// (932751).
+// (932751). A withdrawal of values never received, going first, took the
+// live fitting; the fitting's own withdrawal, with its values, came later
+// and made a fitting of its own, so what the nation held stayed with the
+// first and its withdrawal went with another fitting day (952533).
 TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithEveryShapeThatOnceEndedWrongEndRightOrListed)
 {
     QString summary;
@@ -2114,7 +2117,7 @@ TEST_F(ElderlyFittingHistoryModelTest, HistoriesWithEveryShapeThatOnceEndedWrong
         && everyShape;
     const bool allButJoins = runHistoriesWithShapes(
         "period-lower,period-higher,counter-back,period-round,other-unit,lost-day,national-between,clock-ahead",
-        {920571, 922831, 931249, 932751},
+        {920571, 922831, 931249, 932751, 952533},
         summary);
     EXPECT_TRUE(right && allButJoins) << summary.toStdString();
 }

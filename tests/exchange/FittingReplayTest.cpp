@@ -826,6 +826,11 @@ TEST(FittingReplayTest, TheLinesInOrderDescribeTheUnitsFittings)
          {firstSent(live("A", 1, version(14), 1)), sentOn(live("A", 2, version(15, 2), 3), 15),
           countedSent(deletedOn(sentOn(withdrawn("B", 3, version(15), 4), 15), 14))},
          "0 1 2", "W(0 2) L(1)", ""},
+        {"a withdrawal going first with values never received took the live fitting; one with the fitting's own "
+         "values, nothing live left, is the fitting's, and the first a row whose live line never came",
+         {live("A", 1, version(15), 4), countedFirst(deletedOn(sentOn(withdrawn("B", 2, version(17, 1), 7), 16), 16)),
+          countedSent(deletedOn(sentOn(withdrawn("A", 3, version(17), 8), 16), 16))},
+         "0 1 2", "W(0 2) W(1)", ""},
         {"a withdrawal deleted before the live fitting's first run is a row whose live line never came",
          {sentOn(live("A", 1, version(15), 3), 14), countedSent(deletedOn(sentOn(withdrawn("A", 2, version(15), 4), 14), 14))},
          "0 1", "L(0) W(1)", ""},
