@@ -1488,11 +1488,14 @@ protected:
                 // And a withdrawal of a fitting it holds that the unit had
                 // withdrawn may come early, as the same proof shows it, with
                 // the values of one of the elder's lines the unit withdrew.
+                const auto unwantedWithdrawal = [&](const QString& g) {
+                    return g.startsWith(QLatin1String("withdrawn "))
+                        && std::none_of(wanted.cbegin(), wanted.cend(), [&](const auto& w) { return w.second == g; });
+                };
+                const QSet<QString> withdrawnValues = valuesOfWithdrawn(truths[k], e.pid, unitWithdrawn);
                 for (const qint64 row : heldButWithdrawnAtUnit(nation, truths[k], e.pid, unitWithdrawn)) {
-                    const QSet<QString> values = valuesOfWithdrawn(truths[k], e.pid, unitWithdrawn);
                     const auto told = std::find_if(got.begin(), got.end(), [&](const QString& g) {
-                        return g.startsWith(QLatin1String("withdrawn ")) && values.contains(valuesOfShown(g))
-                            && std::none_of(wanted.cbegin(), wanted.cend(), [&](const auto& w) { return w.second == g; });
+                        return unwantedWithdrawal(g) && withdrawnValues.contains(valuesOfShown(g));
                     });
                     if (told == got.end())
                         continue;
@@ -1515,10 +1518,7 @@ protected:
                 // holds them then: lines taken on it since may have moved
                 // them (a later row's, which the guess joined to it).
                 if (heardOnListed.contains(e.pid)) {
-                    const auto told = std::find_if(got.begin(), got.end(), [&](const QString& g) {
-                        return g.startsWith(QLatin1String("withdrawn "))
-                            && std::none_of(wanted.cbegin(), wanted.cend(), [&](const auto& w) { return w.second == g; });
-                    });
+                    const auto told = std::find_if(got.begin(), got.end(), unwantedWithdrawal);
                     if (told != got.end()) {
                         heldAlready << *told + QStringLiteral(" of the fitting held from a listed one");
                         got.erase(told);
